@@ -3,11 +3,8 @@
 if(TARGET markup_dtd)
   svgfilter_test(test_markup_dtd markup/parser/dtd markup_dtd markup_parser markup_base platform)
   target_include_directories(test_markup_dtd PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../base)
-  string(REPLACE ";" " " _dicgen_launcher "${CMAKE_CROSSCOMPILING_EMULATOR}")
-  if(_dicgen_launcher)
-    string(APPEND _dicgen_launcher " ")
-  endif()
+  # _launcher: the emulator command tests/CMakeLists.txt makes for the tool tests.
   target_compile_definitions(test_markup_dtd PRIVATE SVGFILTER_DICGEN="$<TARGET_FILE:dicgen>"
-    SVGFILTER_DICGEN_LAUNCHER="${_dicgen_launcher}")
+    SVGFILTER_DICGEN_LAUNCHER="${_launcher}")
   add_dependencies(test_markup_dtd dicgen)
 endif()

@@ -1,0 +1,103 @@
+// Linked images without the host's images: the format letter of a link,
+// the path it is asked for under, and a refused link that asks the host for
+// nothing.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "canvas_fixtures.h"
+#include "import_calls.h"
+#include "svgimport/canvas.h"
+
+namespace {
+
+using namespace SVG;
+
+struct FormatRow {
+    const char* link;
+    uint32_t format;
+};
+
+void PrintTo(const FormatRow& row, std::ostream* out) {
+    *out << '"' << row.link << '"';
+}
+
+class Formats : public ::testing::TestWithParam<FormatRow> {};
+
+TEST_P(Formats, ByTheExtensionsFirstLetter) {
+    EXPECT_EQ(ImageFormatOf(GetParam().link), GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Formats,
+                         ::testing::Values(FormatRow{"photo.JPG", svgf::kFormatJpeg},
+                                           FormatRow{"photo.jpeg", svgf::kFormatJpeg},
+                                           FormatRow{"a/b.c/anim.gif", svgf::kFormatGif},
+                                           FormatRow{"icon.png", svgf::kFormatPng},
+                                           FormatRow{"file:///tmp/x.Png", svgf::kFormatPng},
+                                           FormatRow{"picture.bmp", 0},
+                                           FormatRow{"noextension", 0},
+                                           FormatRow{"trailing.", 0},
+                                           // A dot in a folder's name is no extension.
+                                           FormatRow{"my.pictures/photo", 0},
+                                           FormatRow{"", 0}));
+
+struct PathRow {
+    const char* document;
+    const char* link;
+    const char* path;
+};
+
+void PrintTo(const PathRow& row, std::ostream* out) {
+    *out << '"' << (row.document != nullptr ? row.document : "null") << "\" + \"" << row.link << '"';
+}
+
+class Paths : public ::testing::TestWithParam<PathRow> {};
+
+TEST_P(Paths, JoinTheDocumentsFolder) {
+    EXPECT_EQ(LinkedImagePath(GetParam().document, GetParam().link), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Paths,
+    ::testing::Values(PathRow{"/home/u/drawings/a.svg", "q.png", "/home/u/drawings/q.png"},
+                      PathRow{"/home/u/drawings/a.svg", "img/q.png", "/home/u/drawings/img/q.png"},
+                      PathRow{"C:\\drawings\\a.svg", "q.png", "C:\\drawings\\q.png"},
+                      PathRow{"a.svg", "q.png", "q.png"},
+                      PathRow{nullptr, "q.png", "q.png"},
+                      PathRow{"/home/u/a.svg", "/srv/q.png", "/srv/q.png"},
+                      PathRow{"/home/u/a.svg", "\\\\server\\q.png", "\\\\server\\q.png"},
+                      PathRow{"/home/u/a.svg", "file:///srv/q.png", "file:///srv/q.png"},
+                      PathRow{"/home/u/a.svg", "C:\\q.png", "C:\\q.png"},
+                      PathRow{"/home/u/a.svg", "https://example.org/q.png", "https://example.org/q.png"}));
+
+TEST(LinkedImageTest, ARefusedLinkAsksTheHostForNothing) {
+    host::StandInHost host{&import_test::NoModule};
+    host::import::ImportHost import{host};
+    canvas_test::WithCanvas(host, [](WCanvas_UDI& canvas) {
+        for (const char* link : {"picture.bmp", "noextension", ""}) {
+            WImage image;
+            image.width = image.height = 1000;
+            image.href.Assign(link);
+            svgf::HostWord a = 7, b = 7;
+            EXPECT_EQ(canvas.LoadLinkedImage(image, &a, &b), 0) << link;
+            EXPECT_EQ(a, 7u);
+            EXPECT_EQ(canvas.DrawImage(image), 1);
+        }
+    });
+    const std::string log = import.Log().Text();
+    EXPECT_EQ(log.find("SubContext"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ImageImport"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Image handle"), std::string::npos) << log;
+    EXPECT_TRUE(import.Balance().Balanced());
+}
+
+TEST(LinkedImageTest, TheLoadCallbackKeepsThePictureAndTheFourthWord) {
+    svgf::HostImageCallbackBlock block{};
+    EXPECT_EQ(ImageLoadCallback(&block, 1, 0x30001, 9, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(block.result1, 0u);  // no services: no picture
+    EXPECT_EQ(block.result2, 9u);
+    EXPECT_EQ(ImageLoadCallback(nullptr, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+}
+
+}  // namespace

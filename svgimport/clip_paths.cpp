@@ -223,7 +223,7 @@ void WParser::AddClipChild(const WDOMHandle& child, WPath& out, int depth) {
     // A hidden child takes no part in the clip.
     const WComputedStyle style = StyleOf(child);
     if (style.displayNone || style.hidden) return;
-    const int32_t id = detail::ElementIdOf(child);
+    const int32_t id = KindOf(child);
     if (id == element::kUse) {
         const std::string* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();

@@ -103,31 +103,54 @@ bool detail::ConditionsHold(const Attributes& attributes) {
     return true;
 }
 
-void WParser::NotePrefixes(const detail::Attributes& attributes) {
+void WParser::NoteName(const WDOMHandle& element, const detail::Attributes& attributes) {
+    // The namespaces the element declares hold for it and its content
+    // (Namespaces in XML 1.0, 6.1); the caller drops them after the content.
     for (const detail::Attribute& a : attributes.All()) {
-        if (a.name.starts_with("xmlns:") && a.value == kSvgNamespace) svgPrefixes_.insert(a.name.substr(6));
+        if (a.name == "xmlns") {
+            namespaces_.emplace_back(std::string(), a.value);
+        } else if (a.name.starts_with("xmlns:")) {
+            namespaces_.emplace_back(a.name.substr(6), a.value);
+        }
     }
+    const std::string name = WrittenName(element);
+    const size_t colon = name.find(':');
+    const std::string_view prefix = colon == std::string::npos ? std::string_view() : std::string_view(name).substr(0, colon);
+    const auto bound = std::find_if(namespaces_.rbegin(), namespaces_.rend(),
+                                    [&](const auto& declared) { return declared.first == prefix; });
+    // An unprefixed name outside any default namespace counts as SVG's (a
+    // document that declares none); a prefix nothing binds names no
+    // namespace.
+    const bool svg = bound == namespaces_.rend() ? prefix.empty() : bound->second == kSvgNamespace;
+    if (svg && prefix.empty()) return;  // named as the parser names it
+    ElementName entry;
+    entry.svg = svg;
+    if (svg) {
+        entry.local = name.substr(colon + 1);
+        entry.kind = ElementId(entry.local);
+    }
+    names_[NodeIdentity(element)] = std::move(entry);
 }
 
-std::string_view WParser::SvgLocalName(std::string_view name) const {
-    const size_t colon = name.find(':');
-    if (colon == std::string_view::npos) return name;
-    const auto found = svgPrefixes_.find(std::string(name.substr(0, colon)));
-    return found != svgPrefixes_.end() ? name.substr(colon + 1) : std::string_view();
+const WParser::ElementName* WParser::NameEntry(const WDOMHandle& element) const {
+    if (names_.empty()) return nullptr;
+    const auto found = names_.find(NodeIdentity(element));
+    return found != names_.end() ? &found->second : nullptr;
 }
 
 int32_t WParser::KindOf(const WDOMHandle& element) const {
-    const std::string name = WrittenName(element);
-    // A prefixed name of SVG's namespace ("svg:rect") is its local name.
-    if (name.find(':') != std::string::npos) return ElementId(SvgLocalName(name));
+    if (const ElementName* entry = NameEntry(element)) return entry->svg ? entry->kind : kUnknownName;
     return detail::ElementIdOf(element);
 }
 
-bool WParser::Foreign(const WDOMHandle& element, const detail::Attributes& attributes) const {
-    if (SvgLocalName(WrittenName(element)).empty()) return true;
-    // An element that declares another default namespace is not SVG's.
-    const std::string* space = attributes.FindName("xmlns");
-    return space != nullptr && *space != kSvgNamespace;
+std::string WParser::SvgName(const WDOMHandle& element) const {
+    if (const ElementName* entry = NameEntry(element)) return entry->svg ? entry->local : std::string();
+    return detail::NameOf(element);
+}
+
+bool WParser::Foreign(const WDOMHandle& element) const {
+    const ElementName* entry = NameEntry(element);
+    return entry != nullptr && !entry->svg;
 }
 
 }  // namespace SVG

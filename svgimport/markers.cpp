@@ -66,7 +66,7 @@ bool WParser::Marked(const WDOMHandle& element) {
 WParser::MarkerPlacement WParser::PlaceMarker(const WStyleReference& reference) {
     MarkerPlacement out;
     const WDOMHandle target = reference.Empty() ? WDOMHandle() : Resolve(reference);
-    if (target.IsNull() || detail::NameOf(target) != "marker") return out;
+    if (target.IsNull() || SvgName(target) != "marker") return out;
     out.element = target;
     const detail::Attributes attributes(target);
     const std::string* units = attributes.Find(attribute::kMarkerUnits);

@@ -195,7 +195,7 @@ void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, dou
     const WComputedStyle style = StyleOf(child);
     if (style.displayNone) return;
     const double within = opacity * detail::OpacityOf(style.opacity);
-    const int32_t id = detail::ElementIdOf(child);
+    const int32_t id = KindOf(child);
     detail::MatrixFrame frame(*this);
     frame.Compose(detail::TransformOf(attributes));
     if (id == element::kG || id == element::kA) {
@@ -222,7 +222,7 @@ void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, dou
         ForgetStyle();
         return;
     }
-    const std::string name = detail::NameOf(child);
+    const std::string name = SvgName(child);
     if (id == element::kImage || id == element::kSvg || id == element::kSwitch || name == "symbol" ||
         name == "foreignObject") {
         out.unreadable = true;

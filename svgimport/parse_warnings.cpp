@@ -20,6 +20,7 @@ void ShowParseWarnings(const markup::WDOMHandle& document, const std::string& fi
             case markup::kDiag_SheetTooLarge:
             case markup::kDiag_LinkedFileRefused:
             case markup::kDiag_EntityLimit:
+            case markup::kDiag_EntityNotBalanced:
             case markup::kDiag_InputEndsInside:
             case markup::kDiag_DictionaryFull:
             case markup::kDiag_DoctypeAfterElement:

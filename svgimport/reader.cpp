@@ -26,6 +26,7 @@ bool IsReferencedOnly(std::string_view name) {
 }  // namespace
 
 WStyleSource::~WStyleSource() = default;
+WLinkedDocuments::~WLinkedDocuments() = default;
 
 bool WStyleReference::operator==(const WStyleReference& other) const {
     return NodeIdentity(element) == NodeIdentity(other.element) && text == other.text;
@@ -64,7 +65,11 @@ WParser::WParser(const WDOMHandle& document, WStyleSource* styles, WReadLimits l
         status_ = WReadStatus::kNoRoot;
         return;
     }
-    if (detail::ElementIdOf(element) != element::kSvg) {
+    // The root's name in the namespaces it declares itself; the indexing
+    // walk reads every element's anew.
+    NoteName(element, detail::Attributes(element));
+    namespaces_.clear();
+    if (KindOf(element) != element::kSvg) {
         status_ = WReadStatus::kNotSvg;
         return;
     }
@@ -154,7 +159,7 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
 
 int32_t WParser::Parse(WCanvas* canvas) {
     if (canvas == nullptr || !rooted_) return 0;
-    IndexIds(root_, 0);
+    IndexIds(root_, 0, ids_);
     if (measureWidth_ || measureHeight_) MeasureRoot();
     canvas_ = canvas;
     instanced_ = 0;
@@ -163,6 +168,7 @@ int32_t WParser::Parse(WCanvas* canvas) {
         DrawRoot();
     }
     ids_.clear();
+    linkedIds_.clear();
     canvas_ = nullptr;
     return 1;
 }
@@ -183,17 +189,19 @@ void WParser::MeasureRoot() {
     SetRootSize(width, height);
 }
 
-void WParser::IndexIds(const WDOMHandle& node, int depth) {
+void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     const uint16_t type = node.GetNodeType();
     if (type == markup::kDOMDocumentNode) throw WParserException();
     if (type != markup::kDOMElementNode || depth > kMaxDepth) return;
     const detail::Attributes attributes(node);
-    NotePrefixes(attributes);
+    const size_t scope = namespaces_.size();
+    NoteName(node, attributes);
     // A later element with the same id replaces the earlier one.
-    if (const std::string* id = attributes.Find(attribute::kId)) ids_[*id] = node;
+    if (const std::string* id = attributes.Find(attribute::kId)) into[*id] = node;
     for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-        IndexIds(child, depth + 1);
+        IndexIds(child, depth + 1, into);
     }
+    namespaces_.resize(scope);
 }
 
 int32_t WParser::DrawNode(const WDOMHandle& node) {
@@ -230,8 +238,9 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     // Elements of other namespaces, and those whose conditions fail, draw
     // nothing.
     {
+        if (Foreign(element)) return 1;
         const detail::Attributes conditions(element);
-        if (Foreign(element, conditions) || !detail::ConditionsHold(conditions)) return 1;
+        if (!detail::ConditionsHold(conditions)) return 1;
     }
     // em and ex of the element's lengths count from its own font size;
     // display: none draws nothing of the element or its subtree (a
@@ -286,7 +295,7 @@ int32_t WParser::DrawByKind(const WDOMHandle& element) {
         case element::kSvg:
             return DoNestedSvg(element);
         case kUnknownName:
-            if (IsReferencedOnly(detail::NameOf(element))) return 1;
+            if (IsReferencedOnly(SvgName(element))) return 1;
             return WalkChildren(element);
         default:  // svg, desc, title, stop
             return WalkChildren(element);
@@ -326,8 +335,36 @@ WDOMHandle WParser::ResolveHref(std::string_view text) const {
     } else {
         return {};
     }
-    const auto hit = ids_.find(id);
-    return hit == ids_.end() ? WDOMHandle() : hit->second;
+    const auto hit = activeIds_->find(id);
+    return hit == activeIds_->end() ? WDOMHandle() : hit->second;
+}
+
+WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, const IdIndex*& index) {
+    index = activeIds_;
+    const size_t hash = href.find('#');
+    // A reference without a fragment names a whole document, which `use`
+    // cannot draw.
+    if (hash == std::string_view::npos) return {};
+    if (hash == 0) return ResolveHref(href);
+    if (linked_ == nullptr) return {};
+    const WDOMHandle root = linked_->Root(use, href.substr(0, hash));
+    if (root.IsNull()) return {};
+    const void* identity = NodeIdentity(root);
+    if (identity == NodeIdentity(root_)) {
+        index = &ids_;
+    } else {
+        const auto [at, added] = linkedIds_.try_emplace(identity);
+        // Its names are read in its own namespaces, from an empty scope.
+        if (added) {
+            std::vector<std::pair<std::string, std::string>> outer;
+            outer.swap(namespaces_);
+            IndexIds(root, 0, at->second);
+            namespaces_.swap(outer);
+        }
+        index = &at->second;
+    }
+    const auto hit = index->find(href.substr(hash + 1));
+    return hit == index->end() ? WDOMHandle() : hit->second;
 }
 
 WDOMHandle WParser::Resolve(const WStyleReference& reference) const {
@@ -337,7 +374,7 @@ WDOMHandle WParser::Resolve(const WStyleReference& reference) const {
 
 const WDefsObject* WParser::ResolveReference(const WDOMHandle& element, const WBox* box, double reach) {
     if (element.IsNull()) return nullptr;
-    switch (detail::ElementIdOf(element)) {
+    switch (KindOf(element)) {
         case element::kLinearGradient:
         case element::kRadialGradient:
             return definitions_.Keep(BuildGradient(element, box, reach));

@@ -39,9 +39,9 @@ bool Upright(const WMatrix& m) {
 // How near the edge a focus outside the circle is put.
 constexpr double kFocusReach = 0.999;
 
-bool HasStops(const WDOMHandle& element) {
+bool HasStops(const WParser& reader, const WDOMHandle& element) {
     for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-        if (detail::ElementIdOf(child) == element::kStop) return true;
+        if (reader.KindOf(child) == element::kStop) return true;
     }
     return false;
 }
@@ -84,14 +84,14 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
     WDOMHandle stops;  // the element whose stop children count
     std::vector<const void*> chain;
     WDOMHandle at = element;
-    while (!at.IsNull() && IsGradient(detail::ElementIdOf(at)) &&
+    while (!at.IsNull() && IsGradient(KindOf(at)) &&
            chain.size() < static_cast<size_t>(kMaxDepth)) {
         const void* identity = NodeIdentity(at);
         if (std::find(chain.begin(), chain.end(), identity) != chain.end()) break;  // the chain loops
         chain.push_back(identity);
         const detail::Attributes attributes(at);
         // Geometry comes only from gradients of the same kind.
-        if (detail::ElementIdOf(at) == kindId) {
+        if (KindOf(at) == kindId) {
             for (int i = 0; i < 5; ++i) {
                 if (spec->value[i] || names[i] < 0) continue;
                 if (attributes.Find(names[i]) != nullptr) spec->value[i] = attributes.Length(names[i]);
@@ -106,13 +106,13 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         if (!spec->spreadMethod) {
             if (const std::string* method = attributes.Find(attribute::kSpreadMethod)) spec->spreadMethod = *method;
         }
-        if (stops.IsNull() && HasStops(at)) stops = at;
+        if (stops.IsNull() && HasStops(*this, at)) stops = at;
         const std::string* href = attributes.Href();
         at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
     }
     // Stops: positions from their offsets, colours from their style.
     for (WDOMHandle stop = stops.GetFirstChild(); !stop.IsNull(); stop = stop.GetNextSibling()) {
-        if (detail::ElementIdOf(stop) != element::kStop) continue;
+        if (KindOf(stop) != element::kStop) continue;
         const detail::Attributes attributes(stop);
         uint16_t position = 0;
         if (const std::string* offset = attributes.Find(attribute::kOffset))
@@ -130,7 +130,7 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
 }
 
 std::unique_ptr<WGradient> WParser::BuildGradient(const WDOMHandle& element, const WBox* box, double reach) {
-    const int32_t kindId = detail::ElementIdOf(element);
+    const int32_t kindId = KindOf(element);
     if (!IsGradient(kindId)) return nullptr;
     if (!detail::SpendBuild(building_, nestedBuilds_, limits_.nestedBuilds, limitsMet_.nestedBuilds)) {
         return nullptr;
@@ -270,7 +270,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
         std::vector<const void*> chain{NodeIdentity(element)};
         const std::string* href = attributes.Href();
         WDOMHandle at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
-        while (!at.IsNull() && detail::ElementIdOf(at) == element::kPattern &&
+        while (!at.IsNull() && KindOf(at) == element::kPattern &&
                chain.size() < static_cast<size_t>(kMaxDepth)) {
             const void* identity = NodeIdentity(at);
             if (std::find(chain.begin(), chain.end(), identity) != chain.end()) break;  // the chain loops
@@ -376,7 +376,7 @@ std::unique_ptr<WMask> WParser::BuildMask(const WDOMHandle& element, const WBox*
     }
     for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         // A later rectangle replaces an earlier one.
-        if (detail::ElementIdOf(child) == element::kRect) {
+        if (KindOf(child) == element::kRect) {
             auto rectangle = BuildRectangle(child);
             if (rectangle != nullptr && rectangle->presentation.visible && rectangle->presentation.displayed)
                 mask->content = std::move(rectangle);

@@ -72,8 +72,12 @@ int32_t WParser::DoAnchor(const WDOMHandle& element) {
 int32_t WParser::DoUse(const WDOMHandle& element) {
     const detail::Attributes attributes(element);
     const std::string* href = attributes.Href();
-    const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();
+    const IdIndex* index = activeIds_;
+    const WDOMHandle target = href != nullptr ? ResolveUse(element, *href, index) : WDOMHandle();
     if (target.IsNull()) return 0;
+    // The content of another document resolves its references there.
+    const IdIndex* const outerIds = activeIds_;
+    activeIds_ = index;
     // The instance is placed by the use's transform, then its x and y.
     WMatrix local = detail::TransformOf(attributes);
     local.Multiply(1, 0, 0, 1, detail::UserLength(*this, attributes.Length(attribute::kX), kHorizontal),
@@ -86,7 +90,7 @@ int32_t WParser::DoUse(const WDOMHandle& element) {
         // The instance's content inherits from the use.
         ForgetStyle();
         detail::InstanceScope instance(styles_, element, target);
-        if (detail::NameOf(target) == "symbol") {
+        if (SvgName(target) == "symbol") {
             // A symbol's instance is a viewport of the use's size (the
             // whole of the viewport around it by default).
             const WLength whole{100, unit::kPercent};
@@ -100,7 +104,7 @@ int32_t WParser::DoUse(const WDOMHandle& element) {
             opacity_ = OpacityWithin(target);
             if (opacity_ > 0) InViewport(target, region, [&] { drawn = WalkChildren(target); });
             opacity_ = opacity;
-        } else if (detail::ElementIdOf(target) == element::kSvg) {
+        } else if (KindOf(target) == element::kSvg) {
             // The use's sizes, where given, stand for the svg's own.
             detail::Visit visit(drawing_, target);
             if (visit.Entered()) drawn = DoNestedSvg(target, &width, &height);
@@ -112,6 +116,7 @@ int32_t WParser::DoUse(const WDOMHandle& element) {
     });
     ForgetStyle();
     --uses_;
+    activeIds_ = outerIds;
     return opened != 0 && drawn != 0 ? 1 : 0;
 }
 
@@ -123,8 +128,9 @@ int32_t WParser::DoSwitch(const WDOMHandle& element) {
     InGroup(element, detail::TransformOf(attributes), [&] {
         for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
             if (child.GetNodeType() != markup::kDOMElementNode) continue;
+            if (Foreign(child)) continue;
             const detail::Attributes conditions(child);
-            if (Foreign(child, conditions) || !detail::ConditionsHold(conditions)) continue;
+            if (!detail::ConditionsHold(conditions)) continue;
             result = DrawNode(child);
             return;
         }

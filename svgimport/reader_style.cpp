@@ -334,7 +334,7 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
     const auto paintOf = [&](const WStylePaint& paint, double reach) -> const WDefsObject* {
         if (paint.kind != WStylePaint::Kind::kReference) return nullptr;
         const WDOMHandle target = Resolve(paint.reference);
-        const int32_t id = detail::ElementIdOf(target);
+        const int32_t id = KindOf(target);
         const bool paints =
             id == element::kLinearGradient || id == element::kRadialGradient || id == element::kPattern;
         return paints ? ResolveReference(target, box, reach) : nullptr;
@@ -429,11 +429,11 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
     out.mask = nullptr;
     if (!style.clipPath.Empty()) {
         const WDOMHandle target = Resolve(style.clipPath);
-        if (detail::ElementIdOf(target) == element::kClipPath) out.clipPath = BuildClipPath(target, box);
+        if (KindOf(target) == element::kClipPath) out.clipPath = BuildClipPath(target, box);
     }
     if (!style.mask.Empty()) {
         const WDOMHandle target = Resolve(style.mask);
-        if (detail::ElementIdOf(target) == element::kMask) {
+        if (KindOf(target) == element::kMask) {
             std::unique_ptr<WMask> mask = BuildMask(target, box);
             if (mask != nullptr) TakeMaskClip(*mask, out);
             out.mask = definitions_.Keep(std::move(mask));

@@ -113,7 +113,9 @@ class PieceCollector {
                 continue;
             }
             if (type != markup::kDOMElementNode) continue;
-            const std::string name = detail::NameOf(child);
+            // Elements of other namespaces, and their content, are not
+            // rendered.
+            const std::string name = reader_.SvgName(child);
             const bool placed = name == "tspan" || name == "tref";
             if (!placed && name != "a" && name != "textPath") continue;  // desc, title and others draw nothing
             const uint32_t inner = placed ? positions.Open(detail::Attributes(child), owner, pieces.size()) : owner;

@@ -24,6 +24,7 @@
 #include "platform/font_backend.h"
 #include "platform/inflating_file.h"
 #include "platform/messages.h"
+#include "linked_documents.h"
 #include "parse_warnings.h"
 #include "request_cached_fonts.h"
 #include "svgfilter/import_abi.h"
@@ -199,7 +200,9 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
 
     markup::style::WDOMVisualDoc_WerImp visual(document, DocumentURL(context.fileName));
     SVG::WVisualStyleSource styles(visual);
-    SVG::WParser reader(document, &styles);
+    detail::LinkedDocuments linked(document, context.fileName, styles, folder, *cssDictionary);
+    SVG::WParser reader(document, &linked);
+    reader.SetLinkedDocuments(&linked);
     SVG::WZoomMgr zoom;
     zoom.SetDocumentSize(reader.Width(), reader.Height());
     int32_t drawn = 0;

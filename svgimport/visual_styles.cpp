@@ -183,6 +183,14 @@ void WVisualStyleSource::BeginInstance(const markup::WDOMHandle& use, const mark
     instances_.push_back(std::move(instance));
 }
 
+void WVisualStyleSource::BeginInstanceUnder(StyleProperties* use, const markup::WDOMHandle& target) {
+    auto instance = std::make_unique<Instance>();
+    instance->target = NodeIdentity(target);
+    instance->use = use;
+    targets_.emplace(instance->target, instances_.size());
+    instances_.push_back(std::move(instance));
+}
+
 void WVisualStyleSource::EndInstance() {
     if (instances_.empty()) return;
     if (instances_.back() == nullptr) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "character_reference.h"
 
@@ -51,12 +52,92 @@ std::size_t DeclarationEnd(std::string_view text, std::size_t at) {
     return text.size();
 }
 
+// An entity's replacement text: its literal with the character references
+// replaced (XML 1.0 4.5); entity references are kept, to be expanded where
+// the entity is used. "&#60;" so becomes markup, and "&#38;#60;" a
+// reference to "<" in the entity's content.
+std::string ReplacementText(std::string_view literal) {
+    std::string out;
+    out.reserve(literal.size());
+    std::size_t at = 0;
+    while (at < literal.size()) {
+        const std::size_t amp = literal.find("&#", at);
+        if (amp == std::string_view::npos) break;
+        const std::size_t semi = literal.find(';', amp + 2);
+        out.append(literal.substr(at, amp - at));
+        const long code = semi == std::string_view::npos ? -1 : CharacterCode(literal.substr(amp + 1, semi - amp - 1));
+        if (code < 0 || !AppendCharacter(code, true, out)) {
+            out += '&';
+            at = amp + 1;
+            continue;
+        }
+        at = semi + 1;
+    }
+    out.append(literal.substr(std::min(at, literal.size())));
+    return out;
+}
+
+// Whether markup in a replacement text is complete within it, as XML 1.0
+// 4.3.2 asks of an entity used in content: every tag, comment, CDATA
+// section and processing instruction ends in it, and its elements close in
+// it in the order they opened. References inside it are other entities',
+// checked where they are used.
+bool MarkupBalanced(std::string_view text) {
+    std::vector<std::string_view> open;
+    std::size_t at = 0;
+    const auto closedBy = [&](std::size_t from, std::string_view mark) {
+        const std::size_t close = text.find(mark, from);
+        if (close == std::string_view::npos) return false;
+        at = close + mark.size();
+        return true;
+    };
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            if (!closedBy(at + 4, "-->")) return false;
+        } else if (rest.starts_with("<![CDATA[")) {
+            if (!closedBy(at + 9, "]]>")) return false;
+        } else if (rest.starts_with("<?")) {
+            if (!closedBy(at + 2, "?>")) return false;
+        } else if (rest.starts_with("</")) {
+            const std::size_t nameEnd = NameEnd(text, at + 2);
+            const std::size_t close = SkipBlanks(text, nameEnd);
+            if (close >= text.size() || text[close] != '>' || open.empty() ||
+                open.back() != text.substr(at + 2, nameEnd - at - 2))
+                return false;
+            open.pop_back();
+            at = close + 1;
+        } else {
+            // A start tag: its name, then attributes whose quoted values may
+            // hold ">".
+            const std::size_t nameEnd = NameEnd(text, at + 1);
+            if (nameEnd == at + 1) return false;  // "<!DOCTYPE", "< ": no content markup
+            std::size_t i = nameEnd;
+            char quote = 0;
+            for (; i < text.size(); ++i) {
+                if (quote) {
+                    if (text[i] == quote) quote = 0;
+                } else if (text[i] == '"' || text[i] == '\'') {
+                    quote = text[i];
+                } else if (text[i] == '>' || text[i] == '<') {
+                    break;
+                }
+            }
+            if (i >= text.size() || text[i] != '>') return false;
+            if (text[i - 1] != '/') open.push_back(text.substr(at + 1, nameEnd - at - 1));
+            at = i + 1;
+        }
+    }
+    return open.empty();
+}
+
 }  // namespace
 
 void SubsetEntities::Clear() {
     values_.clear();
     costs_.clear();
     kept_.clear();
+    balanced_.clear();
     spent_ = 0;
 }
 
@@ -95,18 +176,44 @@ void SubsetEntities::Declare(std::string_view subset) {
         // A name declared now may be one an earlier use left as written:
         // what was worked out for the entities before no longer holds (a
         // use would otherwise expand a cycle closed by this declaration).
-        if (values_.emplace(std::move(name), std::string(declaration.substr(i + 1, close - i - 1))).second) {
+        if (values_.emplace(std::move(name), ReplacementText(declaration.substr(i + 1, close - i - 1))).second) {
             costs_.clear();
             kept_.clear();
+            balanced_.clear();
         }
     }
 }
 
-SubsetEntities::Result SubsetEntities::Expand(const std::string& name, std::string& out) {
-    const std::size_t mark = out.size();
-    const Result result = ExpandName(name, 0, out);
-    if (result != Result::kExpanded) out.resize(mark);
+SubsetEntities::Result SubsetEntities::Expand(const std::string& name, std::string& out, bool paid) {
+    const Result result = paid ? (Declares(name) || IsPredefined(name) ? Result::kExpanded : Result::kUnknown)
+                               : Spend(name);
+    if (result == Result::kExpanded) AppendName(name, out);
     return result;
+}
+
+SubsetEntities::Result SubsetEntities::Include(const std::string& name, bool paid, const std::string*& text) {
+    text = nullptr;
+    const auto value = values_.find(name);
+    if (value == values_.end()) return Result::kUnknown;
+    const Result result = paid ? Result::kExpanded : Spend(name);
+    if (result == Result::kExpanded) text = &value->second;
+    return result;
+}
+
+bool SubsetEntities::HoldsMarkup(const std::string& name) {
+    if (values_.count(name) == 0) return false;
+    const Cost* cost = CostOf(name, 0);
+    return cost != nullptr && cost->markup;
+}
+
+bool SubsetEntities::Balanced(const std::string& name) {
+    const auto value = values_.find(name);
+    if (value == values_.end()) return true;
+    const auto known = balanced_.find(name);
+    if (known != balanced_.end()) return known->second;
+    const bool balanced = MarkupBalanced(value->second);
+    balanced_.emplace(name, balanced);
+    return balanced;
 }
 
 SubsetEntities::Result SubsetEntities::ExpandText(std::string& text) {
@@ -177,7 +284,10 @@ const SubsetEntities::Cost* SubsetEntities::CostOf(const std::string& name, int 
     bool cut = false;
     ForEachPiece(value, [&](const Piece& piece) {
         if (cut || cost.over) return;
-        if (piece.kind == Piece::kPlain) cost.units += piece.text.size();
+        if (piece.kind == Piece::kPlain) {
+            cost.units += piece.text.size();
+            if (piece.text.find('<') != std::string_view::npos) cost.markup = true;
+        }
         if (piece.kind == Piece::kName) {
             const std::string inner(piece.name);
             if (IsPredefined(inner)) {
@@ -191,6 +301,7 @@ const SubsetEntities::Cost* SubsetEntities::CostOf(const std::string& name, int 
                     if (used->units > kMaxExpandedBytes) cost.units = used->units;  // past the budget
                 } else {
                     cost.units += used->units;
+                    cost.markup = cost.markup || used->markup;
                     deepest = std::max(deepest, used->height);
                 }
             }
@@ -229,25 +340,31 @@ void SubsetEntities::AppendExpansion(std::string_view text, std::string& out) {
     });
 }
 
-SubsetEntities::Result SubsetEntities::ExpandName(const std::string& name, int depth, std::string& out) {
+void SubsetEntities::AppendName(const std::string& name, std::string& out) {
     char predefined = 0;
-    // The predefined five cannot be redeclared to anything else in XML.
     if (IsPredefined(name, &predefined)) {
+        out += predefined;
+    } else {
+        AppendExpansion(values_.find(name)->second, out);
+    }
+}
+
+SubsetEntities::Result SubsetEntities::Spend(const std::string& name) {
+    // The predefined five cannot be redeclared to anything else in XML.
+    if (IsPredefined(name)) {
         if (spent_ + 1 > kMaxExpandedBytes) return Result::kOverLimit;
         ++spent_;
-        out += predefined;
         return Result::kExpanded;
     }
     if (values_.count(name) == 0) return Result::kUnknown;
     const Cost* cost = CostOf(name, 0);
-    if (cost == nullptr || depth + cost->height > kMaxDepth) return Result::kOverLimit;
+    if (cost == nullptr || cost->height > kMaxDepth) return Result::kOverLimit;
     if (cost->over && cost->units <= kMaxExpandedBytes) return Result::kOverLimit;  // a cycle or too deep
     if (spent_ + cost->units > kMaxExpandedBytes) {
         spent_ = kMaxExpandedBytes;  // a use past the budget spends the rest of it
         return Result::kOverLimit;
     }
     spent_ += cost->units;
-    AppendExpansion(values_.find(name)->second, out);
     return Result::kExpanded;
 }
 
@@ -257,7 +374,7 @@ SubsetEntities::Result SubsetEntities::ExpandInto(std::string_view text, std::st
     Result result = Result::kExpanded;
     ForEachPiece(text, [&](const Piece& piece) {
         if (AppendLiteral(piece, out)) return;
-        const Result named = ExpandName(std::string(piece.name), 0, out);
+        const Result named = Expand(std::string(piece.name), out);
         if (named == Result::kOverLimit) result = named;
         if (named != Result::kExpanded) out.append(piece.text);
     });

@@ -16,7 +16,7 @@ namespace markup {
 
 XmlModeListener::~XmlModeListener() = default;
 
-Tokenizer::Tokenizer() : buffer_(new unsigned char[kBufferSize]) {}
+Tokenizer::Tokenizer() : buffer_(new unsigned char[kBufferSize]), data_(buffer_.get()) {}
 
 Tokenizer::~Tokenizer() {
     DropToken();
@@ -43,11 +43,14 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     readPos_ = 0;
     available_ = 0;
     inputEnded_ = false;
+    inclusions_.clear();
+    data_ = buffer_.get();
     decoder_.Reset();
     inInstruction_ = false;
     ownsDictionaryUse_ = false;
     entities_.Clear();
     entityLimitReported_ = false;
+    unbalancedReported_ = false;
     dictionaryFullReported_ = false;
     elementSeen_ = false;
     text_.clear();
@@ -72,6 +75,7 @@ unsigned char Tokenizer::ReadCharSlowly() {
         EndInput();
         return 0;
     }
+    while (readPos_ >= available_ && !inclusions_.empty()) LeaveInclusion();
     if (readPos_ >= available_) {
         readPos_ = 0;
         available_ = 0;
@@ -90,7 +94,7 @@ unsigned char Tokenizer::ReadCharSlowly() {
         }
         available_ = count;
     }
-    const unsigned char c = buffer_[readPos_++];
+    const unsigned char c = data_[readPos_++];
     if (c == 0) {
         // One diagnostic per token: when this token has one already, the
         // cut still shows, as an entry of its own.
@@ -102,8 +106,17 @@ unsigned char Tokenizer::ReadCharSlowly() {
         EndInput();
         return 0;
     }
-    if (c == '\n' || c == '\r') ++line_;
+    // Lines are the document's: an included text's line ends count none.
+    if ((c == '\n' || c == '\r') && inclusions_.empty()) ++line_;
     return c;
+}
+
+void Tokenizer::LeaveInclusion() {
+    const Inclusion& inclusion = inclusions_.back();
+    data_ = inclusion.data;
+    readPos_ = inclusion.readPos;
+    available_ = inclusion.available;
+    inclusions_.pop_back();
 }
 
 void Tokenizer::EndInput() {

@@ -83,6 +83,9 @@ void Tokenizer::ScanEntity(unsigned char c) {
         state_ = kStateText;
         return;
     }
+    if (reference.size() >= 3 &&
+        IncludeDeclaredEntity(reference.substr(1, reference.size() - 2), text_.size() - reference.size()))
+        return;
     if (ExpandDeclaredEntity(reference)) {
         if (!token_->node) SetTokenNode(kKindText, String(), true);
         state_ = kStateText;
@@ -128,7 +131,7 @@ bool Tokenizer::ExpandDeclaredEntity(const std::string& reference) {
     }
     const std::size_t start = text_.size() - reference.size();
     std::string expansion;
-    switch (entities_.Expand(name, expansion)) {
+    switch (entities_.Expand(name, expansion, !inclusions_.empty())) {
         case detail::SubsetEntities::Result::kExpanded:
             text_.resize(start);
             text_ += expansion;
@@ -141,6 +144,55 @@ bool Tokenizer::ExpandDeclaredEntity(const std::string& reference) {
             break;
     }
     return false;
+}
+
+bool Tokenizer::IncludeDeclaredEntity(const std::string& name, std::size_t start) {
+    if (!xmlMode_ || !entities_.HoldsMarkup(name)) return false;
+    if (!entities_.Balanced(name)) {
+        // Not well-formed: its markup is not read, its text stays text.
+        // Told once a document, like the other entity bounds.
+        if (unbalancedReported_) return false;
+        unbalancedReported_ = true;
+        String why;
+        why.Format("the markup of entity \"%s\" does not end within it; its text is kept as text", name.c_str());
+        CommitText();
+        ReportText(kDiag_EntityNotBalanced, token_, why);
+        return false;
+    }
+    const std::string* text = nullptr;
+    // A use read inside another's text was paid for with it; the bounds
+    // of the outermost use hold for every use inside it.
+    const bool paid = !inclusions_.empty();
+    switch (entities_.Include(name, paid, text)) {
+        case detail::SubsetEntities::Result::kExpanded:
+            break;
+        case detail::SubsetEntities::Result::kOverLimit:
+            KeepReference();
+            return true;
+        case detail::SubsetEntities::Result::kUnknown:
+            return false;
+    }
+    if (inclusions_.size() >= static_cast<std::size_t>(detail::SubsetEntities::kMaxDepth)) {
+        KeepReference();
+        return true;
+    }
+    text_.resize(start);
+    inclusions_.push_back({data_, readPos_, available_});
+    data_ = reinterpret_cast<const unsigned char*>(text->data());
+    readPos_ = 0;
+    available_ = static_cast<std::uint32_t>(text->size());
+    // What the token holds already is a text run, which the included text
+    // continues up to its first markup; else the included text begins a
+    // token of its own.
+    state_ = text_.empty() && !token_->node ? kStateTokenStart : kStateText;
+    return true;
+}
+
+void Tokenizer::KeepReference() {
+    // The reference stays in the run as written.
+    DiagnoseEntityLimit();
+    if (!token_->node) SetTokenNode(kKindText, String(), true);
+    state_ = kStateText;
 }
 
 void Tokenizer::ExpandAttributeReferences(std::string& value) {

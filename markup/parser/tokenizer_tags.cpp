@@ -249,12 +249,12 @@ void Tokenizer::ScanAttributeName(unsigned char c) {
         // The name's run in the buffer goes to both in one piece.
         std::uint32_t end = readPos_;
         if (!pushback_ && !inputEnded_) {
-            while (end < available_ && IsTagNameChar(buffer_[end])) ++end;
+            while (end < available_ && IsTagNameChar(data_[end])) ++end;
         }
         attributeName_ += static_cast<char>(c);
         text_ += static_cast<char>(c);
         if (end > readPos_) {
-            const char* run = reinterpret_cast<const char*>(buffer_.get() + readPos_);
+            const char* run = reinterpret_cast<const char*>(data_ + readPos_);
             attributeName_.append(run, end - readPos_);
             text_.append(run, end - readPos_);
             readPos_ = end;

@@ -25,6 +25,7 @@
 #include "markup/parser/dom/dom_handle.h"
 #include "svgimport/canvas.h"
 #include "svgimport/coordinates.h"
+#include "svgimport/names.h"
 #include "svgimport/objects.h"
 #include "svgimport/style_source.h"
 
@@ -87,6 +88,18 @@ struct WLimitsMet {
     bool depth = false;         // nesting or references deeper than kMaxDepth
 };
 
+// The other documents a `use` names ("other.svg#id"), read for the reader.
+class WLinkedDocuments {
+  public:
+    virtual ~WLinkedDocuments();
+    // The first element of the document that `file` (a reference's part
+    // before "#") names, read relative to the document that holds `from`;
+    // null when it names none that may be read. A document is read once,
+    // and lives as long as the reader; the drawn document's own name gives
+    // its own first element.
+    virtual markup::WDOMHandle Root(const markup::WDOMHandle& from, std::string_view file) = 0;
+};
+
 class WParser : public WCoordinates, public WTileDrawer {
   public:
     // Reads the root from the document's first element. `styles` must
@@ -95,6 +108,10 @@ class WParser : public WCoordinates, public WTileDrawer {
     ~WParser() override;
     WParser(const WParser&) = delete;
     WParser& operator=(const WParser&) = delete;
+
+    // Where the documents a `use` names in its file part come from; none
+    // by default (such a `use` draws nothing). Must outlive the reader.
+    void SetLinkedDocuments(WLinkedDocuments* linked) { linked_ = linked; }
 
     bool Rooted() const { return rooted_; }
     WReadStatus Status() const { return status_; }
@@ -154,14 +171,22 @@ class WParser : public WCoordinates, public WTileDrawer {
     friend struct Frame;
 
     int32_t ParseRoot(const markup::WDOMHandle& root);
-    // Namespaces: the prefixes the document binds to SVG's namespace; the
-    // local name of an element name in it (empty for another namespace's);
-    // whether an element is of another namespace, and so not drawn.
-    void NotePrefixes(const detail::Attributes& attributes);
-    std::string_view SvgLocalName(std::string_view name) const;
-    bool Foreign(const markup::WDOMHandle& element, const detail::Attributes& attributes) const;
-    // The element's kind, a prefixed name of SVG's namespace by its local name.
+    // Namespaces. While the ids are indexed, each element's name is read in
+    // the namespaces in scope there: one of SVG's namespace written with a
+    // prefix ("svg:rect", which the parser names by its prefix) is known by
+    // its local name, one of another namespace is not drawn.
+    void NoteName(const markup::WDOMHandle& element, const detail::Attributes& attributes);
+    // Whether an element is of another namespace, and so not drawn.
+    bool Foreign(const markup::WDOMHandle& element) const;
+  public:
+    // The element's kind, a prefixed name of SVG's namespace by its local
+    // name; kUnknownName for another namespace's.
     int32_t KindOf(const markup::WDOMHandle& element) const;
+    // The element's local name in SVG's namespace; empty for another
+    // namespace's.
+    std::string SvgName(const markup::WDOMHandle& element) const;
+
+  private:
     // Adds a clip path's child, in the current space, to the union `out`.
     void AddClipChild(const markup::WDOMHandle& child, WPath& out, int depth);
     // The clip of a mask's shapes (null for content it cannot stand for),
@@ -191,7 +216,11 @@ class WParser : public WCoordinates, public WTileDrawer {
     // The element's computed font size in its user units; the current one
     // when its style gives none.
     double FontSizeOf(const markup::WDOMHandle& element);
-    void IndexIds(const markup::WDOMHandle& node, int depth);
+    using IdIndex = std::map<std::string, markup::WDOMHandle, std::less<>>;
+    void IndexIds(const markup::WDOMHandle& node, int depth, IdIndex& into);
+    // The element a `use` names, and the id index of its document (its
+    // own references resolve there).
+    markup::WDOMHandle ResolveUse(const markup::WDOMHandle& use, std::string_view href, const IdIndex*& index);
     // What the gradient element of that kind and its xlink:href chain give
     // every object that refers to it, read once an import.
     const detail::GradientSource& GradientSourceOf(const markup::WDOMHandle& element, int32_t kindId);
@@ -265,7 +294,19 @@ class WParser : public WCoordinates, public WTileDrawer {
 
     markup::WDOMHandle document_;
     markup::WDOMHandle root_;
-    std::set<std::string, std::less<>> svgPrefixes_;
+    // The namespace declarations in scope during the indexing walk, the
+    // innermost last: (prefix, namespace name), the empty prefix for the
+    // default namespace.
+    std::vector<std::pair<std::string, std::string>> namespaces_;
+    // The elements not named as the parser names them: prefixed ones of
+    // SVG's namespace and those of other namespaces, by node identity.
+    struct ElementName {
+        bool svg = false;
+        int32_t kind = kUnknownName;
+        std::string local;
+    };
+    std::unordered_map<const void*, ElementName> names_;
+    const ElementName* NameEntry(const markup::WDOMHandle& element) const;
     bool rooted_ = false;
     bool rootViewBox_ = false;
     bool measureWidth_ = false;
@@ -276,7 +317,13 @@ class WParser : public WCoordinates, public WTileDrawer {
     WLimitsMet limitsMet_;
     WEvenOddBudget evenOdd_;  // shared by the even-odd clips and masks
     WCanvas* canvas_ = nullptr;
-    std::map<std::string, markup::WDOMHandle, std::less<>> ids_;
+    IdIndex ids_;
+    // The index references resolve in: the drawn document's, or that of the
+    // other document whose content a `use` draws.
+    const IdIndex* activeIds_ = &ids_;
+    WLinkedDocuments* linked_ = nullptr;
+    // The other documents' indexes, by their first element's identity.
+    std::map<const void*, IdIndex> linkedIds_;
     WDefinitions definitions_;
     std::unordered_map<const void*, std::unique_ptr<detail::GradientSource>> gradientSources_;
     // Elements being drawn (the walk's ancestors, `use` targets included)

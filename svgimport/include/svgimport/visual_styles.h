@@ -29,12 +29,15 @@ class WVisualStyleSource : public WStyleSource {
     void Release(const markup::WDOMHandle& element) override;
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override;
     void EndInstance() override;
-
-  private:
-    struct Instance;
+    // An instance whose `use` lies in another document: `use` is its record
+    // there, as that document's source gives it (EndInstance ends it).
+    void BeginInstanceUnder(markup::style::StyleProperties* use, const markup::WDOMHandle& target);
     // The element's record where it is drawn: in the innermost instance
     // that holds it, else the visual document's.
     markup::style::StyleProperties* RecordOf(const markup::WDOMHandle& element);
+
+  private:
+    struct Instance;
     // The record's values as the reader takes them; false for none.
     static bool Read(markup::style::StyleProperties* style, WComputedStyle* out);
     // The innermost instance whose content holds the element; null for none.

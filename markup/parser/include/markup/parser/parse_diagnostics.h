@@ -52,6 +52,7 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_InputEndsInside = 45,       // the input ended inside a tag, value, comment, CDATA or instruction
     kDiag_DictionaryFull = 46,        // the open dictionary has no id left for a new name; it stays unknown
     kDiag_DoctypeAfterElement = 47,   // a DOCTYPE after the first element: kept, not applied
+    kDiag_EntityNotBalanced = 48,     // an entity's markup does not end within it; its text kept as text
 };
 
 // One diagnostic.

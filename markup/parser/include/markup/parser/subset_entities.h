@@ -10,7 +10,13 @@
 // so), which keeps "billion laughs" documents small and fast. The five
 // predefined XML entities always expand; character references up to 255
 // are decoded, larger ones stay as written (the text is one byte a
-// character). Markup inside a replacement text stays text.
+// character).
+//
+// An entity's replacement text is its literal with the character
+// references replaced. Used in content, one that holds markup (itself or
+// through the entities it names) is included as content: the tokenizer
+// reads its replacement text as the document's own (Include), paying for
+// the whole use once, so that the uses inside it are paid for already.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +53,19 @@ class SubsetEntities {
     // Appends the expansion of "&name;" (name without "&" and ";") to out:
     // a declared entity, else a predefined one. out is left as it was unless
     // the answer is kExpanded.
-    Result Expand(const std::string& name, std::string& out);
+    // `paid`: a use inside an included replacement text, whose cost the
+    // use that included it paid.
+    Result Expand(const std::string& name, std::string& out, bool paid = false);
+    // The replacement text of a declared entity used in content, paid for
+    // like an expansion (unless paid); null unless the answer is kExpanded.
+    // The text lives until the next Declare or Clear.
+    Result Include(const std::string& name, bool paid, const std::string*& text);
+    // Whether the expansion of a declared entity holds markup ("<").
+    bool HoldsMarkup(const std::string& name);
+    // Whether the markup of a declared entity's replacement text is
+    // balanced: its tags, comments, CDATA sections and instructions end in
+    // it, and its elements close in it (XML 1.0 4.3.2).
+    bool Balanced(const std::string& name);
     // Expands every entity and character reference of a text (an attribute
     // value) in place; kOverLimit when some reference had to stay as written.
     Result ExpandText(std::string& text);
@@ -63,12 +81,16 @@ class SubsetEntities {
         std::size_t units = 0;
         int height = -1;    // -1 while being worked out: a use then is a cycle
         bool over = false;  // past a bound wherever it is used
+        bool markup = false;  // its expansion holds a "<"
     };
     // Expansions this short are kept for further uses.
     static constexpr std::size_t kKeptBytes = 4096;
 
     Result ExpandInto(std::string_view text, std::string& out);
-    Result ExpandName(const std::string& name, int depth, std::string& out);
+    // Takes the cost of a use from the budget: kExpanded when it fits.
+    Result Spend(const std::string& name);
+    // Appends the expansion of a declared or predefined entity.
+    void AppendName(const std::string& name, std::string& out);
     // The cost of a declared entity, `level` references below the use that
     // asked; null when the walk reached kMaxDepth levels before it ended.
     const Cost* CostOf(const std::string& name, int level);
@@ -78,6 +100,7 @@ class SubsetEntities {
     std::unordered_map<std::string, std::string> values_;
     std::unordered_map<std::string, Cost> costs_;
     std::unordered_map<std::string, std::string> kept_;
+    std::unordered_map<std::string, bool> balanced_;
     std::size_t spent_ = 0;
 };
 

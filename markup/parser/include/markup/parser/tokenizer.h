@@ -21,6 +21,7 @@
 #include <memory>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "markup/doc_tree.h"
 #include "markup/parser/dictionary.h"
@@ -106,7 +107,7 @@ class Tokenizer : public ParseErrorHandler {
     // line ends, a NUL, refills and the end go the long way.
     unsigned char ReadChar() {
         if (readPos_ < available_ && !pushback_ && !inputEnded_) {
-            const unsigned char c = buffer_[readPos_];
+            const unsigned char c = data_[readPos_];
             if (c > '\r') {
                 ++readPos_;
                 return c;
@@ -128,8 +129,8 @@ class Tokenizer : public ParseErrorHandler {
             out += static_cast<char>(c);
             if (!pushback_ && !inputEnded_) {
                 std::uint32_t end = readPos_;
-                while (end < available_ && buffer_[end] > '\r' && keep(buffer_[end])) ++end;
-                out.append(reinterpret_cast<const char*>(buffer_.get() + readPos_), end - readPos_);
+                while (end < available_ && data_[end] > '\r' && keep(data_[end])) ++end;
+                out.append(reinterpret_cast<const char*>(data_ + readPos_), end - readPos_);
                 readPos_ = end;
             }
             c = ReadChar();
@@ -177,6 +178,15 @@ class Tokenizer : public ParseErrorHandler {
     // "&name;" (reference) of the subset or a predefined entity the
     // dictionary lacks, expanded into the text run; false when it is none.
     bool ExpandDeclaredEntity(const std::string& reference);
+    // A declared entity whose replacement text holds markup, used in
+    // content: its text is read next, as the document's own (XML 1.0
+    // 4.4.2). False when it is none; an unbalanced one is told of and
+    // expanded as text.
+    bool IncludeDeclaredEntity(const std::string& name, std::size_t start);
+    // A reference past the expansion bounds: told of, kept as written.
+    void KeepReference();
+    // The replacement text read up: reading goes on where it was.
+    void LeaveInclusion();
     // Entity and character references of an attribute value, in place.
     void ExpandAttributeReferences(std::string& value);
     // The expansion budget is spent: one diagnostic a document.
@@ -227,6 +237,8 @@ class Tokenizer : public ParseErrorHandler {
     std::uint32_t documentKind_ = 2;
     InStream* stream_ = nullptr;
     std::unique_ptr<unsigned char[]> buffer_;
+    // What is being read: the buffer, or an included replacement text.
+    const unsigned char* data_ = nullptr;
     std::uint32_t readPos_ = 0;
     std::uint32_t available_ = 0;
     std::uint32_t bufferSize_ = kBufferSize;
@@ -267,8 +279,17 @@ class Tokenizer : public ParseErrorHandler {
     std::string attributeValue_;
     std::array<FoundName, kFoundSlots> foundIds_;
     detail::SubsetEntities entities_;
+    // The replacement texts being read, innermost last, each with where
+    // reading stood before it.
+    struct Inclusion {
+        const unsigned char* data = nullptr;
+        std::uint32_t readPos = 0;
+        std::uint32_t available = 0;
+    };
+    std::vector<Inclusion> inclusions_;
     const char* unterminated_ = nullptr;
     bool entityLimitReported_ = false;
+    bool unbalancedReported_ = false;
     bool dictionaryFullReported_ = false;
     // A start tag was read: a DOCTYPE after it is out of place.
     bool elementSeen_ = false;

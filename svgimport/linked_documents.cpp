@@ -1,0 +1,148 @@
+// Other documents named by `use`: read once each, checked as linked files
+// are, styled by their own sheets.
+#include "linked_documents.h"
+
+#include <filesystem>
+
+#include "markup/doc_element.h"
+#include "markup/linked_file.h"
+#include "markup/url_mapper.h"
+#include "parse_warnings.h"
+#include "platform/messages.h"
+#include "svgimport/svg_import_handle.h"
+
+namespace svgf::detail {
+
+namespace {
+
+// A path as one document's files are compared: whole, with "." and ".."
+// and links resolved as far as the file exists.
+std::string WholePath(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    return error ? path.lexically_normal().string() : whole.string();
+}
+
+// The identity of the tree's top node above an element.
+const void* TopOf(const markup::WDOMHandle& element) {
+    if (element.IsNull()) return nullptr;
+    const markup::Node* node = element->GetNode();
+    if (node == nullptr) return nullptr;
+    while (node->Parent() != nullptr) node = node->Parent();
+    return node;
+}
+
+markup::WDOMHandle FirstElement(const markup::WDOMHandle& document) {
+    for (markup::WDOMHandle child = document.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.GetNodeType() == markup::kDOMElementNode) return child;
+    }
+    return {};
+}
+
+markup::String DocumentURL(const std::string& path) {
+    markup::String url;
+    bool isHttp = false;
+    markup::URLMapper::Instance().LocalPathToURL(url, markup::String(path.c_str()), markup::String(), false, isHttp);
+    return url;
+}
+
+}  // namespace
+
+LinkedDocuments::LinkedDocuments(const markup::WDOMHandle& document, const std::string& fileName,
+                                 SVG::WVisualStyleSource& styles, const std::string& dictionaryFolder,
+                                 markup::CSSDictionary& cssDictionary)
+    : mainStyles_(styles), dictionaryFolder_(dictionaryFolder), cssDictionary_(cssDictionary) {
+    main_.path = WholePath(fileName);
+    main_.document = document;
+    main_.root = FirstElement(document);
+    folder_ = std::filesystem::path(main_.path).parent_path().string();
+    byTop_[TopOf(main_.root)] = &main_;
+}
+
+LinkedDocuments::~LinkedDocuments() = default;
+
+const std::string& LinkedDocuments::PathOf(const markup::WDOMHandle& element) {
+    const auto found = byTop_.find(TopOf(element));
+    return found != byTop_.end() ? found->second->path : main_.path;
+}
+
+markup::WDOMHandle LinkedDocuments::Root(const markup::WDOMHandle& from, std::string_view file) {
+    // A reference is relative to the document that holds it.
+    std::filesystem::path path(std::string{file});
+    if (path.is_relative()) path = std::filesystem::path(PathOf(from)).parent_path() / path;
+    const std::string whole = WholePath(path);
+    if (whole == main_.path) return main_.root;
+    const Document* document = Read(whole);
+    return document != nullptr ? document->root : markup::WDOMHandle();
+}
+
+LinkedDocuments::Document* LinkedDocuments::Read(const std::string& path) {
+    const auto known = byPath_.find(path);
+    if (known != byPath_.end()) return known->second.get();
+    std::unique_ptr<Document>& held = byPath_[path];
+    // Read as an external DTD or linked style sheet is: a regular file of
+    // bounded size in the document's folder.
+    const markup::LinkedFileCheck check = markup::CheckLinkedFile(markup::String(path.c_str()), {markup::String(folder_.c_str())});
+    if (check != markup::LinkedFileCheck::kReadable) {
+        platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
+                              main_.path + ": " + path + " was not read: " + markup::DescribeLinkedFileCheck(check));
+        return nullptr;
+    }
+    auto document = std::make_unique<Document>();
+    document->path = path;
+    document->parser = std::make_unique<markup::WXMLParser_WepImp>();
+    document->parser->Init(markup::String(dictionaryFolder_.c_str()));
+    document->parser->SetKeepTagTexts(false);
+    document->css = std::make_unique<markup::style::CSSManager>(cssDictionary_);
+    SVG::AddPresentationAttributes(*document->css);
+    document->document = document->parser->Parse(path.c_str(), document->css.get());
+    if (document->document.IsNull()) {
+        platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
+                              main_.path + ": " + path + " was not read: it could not be parsed");
+        return nullptr;
+    }
+    ShowParseWarnings(document->document, path);
+    document->root = FirstElement(document->document);
+    if (document->root.IsNull()) return nullptr;
+    document->visual = std::make_unique<markup::style::WDOMVisualDoc_WerImp>(document->document, DocumentURL(path));
+    document->styles = std::make_unique<SVG::WVisualStyleSource>(*document->visual);
+    byTop_[TopOf(document->root)] = document.get();
+    held = std::move(document);
+    return held.get();
+}
+
+SVG::WVisualStyleSource& LinkedDocuments::SourceOf(const markup::WDOMHandle& element) {
+    if (byPath_.empty()) return mainStyles_;
+    const auto found = byTop_.find(TopOf(element));
+    if (found == byTop_.end() || found->second == &main_ || !found->second->styles) return mainStyles_;
+    return *found->second->styles;
+}
+
+bool LinkedDocuments::GetStyle(const markup::WDOMHandle& element, SVG::WComputedStyle* style) {
+    return SourceOf(element).GetStyle(element, style);
+}
+
+void LinkedDocuments::Release(const markup::WDOMHandle& element) {
+    SourceOf(element).Release(element);
+}
+
+void LinkedDocuments::BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) {
+    SVG::WVisualStyleSource& useSource = SourceOf(use);
+    SVG::WVisualStyleSource& targetSource = SourceOf(target);
+    // Content of another document inherits from the use as it is drawn in
+    // its own.
+    if (&useSource == &targetSource) {
+        targetSource.BeginInstance(use, target);
+    } else {
+        targetSource.BeginInstanceUnder(useSource.RecordOf(use), target);
+    }
+    instances_.push_back(&targetSource);
+}
+
+void LinkedDocuments::EndInstance() {
+    if (instances_.empty()) return;
+    instances_.back()->EndInstance();
+    instances_.pop_back();
+}
+
+}  // namespace svgf::detail

@@ -66,6 +66,23 @@ const Case kCases[] = {
      "<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><svg id=\"&a;\"><text>&a;</text></svg>",
      {"name=\"id\" value=\"&a;\"", "text=\"&a;\"", "\n44 "},
      {}},
+    {"markup in a replacement is content, nested through other entities",
+     "<!DOCTYPE svg [<!ENTITY c \"<circle r='1'/>\"><!ENTITY two \"&c;<g id='g'>&c;</g>\">]><svg>a&two;b</svg>",
+     {"run 160 name=\"#text\" text=\"a\"", "\n    element 187 name=\"circle\"",
+      "\n    element 188 name=\"g\"", "\n      element 187 name=\"circle\"", "text=\"b\""},
+     {"text=\"&c;", "\n48 ", "\n44 "}},
+    {"an entity without markup that names one with markup",
+     "<!DOCTYPE svg [<!ENTITY r \"<rect/>\"><!ENTITY t \"x&r;y\">]><svg>&t;</svg>",
+     {"text=\"x\"", "\n    element 187 name=\"rect\"", "text=\"y\""},
+     {"&lt;rect"}},
+    {"character references become markup at declaration, escaped ones stay characters",
+     "<!DOCTYPE svg [<!ENTITY m \"&#60;rect/&#62;\"><!ENTITY e \"a &#38;#60; &#38;amp; b\">]><svg>&m;<text>&e;</text></svg>",
+     {"element 187 name=\"rect\"", "text=\"a < & b\""},
+     {}},
+    {"an entity whose markup does not end in it stays text, said once",
+     "<!DOCTYPE svg [<!ENTITY open \"<g>\"><!ENTITY cut \"<rect \">]><svg>&open;<rect/></g>&cut;&open;</svg>",
+     {"text=\"<g>\"", "\n48 ", "text=\"<rect <g>\""},
+     {"element 188 name=\"g\"", "\n48 0-0 \n48 "}},
 };
 
 TEST(SubsetEntitiesParse, ExpandAsDeclared) {
@@ -163,6 +180,60 @@ TEST(SubsetEntities, TheBudgetCountsEveryUse) {
     out.clear();
     EXPECT_EQ(entities.Expand("k", out), SubsetEntities::Result::kExpanded);
     EXPECT_EQ(out, "k");
+}
+
+}  // namespace
+}  // namespace markup_test
+
+namespace markup_test {
+namespace {
+
+using markup::detail::SubsetEntities;
+
+// Markup entities are bounded as text ones are: the whole use is paid for
+// once (the uses inside it with it), a use past the budget or the depth
+// bound stays as written with one diagnostic, and a cycle is never read.
+TEST(SubsetEntitiesParse, IncludedMarkupKeepsTheBounds) {
+    std::string laughs = "<!DOCTYPE svg [<!ENTITY a \"<rect/>\">";
+    for (char level = 'b'; level <= 'h'; ++level) {
+        laughs += std::string("<!ENTITY ") + level + " \"<g>";
+        for (int k = 0; k < 10; ++k) laughs += std::string("&") + static_cast<char>(level - 1) + ";";
+        laughs += "</g>\">";
+    }
+    const std::string budget = ParseFileDump(laughs + "]><svg>&h;&c;</svg>");
+    // A use past the budget spends the rest of it: the small one after it
+    // stays as written too.
+    EXPECT_NE(budget.find("text=\"&h;&c;\""), std::string::npos);
+    EXPECT_NE(budget.find("\n44 "), std::string::npos);
+    EXPECT_EQ(budget.find("name=\"rect\""), std::string::npos);
+    EXPECT_LT(budget.size(), 8000u);
+
+    std::string chain = "<!DOCTYPE svg [<!ENTITY c0 \"<rect/>\">";
+    for (int level = 1; level <= 40; ++level)
+        chain += "<!ENTITY c" + std::to_string(level) + " \"<g>&c" + std::to_string(level - 1) + ";</g>\">";
+    const std::string deep = ParseFileDump(chain + "]><svg>&c40;&c3;</svg>");
+    EXPECT_NE(deep.find("text=\"&c40;\""), std::string::npos);
+    EXPECT_NE(deep.find("\n44 "), std::string::npos);
+    EXPECT_NE(deep.find("\n          element 188 name=\"rect\""), std::string::npos);  // c3: 3 groups deep
+
+    const std::string cycle =
+        ParseFileDump("<!DOCTYPE svg [<!ENTITY a \"<g>&b;</g>\"><!ENTITY b \"<g>&a;</g>\">]><svg>&a;</svg>");
+    EXPECT_NE(cycle.find("text=\"&a;\""), std::string::npos);
+    EXPECT_EQ(cycle.find("name=\"g\""), std::string::npos);
+}
+
+TEST(SubsetEntities, TellsMarkupAndBalance) {
+    SubsetEntities entities;
+    entities.Declare(
+        "<!ENTITY plain \"text\"><!ENTITY tag \"<a x='>'/>\"><!ENTITY via \"&tag;\">"
+        "<!ENTITY nested \"<a><b/><!-- </a> --><![CDATA[<]]><?pi <?></a>\"><!ENTITY crossed \"<a><b></a></b>\">"
+        "<!ENTITY open \"<a>\"><!ENTITY close \"</a>\"><!ENTITY comment \"<!-- x\"><!ENTITY doctype \"<!DOCTYPE x>\">");
+    EXPECT_FALSE(entities.HoldsMarkup("plain"));
+    EXPECT_TRUE(entities.HoldsMarkup("tag"));
+    EXPECT_TRUE(entities.HoldsMarkup("via"));
+    for (const char* name : {"plain", "tag", "via", "nested"}) EXPECT_TRUE(entities.Balanced(name)) << name;
+    for (const char* name : {"crossed", "open", "close", "comment", "doctype"})
+        EXPECT_FALSE(entities.Balanced(name)) << name;
 }
 
 }  // namespace

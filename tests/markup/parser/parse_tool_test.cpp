@@ -59,7 +59,7 @@ TEST(ParseTool, DamagedFilesGiveATreeOrACleanFailure) {
     // A file that is not there: one line naming it and the cause.
     EXPECT_EQ(RunTool(dir.Path() + "/none.svg", dir.Path() + "/err"), 1);
     EXPECT_EQ(ReadAll(dir.Path() + "/err"),
-              "svgfilter parse: " + dir.Path() + "/none.svg: the file could not be opened\n");
+              "svgfilter: " + dir.Path() + "/none.svg: cannot open the file: no such file or directory\n");
 }
 
 TEST(ParseTool, TellsTheEnginesMessagesAndRefusesWhatIsNoFile) {
@@ -77,7 +77,7 @@ TEST(ParseTool, TellsTheEnginesMessagesAndRefusesWhatIsNoFile) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(RunTool(fifo, dir.Path() + "/err"), 1);
     EXPECT_EQ(ReadAll(dir.Path() + "/err"),
-              "svgfilter parse: " + fifo + ": the file could not be opened (it is not a regular file)\n");
+              "svgfilter: " + fifo + ": cannot open the file: it is not a regular file\n");
 }
 
 }  // namespace

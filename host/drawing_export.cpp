@@ -188,6 +188,7 @@ class ExportRun {
         }
         if (!CheckOutputs(external)) return nullptr;
 
+        Staging(true);
         output_.emplace(outputPath_);
         if (output_->Descriptor() < 0) {
             return Refuse("cannot create a file beside it: " + SystemCause(errno), outputPath_);
@@ -271,7 +272,11 @@ class ExportRun {
                     result.message += std::string(" (") + cause + ")";
             }
         }
-        if (!begun_) return result;
+        if (!begun_) {
+            output_.reset();
+            Staging(false);
+            return result;
+        }
         // A walk stopped by the host or the description fails the module's end export.
         if (!result.ok && context_.errorCode == 0) context_.errorCode = kWalkStopped;
         // End export runs whatever happened before, so the module releases all.
@@ -289,10 +294,16 @@ class ExportRun {
             result = Failed("cannot write it: " + SystemCause(errno), outputPath_);
         }
         if (!result.ok && !styleSheetExisted_) ::unlink(styleSheet_.c_str());
+        output_.reset();
+        Staging(false);
         return result;
     }
 
   private:
+    void Staging(bool staging) {
+        if (watch_ != nullptr && watch_->staging) watch_->staging(staging);
+    }
+
     const svgf::ExportCallbackRecord* Refuse(std::string reason, std::string file = {}) {
         refusal_ = std::move(reason);
         refusalFile_ = std::move(file);

@@ -69,10 +69,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
-    // An interrupt ends the walk at the next object, as a failed export.
-    Interruption interruption(Interruption::Mode::kStopBetweenSteps);
+    // Once the export has begun, an interrupt ends the walk at the next
+    // object, as a failed export.
+    Interruption interruption;
     host::ExportWatch watch;
     watch.stopRequested = &Interruption::StopRequested;
+    watch.staging = &Interruption::StopBetweenSteps;
     // The description is read as it is exported, so a drawing of any size
     // takes no more memory than its largest object.
     ProgressLine progress(

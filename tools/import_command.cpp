@@ -162,7 +162,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     // The module's import runs in one call: an interrupt ends the process
     // at once, removing what was staged.
-    Interruption interruption(Interruption::Mode::kEndAtOnce);
+    Interruption interruption;
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
     host::import::ImportHost import(standIn);

@@ -92,9 +92,9 @@ void MakeTemporaryFolder() {
 
 }  // namespace
 
-Interruption::Interruption(Mode mode) {
+Interruption::Interruption() {
     MakeTemporaryFolder();
-    g_stopBetweenSteps.store(mode == Mode::kStopBetweenSteps);
+    g_stopBetweenSteps.store(false);
     struct sigaction action {};
     action.sa_handler = &OnSignal;
     // No SA_RESTART: a blocking read returns, and the reader asks whether to stop.
@@ -113,6 +113,7 @@ Interruption::Interruption(Mode mode) {
 
 Interruption::~Interruption() {
     if (!installed_) return;
+    g_stopBetweenSteps.store(false);
     // Handlers back first, so that none runs while the folder goes.
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
     if (g_folderFd < 0) return;
@@ -124,6 +125,10 @@ Interruption::~Interruption() {
     } else {
         ::unsetenv("TMPDIR");
     }
+}
+
+void Interruption::StopBetweenSteps(bool wait) {
+    g_stopBetweenSteps.store(wait);
 }
 
 int Interruption::Signal() {

@@ -37,6 +37,10 @@ struct ExportResult {
 // export does, leaving nothing behind.
 struct ExportWatch : ReadingWatch {
     std::atomic<uint64_t> objectsWritten{0};
+    // Told true before the first output is staged, false once the export
+    // has put its outputs in place or taken them back: between the two a
+    // stop must come through stopRequested for nothing to be left.
+    std::function<void(bool)> staging;
 };
 
 // Sets the options record after command 9 has filled it with the defaults.

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,8 @@
 
 #include "host/drawing_player.h"
 #include "host/drawing_reader.h"
+#include "host/file_checks.h"
+#include "host/staged_files.h"
 
 #if defined(SVGFILTER_HOST_MEDIA)
 #include "host/media/stand_in_images.h"
@@ -21,16 +26,46 @@
 namespace host {
 namespace {
 
-// What the module names the external style sheet after: the output path with
-// the extension of its last component replaced by ".css" (a dot that only
-// starts the name is no extension).
-std::string StyleSheetPath(const std::string& path) {
+// The output path without the extension of its last component (a dot that
+// only starts the name is no extension), as the module names the files
+// beside the document after it.
+std::string WithoutExtension(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot <= start) return path + ".css";
-    return path.substr(0, dot) + ".css";
+    if (dot == std::string::npos || dot <= start) return path;
+    return path.substr(0, dot);
 }
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The files of an earlier export that this one writes again: OUT_ImgIDn.EXT
+// in OUT_Images. They are moved aside and replaced, so none may be an input.
+std::vector<FileIdentity> ImageFilesOf(const std::string& outputPath) {
+    std::vector<FileIdentity> files;
+    const std::string folder = ImagesFolderOf(outputPath);
+    const std::string prefix = FileNameOf(WithoutExtension(outputPath)) + "_ImgID";
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) return files;
+    for (dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
+        FileIdentity identity;
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0 &&
+            IdentityOf(folder + "/" + entry->d_name, identity))
+            files.push_back(identity);
+    }
+    ::closedir(entries);
+    return files;
+}
+
+bool IsAmong(const std::string& path, const std::vector<FileIdentity>& files) {
+    FileIdentity identity;
+    return IdentityOf(path, identity) && std::find(files.begin(), files.end(), identity) != files.end();
+}
+
+constexpr char kGiveAnotherName[] = "; give the output another name";
 
 // The module's end export fails while errorCode is non-zero; the host sets
 // this value of its own when it stops the walk, so that the module puts no
@@ -60,8 +95,11 @@ std::string WithErrorCode(const std::string& what, uint32_t code) {
            std::to_string(code) + ")";
 }
 
-ExportResult Failed(std::string message) {
-    return ExportResult{false, std::move(message), std::nullopt};
+ExportResult Failed(std::string message, std::string file = {}) {
+    ExportResult result;
+    result.message = std::move(message);
+    result.file = std::move(file);
+    return result;
 }
 
 bool Exists(const std::string& path) {
@@ -80,12 +118,14 @@ class TemporaryOutput {
         fd_ = ::mkstemp(name.data());
         if (fd_ >= 0) {
             path_ = name.data();
+            staged_ = StageFile(path_.c_str());
             ::fchmod(fd_, 0644);
         }
     }
     ~TemporaryOutput() {
         Close();
         if (!path_.empty()) ::unlink(path_.c_str());
+        UnstageFile(staged_);
     }
     TemporaryOutput(const TemporaryOutput&) = delete;
     TemporaryOutput& operator=(const TemporaryOutput&) = delete;
@@ -101,12 +141,15 @@ class TemporaryOutput {
     bool RenameTo(const std::string& outputPath) {
         if (::rename(path_.c_str(), outputPath.c_str()) != 0) return false;
         path_.clear();
+        UnstageFile(staged_);
+        staged_ = -1;
         return true;
     }
 
   private:
     int fd_ = -1;
     std::string path_;
+    int staged_ = -1;  // in the table an interrupt empties
 };
 
 // One export as the host runs it: options, the temporary output and begin
@@ -115,8 +158,14 @@ class TemporaryOutput {
 // in place only when all of it succeeded.
 class ExportRun {
   public:
-    ExportRun(StandInHost& host, const std::string& outputPath, const OptionsEditor& editOptions)
-        : host_(host), context_(host.Context()), outputPath_(outputPath), editOptions_(editOptions) {}
+    ExportRun(StandInHost& host, const std::string& outputPath, const OptionsEditor& editOptions,
+              const std::string& inputPath = {}, ExportWatch* watch = nullptr)
+        : host_(host),
+          context_(host.Context()),
+          outputPath_(outputPath),
+          editOptions_(editOptions),
+          inputPath_(inputPath),
+          watch_(watch) {}
     ExportRun(const ExportRun&) = delete;
     ExportRun& operator=(const ExportRun&) = delete;
 
@@ -131,16 +180,19 @@ class ExportRun {
                           std::to_string(context_.errorCode) + ")");
         }
         if (editOptions_) editOptions_(*context_.exportOptions);
-        if (context_.exportOptions->cssPlacement == svgf::kCssExternal && StyleSheetPath(outputPath_) == outputPath_) {
+        styleSheet_ = StyleSheetPathOf(outputPath_);
+        const bool external = context_.exportOptions->cssPlacement == svgf::kCssExternal;
+        if (external && styleSheet_ == outputPath_) {
             return Refuse("the external style sheet would take the document's own name; give the output another "
                           "extension, such as .svg");
         }
+        if (!CheckOutputs(external)) return nullptr;
 
+        Staging(true);
         output_.emplace(outputPath_);
         if (output_->Descriptor() < 0) {
-            return Refuse("cannot create a file beside " + outputPath_ + ": " + std::strerror(errno));
+            return Refuse("cannot create a file beside it: " + SystemCause(errno), outputPath_);
         }
-        styleSheet_ = StyleSheetPath(outputPath_);
         styleSheetExisted_ = Exists(styleSheet_);
         fileName_ = outputPath_;
         context_.fileName = fileName_.data();
@@ -152,7 +204,8 @@ class ExportRun {
         if (host_.Call(svgf::kCmdBeginExport) == 0 || context_.callbackRecord == nullptr) {
             return Refuse(context_.errorCode != 0
                               ? WithErrorCode("the filter could not begin the export", context_.errorCode)
-                              : std::string("the filter could not begin the export"));
+                              : std::string("the filter could not begin the export"),
+                          outputPath_);
         }
         record_ = static_cast<const svgf::ExportCallbackRecord*>(context_.callbackRecord);
         // The module asks for a pattern's tile through the first callback, in
@@ -174,8 +227,12 @@ class ExportRun {
 #if defined(SVGFILTER_HOST_MEDIA)
         // The render run draws the bitmap the exchange block names.
         return [this](const DrawingObject& bitmap, std::string& reason) {
+            if (IsAmong(bitmap.image, imageOutputs_)) {
+                reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
+                return svgf::HostHandle{0};
+            }
             const svgf::HostHandle handle = StandInImages().OpenBitmap(bitmap.image);
-            if (handle == 0) reason = StandInImages().lastError();
+            if (handle == 0) reason = StandInImages().lastCause();
             if (handle != 0) media::SetExchangeSource(context_.exchangeBlock, handle);
             return handle;
         };
@@ -184,58 +241,120 @@ class ExportRun {
 #endif
     }
 
+    // Whether the one running the export asked it to stop; the walk then
+    // ends as a failed one does.
+    bool StopRequested() {
+        if (watch_ == nullptr || !watch_->stopRequested || !watch_->stopRequested()) return false;
+        if (refusal_.empty()) Refuse("the export was interrupted", outputPath_);
+        return true;
+    }
+
+    void Written() {
+        if (watch_ != nullptr) watch_->objectsWritten.fetch_add(1, std::memory_order_relaxed);
+    }
+
     // Ends the export the walk left as `played`; `description` is set when
     // the drawing's description failed.
     ExportResult Finish(PlayResult played, const std::optional<DrawingError>& description = std::nullopt) {
         host_.SetFirstCallbackHandler({});
-        ExportResult result = refusal_.empty() ? ExportResult{true, "", std::nullopt} : Failed(refusal_);
+        ExportResult result = Failed(refusal_, refusalFile_);
+        result.ok = refusal_.empty();
         if (description) {
-            result = {false, description->message, description};
+            result = Failed(description->message);
+            result.description = description;
         } else if (result.ok) {
             if (played.ok && !tileFailure_.ok) played = tileFailure_;
             if (!played.ok) {
-                result = Failed((played.where.empty() ? "" : played.where + ": ") + played.message);
+                result = Failed(played.message);
+                result.where = played.where;
                 // A file the module could not write is why it refused the object.
                 if (const char* cause = FileFailureText(context_.errorCode))
                     result.message += std::string(" (") + cause + ")";
             }
         }
-        if (!begun_) return result;
+        if (!begun_) {
+            output_.reset();
+            Staging(false);
+            return result;
+        }
         // A walk stopped by the host or the description fails the module's end export.
         if (!result.ok && context_.errorCode == 0) context_.errorCode = kWalkStopped;
         // End export runs whatever happened before, so the module releases all.
         if (host_.Call(svgf::kCmdEndExport) == 0 && result.ok) {
-            result = Failed(WithErrorCode("the filter could not complete the document", context_.errorCode));
+            result = Failed(WithErrorCode("the filter could not complete the document", context_.errorCode),
+                            outputPath_);
         }
         context_.fileName = nullptr;
         context_.fileHandle = 0;
 
-        if (result.ok && !output_->Close())
-            result = Failed(std::string("cannot write ") + outputPath_ + ": " + std::strerror(errno));
+        if (result.ok && !output_->Close()) result = Failed("cannot write it: " + SystemCause(errno), outputPath_);
+        // A stop asked for until here still leaves nothing.
+        if (result.ok && StopRequested()) result = Failed(refusal_, outputPath_);
         if (result.ok && !output_->RenameTo(outputPath_)) {
-            result = Failed(std::string("cannot write ") + outputPath_ + ": " + std::strerror(errno));
+            result = Failed("cannot write it: " + SystemCause(errno), outputPath_);
         }
         if (!result.ok && !styleSheetExisted_) ::unlink(styleSheet_.c_str());
+        output_.reset();
+        Staging(false);
         return result;
     }
 
   private:
-    const svgf::ExportCallbackRecord* Refuse(std::string reason) {
+    void Staging(bool staging) {
+        if (watch_ != nullptr && watch_->staging) watch_->staging(staging);
+    }
+
+    const svgf::ExportCallbackRecord* Refuse(std::string reason, std::string file = {}) {
         refusal_ = std::move(reason);
+        refusalFile_ = std::move(file);
         return nullptr;
+    }
+
+    // The outputs are what may be replaced, and none of them an input.
+    bool CheckOutputs(bool external) {
+        if (std::string problem = OutputKindProblem(outputPath_); !problem.empty()) {
+            Refuse(problem + "; only a regular file is replaced", outputPath_);
+            return false;
+        }
+        if (external) {
+            if (std::string problem = OutputKindProblem(styleSheet_); !problem.empty()) {
+                Refuse(problem + "; only a regular file is replaced", styleSheet_);
+                return false;
+            }
+        }
+        if (!inputPath_.empty()) {
+            for (const std::string& output : external ? std::vector<std::string>{outputPath_, styleSheet_}
+                                                      : std::vector<std::string>{outputPath_}) {
+                if (SameFile(inputPath_, output)) {
+                    Refuse("it would replace the description " + inputPath_ + kGiveAnotherName, output);
+                    return false;
+                }
+            }
+        }
+        imageOutputs_ = ImageFilesOf(outputPath_);
+        if (!inputPath_.empty() && IsAmong(inputPath_, imageOutputs_)) {
+            Refuse("the export writes an image file of its own under that name" + std::string(kGiveAnotherName),
+                   inputPath_);
+            return false;
+        }
+        return true;
     }
 
     StandInHost& host_;
     svgf::FilterContext& context_;
     const std::string& outputPath_;
     const OptionsEditor& editOptions_;
+    const std::string inputPath_;
+    ExportWatch* const watch_;
     std::optional<TemporaryOutput> output_;
     std::string styleSheet_;
     bool styleSheetExisted_ = false;
+    std::vector<FileIdentity> imageOutputs_;
     std::string fileName_;
     bool begun_ = false;
     const svgf::ExportCallbackRecord* record_ = nullptr;
     std::string refusal_;
+    std::string refusalFile_;
     PlayResult tileFailure_;
 };
 
@@ -246,26 +365,50 @@ class ExportSink final : public DrawingSink {
     explicit ExportSink(ExportRun& run) : run_(run) {}
 
     bool BeginDrawing(const Drawing& drawing) override {
+        if (run_.StopRequested()) return false;
         const svgf::ExportCallbackRecord* record = run_.Begin(drawing);
         if (record == nullptr) return false;
         player_.emplace(*record, run_.Fonts(), run_.Opener());
         return player_->BeginDrawing(drawing);
     }
-    bool BeginLayer(const DrawingLayer& layer) override { return player_->BeginLayer(layer); }
-    bool EndLayer(const DrawingLayer& layer) override { return player_->EndLayer(layer); }
-    bool Object(const DrawingObject& object) override { return player_->Object(object); }
-    bool BeginStructure(const DrawingObject& object) override { return player_->BeginStructure(object); }
-    bool EndStructure(const DrawingObject& object) override { return player_->EndStructure(object); }
-    bool EndDrawing() override { return player_->EndDrawing(); }
+    bool BeginLayer(const DrawingLayer& layer) override { return Go() && player_->BeginLayer(layer); }
+    bool EndLayer(const DrawingLayer& layer) override { return Go() && player_->EndLayer(layer); }
+    bool Object(const DrawingObject& object) override { return Go() && Count(player_->Object(object)); }
+    bool BeginStructure(const DrawingObject& object) override {
+        return Go() && Count(player_->BeginStructure(object));
+    }
+    bool EndStructure(const DrawingObject& object) override { return Go() && player_->EndStructure(object); }
+    bool EndDrawing() override { return Go() && player_->EndDrawing(); }
 
     PlayResult Played() const { return player_ ? player_->Result() : PlayResult{}; }
 
   private:
+    bool Go() { return !run_.StopRequested(); }
+    bool Count(bool played) {
+        if (played) run_.Written();
+        return played;
+    }
+
     ExportRun& run_;
     std::optional<DrawingPlayer> player_;
 };
 
 }  // namespace
+
+std::string StyleSheetPathOf(const std::string& outputPath) {
+    return WithoutExtension(outputPath) + ".css";
+}
+
+std::string ImagesFolderOf(const std::string& outputPath) {
+    return WithoutExtension(outputPath) + "_Images";
+}
+
+std::string ExportResult::Describe(std::string_view source) const {
+    if (description) return description->Describe(source);
+    std::string out = file.empty() ? std::string(source) : file;
+    if (!where.empty()) out += ":" + where;
+    return out + ": " + message;
+}
 
 ExportResult ExportDrawing(StandInHost& host, const Drawing& drawing, const std::string& outputPath,
                            const OptionsEditor& editOptions) {
@@ -278,13 +421,15 @@ ExportResult ExportDrawing(StandInHost& host, const Drawing& drawing, const std:
 }
 
 ExportResult ExportDrawingFile(StandInHost& host, const std::string& drawingPath, const std::string& outputPath,
-                               const OptionsEditor& editOptions) {
-    ExportRun run(host, outputPath, editOptions);
+                               const OptionsEditor& editOptions, ExportWatch* watch) {
+    ExportRun run(host, outputPath, editOptions, drawingPath, watch);
     ExportSink sink(run);
     Drawing drawing;
     DrawingError error;
-    const bool read = host.Report([&] { return StreamDrawingFile(drawingPath, drawing, sink, error); });
+    const bool read = host.Report([&] { return StreamDrawingFile(drawingPath, drawing, sink, error, watch); });
     if (!read && !error.message.empty()) return run.Finish({}, error);
+    // A stop asked for while the description was read before the export began.
+    if (!read) run.StopRequested();
     return run.Finish(sink.Played());
 }
 

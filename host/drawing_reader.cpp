@@ -17,6 +17,7 @@
 
 #include "drawing_reading.h"
 #include "host/export_geometry.h"
+#include "host/file_checks.h"
 #include "host/style_records.h"
 
 namespace host {
@@ -609,32 +610,44 @@ bool StreamDrawing(std::string_view text, Drawing& drawing, DrawingSink& sink, D
     return StreamDrawing(json, drawing, sink, error, baseFolder);
 }
 
-bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& sink, DrawingError& error) {
+bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& sink, DrawingError& error,
+                       ReadingWatch* watch) {
+    if (std::string problem = InputKindProblem(path); problem == "it is a folder") {
+        error = DrawingError{"", "cannot open the file: " + problem};
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = DrawingError{"", "cannot open the file"};
+        error = DrawingError{"", "cannot open the file: " + SystemCause(errno)};
         return false;
     }
     struct stat st;
     bool ok = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         JsonCursor json(fd);
+        if (watch != nullptr) json.CountReading(&watch->bytesRead);
         ok = StreamDrawing(json, drawing, sink, error, FolderOf(path));
     } else {
-        // A pipe or device is read whole: the reader may come back to a
-        // place it passed over.
         std::string text;
         char chunk[65536];
         for (;;) {
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR) {
+                if (watch != nullptr && watch->stopRequested && watch->stopRequested()) {
+                    error = DrawingError{};
+                    ::close(fd);
+                    return false;
+                }
+                continue;
+            }
             if (n < 0) {
-                error = DrawingError{"", std::string("cannot read the file: ") + std::strerror(errno)};
+                error = DrawingError{"", "cannot read the file: " + SystemCause(errno)};
                 ::close(fd);
                 return false;
             }
             if (n == 0) break;
             text.append(chunk, static_cast<size_t>(n));
+            if (watch != nullptr) watch->bytesRead.store(text.size(), std::memory_order_relaxed);
         }
         JsonCursor json(text);
         ok = StreamDrawing(json, drawing, sink, error, FolderOf(path));

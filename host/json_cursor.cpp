@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "host/file_checks.h"
 #include "utf8.h"
 
 namespace host {
@@ -84,8 +85,10 @@ bool JsonCursor::Refill() {
         const ssize_t n = ::pread64(fd_, buffer_.data() + size_, buffer_.size() - size_,
                                     static_cast<off64_t>(base_ + size_));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw JsonInputError{std::strerror(errno)};
+        if (n < 0) throw JsonInputError{SystemCause(errno)};
         size_ += static_cast<size_t>(n);
+        if (read_ != nullptr && base_ + size_ > read_->load(std::memory_order_relaxed))
+            read_->store(base_ + size_, std::memory_order_relaxed);
         return n > 0;
     }
 }

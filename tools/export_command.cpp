@@ -1,7 +1,6 @@
 // Arguments, the drawing description, and the export run.
 #include "export_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -10,9 +9,11 @@
 #include "host/drawing_export.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
+#include "interruption.h"
 #include "options_command.h"
 #include "options_flags_driver.h"
 #include "progress_line.h"
+#include "tool_messages.h"
 
 namespace tools {
 namespace {
@@ -37,14 +38,6 @@ void PrintHelp(std::ostream& out) {
         << kOptionChoicesHelp;
 }
 
-// Only a regular file is replaced: a device, a pipe or a folder at the
-// output's name is the user's mistake, and renaming over it would destroy it.
-std::string OutputProblem(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
-    return S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
-}
-
 }  // namespace
 
 int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -66,37 +59,43 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     const std::string& drawingPath = args[0];
     const std::string& outputPath = args[1];
-    if (std::string problem = OutputProblem(outputPath); !problem.empty()) {
-        err << "svgfilter: " << outputPath << ": " << problem << "; only a regular file is replaced\n";
-        return 1;
-    }
-
+    // The host refuses outputs that are no regular file, or an input.
+    const std::string modulePath = host::ResolveModulePath();
     std::string error;
-    std::unique_ptr<host::ModuleLibrary> module =
-        host::ModuleLibrary::Open(host::ResolveModulePath(), &error);
+    std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(modulePath, &error);
     if (!module) {
-        err << "svgfilter: cannot load the module: " << error << '\n';
+        TellModuleFailure(err, modulePath, error);
         return 1;
     }
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
+    // Once the export has begun, an interrupt ends the walk at the next
+    // object, as a failed export.
+    Interruption interruption;
+    host::ExportWatch watch;
+    watch.stopRequested = &Interruption::StopRequested;
+    watch.staging = &Interruption::StopBetweenSteps;
     // The description is read as it is exported, so a drawing of any size
     // takes no more memory than its largest object.
-    ProgressLine progress(STDERR_FILENO, "svgfilter export " + drawingPath, drawingPath);
-    const host::ExportResult result =
-        host::ExportDrawingFile(standIn, drawingPath, outputPath,
-                                [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); });
+    ProgressLine progress(
+        STDERR_FILENO, "svgfilter export " + drawingPath, drawingPath,
+        ProgressLine::Counters{[&watch] { return watch.bytesRead.load(std::memory_order_relaxed); },
+                               [&watch] { return watch.objectsWritten.load(std::memory_order_relaxed); }});
+    const host::ExportResult result = host::ExportDrawingFile(
+        standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
+        &watch);
     progress.Stop();
-    if (result.description) {
-        err << "svgfilter: " << result.description->Describe(drawingPath) << '\n';
-        return 1;
+    if (!result.ok && Interruption::StopRequested()) {
+        Tell(err, outputPath, "the export was interrupted; nothing is written");
+        return Interruption::ExitStatus();
     }
     if (!result.ok) {
-        err << "svgfilter: " << outputPath << ": " << result.message << '\n';
+        err << "svgfilter: " << result.Describe(drawingPath) << '\n';
         return 1;
     }
     out << "wrote " << outputPath << '\n';
-    return 0;
+    // Interrupted after the document was in place: it stays, whole.
+    return Interruption::StopRequested() ? Interruption::ExitStatus() : 0;
 }
 
 }  // namespace tools

@@ -9,12 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 #include "document_page.h"
+#include "interruption.h"
 #include "module_messages.h"
 #include "progress_line.h"
+#include "tool_messages.h"
+#include "host/file_checks.h"
 #include "host/import/import_host.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
@@ -69,6 +74,45 @@ std::string ImportDictionaries(const std::string& given) {
 // failure's text; empty when the module showed none.
 constexpr std::string_view kImportErrorBox = "error: SVG import: ";
 
+// The text of the module's other message boxes ("warning: SVG import:
+// TEXT", "note: TITLE: TEXT"), or nothing for a line that is none.
+std::optional<std::string> ModuleMessageText(const std::string& line) {
+    for (const std::string_view kind : {"warning: ", "note: ", "error: "}) {
+        if (line.compare(0, kind.size(), kind) != 0) continue;
+        std::string text = line.substr(kind.size());
+        constexpr std::string_view kCaption = "SVG import: ";
+        if (text.compare(0, kCaption.size(), kCaption) == 0) text.erase(0, kCaption.size());
+        return text;
+    }
+    return std::nullopt;
+}
+
+// "FILE: text" for a text that names no file of its own yet.
+std::string OnDocument(const std::string& svgPath, const std::string& text) {
+    return text.compare(0, svgPath.size() + 1, svgPath + ":") == 0 ? text : svgPath + ": " + text;
+}
+
+// Each text once, in the order first met, with how often it came (a warning
+// about each of thousands of nested groups is told once).
+std::vector<std::pair<std::string, size_t>> Tally(const std::vector<std::string>& texts) {
+    std::vector<std::pair<std::string, size_t>> tally;
+    for (const std::string& text : texts) {
+        auto same = std::find_if(tally.begin(), tally.end(), [&](const auto& t) { return t.first == text; });
+        if (same == tally.end()) {
+            tally.emplace_back(text, 1);
+        } else {
+            ++same->second;
+        }
+    }
+    return tally;
+}
+
+void TellOnce(std::ostream& err, const std::string& text, size_t times) {
+    err << "svgfilter: " << text;
+    if (times > 1) err << " (" << times << " times)";
+    err << '\n';
+}
+
 }  // namespace
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -95,22 +139,30 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     const std::string& svgPath = paths[0];
     const std::string& outputPath = paths[1];
-    struct stat st {};
-    if (::stat(outputPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        err << "svgfilter: " << outputPath << ": "
-            << (S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file")
-            << "; only a regular file is replaced\n";
+    if (std::string problem = InputProblem(svgPath); !problem.empty()) {
+        Tell(err, svgPath, problem);
+        return 1;
+    }
+    if (std::string problem = host::OutputKindProblem(outputPath); !problem.empty()) {
+        Tell(err, outputPath, problem + "; only a regular file is replaced");
+        return 1;
+    }
+    if (host::SameFile(svgPath, outputPath)) {
+        Tell(err, outputPath, "it would replace the document " + svgPath + "; give the output another name");
         return 1;
     }
     const std::string folder = ImportDictionaries(folderFlag);
 
+    const std::string modulePath = host::ResolveModulePath();
     std::string error;
-    std::unique_ptr<host::ModuleLibrary> module =
-        host::ModuleLibrary::Open(host::ResolveModulePath(), &error);
+    std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(modulePath, &error);
     if (!module) {
-        err << "svgfilter: cannot load the module: " << error << '\n';
+        TellModuleFailure(err, modulePath, error);
         return 1;
     }
+    // The module's import runs in one call: an interrupt ends the process
+    // at once, removing what was staged.
+    Interruption interruption;
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
     host::import::ImportHost import(standIn);
@@ -137,27 +189,33 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     const double importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string failure;
+    // The module's warnings and the host's, told once each.
+    std::vector<std::string> warnings;
     for (const std::string& line : messages) {
         if (line.compare(0, kImportErrorBox.size(), kImportErrorBox) == 0) {
             failure = line.substr(kImportErrorBox.size());
+        } else if (std::optional<std::string> text = ModuleMessageText(line)) {
+            warnings.push_back(OnDocument(svgPath, *text));
         } else {
             err << line << '\n';
         }
     }
     if (imported == 0) {
+        for (const auto& [warning, times] : Tally(warnings)) TellOnce(err, warning, times);
         if (failure.empty()) {
             failure = svgPath + ": the module could not import the document";
             if (standIn.Context().errorCode != 0)
                 failure += " (error " + std::to_string(standIn.Context().errorCode) + ")";
         }
-        err << "svgfilter: " << failure << '\n';
+        err << "svgfilter: " << OnDocument(svgPath, failure) << '\n';
         return 1;
     }
     if (const host::import::ImportBalance balance = import.Balance(); !balance.Balanced()) {
-        err << "svgfilter: " << svgPath
-            << ": the import left the host unbalanced: " << balance.problems.front() << '\n';
+        Tell(err, svgPath, "the import left the host unbalanced: " + balance.problems.front());
         return 1;
     }
+    for (const std::string& warning : import.Warnings()) warnings.push_back(OnDocument(svgPath, warning));
+    for (const auto& [warning, times] : Tally(warnings)) TellOnce(err, warning, times);
     const auto writing = std::chrono::steady_clock::now();
     if (!import.WriteDescription(outputPath, &error)) {
         err << "svgfilter: " << error << '\n';
@@ -170,22 +228,6 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
                       "svgfilter import: timing: module %.3f s, host drawing calls %.3f s, description written %.3f s\n",
                       importSeconds - import.HostSeconds(), import.HostSeconds(), written);
         err << line;
-    }
-    // A warning met many times (each of thousands of nested groups) is told once.
-    std::vector<std::pair<std::string, size_t>> warnings;
-    for (const std::string& warning : import.Warnings()) {
-        auto same =
-            std::find_if(warnings.begin(), warnings.end(), [&](const auto& w) { return w.first == warning; });
-        if (same == warnings.end()) {
-            warnings.emplace_back(warning, 1);
-        } else {
-            ++same->second;
-        }
-    }
-    for (const auto& [warning, times] : warnings) {
-        err << "svgfilter: " << svgPath << ": " << warning;
-        if (times > 1) err << " (" << times << " times)";
-        err << '\n';
     }
     out << "wrote " << outputPath << '\n';
     return 0;

@@ -10,6 +10,7 @@
 #include "host/stand_in_host.h"
 #include "options_flags_driver.h"
 #include "platform/text_mode_dialog_driver.h"
+#include "tool_messages.h"
 
 namespace tools {
 
@@ -213,7 +214,7 @@ int RunOptionsCommand(const std::vector<std::string>& args, std::istream& in, st
     const std::string path = host::ResolveModulePath();
     std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(path, &error);
     if (!module) {
-        err << "svgfilter: cannot load the module: " << error << '\n';
+        TellModuleFailure(err, path, error);
         return 1;
     }
 

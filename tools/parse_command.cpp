@@ -5,7 +5,9 @@
 #include <ostream>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
+
+#include "diagnostic_lines.h"
+#include "tool_messages.h"
 
 #include "markup/dtd/registry_hook.h"
 #include "markup/parser/dictionary_registry.h"
@@ -22,7 +24,8 @@ const char* const kParseHelp =
     "Usage: svgfilter parse FILE [--html] [--dictionaries DIR]\n"
     "\n"
     "Parses FILE as the SVG import does (XML, the parser's open dictionary)\n"
-    "and prints its document tree, then its diagnostics (code, lines, texts);\n"
+    "and prints its document tree, then its diagnostics: code, lines (from 1;\n"
+    "\"-\" when no token is involved), what the code means, then the texts;\n"
     "the engines' messages (a damaged dictionary) follow on standard error.\n"
     "  --html              parse as HTML with the default dictionary html.dic\n"
     "  --dictionaries DIR  the dictionary folder (CSS.dic, html.dic, NAME.dic);\n"
@@ -46,7 +49,9 @@ void PrintTree(const markup::DocTree& tree, std::ostream& out) {
         out << "# nesting deeper than " << kMaxIndent << " levels is indented as level " << kMaxIndent << "\n";
     }
     if (auto* diagnostics = dynamic_cast<const markup::ParseDiagnostics*>(tree.Option())) {
-        out << markup::DumpDiagnostics(diagnostics->errors);
+        for (std::uint32_t i = 0; i < diagnostics->errors.Count(); ++i) {
+            if (const markup::ErrorSpec* entry = diagnostics->errors.At(i)) out << DiagnosticLine(*entry) << '\n';
+        }
     }
 }
 
@@ -71,11 +76,6 @@ std::string DictionaryFolder(const std::string& given) {
 #endif
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -108,13 +108,9 @@ int RunParseCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "svgfilter parse: no file given (see svgfilter parse --help)\n";
         return 2;
     }
-    if (IsDirectory(file)) {
-        err << "svgfilter parse: " << file << ": the file could not be opened (it is a folder)\n";
-        return 1;
-    }
     // A FIFO would block the open and a device would be read without end.
-    if (struct stat info {}; stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        err << "svgfilter parse: " << file << ": the file could not be opened (it is not a regular file)\n";
+    if (std::string problem = InputProblem(file); !problem.empty()) {
+        Tell(err, file, problem);
         return 1;
     }
 
@@ -145,11 +141,10 @@ int RunParseCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     platform::SetMessageSink(previous);
     if (document.IsNull() && !htmlTree) {
-        err << "svgfilter parse: " << file << ": " << (cause.empty() ? "the document could not be parsed" : cause)
-            << "\n";
+        Tell(err, file, cause.empty() ? "the document could not be parsed" : cause);
         return 1;
     }
-    for (const std::string& text : held.texts) err << "svgfilter parse: " << file << ": " << text << "\n";
+    for (const std::string& text : held.texts) Tell(err, file, text);
     return 0;
 }
 

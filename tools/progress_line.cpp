@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "interruption.h"
+
 namespace tools {
 
 bool ReadPosition(const std::string& path, uint64_t* position) {
@@ -39,15 +41,25 @@ bool ReadPosition(const std::string& path, uint64_t* position) {
 
 ProgressLine::ProgressLine(int fd, std::string label, const std::string& input, std::function<uint64_t()> drawn)
     : fd_(fd), label_(std::move(label)), drawn_(std::move(drawn)) {
+    Start(input);
+}
+
+ProgressLine::ProgressLine(int fd, std::string label, const std::string& input, Counters counters)
+    : fd_(fd), label_(std::move(label)), counters_(std::move(counters)) {
+    Start(input);
+}
+
+void ProgressLine::Start(const std::string& input) {
     if (::isatty(fd_) != 1) return;
     char real[PATH_MAX];
     input_ = ::realpath(input.c_str(), real) != nullptr ? std::string(real) : input;
     struct stat st {};
-    if (::stat(input_.c_str(), &st) == 0) size_ = static_cast<uint64_t>(st.st_size);
+    if (::stat(input_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
     thread_ = std::thread([this] { Run(); });
 }
 
 void ProgressLine::Run() {
+    Interruption::BlockInThisThread();
     std::unique_lock<std::mutex> hold(lock_);
     while (!stopping_) {
         Draw();
@@ -56,10 +68,25 @@ void ProgressLine::Run() {
 }
 
 void ProgressLine::Draw() {
+    char line[256];
+    if (counters_.read) {
+        const uint64_t read = counters_.read();
+        const uint64_t written = counters_.written ? counters_.written() : 0;
+        // A pipe's size is not known: its bytes read alone.
+        if (size_ > 0) {
+            const unsigned percent = static_cast<unsigned>(std::min<uint64_t>(read, size_) * 100 / size_);
+            std::snprintf(line, sizeof line, "\r\033[K%s: %u%% of %.1f MB read, %llu objects written", label_.c_str(),
+                          percent, static_cast<double>(size_) / 1e6, static_cast<unsigned long long>(written));
+        } else {
+            std::snprintf(line, sizeof line, "\r\033[K%s: %.1f MB read, %llu objects written", label_.c_str(),
+                          static_cast<double>(read) / 1e6, static_cast<unsigned long long>(written));
+        }
+        drew_ = ::write(fd_, line, std::char_traits<char>::length(line)) > 0 || drew_;
+        return;
+    }
     uint64_t read = 0;
     if (ReadPosition(input_, &read) && read > lastRead_) lastRead_ = read;
     const uint64_t drawn = drawn_ ? drawn_() : 0;
-    char line[256];
     if (drawn > 0) {
         std::snprintf(line, sizeof line, "\r\033[K%s: drawing, %llu objects drawn", label_.c_str(),
                       static_cast<unsigned long long>(drawn));

@@ -1,6 +1,7 @@
 // One progress line on the terminal while a long command runs: how much of
 // its input file has been read, then (when the command counts them) how many
-// objects have been drawn. Redrawn in place at most ten times a second from
+// objects have been drawn; or, for a command that reads and writes at once,
+// both side by side. Redrawn in place at most ten times a second from
 // a thread of its own and cleared at the end; nothing at all when the
 // terminal descriptor is not a terminal (a pipe, a file).
 #ifndef TOOLS_PROGRESS_LINE_H
@@ -21,6 +22,15 @@ class ProgressLine {
     // reading shows as the first part. `drawn`, when given, counts the
     // second part (read from the progress thread).
     ProgressLine(int fd, std::string label, const std::string& input, std::function<uint64_t()> drawn = {});
+
+    // Both at once: `read` gives the bytes of `input` read so far (for a
+    // reader that does not move its descriptor's position), `written` the
+    // objects written.
+    struct Counters {
+        std::function<uint64_t()> read;
+        std::function<uint64_t()> written;
+    };
+    ProgressLine(int fd, std::string label, const std::string& input, Counters counters);
     ~ProgressLine() { Stop(); }
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -29,6 +39,7 @@ class ProgressLine {
     void Stop();
 
   private:
+    void Start(const std::string& input);
     void Run();
     void Draw();
 
@@ -37,6 +48,7 @@ class ProgressLine {
     std::string input_;  // its real path
     uint64_t size_ = 0;
     std::function<uint64_t()> drawn_;
+    Counters counters_;
     uint64_t lastRead_ = 0;
     bool drew_ = false;
     std::mutex lock_;

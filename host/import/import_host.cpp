@@ -17,6 +17,8 @@
 #include <utility>
 
 #include "description.h"
+#include "host/file_checks.h"
+#include "host/staged_files.h"
 #include "handle_numbers.h"
 #include "json_text.h"
 #include "text_sink.h"
@@ -396,10 +398,15 @@ bool ImportHost::KeepPictureCopies(const std::string& path, std::string* error) 
     for (const auto& [picture, bytes] : keptPictures_) {
         const std::string extension = std::filesystem::path(pictures_.at(picture)).extension().string();
         const std::string copy = stem + "-picture" + Int(static_cast<int64_t>(picture & 0xFFFF)) + extension;
+        if (SameFile(copy, document_)) {
+            if (error != nullptr)
+                *error = copy + ": it would replace the document " + document_ + "; give the output another name";
+            return false;
+        }
         std::ofstream out(copy, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out.good()) {
-            if (error != nullptr) *error = "cannot write " + copy + ": " + std::strerror(errno);
+            if (error != nullptr) *error = copy + ": cannot write it: " + SystemCause(errno);
             return false;
         }
         std::error_code failed;
@@ -488,10 +495,11 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
     name.insert(name.end(), suffix, suffix + sizeof suffix);
     const int fd = ::mkstemp(name.data());
     auto fail = [&](const char* what) {
-        if (error != nullptr) *error = std::string(what) + " " + path + ": " + std::strerror(errno);
+        if (error != nullptr) *error = path + ": " + what + ": " + SystemCause(errno);
         return false;
     };
-    if (fd < 0) return fail("cannot create a file beside");
+    if (fd < 0) return fail("cannot create a file beside it");
+    const StagedFile staged(name.data());
     ::fchmod(fd, 0644);
     bool written = true;
     int writeError = 0;
@@ -518,7 +526,7 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
     if (!complete) {
         ::close(fd);
         ::unlink(name.data());
-        if (error != nullptr) *error = "cannot write " + path + ": the drawing's temporary file could not be read";
+        if (error != nullptr) *error = path + ": cannot write it: the drawing's temporary file could not be read";
         return false;
     }
     if (written && ::fsync(fd) != 0) {
@@ -532,7 +540,7 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
     if (!written || ::rename(name.data(), path.c_str()) != 0) {
         if (written) writeError = errno;
         errno = writeError;
-        const bool result = fail("cannot write");
+        const bool result = fail("cannot write it");
         ::unlink(name.data());
         return result;
     }

@@ -202,7 +202,7 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
     // The drawing keeps only the file's name: the pixels are decoded to see
     // that it is a picture, and not kept for the rest of the process.
     if (!StandInImages().Decodes(file)) {
-        log.import->Warn(StandInImages().lastError());
+        log.import->Warn("the picture " + file + " is skipped: " + StandInImages().lastCause());
         log.Result("0");
         return 0;
     }

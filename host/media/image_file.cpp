@@ -14,6 +14,7 @@
 
 #include "codecs.h"
 #include "imagecodecs/decoded_image.h"
+#include "host/file_checks.h"
 #include "host/media/image_codec.h"
 
 namespace host::media {
@@ -28,11 +29,36 @@ Status WithPath(const std::string& path, const Status& status) {
     return status ? status : Status::Error(path + ": " + status.message());
 }
 
-bool ReadWhole(std::FILE* file, std::vector<uint8_t>& bytes) {
+// Reads a picture file whole: only a regular file, looked at before it is
+// opened (a pipe would block the open, a device would be read without end),
+// and only up to kMaxPictureFileBytes. The cause alone on failure.
+Status ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    const std::string tooLarge =
+        "it is larger than the " + std::to_string(kMaxPictureFileBytes >> 20) + " MB a picture may take";
+    struct stat64 st {};
+    if (::stat64(path.c_str(), &st) != 0) return Status::Error(SystemCause(errno));
+    if (S_ISDIR(st.st_mode)) return Status::Error("it is a folder");
+    if (!S_ISREG(st.st_mode)) return Status::Error("it is not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) return Status::Error(tooLarge);
+    // Not blocking, should a pipe have taken the name since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return Status::Error(SystemCause(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat64(fd, &st) != 0) return Status::Error(SystemCause(errno));
+    if (!S_ISREG(st.st_mode)) return Status::Error("it is not a regular file");
     uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    return !std::ferror(file);
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Status::Error(SystemCause(errno));
+        if (got == 0) return {};
+        // A file that grew since it was looked at stops at the bound too.
+        if (bytes.size() + static_cast<size_t>(got) > kMaxPictureFileBytes) return Status::Error(tooLarge);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
 }
 
 // The kind of pixels the file stored, so that a bitmap can be written back
@@ -112,13 +138,11 @@ Status CheckWriteOptions(const WriteOptions& options) {
 
 Status DecodeImageFile(const std::string& path, Image& out) {
     out = Image{};
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return Status::Error(path + ": cannot open: " + std::strerror(errno));
     std::vector<uint8_t> bytes;
     try {
-        if (!ReadWhole(file.get(), bytes)) return Status::Error(path + ": cannot read: " + std::strerror(errno));
+        if (Status read = ReadPictureFile(path, bytes); !read) return read;
     } catch (const std::bad_alloc&) {
-        return Status::Error(path + ": no memory to read the file");
+        return Status::Error("no memory to read the file");
     }
     const size_t got = bytes.size();
     const uint8_t* head = bytes.data();
@@ -131,20 +155,20 @@ Status DecodeImageFile(const std::string& path, Image& out) {
     } else if (got >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
         decode = imagecodecs::DecodeGif;
     } else {
-        return Status::Error(path + (got == 0 ? ": the file is empty" : ": not a PNG, JPEG or GIF file"));
+        return Status::Error(got == 0 ? "the file is empty" : "not a PNG, JPEG or GIF file");
     }
     try {
         imagecodecs::DecodedImage decoded;
         if (const std::string error = decode(bytes, {}, decoded); !error.empty()) {
-            return Status::Error(path + ": " + error);
+            return Status::Error(error);
         }
-        if (Status s = Image::Allocate(decoded.width, decoded.height, out); !s) return WithPath(path, s);
+        if (Status s = Image::Allocate(decoded.width, decoded.height, out); !s) return s;
         for (uint32_t y = 0; y < decoded.height; ++y) imagecodecs::ExpandRowToRgba(decoded, y, out.pixel(0, y));
         out.sourceType = SourceTypeOf(decoded);
         for (const imagecodecs::Rgb& c : decoded.palette) out.palette.push_back({c.r, c.g, c.b});
     } catch (const std::bad_alloc&) {
         out = Image{};
-        return Status::Error(path + ": no memory to decode the image");
+        return Status::Error("no memory to decode the image");
     }
     return {};
 }

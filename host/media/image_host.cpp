@@ -99,7 +99,13 @@ ImageHost::~ImageHost() {
 
 int32_t ImageHost::Fail(std::string message) {
     lastError_ = std::move(message);
+    lastCause_ = lastError_;
     return 0;
+}
+
+void ImageHost::FailOn(const std::string& path, const std::string& cause) {
+    lastError_ = path + ": " + cause;
+    lastCause_ = cause;
 }
 
 svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
@@ -110,7 +116,7 @@ svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
     auto entry = std::make_unique<BitmapEntry>();
     entry->key = key;
     if (Status s = DecodeImageFile(path, entry->image); !s) {
-        Fail(s.message());
+        FailOn(path, s.message());
         return 0;
     }
     const Image& image = entry->image;
@@ -128,7 +134,7 @@ bool ImageHost::Decodes(const std::string& path) {
     }
     Image image;
     if (Status s = DecodeImageFile(path, image); !s) {
-        Fail(s.message());
+        FailOn(path, s.message());
         return false;
     }
     return true;

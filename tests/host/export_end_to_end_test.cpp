@@ -411,7 +411,8 @@ TEST_F(ExportCommandLine, AnOutputThatIsNoRegularFileIsRefusedAndStays) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::string errors;
     EXPECT_EQ(Tool(Quote(input) + " " + Quote(pipe), &errors), 1);
-    EXPECT_NE(errors.find("pipe.svg: is not a regular file"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("pipe.svg: it is not a regular file; only a regular file is replaced"), std::string::npos)
+        << errors;
     struct stat st;
     ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

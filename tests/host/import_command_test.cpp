@@ -77,7 +77,7 @@ TEST_F(ImportCommandLine, AFailureIsOneLineNamingTheFileAndTheCause) {
         const char* text;  // null: no such file
         const char* cause;
     } cases[] = {
-        {"missing.svg", nullptr, "the file could not be opened"},
+        {"missing.svg", nullptr, "cannot open the file: no such file or directory"},
         {"page.svg", "<html><body/></html>", "is not an SVG drawing"},
         {"flat.svg", "<svg viewBox='0 0 10 0'/>", "view box has no width or no height"},
     };
@@ -137,7 +137,7 @@ TEST_F(ImportCommandLine, ProgressIsDrawnOnATerminalOnly) {
         std::string arguments, label;
     } commands[] = {
         {"import " + Quote(document) + " " + Quote(json), "svgfilter import " + document + ": reading"},
-        {"export " + Quote(json) + " " + Quote(root_ + "/p.svg"), "svgfilter export " + json + ": reading"},
+        {"export " + Quote(json) + " " + Quote(root_ + "/p.svg"), "svgfilter export " + json + ": "},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.arguments);

@@ -3,6 +3,8 @@
 #include "host/media/image_codec.h"
 
 #include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -204,7 +206,7 @@ std::optional<std::vector<uint8_t>> Half(const TempFolder& folder, ImageFormat f
 
 const BrokenFile kBroken[] = {
     {"missing", [](const TempFolder&) -> std::optional<std::vector<uint8_t>> { return std::nullopt; },
-     "cannot open"},
+     "no such file or directory"},
     {"empty", [](const TempFolder&) -> std::optional<std::vector<uint8_t>> { return std::vector<uint8_t>{}; },
      "empty"},
     {"text",
@@ -285,7 +287,8 @@ TEST_P(BrokenFileTest, IsRefusedWithAMessage) {
     Image image = Quarters(4, 4);
     const Status status = DecodeImageFile(path, image);
     EXPECT_FALSE(status);
-    EXPECT_NE(status.message().find(path), std::string::npos) << status.message();
+    // The cause alone: the caller names the file.
+    EXPECT_EQ(status.message().find(path), std::string::npos) << status.message();
     EXPECT_NE(status.message().find(GetParam().message), std::string::npos) << status.message();
     EXPECT_TRUE(image.empty());
     EXPECT_TRUE(image.rgba.empty());
@@ -382,12 +385,37 @@ TEST(DamagedFiles, DecodeOrFailCleanly) {
     }
 }
 
-TEST(ImageRead, AFolderIsNotAnImage) {
+// Only a regular file is read, and only up to the bound: a pipe would block
+// the open and a device would be read until memory ran out. Each ends at
+// once with its cause.
+TEST(ImageRead, WhatIsNoRegularFileOrTooLargeIsRefusedUnread) {
     TempFolder folder;
-    Image image;
-    const Status status = DecodeImageFile(folder.path(), image);
-    EXPECT_FALSE(status);
-    EXPECT_NE(status.message().find("cannot"), std::string::npos) << status.message();
+    const std::string fifo = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse: the size is what counts, not the bytes on the disk.
+    const std::string large = folder / "large.png";
+    {
+        std::vector<uint8_t> head = ReadBytes(WriteFixture(folder, "head", Gradient(4, 4), ImageFormat::kPng, 24));
+        WriteBytes(large, head);
+        ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(host::media::kMaxPictureFileBytes + 1)), 0);
+    }
+    const struct {
+        std::string path;
+        const char* cause;
+    } cases[] = {
+        {folder.path(), "it is a folder"},
+        {fifo, "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {large, "it is larger than the 64 MB a picture may take"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Image image;
+        const Status status = DecodeImageFile(c.path, image);
+        EXPECT_FALSE(status);
+        EXPECT_EQ(status.message(), c.cause);
+        EXPECT_TRUE(image.empty());
+    }
 }
 
 }  // namespace

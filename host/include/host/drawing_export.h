@@ -20,6 +20,27 @@ struct ExportResult {
     std::string message;  // why not, for the user
     // Set when the drawing's description is at fault: the place in the file.
     std::optional<DrawingError> description;
+    // The JSON place of the object whose export failed, or empty.
+    std::string where;
+    // The file the message is about when it is an output (the document, its
+    // style sheet); empty when it is the description.
+    std::string file;
+
+    // "FILE[:WHERE]: MESSAGE", the form a command line reports, `source`
+    // naming the description.
+    std::string Describe(std::string_view source) const;
+};
+
+// What the one running an export watches from another thread (the bytes of
+// the description read, the objects handed to the module) and how it asks
+// the export to stop: the walk then ends at the next object, as a failed
+// export does, leaving nothing behind.
+struct ExportWatch : ReadingWatch {
+    std::atomic<uint64_t> objectsWritten{0};
+    // Told true before the first output is staged, false once the export
+    // has put its outputs in place or taken them back: between the two a
+    // stop must come through stopRequested for nothing to be left.
+    std::function<void(bool)> staging;
 };
 
 // Sets the options record after command 9 has filled it with the defaults.
@@ -36,8 +57,19 @@ ExportResult ExportDrawing(StandInHost& host, const Drawing& drawing, const std:
 // export begins once the file's header (format, version, unit, page) is
 // read; an error in the description after that ends the export where it
 // stands, with the same outcome: nothing left at outputPath.
+//
+// Nothing is written when an output would replace an input: the document,
+// or its external style sheet, being the description file (through links
+// too), or a bitmap's image being one of the image files the export writes
+// (OUT_Images/OUT_ImgIDn.EXT).
 ExportResult ExportDrawingFile(StandInHost& host, const std::string& drawingPath, const std::string& outputPath,
-                               const OptionsEditor& editOptions = {});
+                               const OptionsEditor& editOptions = {}, ExportWatch* watch = nullptr);
+
+// The external style sheet's path for a document (its extension replaced by
+// ".css") and the folder of its image files (the name without its extension,
+// then "_Images").
+std::string StyleSheetPathOf(const std::string& outputPath);
+std::string ImagesFolderOf(const std::string& outputPath);
 
 }  // namespace host
 

@@ -4,6 +4,9 @@
 #ifndef SVGFILTER_HOST_DRAWING_READER_H
 #define SVGFILTER_HOST_DRAWING_READER_H
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,8 +72,20 @@ bool StreamDrawing(std::string_view text, Drawing& drawing, DrawingSink& sink, D
 // The same from any cursor over the description's text.
 bool StreamDrawing(JsonCursor& json, Drawing& drawing, DrawingSink& sink, DrawingError& error,
                    const std::string& baseFolder = {});
+// What a file's reading tells as it goes (read from another thread, for a
+// progress line) and whether it is to stop.
+struct ReadingWatch {
+    std::atomic<uint64_t> bytesRead{0};
+    // Asked when a read was interrupted by a signal; true ends the reading
+    // (the sink is then told nothing more and the error is empty).
+    std::function<bool()> stopRequested;
+};
+
 // The same for a file, read piece by piece; image files are found beside it.
-bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& sink, DrawingError& error);
+// A folder is refused; a pipe is read whole first (the reader may come back
+// to a place it passed over).
+bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& sink, DrawingError& error,
+                       ReadingWatch* watch = nullptr);
 
 // The whole drawing at once.
 DrawingResult ReadDrawing(std::string_view text, const std::string& baseFolder = {});

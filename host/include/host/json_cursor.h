@@ -6,6 +6,7 @@
 #ifndef SVGFILTER_HOST_JSON_CURSOR_H
 #define SVGFILTER_HOST_JSON_CURSOR_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,10 @@ class JsonCursor {
     // A file the cursor reads at offsets (pread): a regular file, left open
     // by the caller.
     explicit JsonCursor(int fd, size_t window = kJsonWindow);
+
+    // Keeps `read` at the furthest offset read from the file so far (for a
+    // progress line on another thread).
+    void CountReading(std::atomic<uint64_t>* read) { read_ = read; }
 
     JsonCursor(const JsonCursor&) = delete;
     JsonCursor& operator=(const JsonCursor&) = delete;
@@ -130,6 +135,7 @@ class JsonCursor {
     bool first_ = false;  // just after '{' or '['
 
     int fd_ = -1;
+    std::atomic<uint64_t>* read_ = nullptr;
     std::string_view text_;
     std::vector<char> buffer_;
 

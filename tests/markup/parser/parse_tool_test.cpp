@@ -59,7 +59,7 @@ TEST(ParseTool, DamagedFilesGiveATreeOrACleanFailure) {
     // A file that is not there: one line naming it and the cause.
     EXPECT_EQ(RunTool(dir.Path() + "/none.svg", dir.Path() + "/err"), 1);
     EXPECT_EQ(ReadAll(dir.Path() + "/err"),
-              "svgfilter parse: " + dir.Path() + "/none.svg: the file could not be opened\n");
+              "svgfilter: " + dir.Path() + "/none.svg: cannot open the file: no such file or directory\n");
 }
 
 TEST(ParseTool, TellsTheEnginesMessagesAndRefusesWhatIsNoFile) {
@@ -77,7 +77,26 @@ TEST(ParseTool, TellsTheEnginesMessagesAndRefusesWhatIsNoFile) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(RunTool(fifo, dir.Path() + "/err"), 1);
     EXPECT_EQ(ReadAll(dir.Path() + "/err"),
-              "svgfilter parse: " + fifo + ": the file could not be opened (it is not a regular file)\n");
+              "svgfilter: " + fifo + ": cannot open the file: it is not a regular file\n");
+}
+
+// The diagnostics' lines count from 1, as an editor shows them, so that a
+// token on the first line is told apart from an entry without a token; each
+// code is told in words.
+TEST(ParseTool, DiagnosticsCountLinesFromOneAndSayWhatTheyMean) {
+    markup_test::TempDir dir;
+    const std::string file = dir.Write("d.svg", "<svg xmlns='http://www.w3.org/2000/svg'>&first;\n<g>\n"
+                                                "<rect width='1'>&third;</rect>\n</g><rect y></svg>\n");
+    const std::string command = std::string(SVGFILTER_TOOL_LAUNCHER) + "\"" + SVGFILTER_TOOL + "\" parse \"" + file +
+                                "\" >\"" + dir.Path() + "/out\" 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir.Path() + "/out");
+    const std::string out = ReadAll(dir.Path() + "/out");
+    const std::string expected[] = {
+        "25 1-1 (an unknown entity name, or an entity reference without its closing \";\") context=\"&first;\"\n",
+        "25 3-3 (an unknown entity name, or an entity reference without its closing \";\") context=\"&third;\"\n",
+        "31 4-4 (an attribute without a value ends a tag) context=\"rect y\"\n",
+    };
+    for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << out;
 }
 
 }  // namespace

@@ -35,8 +35,15 @@ struct WriteOptions {
 // Checks that the format can be written at that depth.
 Status CheckWriteOptions(const WriteOptions& options);
 
+// The most bytes a picture file may hold: as much as the import takes of a
+// picture embedded in a document.
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{64} << 20;
+
 // Decodes a PNG, JPEG or GIF file (told apart by its first bytes; for a GIF
-// its first frame). The image is left empty on failure.
+// its first frame). Only a regular file of at most kMaxPictureFileBytes is
+// read; a device, a pipe or a folder is refused before it is opened. The
+// image is left empty on failure, and the message gives the cause alone
+// (the caller names the file).
 Status DecodeImageFile(const std::string& path, Image& out);
 
 // Writes the file through a temporary file beside it, so that a failure

@@ -90,11 +90,14 @@ class ImageHost {
     size_t openCanvases() const { return canvases_.size(); }
     const Image* Canvas(svgf::HostHandle canvas) const;
     const std::string& lastError() const { return lastError_; }
+    // The same without the file's name, when the failure was a file's.
+    const std::string& lastCause() const { return lastCause_; }
 
   private:
     struct BitmapEntry;
     struct CanvasEntry;
     int32_t Fail(std::string message);
+    void FailOn(const std::string& path, const std::string& cause);
     int32_t RenderRun(svgf::FilterContext* sub);
     int32_t WriteRun(svgf::FilterContext* sub);
 
@@ -104,6 +107,7 @@ class ImageHost {
     uint32_t nextCanvas_ = 1;
     bool renderSteps_ = false;
     std::string lastError_;
+    std::string lastCause_;
 };
 
 // Sets one service table entry; the host's table keeps what it is given.

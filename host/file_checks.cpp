@@ -1,0 +1,48 @@
+// Path kinds, file identities and the system's causes.
+#include "host/file_checks.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+
+std::string SystemCause(int errnum) {
+    switch (errnum) {
+        case EISDIR:
+            return "it is a folder";
+        case ENOSPC:
+            return "no space left on the device";
+        default:
+            break;
+    }
+    std::string cause = std::strerror(errnum);
+    if (!cause.empty()) cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
+    return cause;
+}
+
+std::string InputKindProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+}
+
+std::string OutputKindProblem(const std::string& path) {
+    return InputKindProblem(path);
+}
+
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    FileIdentity first, second;
+    return IdentityOf(a, first) && IdentityOf(b, second) && first == second;
+}
+
+}  // namespace host

@@ -1,0 +1,80 @@
+// An output that names an input (the same file, through links too) is
+// refused before anything is written, and the input stays as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tool_command_line.h"
+
+namespace tool_test {
+namespace {
+
+using InputsKept = ToolCommandLine;
+
+TEST_F(InputsKept, AnOutputThatIsAnInputIsRefused) {
+    const std::string r = root_;
+    const std::string drawing = Write("d.json", Description(""));
+    const std::string sheet = Write("out.css", Description(""));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    ASSERT_EQ(::symlink(drawing.c_str(), (r + "/soft.json").c_str()), 0);
+    ASSERT_EQ(::link(drawing.c_str(), (r + "/hard.json").c_str()), 0);
+    ASSERT_EQ(::symlink(svg.c_str(), (r + "/soft.json.svg").c_str()), 0);
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"export " + drawing + " " + drawing,
+         "svgfilter: " + drawing + ": it would replace the description " + drawing + "; give the output another name\n"},
+        {"export " + drawing + " " + r + "/soft.json",
+         "svgfilter: " + r + "/soft.json: it would replace the description " + drawing +
+             "; give the output another name\n"},
+        {"export " + drawing + " " + r + "/hard.json",
+         "svgfilter: " + r + "/hard.json: it would replace the description " + drawing +
+             "; give the output another name\n"},
+        // The style sheet out.css of out.svg would be written over the description.
+        {"export " + sheet + " " + r + "/out.svg --css external",
+         "svgfilter: " + sheet + ": it would replace the description " + sheet + "; give the output another name\n"},
+        {"import " + svg + " " + svg,
+         "svgfilter: " + svg + ": it would replace the document " + svg + "; give the output another name\n"},
+        {"import " + svg + " " + r + "/soft.json.svg",
+         "svgfilter: " + r + "/soft.json.svg: it would replace the document " + svg +
+             "; give the output another name\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string errors;
+        EXPECT_EQ(Tool(c.arguments, &errors), 1);
+        EXPECT_EQ(errors, c.message);
+        EXPECT_EQ(Read(drawing), Description(""));
+        EXPECT_EQ(Read(sheet), Description(""));
+        EXPECT_EQ(Read(svg), "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+        EXPECT_EQ(::access((r + "/out.svg").c_str(), F_OK), -1);
+    }
+    // With the rules inside the document, out.css is no output.
+    EXPECT_EQ(Tool("export " + sheet + " " + r + "/out.svg"), 0);
+}
+
+// An image of an earlier export, named in the description (as an import of
+// that export names it), would be replaced by the image the export writes
+// under the same name.
+TEST_F(InputsKept, ABitmapAmongTheImagesTheExportWritesIsRefused) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string r = root_;
+    ASSERT_EQ(::mkdir((r + "/out_Images").c_str(), 0755), 0);
+    const std::string image = r + "/out_Images/out_ImgID1.png";
+    const std::string earlier = Read(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png");
+    ASSERT_FALSE(earlier.empty());
+    Write("out_Images/out_ImgID1.png", earlier);
+    const std::string drawing = Write("d.json", Description(Bitmap("out_Images/out_ImgID1.png")));
+    std::string errors;
+    EXPECT_EQ(Tool("export " + drawing + " " + r + "/out.svg --png", &errors), 1);
+    EXPECT_EQ(errors, "svgfilter: " + drawing + ":/layers/0/objects/0: cannot open the image " + image +
+                          ": the export writes an image file of its own under that name; give the output "
+                          "another name\n");
+    EXPECT_EQ(Read(image), earlier);
+    EXPECT_EQ(::access((r + "/out.svg").c_str(), F_OK), -1);
+    // Under another name the same description exports.
+    EXPECT_EQ(Tool("export " + drawing + " " + r + "/again.svg --png", &errors), 0) << errors;
+}
+
+}  // namespace
+}  // namespace tool_test

@@ -1,0 +1,108 @@
+// Every message of the tool has one form, "svgfilter: FILE[:PLACE]: message",
+// names the file it is about once and gives the cause; a failure is one line,
+// exit status 1, and no output.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tool_command_line.h"
+
+namespace tool_test {
+namespace {
+
+using Messages = ToolCommandLine;
+
+TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
+    const std::string r = root_;
+    const std::string empty = Write("e.json", Description(""));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    ASSERT_EQ(::mkdir((r + "/folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((r + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((r + "/out.css").c_str(), 0600), 0);
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"export " + r + "/missing.json " + r + "/o.svg",
+         "svgfilter: " + r + "/missing.json: cannot open the file: no such file or directory\n"},
+        {"export " + r + "/e.json/d.json " + r + "/o.svg",
+         "svgfilter: " + r + "/e.json/d.json: cannot open the file: not a directory\n"},
+        {"export " + r + "/folder " + r + "/o.svg", "svgfilter: " + r + "/folder: cannot open the file: it is a folder\n"},
+        {"export " + empty + " " + r + "/folder",
+         "svgfilter: " + r + "/folder: it is a folder; only a regular file is replaced\n"},
+        {"export " + empty + " " + r + "/pipe",
+         "svgfilter: " + r + "/pipe: it is not a regular file; only a regular file is replaced\n"},
+        // The external style sheet is an output like the document.
+        {"export " + empty + " " + r + "/out.svg --css external",
+         "svgfilter: " + r + "/out.css: it is not a regular file; only a regular file is replaced\n"},
+        {"import " + r + "/missing.svg " + r + "/o.json",
+         "svgfilter: " + r + "/missing.svg: cannot open the file: no such file or directory\n"},
+        {"import " + r + "/folder " + r + "/o.json", "svgfilter: " + r + "/folder: cannot open the file: it is a folder\n"},
+        {"import " + r + "/pipe " + r + "/o.json",
+         "svgfilter: " + r + "/pipe: cannot open the file: it is not a regular file\n"},
+        {"import " + svg + " " + r + "/folder",
+         "svgfilter: " + r + "/folder: it is a folder; only a regular file is replaced\n"},
+        {"parse " + r + "/s.svg/x.svg", "svgfilter: " + r + "/s.svg/x.svg: cannot open the file: not a directory\n"},
+        {"parse " + r + "/pipe", "svgfilter: " + r + "/pipe: cannot open the file: it is not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string errors;
+        EXPECT_EQ(Tool(c.arguments, &errors), 1);
+        EXPECT_EQ(errors, c.message);
+        EXPECT_EQ(::access((r + "/o.svg").c_str(), F_OK), -1);
+        EXPECT_EQ(::access((r + "/o.json").c_str(), F_OK), -1);
+    }
+    EXPECT_TRUE(Entries(temp_).empty());
+}
+
+// The module's warnings and the host's read alike, each told once.
+TEST_F(Messages, ImportWarningsNameTheDocument) {
+    Write("broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest of a PNG");
+    const std::string image = "<image width='5' height='5' xlink:href='";
+    const std::string svg = Write("w.svg", "<svg xmlns='http://www.w3.org/2000/svg' "
+                                           "xmlns:xlink='http://www.w3.org/1999/xlink' width='10' height='10'>" +
+                                               image + "data:image/png;base64,@@@@'/>" + image + root_ +
+                                               "/broken.png'/>" + image + root_ + "/broken.png'/></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import " + svg + " " + root_ + "/w.json", &errors), 0) << errors;
+    const std::string prefix = "svgfilter: " + svg + ": ";
+    EXPECT_NE(errors.find(prefix + "an embedded picture is skipped: "), std::string::npos) << errors;
+    // Where the host builds with image files, it names the picture once.
+    const size_t host = errors.find(prefix + "the picture " + root_ + "/broken.png is skipped: ");
+    if (host != std::string::npos) {
+        EXPECT_NE(errors.find("(2 times)\n", host), std::string::npos) << errors;
+    }
+    for (size_t line = 0; line < errors.size(); line = errors.find('\n', line) + 1)
+        EXPECT_EQ(errors.compare(line, prefix.size(), prefix), 0) << errors;
+}
+
+// A picture that cannot be read is told against the description and the
+// object's place, the image named once; a pipe or a device is refused
+// unopened, so the export ends at once instead of waiting or filling memory.
+TEST_F(Messages, APictureThatCannotBeReadNamesTheDescriptionAndThePlace) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string r = root_;
+    ASSERT_EQ(::mkfifo((r + "/pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((r + "/folder.png").c_str(), 0755), 0);
+    const struct {
+        std::string image;
+        std::string cause;
+    } cases[] = {
+        {r + "/nope.png", "no such file or directory"},
+        {r + "/pipe.png", "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {r + "/folder.png", "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        const std::string description = Write("d.json", Description(Bitmap(c.image)));
+        std::string errors;
+        EXPECT_EQ(Tool("export " + description + " " + r + "/o.svg", &errors), 1);
+        EXPECT_EQ(errors, "svgfilter: " + description + ":/layers/0/objects/0: cannot open the image " + c.image +
+                              ": " + c.cause + "\n");
+        EXPECT_EQ(::access((r + "/o.svg").c_str(), F_OK), -1);
+    }
+}
+
+}  // namespace
+}  // namespace tool_test

@@ -1,0 +1,33 @@
+// Messages about files, and the check of an input before it is read.
+#include "tool_messages.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ostream>
+
+#include "host/file_checks.h"
+
+namespace tools {
+
+void Tell(std::ostream& err, const std::string& file, const std::string& message) {
+    err << "svgfilter: " << file << ": " << message << '\n';
+}
+
+std::string InputProblem(const std::string& path) {
+    if (std::string problem = host::InputKindProblem(path); !problem.empty()) return "cannot open the file: " + problem;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return "cannot open the file: " + host::SystemCause(errno);
+    ::close(fd);
+    return {};
+}
+
+void TellModuleFailure(std::ostream& err, const std::string& modulePath, const std::string& error) {
+    // The loader's text starts with the path already.
+    std::string cause = error;
+    if (cause.rfind(modulePath + ": ", 0) == 0) cause.erase(0, modulePath.size() + 2);
+    Tell(err, modulePath, "cannot load the module: " + cause);
+}
+
+}  // namespace tools

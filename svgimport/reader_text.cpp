@@ -15,6 +15,7 @@
 // character left out. The characters of a `textPath` are runs of one
 // character each, set along the path it names.
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
@@ -93,7 +94,8 @@ void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
 // Gathers the text's stretches and the lists of the elements they lie in.
 class PieceCollector {
   public:
-    explicit PieceCollector(const WParser& reader) : reader_(reader) {}
+    PieceCollector(const WParser& reader, std::function<bool(const WDOMHandle&)> shown)
+        : reader_(reader), shown_(std::move(shown)) {}
 
     void Collect(const WDOMHandle& node, uint32_t owner, int depth) {
         if (depth > WParser::kMaxDepth) return;
@@ -116,6 +118,9 @@ class PieceCollector {
             const std::string name = detail::NameOf(child);
             const bool placed = name == "tspan" || name == "tref";
             if (!placed && name != "a" && name != "textPath") continue;  // desc, title and others draw nothing
+            // An element whose display is none is not there: its characters
+            // take no room and no values of the lists around them.
+            if (!shown_(child)) continue;
             const uint32_t inner = placed ? positions.Open(detail::Attributes(child), owner, pieces.size()) : owner;
             if (name == "tref") {
                 const detail::Attributes attributes(child);
@@ -153,6 +158,7 @@ class PieceCollector {
     }
 
     const WParser& reader_;
+    const std::function<bool(const WDOMHandle&)> shown_;
     uint32_t path_ = kNoPath;
 };
 
@@ -282,10 +288,19 @@ void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& elem
     outer.font.reset();
 }
 
+bool WParser::SpanShown(const WDOMHandle& span) {
+    // The record asked for goes at once: the drawing asks again for the
+    // spans it draws, holding one open at a time.
+    const detail::StyleRelease release(styles_, span);
+    const bool shown = Displayed(span);
+    ForgetStyle();
+    return shown;
+}
+
 int32_t WParser::DoText(const WDOMHandle& element) {
     detail::DefinitionScope scope(definitions_);
     const detail::ElementFrame frame(*this, element);
-    PieceCollector collector(*this);
+    PieceCollector collector(*this, [this](const WDOMHandle& span) { return SpanShown(span); });
     const uint32_t textOwner = collector.positions.Open(frame.attributes, detail::TextPositions::kNone, 0);
     collector.Collect(element, textOwner, 0);
     collector.positions.Close(textOwner, collector.pieces.size());

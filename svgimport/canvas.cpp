@@ -30,6 +30,10 @@ double WCanvas::MeasureText(const WText& text) {
     return std::fabs(font->size.value) * 0.5 * static_cast<double>(characters);
 }
 
+bool WCanvas::AppendTextOutlines(const WText&, WPath&) {
+    return false;
+}
+
 int32_t WCanvas::OnHostCallback(svgf::HostHandle, const WPatternTile*, svgf::HostWord) {
     return 0;
 }

@@ -363,10 +363,36 @@ bool WParser::SpanShown(const WDOMHandle& span) {
 }
 
 int32_t WParser::DoText(const WDOMHandle& element) {
-    detail::DefinitionScope scope(definitions_);
     const detail::ElementFrame frame(*this, element);
+    return LayText(element, frame.attributes);
+}
+
+void WParser::AddTextOutlines(const WDOMHandle& element, const detail::Attributes& attributes, WPath& out) {
+    WPath* const outer = textOutlines_;
+    textOutlines_ = &out;
+    LayText(element, attributes);
+    textOutlines_ = outer;
+}
+
+void WParser::OutlineTextRun(const WText& run, WPoint at, double advance, double size) {
+    if (!run.presentation.visible || !run.presentation.displayed) return;
+    if (canvas_ != nullptr && canvas_->AppendTextOutlines(run, *textOutlines_)) return;
+    // Without the host's glyphs, the box they would roughly fill: the
+    // run's advance wide, the size tall above the baseline.
+    const double width = advance > 0 ? advance : size * 0.5;
+    if (!(size > 0) || !std::isfinite(width)) return;
+    const size_t first = textOutlines_->points.size();
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x, at.y - size}), segment::kMove);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x + width, at.y - size}), segment::kLine);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x + width, at.y}), segment::kLine);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x, at.y}), segment::kLine);
+    textOutlines_->CloseSubpath(first);
+}
+
+int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& attributes) {
+    detail::DefinitionScope scope(definitions_);
     PieceCollector collector(*this, [this](const WDOMHandle& span) { return SpanShown(span); });
-    const uint32_t textOwner = collector.positions.Open(frame.attributes, detail::TextPositions::kNone, 0);
+    const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
     collector.Collect(element, textOwner, 0);
     collector.positions.Close(textOwner, collector.pieces.size());
     detail::ArrangeSpaces(collector.stretches);
@@ -674,7 +700,11 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();
             out.presentation.font->size = hostSize;
         }
-        if (canvas_ != nullptr) canvas_->DrawText(out);
+        if (textOutlines_ != nullptr) {
+            OutlineTextRun(out, run.at, run.advance - run.trail, piece.size);
+        } else if (canvas_ != nullptr) {
+            canvas_->DrawText(out);
+        }
         // The piece's style goes with its last run.
         if (k + 1 < runs.size() && runs[k + 1].piece == run.piece) continue;
         out.ReleasePresentation();

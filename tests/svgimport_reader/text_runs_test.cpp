@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"right_to_left_with_a_number",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\">\xD7\x90\xD7\x91 12</text>",
                 {"\xD7\x90 34,20", "\xD7\x91 28,20", "  22,20", "1 10,20", "2 16,20"}},
+        // Spans of right-to-left text are ordered as one stretch (rsvg-convert
+        // lays spans out one after another).
+        RunCase{"right_to_left_spans_as_one",
+                "<text x=\"10\" y=\"20\" font-size=\"10\">\xD7\x90\xD7\x91<tspan fill=\"red\">\xD7\x92</tspan>.</text>",
+                {"\xD7\x90\xD7\x91 15,20", "\xD7\x92 10,20", ". 25,20"}},
         RunCase{"right_to_left_then_left_to_right",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\">\xD7\x90\xD7\x91 c</text>",
                 {"\xD7\x90 16,20", "\xD7\x91 10,20", "  22,20", "c 28,20"}},

@@ -23,7 +23,15 @@ std::optional<WPictureSize> WCanvas::PictureSize(std::string_view) {
 double WCanvas::MeasureText(const WText& text) {
     const WFont* font = text.presentation.font.get();
     if (font == nullptr || !std::isfinite(font->size.value)) return 0;
-    return std::fabs(font->size.value) * 0.5 * static_cast<double>(text.text.WideLength());
+    // Joiners take no room.
+    size_t characters = 0;
+    const uint16_t* wide = text.text.Wide();
+    for (size_t i = 0; wide != nullptr && i < text.text.WideLength(); ++i) characters += wide[i] != 0x200D ? 1 : 0;
+    return std::fabs(font->size.value) * 0.5 * static_cast<double>(characters);
+}
+
+bool WCanvas::AppendTextOutlines(const WText&, WPath&) {
+    return false;
 }
 
 int32_t WCanvas::OnHostCallback(svgf::HostHandle, const WPatternTile*, svgf::HostWord) {

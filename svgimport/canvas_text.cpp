@@ -122,6 +122,78 @@ double WCanvas_UDI::MeasureText(const WText& text) {
     return static_cast<double>(advance);
 }
 
+namespace {
+
+// The segment code of a host outline's node.
+int32_t SegmentOf(uint8_t type) {
+    switch (type & svgf::node::kRoleMask) {
+        case svgf::node::kMove: return segment::kMove;
+        case svgf::node::kLine: return segment::kLine;
+        case svgf::node::kCurveEnd: return segment::kCurveEnd;
+        default: return segment::kControl;
+    }
+}
+
+// One glyph's outline, its origin at `origin` of the text's frame, taken
+// into the frame's points and kinds.
+void AppendGlyph(const svgf::HostOutline& outline, svgf::HostPoint origin, std::vector<svgf::HostPoint>& points,
+                 std::vector<int32_t>& codes, std::vector<bool>& closes) {
+    const svgf::HostPoint* at = svgf::OutlinePoints(&outline);
+    const uint8_t* types = svgf::OutlineTypes(const_cast<svgf::HostOutline*>(&outline));
+    for (uint16_t n = 0; n < outline.nodeCount; ++n) {
+        const int64_t x = int64_t{origin.x} + at[n].x, y = int64_t{origin.y} + at[n].y;
+        points.push_back({static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
+                          static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))});
+        codes.push_back(SegmentOf(types[n]));
+        closes.push_back((types[n] & svgf::node::kClose) != 0);
+    }
+}
+
+}  // namespace
+
+bool WCanvas_UDI::AppendTextOutlines(const WText& text, WPath& out) {
+    TextLayout layout;
+    if (!LayOutText(text, layout)) return false;
+    const svgf::HostServiceTable* services = Services();
+    const auto create = detail::Service<svc::CreateFontFn>(services, svc::kCreateFont);
+    const auto finish = detail::Service<svc::ReleaseFontFn>(services, svc::kReleaseFont);
+    const auto outline = detail::Service<svc::GlyphOutlineFn>(services, svc::kGlyphOutline);
+    const auto release1 = detail::Service<svc::GlyphReleaseFn>(services, svc::kGlyphRelease1);
+    const auto release2 = detail::Service<svc::GlyphReleaseFn>(services, svc::kGlyphRelease2);
+    const auto transformPoints = detail::Service<svc::TransformPointsFn>(services, svc::kTransformPoints);
+    if (outline == nullptr || transformPoints == nullptr) return false;
+    const svgf::HostHandle object = create(0, layout.font, layout.style, layout.size, &layout.transform, 0, 0);
+    if (object == 0) return false;
+    // The glyphs in the text's frame, each at its origin along the baseline.
+    std::vector<svgf::HostPoint> points;
+    std::vector<int32_t> codes;
+    std::vector<bool> closes;
+    const uint16_t* wide = text.text.Wide();
+    int64_t x = 0;
+    for (size_t i = 0; i < layout.advances.size(); ++i) {
+        svgf::HostHandle glyph = 0;
+        svgf::HostOutline* shape = nullptr;
+        if (outline(object, wide[i], &glyph, &shape) != 0 && shape != nullptr)
+            AppendGlyph(*shape, {static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), 0}, points,
+                        codes, closes);
+        if (glyph != 0) {
+            if (release1 != nullptr) release1(glyph);
+            if (release2 != nullptr) release2(glyph);
+        }
+        x += layout.advances[i];
+    }
+    finish(object);
+    if (points.empty() || points.size() > static_cast<size_t>(INT32_MAX)) return true;
+    transformPoints(points.data(), &layout.transform, static_cast<int32_t>(points.size()));
+    size_t first = out.points.size();
+    for (size_t n = 0; n < points.size(); ++n) {
+        if (codes[n] == segment::kMove) first = out.points.size();
+        out.AddPoint(points[n], codes[n]);
+        if (closes[n]) out.CloseSubpath(first);
+    }
+    return true;
+}
+
 int32_t WCanvas_UDI::DrawText(const WText& text) {
     if (!Continue()) return 0;
     const Passes passes = PassesOf(text.presentation);

@@ -1,5 +1,5 @@
 // Clip paths: every shape child (a use child as the shape it names, a
-// text as its box) goes into one host path, each child turned to one
+// text as the outlines of its glyphs) goes into one host path, each child turned to one
 // orientation so that under the nonzero rule the children add up to their
 // union. A clip path in objectBoundingBox units lies on the element's box;
 // its own clip-path clips it in turn; one with nothing to show clips
@@ -123,24 +123,6 @@ void AddBox(WPath& path, const WMatrix& m, double x, double y, double w, double 
     path.AddPoint(HostPointOf(m, {x, y + h}), segment::kLine);
     path.CloseSubpath(first);
 }
-
-// How many characters a text holds, without its white space.
-size_t CharacterCount(const WDOMHandle& node, int depth) {
-    if (depth > WParser::kMaxDepth) return 0;
-    size_t count = 0;
-    for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-        const uint16_t type = child.GetNodeType();
-        if (type == markup::kDOMTextNode || type == markup::kDOMCDATASectionNode) {
-            // Held while read: the view is into the returned string.
-            const markup::IDOMString data = child.GetData();
-            for (char c : data.View()) count += IsWhiteSpace(c) ? 0 : 1;
-        } else if (type == markup::kDOMElementNode) {
-            count += CharacterCount(child, depth + 1);
-        }
-    }
-    return count;
-}
-
 
 }  // namespace
 
@@ -283,16 +265,10 @@ void WParser::AddShapePiece(const WDOMHandle& child, int32_t id, const detail::A
             // A clip path fills a polyline as if it were closed.
             if (const std::string* points = attributes.Find(attribute::kPoints)) ReadPoints(*points, m, piece, true);
             break;
-        case element::kText: {
-            // The box a renderer's glyphs would roughly fill.
-            const size_t characters = CharacterCount(child, 0);
-            const WPoint at{detail::UserLength(*this, attributes.Length(attribute::kX), kHorizontal),
-                            detail::UserLength(*this, attributes.Length(attribute::kY), kVertical)};
-            const double size = FontSizeOf(child);
-            if (characters > 0 && size > 0)
-                AddBox(piece, m, at.x, at.y - size, size * 0.5 * static_cast<double>(characters), size);
+        case element::kText:
+            // The outlines of its glyphs, laid out as the text is drawn.
+            AddTextOutlines(child, attributes, piece);
             break;
-        }
         default:  // a line, or anything that is no shape, clips nothing in
             break;
     }

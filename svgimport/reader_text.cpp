@@ -14,15 +14,19 @@
 // chunk's whole advance or half of it, the spacing after its last
 // character left out. The characters of a `textPath` are runs of one
 // character each, set along the path it names.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "markup/doc_element.h"
 #include "byte_runs.h"
 #include "path_measure.h"
 #include "reader_detail.h"
+#include "text_direction.h"
 #include "text_positions.h"
 #include "text_space.h"
 
@@ -93,7 +97,8 @@ void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
 // Gathers the text's stretches and the lists of the elements they lie in.
 class PieceCollector {
   public:
-    explicit PieceCollector(const WParser& reader) : reader_(reader) {}
+    PieceCollector(const WParser& reader, std::function<bool(const WDOMHandle&)> shown)
+        : reader_(reader), shown_(std::move(shown)) {}
 
     void Collect(const WDOMHandle& node, uint32_t owner, int depth) {
         if (depth > WParser::kMaxDepth) return;
@@ -118,6 +123,9 @@ class PieceCollector {
             const std::string name = reader_.SvgName(child);
             const bool placed = name == "tspan" || name == "tref";
             if (!placed && name != "a" && name != "textPath") continue;  // desc, title and others draw nothing
+            // An element whose display is none is not there: its characters
+            // take no room and no values of the lists around them.
+            if (!shown_(child)) continue;
             const uint32_t inner = placed ? positions.Open(detail::Attributes(child), owner, pieces.size()) : owner;
             if (name == "tref") {
                 const detail::Attributes attributes(child);
@@ -155,6 +163,7 @@ class PieceCollector {
     }
 
     const WParser& reader_;
+    const std::function<bool(const WDOMHandle&)> shown_;
     uint32_t path_ = kNoPath;
 };
 
@@ -168,7 +177,69 @@ struct Run {
     bool onPath = false;  // placed along a path, its advance given
     bool measured = false;
     double trail = 0;  // the spacing after its last character, in its advance
+    // Its first letter joins the one before it, its last the one after it
+    // (Arabic letters split apart by spacing or positions).
+    bool joinBefore = false, joinAfter = false;
 };
+
+// The zero-width joiner: a letter split off from the letters it joins
+// keeps its joined form with one on that side.
+constexpr std::string_view kJoiner = "\xE2\x80\x8D";
+
+// A run's characters with a joiner on each side it joins (the text as it
+// is, where it joins neither), kept in `out`.
+std::string_view JoinedText(std::string_view characters, bool before, bool after, std::string& out) {
+    if (!before && !after) return characters;
+    out.assign(before ? kJoiner : std::string_view());
+    out.append(characters).append(after ? kJoiner : std::string_view());
+    return out;
+}
+
+// Mirrors runs [first, last] within the room they take together.
+void Mirror(std::vector<Run>& runs, size_t first, size_t last) {
+    double left = runs[first].at.x, right = left;
+    for (size_t m = first; m <= last; ++m) {
+        left = std::min(left, runs[m].at.x);
+        right = std::max(right, runs[m].at.x + runs[m].advance);
+    }
+    for (size_t m = first; m <= last; ++m) runs[m].at.x = left + right - runs[m].at.x - runs[m].advance;
+}
+
+// Within a chunk, a stretch of runs that read right to left is laid out
+// in visual order, as the Unicode bidirectional algorithm orders a
+// left-to-right text's characters: it begins with a run whose first
+// character with a direction is right-to-left and goes on through the
+// right-to-left runs, the numbers and the runs of no direction between
+// them. The stretch keeps its place and its runs are mirrored in it, the
+// first at its right end; the runs of a number inside it are mirrored
+// back, so that its digits read left to right.
+void PlaceRightToLeft(std::vector<Run>& runs, size_t first, size_t end,
+                      const std::vector<detail::SpacedText>& stretches) {
+    using detail::Direction;
+    const auto direction = [&](const Run& run) {
+        return detail::FirstDirection(std::string_view(stretches[run.piece].text).substr(run.begin, run.length));
+    };
+    for (size_t k = first; k < end;) {
+        if (runs[k].onPath || direction(runs[k]) != Direction::kRightToLeft) {
+            ++k;
+            continue;
+        }
+        size_t last = k;
+        for (size_t next = k + 1; next < end && !runs[next].onPath; ++next) {
+            const Direction d = direction(runs[next]);
+            if (d == Direction::kLeftToRight) break;
+            if (d != Direction::kNeutral) last = next;
+        }
+        Mirror(runs, k, last);
+        for (size_t m = k; m <= last;) {
+            size_t digits = m;
+            while (digits <= last && direction(runs[digits]) == Direction::kNumber) ++digits;
+            if (digits - m > 1) Mirror(runs, m, digits - 1);
+            m = digits > m ? digits : m + 1;
+        }
+        k = last + 1;
+    }
+}
 
 // A piece's characters in its element's style, the font size in user
 // units beside it.
@@ -284,11 +355,46 @@ void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& elem
     outer.font.reset();
 }
 
+bool WParser::SpanShown(const WDOMHandle& span) {
+    // The record asked for goes at once: the drawing asks again for the
+    // spans it draws, holding one open at a time.
+    const detail::StyleRelease release(styles_, span);
+    const bool shown = Displayed(span);
+    ForgetStyle();
+    return shown;
+}
+
 int32_t WParser::DoText(const WDOMHandle& element) {
-    detail::DefinitionScope scope(definitions_);
     const detail::ElementFrame frame(*this, element);
-    PieceCollector collector(*this);
-    const uint32_t textOwner = collector.positions.Open(frame.attributes, detail::TextPositions::kNone, 0);
+    return LayText(element, frame.attributes);
+}
+
+void WParser::AddTextOutlines(const WDOMHandle& element, const detail::Attributes& attributes, WPath& out) {
+    WPath* const outer = textOutlines_;
+    textOutlines_ = &out;
+    LayText(element, attributes);
+    textOutlines_ = outer;
+}
+
+void WParser::OutlineTextRun(const WText& run, WPoint at, double advance, double size) {
+    if (!run.presentation.visible || !run.presentation.displayed) return;
+    if (canvas_ != nullptr && canvas_->AppendTextOutlines(run, *textOutlines_)) return;
+    // Without the host's glyphs, the box they would roughly fill: the
+    // run's advance wide, the size tall above the baseline.
+    const double width = advance > 0 ? advance : size * 0.5;
+    if (!(size > 0) || !std::isfinite(width)) return;
+    const size_t first = textOutlines_->points.size();
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x, at.y - size}), segment::kMove);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x + width, at.y - size}), segment::kLine);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x + width, at.y}), segment::kLine);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x, at.y}), segment::kLine);
+    textOutlines_->CloseSubpath(first);
+}
+
+int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& attributes) {
+    detail::DefinitionScope scope(definitions_);
+    PieceCollector collector(*this, [this](const WDOMHandle& span) { return SpanShown(span); });
+    const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
     collector.Collect(element, textOwner, 0);
     collector.positions.Close(textOwner, collector.pieces.size());
     detail::ArrangeSpaces(collector.stretches);
@@ -322,16 +428,20 @@ int32_t WParser::DoText(const WDOMHandle& element) {
     // Each piece in its style, each run where its first character's values
     // and the advances before it put it.
     std::vector<StyledPiece> styled(pieces.size());
+    std::string joined;
     std::vector<Run> runs;
     std::vector<size_t> chunkStarts;
     WPoint pen;
     // The advance of a run in user units, as the host measures it.
-    const auto measure = [&](size_t i, size_t begin, size_t length) {
+    const auto measureText = [&](size_t i, std::string_view characters) {
         StyledPiece& piece = styled[i];
         if (canvas_ == nullptr || !(piece.hostSize > 0) || !std::isfinite(piece.hostSize)) return 0.0;
-        piece.text.text.Assign(std::string_view(collector.stretches[i].text).substr(begin, length));
+        piece.text.text.Assign(characters);
         const double advance = canvas_->MeasureText(piece.text) * piece.size / piece.hostSize;
         return std::isfinite(advance) ? advance : 0.0;
+    };
+    const auto measure = [&](size_t i, size_t begin, size_t length) {
+        return measureText(i, std::string_view(collector.stretches[i].text).substr(begin, length));
     };
     // The last character of a run is the only one spacing may follow.
     const auto trailing = [&](size_t i, size_t begin, size_t length) {
@@ -346,7 +456,13 @@ int32_t WParser::DoText(const WDOMHandle& element) {
         run.trail = trailing(run.piece, run.begin, run.length);
         const std::string& text = collector.stretches[run.piece].text;
         const size_t end = run.begin + run.length;
-        if (run.trail != 0 && end < text.size()) {
+        const std::string_view own = std::string_view(text).substr(run.begin, run.length);
+        run.joinBefore = run.begin > 0 && detail::JoinAcross(std::string_view(text).substr(0, run.begin), own);
+        run.joinAfter = end < text.size() && detail::JoinAcross(own, std::string_view(text).substr(end));
+        if (run.joinBefore || run.joinAfter) {
+            // Drawn in its joined forms, and measured so.
+            run.advance = measureText(run.piece, JoinedText(own, run.joinBefore, run.joinAfter, joined));
+        } else if (run.trail != 0 && end < text.size()) {
             // Split off by its spacing: the host's kerning with the
             // character after it still counts.
             size_t next = end + 1;
@@ -504,7 +620,13 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             const detail::CharacterValues v = collector.positions.At(pieces[i].owner, pieceStarts[i] + c);
             const bool turned = v.rotate && std::isfinite(*v.rotate) && *v.rotate != 0;
             const bool afterTurn = !runs.empty() && (runs.back().rotate || runs.back().onPath);
-            const bool afterSpacing = c > 0 && styled[i].SpacingAfter(text, starts[c - 1]) != 0;
+            // Spacing goes between characters: a combining mark stays on
+            // its letter, an alef on its lam.
+            size_t unused = 0;
+            const bool afterSpacing =
+                c > 0 && styled[i].SpacingAfter(text, starts[c - 1]) != 0 &&
+                !detail::Inseparable(detail::DecodeAt(text, starts[c - 1], &unused),
+                                     detail::DecodeAt(text, starts[c], &unused));
             const bool opens =
                 c == 0 || v.x || v.y || Shifts(v.dx) || Shifts(v.dy) || turned || afterTurn || afterSpacing;
             const size_t end = c + 1 < starts.size() ? starts[c + 1] : text.size();
@@ -547,12 +669,18 @@ int32_t WParser::DoText(const WDOMHandle& element) {
         for (size_t k = first; k < end; ++k) runs[k].at.x -= shift;
     }
 
+    // Right-to-left runs in visual order, each chunk on its own.
+    for (size_t c = 0; c + 1 < chunkStarts.size(); ++c)
+        PlaceRightToLeft(runs, chunkStarts[c], chunkStarts[c + 1], collector.stretches);
+
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& run = runs[k];
         StyledPiece& piece = styled[run.piece];
         const WDOMHandle& runElement = pieces[run.piece].element;
         WText& out = piece.text;
-        out.text.Assign(std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length));
+        const std::string_view characters =
+            std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length);
+        out.text.Assign(JoinedText(characters, run.joinBefore, run.joinAfter, joined));
         out.matrix = Current();
         if (run.rotate) {
             // The character turns about its origin.
@@ -574,7 +702,11 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();
             out.presentation.font->size = hostSize;
         }
-        if (canvas_ != nullptr) canvas_->DrawText(out);
+        if (textOutlines_ != nullptr) {
+            OutlineTextRun(out, run.at, run.advance - run.trail, piece.size);
+        } else if (canvas_ != nullptr) {
+            canvas_->DrawText(out);
+        }
         // The piece's style goes with its last run.
         if (k + 1 < runs.size() && runs[k + 1].piece == run.piece) continue;
         out.ReleasePresentation();

@@ -44,7 +44,6 @@ constexpr uint32_t kClipRuleProperty = 94;
 constexpr uint32_t kMarkerStartProperty = 80;
 // The flags of bold and italic.
 constexpr uint32_t kFontStyleProperty = 3;
-constexpr uint32_t kFontWeightProperty = 5;
 // text-anchor's property and its keywords.
 constexpr uint32_t kTextAnchorProperty = 67;
 constexpr uint32_t kMiddleKeyword = 324;
@@ -303,7 +302,7 @@ bool WVisualStyleSource::Read(StyleProperties* style, WComputedStyle* out) {
     // The weight and slant asked for, not those of the face the back end
     // found: a family that is not installed must not lose them.
     WStyleFont font;
-    font.weight = style->GetFlag(kFontWeightProperty) ? 700 : 400;
+    font.weight = style->GetFontWeight();
     font.italic = style->GetFlag(kFontStyleProperty);
     markup::String family;
     style->GetFontFamily(family);

@@ -8,6 +8,7 @@
 #include FT_OUTLINE_H
 
 #include <cstring>
+#include <list>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "font_resolver.h"
 #include "font_services_detail.h"
 #include "host/media/outline_builder.h"
+#include "text_shaper.h"
 
 namespace host::media {
 namespace {
@@ -98,6 +100,8 @@ struct FontLibrary::Impl {
 
     FT_Library ft = nullptr;
     detail::FontResolver resolver;
+    detail::Shaper shaper;
+    std::vector<uint16_t> unicode;
     std::map<int32_t, TableEntry> table;
     std::map<std::pair<std::string, int>, FT_Face> faces;
     std::unordered_map<svgf::HostHandle, FontRecord> fonts;
@@ -109,6 +113,7 @@ struct FontLibrary::Impl {
         if (FT_Init_FreeType(&ft) != 0) throw std::runtime_error("FreeType did not start");
     }
     ~Impl() {
+        shaper.Clear();
         for (auto& [key, face] : faces) FT_Done_Face(face);
         FT_Done_FreeType(ft);
     }
@@ -144,21 +149,28 @@ struct FontLibrary::Impl {
         return face;
     }
 
-    static bool Advance(FT_Face face, int32_t size, uint32_t previous, uint32_t character, int32_t* out) {
-        const FT_UInt left = FT_Get_Char_Index(face, ToUnicode(previous));
-        const FT_UInt right = FT_Get_Char_Index(face, ToUnicode(character));
-        FT_Fixed width = 0;
-        if (FT_Get_Advance(face, left, kLoadFlags, &width) != 0) return false;
-        return GlyphAdvance(face, size, left, width, right, out);
+    // Each character's advance to the next one in host units, from the
+    // run shaped as a whole (kerning, ligatures and joining as the font's
+    // own tables give them).
+    bool Advances(FT_Face face, int32_t size, const uint16_t* text, size_t count, int32_t* out) {
+        // The Windows-1252 codes as the characters they stand for.
+        unicode.assign(text, text + count);
+        for (uint16_t& code : unicode) code = static_cast<uint16_t>(ToUnicode(code));
+        const std::vector<int32_t>* units = shaper.Advances(face, unicode.data(), count);
+        if (units == nullptr) return false;
+        for (size_t i = 0; i < count; ++i) {
+            if (!ScaleToHost((*units)[i], size, face->units_per_EM, &out[i])) return false;
+        }
+        return true;
     }
 
-    // The left glyph's width plus the pair's kerning, in host units.
-    static bool GlyphAdvance(FT_Face face, int32_t size, FT_UInt left, FT_Fixed width, FT_UInt right,
-                             int32_t* out) {
-        FT_Vector kern{0, 0};
-        if (FT_HAS_KERNING(face) && FT_Get_Kerning(face, left, right, FT_KERNING_UNSCALED, &kern) != 0)
-            kern.x = 0;
-        return ScaleToHost(static_cast<int64_t>(width) + kern.x, size, face->units_per_EM, out);
+    bool Advance(FT_Face face, int32_t size, uint32_t previous, uint32_t character, int32_t* out) {
+        if (previous > 0xFFFF || character > 0xFFFF) return false;
+        const uint16_t pair[2] = {static_cast<uint16_t>(previous), static_cast<uint16_t>(character)};
+        int32_t both[2] = {};
+        if (!Advances(face, size, pair, character == 0 ? 1 : 2, both)) return false;
+        *out = both[0];
+        return true;
     }
 
     FontRecord* FindFont(svgf::HostHandle font) {
@@ -217,42 +229,13 @@ bool FontLibrary::PairAdvance(svgf::HostHandle font, uint32_t previous, uint32_t
                               int32_t* advance) {
     Impl::FontRecord* record = impl_->FindFont(font);
     if (record == nullptr || advance == nullptr) return false;
-    return Impl::Advance(record->face, record->size, previous, character, advance);
+    return impl_->Advance(record->face, record->size, previous, character, advance);
 }
 
 bool FontLibrary::RunAdvances(svgf::HostHandle font, const uint16_t* text, size_t count, int32_t* advances) {
     Impl::FontRecord* record = impl_->FindFont(font);
     if (record == nullptr || text == nullptr || advances == nullptr) return false;
-    FT_Face face = record->face;
-    // Each character's glyph, and its width once asked for.
-    struct Glyph {
-        FT_UInt index = 0;
-        FT_Fixed width = 0;
-        bool indexed = false;
-        bool measured = false;
-        bool measurable = false;
-    };
-    std::unordered_map<uint32_t, Glyph> glyphs;
-    const auto glyphOf = [&](uint32_t character) -> Glyph& {
-        Glyph& glyph = glyphs[character];
-        if (!glyph.indexed) {
-            glyph.index = FT_Get_Char_Index(face, ToUnicode(character));
-            glyph.indexed = true;
-        }
-        return glyph;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        Glyph& left = glyphOf(text[i]);
-        if (!left.measured) {
-            left.measurable = FT_Get_Advance(face, left.index, kLoadFlags, &left.width) == 0;
-            left.measured = true;
-        }
-        if (!left.measurable) return false;
-        const FT_UInt right = glyphOf(i + 1 < count ? text[i + 1] : 0).index;
-        if (!Impl::GlyphAdvance(face, record->size, left.index, left.width, right, &advances[i]))
-            return false;
-    }
-    return true;
+    return impl_->Advances(record->face, record->size, text, count, advances);
 }
 
 std::optional<int32_t> FontLibrary::PairAdvance(const FontRequest& font, uint32_t previous,
@@ -260,7 +243,7 @@ std::optional<int32_t> FontLibrary::PairAdvance(const FontRequest& font, uint32_
     if (font.size <= 0 || font.size > kMaxFontSize) return std::nullopt;
     FT_Face face = impl_->OpenFace(font.fontId, font.styleFlags);
     int32_t advance = 0;
-    if (face == nullptr || !Impl::Advance(face, font.size, previous, character, &advance))
+    if (face == nullptr || !impl_->Advance(face, font.size, previous, character, &advance))
         return std::nullopt;
     return advance;
 }

@@ -40,6 +40,19 @@ double KeywordNumber(const CSSAppliedValue& value) {
     return value.IsKeyword() ? value.number : 0.0;
 }
 
+// CSS's font weights: the nine numbers, normal and bold, and bolder and
+// lighter relative to the inherited weight (CSS 2.1, 15.6).
+std::int32_t FontWeight(std::uint32_t keyword, std::int32_t inherited) {
+    constexpr std::uint32_t kHundred = 255, kNineHundred = 263, kBold = 273, kBolder = 274, kLighter = 312;
+    if (keyword >= kHundred && keyword <= kNineHundred) return static_cast<std::int32_t>(keyword - kHundred + 1) * 100;
+    switch (keyword) {
+        case kBold: return 700;
+        case kBolder: return inherited < 400 ? 400 : inherited < 600 ? 700 : 900;
+        case kLighter: return inherited < 600 ? 100 : inherited < 800 ? 400 : 700;
+        default: return 400;  // normal
+    }
+}
+
 class Applier {
   public:
     Applier(const std::vector<CSSAppliedDeclaration>& list, StyleProperties& style)
@@ -266,8 +279,10 @@ class Applier {
                 break;
             }
             case 3:
-            case 5:
                 if (value.IsKeyword()) style_.SetFlag(id, KeywordNumber(value) == 1.0);
+                break;
+            case 5:
+                if (value.IsKeyword()) style_.SetFontWeight(FontWeight(keyword, style_.GetFontWeight()));
                 break;
             case 4:
                 if (keyword == 334) style_.SetFlag(4, false);

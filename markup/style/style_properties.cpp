@@ -99,7 +99,7 @@ StyleProperties::StyleProperties(StyleMapContext* mapper) : values_(std::make_un
     SetKeyword(21, 120);
     SetKeyword(57, 164);
     for (std::uint32_t id = 105; id <= 108; ++id) SetKeyword(id, 164);
-    SetFlag(5, false);
+    SetFontWeight(400);
     SetFlag(3, false);
     SetIntLength(46, 100, kStyleUnitPercent);
     SetIntLength(47, 100, kStyleUnitPercent);
@@ -186,6 +186,7 @@ void StyleProperties::InheritFrom(const StyleProperties& parent) {
     v.parentFontSize = p.fontSize;
     for (std::uint32_t id : kInheritedKeywords) v.codes[id] = p.codes[id];
     for (std::uint32_t id : {3u, 4u, 5u}) v.flags[id] = p.flags[id];
+    v.fontWeight = p.fontWeight;
     for (std::uint32_t id : kInheritedWords) v.words[id] = p.words[id];
     for (std::uint32_t id : kInheritedLengths) v.lengths[id] = p.lengths[id];
     for (std::uint32_t id : kInheritedMarkers) v.markers.Take(id, p.markers);
@@ -384,6 +385,12 @@ std::uint32_t StyleProperties::GetKeyword(std::uint32_t id) const {
     if (id == 100) return GetListMarker();
     const detail::KeywordTable* table = FindKeywordTable(id);
     return table ? detail::CodeKeyword(*table, values_->codes[id]) : 0;
+}
+
+std::int32_t StyleProperties::GetFontWeight() const {
+    const std::int32_t weight = values_->fontWeight;
+    if (values_->flags[5]) return weight >= 600 ? weight : 700;
+    return weight < 600 ? weight : 400;
 }
 
 bool StyleProperties::GetFlag(std::uint32_t id) const {

@@ -24,6 +24,7 @@ void StyleProperties::TakeProperty(std::uint32_t id, const StyleProperties& from
     switch (id) {
         case 1:
         case 111: v.family = f.family; break;
+        case 5: v.fontWeight = f.fontWeight; break;
         case 9: v.colourAlpha = f.colourAlpha; break;
         case 11: v.images[0] = f.images[0]; break;
         case 58: v.images[1] = f.images[1]; break;

@@ -59,6 +59,11 @@ void StyleProperties::SetFlag(std::uint32_t id, bool on) {
     font_ = nullptr;
 }
 
+void StyleProperties::SetFontWeight(std::int32_t weight) {
+    values_->fontWeight = weight < 100 ? 100 : weight > 900 ? 900 : weight;
+    SetFlag(5, values_->fontWeight >= 600);
+}
+
 void StyleProperties::SetWord(std::uint32_t id, std::uint32_t word) {
     if (IsWordId(id)) values_->words[id] = word;
 }

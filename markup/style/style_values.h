@@ -94,6 +94,8 @@ struct StyleProperties::Values {
 
     std::uint8_t codes[detail::kPropertySlots] = {};
     bool flags[detail::kPropertySlots] = {};
+    // The font weight, 100 to 900, beside its bold flag (5).
+    std::int32_t fontWeight = 400;
     std::uint32_t words[detail::kPropertySlots] = {};
     detail::IntLength intLengths[detail::kPropertySlots];
     // The font size with its fraction (intLengths[6] holds it truncated,

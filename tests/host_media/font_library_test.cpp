@@ -133,23 +133,51 @@ TEST_F(FontLibraryTest, PairAdvancesAreTheFontsWidthsPlusKerning) {
     }
 }
 
-// A run measures as its pairs do one by one, the last character against
-// nothing: kerned pairs, repeated characters, one the face has no glyph for.
-TEST_F(FontLibraryTest, RunAdvancesAreThePairAdvancesInTurn) {
+// A run of Latin letters measures as its pairs do one by one, the last
+// character against nothing: kerned pairs, repeated characters, one the
+// face has no glyph for. A character of two codes carries its whole
+// advance on the first.
+TEST_F(FontLibraryTest, RunAdvancesOfLatinTextAreThePairAdvancesInTurn) {
     const svgf::HostHandle font = fonts->CreateFont(kSans, 0, 254000, 0);
     ASSERT_NE(font, 0u);
     const std::u16string text = u"AVATAR Wave \u00e9\u20ac\U0001F600 To. AV";
     std::vector<int32_t> run(text.size(), -1);
     ASSERT_TRUE(
         fonts->RunAdvances(font, reinterpret_cast<const uint16_t*>(text.data()), text.size(), run.data()));
+    const size_t surrogate = text.find(u'\xD83D');
     for (size_t i = 0; i < text.size(); ++i) {
+        if (i == surrogate || i == surrogate + 1) continue;
         int32_t pair = 0;
         ASSERT_TRUE(fonts->PairAdvance(font, text[i], i + 1 < text.size() ? text[i + 1] : 0, &pair));
         EXPECT_EQ(run[i], pair) << i;
     }
+    EXPECT_GT(run[surrogate], 0);
+    EXPECT_EQ(run[surrogate + 1], 0);
     EXPECT_FALSE(fonts->RunAdvances(font + 1000, reinterpret_cast<const uint16_t*>(text.data()), text.size(),
                                     run.data()));
     fonts->ReleaseFont(font);
+}
+
+// The run is shaped as a whole: Arabic letters measure in their joined
+// forms, not each alone, and a ligature's advance falls on its first
+// letter (DejaVu Sans joins f and i).
+TEST_F(FontLibraryTest, RunsAreShapedWithTheFontsOwnTables) {
+    const auto advances = [&](const std::u16string& text) {
+        const svgf::HostHandle font = fonts->CreateFont(kSans, 0, kExactSize, 0);
+        std::vector<int32_t> out(text.size(), 0);
+        EXPECT_TRUE(
+            fonts->RunAdvances(font, reinterpret_cast<const uint16_t*>(text.data()), text.size(), out.data()));
+        fonts->ReleaseFont(font);
+        return out;
+    };
+    // Beh joined on both sides is narrower than beh alone.
+    const std::vector<int32_t> joined = advances(u"\u0628\u0628\u0628");
+    const std::vector<int32_t> alone = advances(u"\u0628");
+    EXPECT_LT(joined[1], alone[0]);
+    const std::vector<int32_t> ligature = advances(u"fi");
+    EXPECT_GT(ligature[0], advances(u"f")[0]);
+    EXPECT_EQ(ligature[1], 0);
+    EXPECT_EQ(fonts->Counts().LiveFonts(), 0u);
 }
 
 TEST_F(FontLibraryTest, AKernedPairComesCloserAndSizesRoundHalfAwayFromZero) {

@@ -270,15 +270,18 @@ TEST(ClipPaths, InBoxUnitsTakeTheElementsBox) {
                         "clip=[path 04:10000,234000 44:20000,234000 44:20000,244000 4c:10000,244000]");
 }
 
-// A text clips by the box its glyphs would roughly fill: half its size wide
-// per character that is not white space, its size tall above the baseline.
-TEST(ClipPaths, TakeATextsRoughBox) {
-    Read read(Doc(R"svg(<clipPath id="c"><text x="2" y="10" font-size="4">a b<tspan>cd</tspan></text></clipPath>
-<rect width="10" height="10" clip-path="url(#c)"/>)svg"));
+// A text clips by its runs laid out as they are drawn (spans of no display
+// left out, shifts counted); where the host gives no glyph outlines, as
+// this canvas does, each run by its box: its advance wide (half the size a
+// character here), its size tall above the baseline.
+TEST(ClipPaths, TakeATextsRunsAsLaidOut) {
+    Read read(Doc(R"svg(<clipPath id="c"><text x="2" y="10" font-size="4">a b<tspan display="none">xyz</tspan><tspan
+dx="1">cd</tspan></text></clipPath><rect width="10" height="10" clip-path="url(#c)"/>)svg"));
     const auto rects = read.canvas.Lines("rect");
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0], "rect 0,244000 10000x10000 fill=#000000 "
-                        "clip=[path 04:2000,244000 44:10000,244000 44:10000,248000 4c:2000,248000]");
+                        "clip=[path 04:2000,244000 44:8000,244000 44:8000,248000 4c:2000,248000 "
+                        "04:9000,244000 44:13000,244000 44:13000,248000 4c:9000,248000]");
 }
 
 TEST(Masks, TakeTheirLastRectangleOverTheirRegion) {

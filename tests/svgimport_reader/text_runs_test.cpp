@@ -98,6 +98,37 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"tref_takes_the_character_data",
                 R"(<defs><text id="t">R<tspan>ef</tspan></text></defs><text x="10" y="20" font-size="10">A<tref xlink:href="#t"/></text>)",
                 {"A 10,20", "Ref 15,20"}},
+        RunCase{"span_of_no_display_is_not_there",
+                R"(<text x="10" y="20" font-size="10">A<tspan display="none">XY<tspan display="inline">Z</tspan></tspan><tref xlink:href="#x" display="none"/>B</text>)",
+                {"A 10,20", "B 15,20"}},
+        RunCase{"span_of_no_display_takes_no_list_values",
+                R"(<text x="10 20 30" y="20" font-size="10">A<tspan display="none" dx="50">X</tspan><a display="none">Y</a>BC</text>)",
+                {"A 10,20", "B 20,20", "C 30,20"}},
+        // Right-to-left runs are mirrored within the room they take: the
+        // first character at the right, shifts mirrored with them.
+        RunCase{"right_to_left_shifted_characters",
+                "<text x=\"10\" y=\"20\" dx=\"0 1 1\" font-size=\"10\">\xD7\x90\xD7\x91\xD7\x92</text>",
+                {"\xD7\x90 22,20", "\xD7\x91 16,20", "\xD7\x92 10,20"}},
+        // A number inside reads left to right; a left-to-right letter
+        // after them ends them, and the space before it keeps its place.
+        RunCase{"right_to_left_with_a_number",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\">\xD7\x90\xD7\x91 12</text>",
+                {"\xD7\x90 34,20", "\xD7\x91 28,20", "  22,20", "1 10,20", "2 16,20"}},
+        // Spans of right-to-left text are ordered as one stretch (rsvg-convert
+        // lays spans out one after another).
+        RunCase{"right_to_left_spans_as_one",
+                "<text x=\"10\" y=\"20\" font-size=\"10\">\xD7\x90\xD7\x91<tspan fill=\"red\">\xD7\x92</tspan>.</text>",
+                {"\xD7\x90\xD7\x91 15,20", "\xD7\x92 10,20", ". 25,20"}},
+        RunCase{"right_to_left_then_left_to_right",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\">\xD7\x90\xD7\x91 c</text>",
+                {"\xD7\x90 16,20", "\xD7\x91 10,20", "  22,20", "c 28,20"}},
+        // Arabic letters split apart keep their joined forms: a joiner on
+        // each side that joins (an alef joins only the letter before it; a
+        // lam and alef stay one).
+        RunCase{"arabic_letters_split_apart_stay_joined",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\">\xD8\xA8\xD8\xA7\xD8\xA8\xD9\x84\xD8\xA7</text>",
+                {"\xD8\xA8\xE2\x80\x8D 33,20", "\xE2\x80\x8D\xD8\xA7 27,20", "\xD8\xA8\xE2\x80\x8D 21,20",
+                 "\xE2\x80\x8D\xD9\x84\xD8\xA7 10,20"}},
         RunCase{"tref_to_nothing", R"(<text x="10" y="20" font-size="10">A<tref xlink:href="#none"/>B</text>)",
                 {"A 10,20", "B 15,20"}},
         RunCase{"desc_and_title_draw_nothing",

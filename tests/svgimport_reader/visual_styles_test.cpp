@@ -145,6 +145,28 @@ TEST_F(Styled, ComputedValuesBecomeThePresentation) {
               "fill=linear(0,254000 5000,254000; 0:#ff0000/128 255:#0000ff/255))\n");
 }
 
+// Every CSS weight reaches the text as written, not as bold or normal;
+// bolder and lighter step from the weight the span inherits (CSS's table:
+// bolder 400 below 400, 700 below 600, else 900; lighter 100 below 600,
+// 400 below 800, else 700).
+TEST_F(Styled, FontWeightsPassThrough) {
+    const std::string out = Draw(Document(R"svg(<style>.l { font-weight: 200 }</style>
+<g font-size="10"><text font-weight="100">a</text><text class="l">b</text><text style="font-weight:300">c</text>
+<text font-weight="normal">d</text><text font-weight="500">e</text><text font-weight="600">f</text>
+<text font-weight="bold">g</text><text font-weight="800">h</text><text font-weight="900">i</text>
+<text font-weight="300"><tspan font-weight="bolder">j</tspan></text><text font-weight="500"><tspan font-weight="bolder">k</tspan></text>
+<text font-weight="bold"><tspan font-weight="lighter">l</tspan></text><text font-weight="900"><tspan font-weight="lighter">m</tspan></text>
+<text font-weight="800"><tspan>n</tspan></text></g>)svg"));
+    const char* expected[][2] = {{"a", "4"}, {"b", "3"}, {"c", "6"}, {"d", "0"}, {"e", "8"},
+                                 {"f", "9"}, {"g", "1"}, {"h", "2"}, {"i", "12"}, {"j", "0"},
+                                 {"k", "1"}, {"l", "0"}, {"m", "1"}, {"n", "2"}};
+    for (const auto& [text, code] : expected) {
+        EXPECT_NE(out.find("text \"" + std::string(text) + "\" 0,254000 size=10000 weight=" + code + " "),
+                  std::string::npos)
+            << text << "\n" << out;
+    }
+}
+
 // Font sizes keep their fractions; em, ex, percentages and larger/smaller
 // count from the parent's size (not from a size the element's own earlier
 // declaration set); the keywords follow CSS's table, medium the initial

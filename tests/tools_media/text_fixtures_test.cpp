@@ -1,6 +1,7 @@
 // Texts imported by `svgfilter import` and exported again: characters in
 // every encoding a document declares, spaces, placement of runs and
-// anchors, fonts. Rendered by rsvg-convert with the same fonts installed,
+// anchors, fonts and their weights, shaped and right-to-left runs, hidden
+// spans, texts in clip paths. Rendered by rsvg-convert with the same fonts installed,
 // the result matches the document.
 #include <gtest/gtest.h>
 
@@ -47,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(Documents, TextFixtures,
                                            TextFixture{"font_sizes", 0.01},
                                            TextFixture{"per_character_spelled_out", 0.01},
                                            TextFixture{"text_path_spelled_out", 0.01},
-                                           TextFixture{"spacing_and_shifts", 0.01}),
+                                           TextFixture{"spacing_and_shifts", 0.01},
+                                           TextFixture{"font_weights", 0.01},
+                                           TextFixture{"display_none_spans", 0.01},
+                                           TextFixture{"shaped_runs", 0.01},
+                                           TextFixture{"right_to_left_runs", 0.01},
+                                           TextFixture{"clip_by_text", 0.01}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // rsvg-convert places a list's first value only, draws no textPath, adds
@@ -55,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Documents, TextFixtures,
 // per-character lists, of text on straight paths or of spacing across
 // spans is compared with its spelled-out form (each positioned character a
 // span or text of its own, each line of text turned onto its path, each
-// spacing a dx).
+// spacing a dx). Nor does it turn characters by a rotate list or order the
+// right-to-left spans of a text as one stretch (SVG 1.1 orders a chunk's
+// characters as a whole): the reader's own tests hold those cases.
 class SpelledOut : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {

@@ -64,6 +64,10 @@ class WCanvas {
     // host units of its font size; this one guesses half the size a
     // character, a canvas over a host asks the host's own layout.
     virtual double MeasureText(const WText& text);
+    // Appends the outlines of the text's glyphs, on the page in host
+    // units, to `out` (what a clip path takes of a text); false when the
+    // host gives none, as this one does.
+    virtual bool AppendTextOutlines(const WText& text, WPath& out);
     // The pixel size the picture a link names declares (a file beside the
     // document or as written, a data: URI); this one knows no pictures.
     virtual std::optional<WPictureSize> PictureSize(std::string_view link);
@@ -113,6 +117,7 @@ class WCanvas_UDI : public WCanvas {
     int32_t DrawImage(const WImage& image) override;
     int32_t DrawText(const WText& text) override;
     double MeasureText(const WText& text) override;
+    bool AppendTextOutlines(const WText& text, WPath& out) override;
     std::optional<WPictureSize> PictureSize(std::string_view link) override;
     int32_t DrawPath(const WPath& path) override;
     int32_t DrawRectangle(const WRectangle& rectangle) override;

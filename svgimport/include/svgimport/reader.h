@@ -236,6 +236,8 @@ class WParser : public WCoordinates, public WTileDrawer {
     void ForgetStyle();
     // False for an element whose display is none: nothing of it is drawn.
     bool Displayed(const markup::WDOMHandle& element);
+    // Whether a span of a text is displayed, its style let go again.
+    bool SpanShown(const markup::WDOMHandle& span);
     // The element's own opacity times that of the groups around it.
     double OpacityWithin(const markup::WDOMHandle& element);
     // The opacities of the elements a text's span lies in, up to the text
@@ -261,6 +263,15 @@ class WParser : public WCoordinates, public WTileDrawer {
     int32_t DoLine(const markup::WDOMHandle& element);
     int32_t DoPoly(const markup::WDOMHandle& element, bool closed);
     int32_t DoText(const markup::WDOMHandle& element);
+    // Lays the text out under the current matrix (its own transform
+    // already in it) and draws its runs, or outlines them into
+    // textOutlines_ while that is set.
+    int32_t LayText(const markup::WDOMHandle& element, const detail::Attributes& attributes);
+    // The text's glyph outlines, as a clip path takes it, appended to `out`.
+    void AddTextOutlines(const markup::WDOMHandle& element, const detail::Attributes& attributes, WPath& out);
+    // One run's outlines (its rough box where the host gives none); `at`
+    // is its origin in the run's user space.
+    void OutlineTextRun(const WText& run, WPoint at, double advance, double size);
     // A text run's presentation from its element, with the clip path and
     // mask of the text it belongs to.
     void StyleTextRun(const markup::WDOMHandle& textElement, const markup::WDOMHandle& element,
@@ -313,6 +324,8 @@ class WParser : public WCoordinates, public WTileDrawer {
     bool measureHeight_ = false;
     WReadStatus status_ = WReadStatus::kNoRoot;
     WStyleSource* styles_;
+    // Where a text's runs go as outlines instead of being drawn.
+    WPath* textOutlines_ = nullptr;
     WReadLimits limits_;
     WLimitsMet limitsMet_;
     WEvenOddBudget evenOdd_;  // shared by the even-odd clips and masks

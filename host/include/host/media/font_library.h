@@ -84,13 +84,15 @@ class FontLibrary {
     // Writes the family name with its terminating zero; a buffer too small
     // for the whole name fails rather than cutting it.
     bool FamilyName(int32_t fontId, char* buffer, uint32_t bufferSize);
-    // The advance from `previous` to `character` in host units: the previous
-    // character's advance width plus the pair's kerning.
+    // The advance from `previous` to `character` in host units: the pair
+    // shaped as a run (the previous character's advance width plus the
+    // pair's kerning, from the font's GPOS or kern table).
     bool PairAdvance(svgf::HostHandle font, uint32_t previous, uint32_t character, int32_t* advance);
     std::optional<int32_t> PairAdvance(const FontRequest& font, uint32_t previous, uint32_t character);
-    // PairAdvance for each character of a run and the one after it (0 after
-    // the last), the font found once and each character's glyph and width
-    // read once: a text of a megabyte asks for a million advances.
+    // Each character's advance to the next (its own width for the last),
+    // the run shaped as a whole: kerning, ligatures (the ligature's advance
+    // on its first character, 0 on the others) and joined forms as the
+    // font's tables give them.
     bool RunAdvances(svgf::HostHandle font, const uint16_t* text, size_t count, int32_t* advances);
     // The character's outline in the host path form, host units, y up, the
     // glyph origin at (0, 0). A character the font has no glyph for answers

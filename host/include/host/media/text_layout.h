@@ -1,5 +1,6 @@
 // Lays out a text run the way the host reports it to the module: one origin
-// per character, spaced by the font's pair advances.
+// per character, spaced by the font's pair advances (each pair shaped on
+// its own, as the module's export checks a run's origins against them).
 #ifndef HOST_MEDIA_TEXT_LAYOUT_H
 #define HOST_MEDIA_TEXT_LAYOUT_H
 

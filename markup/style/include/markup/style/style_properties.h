@@ -165,6 +165,11 @@ class StyleProperties : public BaseStyleProperties {
     // Plain flags: 3 (italic), 4 (small capitals), 5 (bold).
     void SetFlag(std::uint32_t id, bool on);
     bool GetFlag(std::uint32_t id) const;
+    // The font weight (100 to 900), which also sets the bold flag (5) for
+    // 600 and above. A bold flag set alone answers 700, a cleared one the
+    // weight where it is below 600, else 400.
+    void SetFontWeight(std::int32_t weight);
+    std::int32_t GetFontWeight() const;
     // Words: 9, 10, 19, 22, 23, 34-37, 101-104.
     void SetWord(std::uint32_t id, std::uint32_t word);
     std::uint32_t GetWord(std::uint32_t id) const;

@@ -387,7 +387,7 @@ TEST_F(TextTest, FontClassesInBothForms) {
         ASSERT_EQ(Run(u"x", {{0, 0}}), kDone);
         const std::string document = End();
         EXPECT_NE(document.find(shorthand[0] == '1'
-                                    ? ".fnt0 {font:italic small-caps normal 200 'Serif Text'}"
+                                    ? ".fnt0 {font:italic small-caps normal 200px 'Serif Text'}"
                                     : ".fnt0 {font-style:italic;font-variant:small-caps;font-weight:normal;"
                                       "font-size:200;font-family:'Serif Text'}"),
                   std::string::npos)

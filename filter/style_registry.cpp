@@ -113,6 +113,7 @@ bool SVGStyleRegistry::OutlineLess::operator()(const OutlineEntry& a, const Outl
     if (int c = Compare(x.join, y.join)) return c < 0;
     if (int c = Compare(x.dashCount, y.dashCount)) return c < 0;
     if (int c = Compare(a.opacity, b.opacity)) return c < 0;
+    if (int c = Compare(a.divisor, b.divisor)) return c < 0;
     return OutlineDashes(x) < OutlineDashes(y);
 }
 
@@ -124,6 +125,7 @@ bool SVGStyleRegistry::FillLess::operator()(const FillEntry& a, const FillEntry&
         case kFillUniform:
             return CompareColour(a.colour, b.colour) < 0;
         case kFillFountain:
+            if (int c = CompareTextSpaces(a.space, b.space)) return c < 0;
             return CompareFountains(a, b) < 0;
         default:
             return false;
@@ -161,13 +163,14 @@ SVGColor SVGStyleRegistry::Rgb(const ColorRecord& colour) {
     return RgbOf(host_.ConvertColor(colour, kColorModelRgb));
 }
 
-int SVGStyleRegistry::FindOrAddOutline(const HostOutlineRecord& outline, double opacity) {
-    OutlineEntry entry{outline, Rgb(outline.colour), opacity};
+int SVGStyleRegistry::FindOrAddOutline(const HostOutlineRecord& outline, double opacity, int32_t divisor) {
+    OutlineEntry entry{outline, Rgb(outline.colour), opacity, divisor};
     auto [at, added] = outlines_.try_emplace(entry, static_cast<int>(outlines_.size()));
     return at->second;
 }
 
-SVGStyleRegistry::FillEntry SVGStyleRegistry::MakeFillEntry(const SVGFillKey& key) {
+SVGStyleRegistry::FillEntry SVGStyleRegistry::MakeFillEntry(const SVGFillKey& key,
+                                                             const SVGTextSpace& space) {
     FillEntry entry;
     entry.kind = key.fill.kind;
     entry.opacityOfElement = key.opacityOfElement;
@@ -177,6 +180,7 @@ SVGStyleRegistry::FillEntry SVGStyleRegistry::MakeFillEntry(const SVGFillKey& ke
         entry.colour = Rgb(FieldAt<ColorRecord>(key.fill.body, 0));
     } else if (key.fill.kind == kFillFountain) {
         entry.fountain = std::make_unique<const SVGFillKey>(key);
+        entry.space = space;
         const int count = StopsRead(FieldAt<int16_t>(key.fill.body, offsetof(HostFountain, stopCount)));
         for (int i = 0; i < count; ++i) {
             size_t offset = offsetof(HostFountain, stops) + i * kStopSize;
@@ -186,8 +190,8 @@ SVGStyleRegistry::FillEntry SVGStyleRegistry::MakeFillEntry(const SVGFillKey& ke
     return entry;
 }
 
-int SVGStyleRegistry::FindOrAddFill(const SVGFillKey& key) {
-    FillEntry entry = MakeFillEntry(key);
+int SVGStyleRegistry::FindOrAddFill(const SVGFillKey& key, const SVGTextSpace& space) {
+    FillEntry entry = MakeFillEntry(key, space);
     auto [at, added] = fills_.try_emplace(std::move(entry), static_cast<int>(fills_.size()));
     return at->second;
 }
@@ -204,7 +208,7 @@ void SVGStyleRegistry::WriteOutlineRule(WSVGWriter& writer, const OutlineEntry& 
     const HostOutlineRecord& record = entry.record;
     const int type = record.kind & 7;
     if (type == kOutlineNone) return;
-    const double scale = host_.Scale();
+    const double scale = host_.Scale() / entry.divisor;
     SVGStroke_Color stroke;
     stroke.colour = entry.colour;
     stroke.width = RoundHalfAway(record.width * scale);
@@ -247,6 +251,7 @@ void SVGStyleRegistry::WriteGradientRule(WSVGWriter& writer, const FillEntry& en
     } else {
         return;
     }
+    entry.space.PrependInverseTo(gradient->transforms);
     StopListEntry list = MakeStopList(fountain, entry.stopColours);
     list.transformed = !gradient->transforms.empty();
     auto [at, added] = lists->try_emplace(std::move(list), definition);

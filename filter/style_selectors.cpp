@@ -63,40 +63,47 @@ void SVGExp::AddFillSelector(SVGObject& element, const HostAttributes* attribute
     if (box != nullptr) key.box = *box;
     key.opacity = FillOpacity(attributes);
     key.opacityOfElement = key.opacity != -1.0 && HasOutline(attributes) ? 1 : 0;
-    element.classes.Add(SelectorFor<SVGFillSelector>(fillSelectors_, registry_->FindOrAddFill(key)));
+    element.classes.Add(
+        SelectorFor<SVGFillSelector>(fillSelectors_, registry_->FindOrAddFill(key, paintSpace_)));
 }
 
-void SVGExp::ResolveOutline(SVGObject& element, const HostOutlineRecord* outline, double opacity) {
+void SVGExp::ResolveOutline(SVGObject& element, const HostOutlineRecord* outline, double opacity,
+                            int32_t divisor) {
     if (outline == nullptr || (outline->kind & 7) == kOutlineNone) return;
     if (UsesClasses()) {
-        element.classes.Add(SelectorFor<SVGOutlineSelector>(outlineSelectors_,
-                                                            registry_->FindOrAddOutline(*outline, opacity)));
+        element.classes.Add(SelectorFor<SVGOutlineSelector>(
+            outlineSelectors_, registry_->FindOrAddOutline(*outline, opacity, divisor)));
         return;
     }
+    const double scale = scale_ / divisor;
     auto stroke = std::make_unique<SVGStroke_Color>();
     if (opacity != -1.0) stroke->opacity = OpacityByte(opacity);
     stroke->colour = RgbOf(ConvertColor(outline->colour, kColorModelRgb));
-    stroke->width = RoundHalfAway(outline->width * scale_);
+    stroke->width = RoundHalfAway(outline->width * scale);
     if (outline->cap >= 0 && outline->cap <= 2) stroke->cap = outline->cap;
     if (outline->join >= 0 && outline->join <= 2) stroke->join = outline->join;
     if ((outline->kind & 7) == kOutlineDashed) {
         for (int16_t dash : OutlineDashes(*outline)) {
             // In 64 bits: a long dash times a wide line passes 32.
             const int64_t length = int64_t{dash} * outline->width;
-            stroke->dashes.push_back(RoundHalfAway(static_cast<double>(length) * scale_));
+            stroke->dashes.push_back(RoundHalfAway(static_cast<double>(length) * scale));
         }
     }
     element.style.stroke = CRCPtr<SVGStroke>(std::unique_ptr<SVGStroke>(std::move(stroke)));
 }
 
-void SVGExp::ResolveFont(SVGObject& element) {
-    auto props = std::make_unique<SVGFontProps>();
-    const uint32_t flags = font_.record.styleFlags;
+double SVGExp::TextFontSize() const {
     // The size follows a simple transform's factor, whole host units first.
     const double scaled = std::floor(static_cast<double>(font_.record.size) * text_.factor);
     const double clamped = std::fmax(std::fmin(scaled, std::numeric_limits<int32_t>::max()),
                                      std::numeric_limits<int32_t>::min());
-    props->size = RoundHalfAway(static_cast<int32_t>(clamped) * scale_);
+    return static_cast<int32_t>(clamped) * scale_;
+}
+
+void SVGExp::ResolveFont(SVGObject& element, int32_t divisor) {
+    auto props = std::make_unique<SVGFontProps>();
+    const uint32_t flags = font_.record.styleFlags;
+    props->size = RoundHalfAway(TextFontSize() / divisor);
     props->family = font_.family;
     props->smallCaps = (flags & 0x60000000u) == 0x20000000u ? 1 : 0;
     if (font_.embedded != nullptr && !font_.embedded->id.Name().empty()) {

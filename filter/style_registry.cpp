@@ -40,8 +40,8 @@ const uint8_t* FountainOf(const SVGFillKey& key) {
 constexpr size_t kStopSize = sizeof(HostFountainStop);
 
 int CompareFountains(const SVGStyleRegistry::FillEntry& a, const SVGStyleRegistry::FillEntry& b) {
-    const uint8_t* fa = FountainOf(*a.fountain);
-    const uint8_t* fb = FountainOf(*b.fountain);
+    const uint8_t* fa = FountainOf(a.fountain->key);
+    const uint8_t* fb = FountainOf(b.fountain->key);
     if (int c = Compare(FieldAt<uint16_t>(fa, 0), FieldAt<uint16_t>(fb, 0))) return c;
     if (int c = Compare(FieldAt<int16_t>(fa, 20), FieldAt<int16_t>(fb, 20))) return c;
     for (size_t offset : {24, 28, 32}) {
@@ -56,10 +56,10 @@ int CompareFountains(const SVGStyleRegistry::FillEntry& a, const SVGStyleRegistr
         size_t position =
             offsetof(HostFountain, stops) + i * kStopSize + offsetof(HostFountainStop, position);
         if (int c = Compare(FieldAt<uint16_t>(fa, position), FieldAt<uint16_t>(fb, position))) return c;
-        if (int c = CompareColour(a.stopColours[i], b.stopColours[i])) return c;
+        if (int c = CompareColour(a.fountain->stopColours[i], b.fountain->stopColours[i])) return c;
     }
-    const HostRect& ra = a.box;
-    const HostRect& rb = b.box;
+    const HostRect& ra = a.fountain->key.box;
+    const HostRect& rb = b.fountain->key.box;
     if (int c = Compare(ra.left, rb.left)) return c;
     if (int c = Compare(ra.right, rb.right)) return c;
     if (int c = Compare(ra.top, rb.top)) return c;
@@ -125,7 +125,7 @@ bool SVGStyleRegistry::FillLess::operator()(const FillEntry& a, const FillEntry&
         case kFillUniform:
             return CompareColour(a.colour, b.colour) < 0;
         case kFillFountain:
-            if (int c = CompareTextSpaces(a.space, b.space)) return c < 0;
+            if (int c = CompareTextSpaces(a.fountain->space, b.fountain->space)) return c < 0;
             return CompareFountains(a, b) < 0;
         default:
             return false;
@@ -173,19 +173,20 @@ SVGStyleRegistry::FillEntry SVGStyleRegistry::MakeFillEntry(const SVGFillKey& ke
                                                              const SVGTextSpace& space) {
     FillEntry entry;
     entry.kind = key.fill.kind;
-    entry.opacityOfElement = key.opacityOfElement;
+    entry.opacityOfElement = key.opacityOfElement != 0 ? 1 : 0;
     entry.opacity = key.opacity;
-    entry.box = key.box;
     if (key.fill.kind == kFillUniform) {
         entry.colour = Rgb(FieldAt<ColorRecord>(key.fill.body, 0));
     } else if (key.fill.kind == kFillFountain) {
-        entry.fountain = std::make_unique<const SVGFillKey>(key);
-        entry.space = space;
+        auto fountain = std::make_unique<FountainPart>();
+        fountain->key = key;
+        fountain->space = space;
         const int count = StopsRead(FieldAt<int16_t>(key.fill.body, offsetof(HostFountain, stopCount)));
         for (int i = 0; i < count; ++i) {
             size_t offset = offsetof(HostFountain, stops) + i * kStopSize;
-            entry.stopColours.push_back(Rgb(FieldAt<ColorRecord>(key.fill.body, offset)));
+            fountain->stopColours.push_back(Rgb(FieldAt<ColorRecord>(key.fill.body, offset)));
         }
+        entry.fountain = std::move(fountain);
     }
     return entry;
 }
@@ -235,24 +236,25 @@ SVGStyleRegistry::StopListEntry SVGStyleRegistry::MakeStopList(const HostFountai
 
 void SVGStyleRegistry::WriteGradientRule(WSVGWriter& writer, const FillEntry& entry, int number) {
     const int definition = writer.NextDefinitionNumber();
-    const HostFountain fountain = FountainCopy(*entry.fountain);
+    const HostFountain fountain = FountainCopy(entry.fountain->key);
+    const HostRect& box = entry.fountain->key.box;
     SVGGradient_Linear linear;
     SVGGradient_Radial radial;
     SVGGradient* gradient = nullptr;
     std::map<StopListEntry, int, StopListLess>* lists = nullptr;
     if (fountain.subKind == 1) {
-        host_.SetLinearGeometry(fountain, entry.box, linear);
+        host_.SetLinearGeometry(fountain, box, linear);
         gradient = &linear;
         lists = &linearStops_;
     } else if (fountain.subKind == 2) {
-        host_.SetRadialGeometry(fountain, entry.box, radial);
+        host_.SetRadialGeometry(fountain, box, radial);
         gradient = &radial;
         lists = &radialStops_;
     } else {
         return;
     }
-    entry.space.PrependInverseTo(gradient->transforms);
-    StopListEntry list = MakeStopList(fountain, entry.stopColours);
+    entry.fountain->space.PrependInverseTo(gradient->transforms);
+    StopListEntry list = MakeStopList(fountain, entry.fountain->stopColours);
     list.transformed = !gradient->transforms.empty();
     auto [at, added] = lists->try_emplace(std::move(list), definition);
     if (added) {

@@ -110,17 +110,20 @@ class SVGStyleRegistry {
         double opacity = -1.0;
         int32_t divisor = 1;
     };
-    // Only a fountain keeps its whole record (some 1.7 KB): a drawing of
-    // many uniform colours keeps one small entry per colour.
+    // What only a fountain needs: its whole record (some 1.7 KB with the
+    // box), its stops' colours and the space of the text it fills.
+    struct FountainPart {
+        SVGFillKey key;
+        std::vector<SVGColor> stopColours;  // one per stop read
+        SVGTextSpace space;
+    };
+    // A drawing of many uniform colours keeps one small entry per colour.
     struct FillEntry {
         uint16_t kind = 0;
-        uint32_t opacityOfElement = 0;
+        uint8_t opacityOfElement = 0;
+        SVGColor colour;  // uniform fills
         double opacity = -1.0;
-        HostRect box{};
-        std::unique_ptr<const SVGFillKey> fountain;  // fountains only
-        SVGColor colour;                    // uniform fills
-        std::vector<SVGColor> stopColours;  // fountains, one per stop read
-        SVGTextSpace space;                 // fountains: the text's space
+        std::unique_ptr<const FountainPart> fountain;  // fountains only
     };
     struct FontEntry {
         CRCPtr<SVGFontProps> font;

@@ -11,15 +11,11 @@
 namespace svgf {
 namespace {
 
-// One selector object per class number, shared by every element of that
-// class; the list grows with the distinct styles, not with the elements.
+// A selector of the element's own, gone with the element: kept per class
+// number, selectors would hold memory for every distinct style to the end.
 template <typename Selector>
-const std::shared_ptr<const SVGBASEID>& SelectorFor(std::vector<std::shared_ptr<const SVGBASEID>>& cache,
-                                                    int number) {
-    const size_t index = static_cast<size_t>(number);
-    if (cache.size() <= index) cache.resize(index + 1);
-    if (!cache[index]) cache[index] = std::make_shared<const Selector>(number);
-    return cache[index];
+std::shared_ptr<const SVGBASEID> SelectorFor(int number) {
+    return std::make_shared<const Selector>(number);
 }
 
 }  // namespace
@@ -64,15 +60,15 @@ void SVGExp::AddFillSelector(SVGObject& element, const HostAttributes* attribute
     key.opacity = FillOpacity(attributes);
     key.opacityOfElement = key.opacity != -1.0 && HasOutline(attributes) ? 1 : 0;
     element.classes.Add(
-        SelectorFor<SVGFillSelector>(fillSelectors_, registry_->FindOrAddFill(key, paintSpace_)));
+        SelectorFor<SVGFillSelector>(registry_->FindOrAddFill(key, paintSpace_)));
 }
 
 void SVGExp::ResolveOutline(SVGObject& element, const HostOutlineRecord* outline, double opacity,
                             int32_t divisor) {
     if (outline == nullptr || (outline->kind & 7) == kOutlineNone) return;
     if (UsesClasses()) {
-        element.classes.Add(SelectorFor<SVGOutlineSelector>(
-            outlineSelectors_, registry_->FindOrAddOutline(*outline, opacity, divisor)));
+        element.classes.Add(
+            SelectorFor<SVGOutlineSelector>(registry_->FindOrAddOutline(*outline, opacity, divisor)));
         return;
     }
     const double scale = scale_ / divisor;
@@ -118,7 +114,7 @@ void SVGExp::ResolveFont(SVGObject& element, int32_t divisor) {
     props->verticalAlign = (flags >> 27) & 3;
     CRCPtr<SVGFontProps> font(std::move(props));
     if (UsesClasses()) {
-        element.classes.Add(SelectorFor<SVGFontSelector>(fontSelectors_, registry_->FindOrAddFont(font)));
+        element.classes.Add(SelectorFor<SVGFontSelector>(registry_->FindOrAddFont(font)));
     } else {
         element.style.font = font;
     }

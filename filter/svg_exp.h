@@ -311,10 +311,6 @@ class SVGExp final : public CAbstractPI, public StyleRegistryHost {
     std::vector<uint32_t> clipStack_;
     std::vector<uint32_t> transformStack_;
     int32_t openLayers_ = 0;
-    // One selector per class number, shared by the elements of that class.
-    std::vector<std::shared_ptr<const SVGBASEID>> fillSelectors_;
-    std::vector<std::shared_ptr<const SVGBASEID>> outlineSelectors_;
-    std::vector<std::shared_ptr<const SVGBASEID>> fontSelectors_;
 };
 
 }  // namespace svgf

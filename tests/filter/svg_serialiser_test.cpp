@@ -178,6 +178,9 @@ TEST(SvgSerialiser, TransformTexts) {
              return list({SVGXformNode::Translate(1, 2), SVGXformNode::Scale(2, -1)});
          },
          "transform=\"translate(1 2) scale(2 -1)\""},
+        // Whole translations past six digits stay exact; others keep "%G".
+        {"translate far", [&] { return list({SVGXformNode::Translate(2540000, -1234567), SVGXformNode::Translate(-0.0, 0.5)}); },
+         "transform=\"translate(2540000 -1234567) translate(0 0.5)\""},
         {"rotate", [&] { return list({SVGXformNode::Rotate(45000000)}); }, "transform=\"rotate(45)\""},
         {"skews",
          [&] {

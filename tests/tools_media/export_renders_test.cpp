@@ -107,43 +107,43 @@ TEST(ExportRenders, EveryTextShowsAtEveryPrecisionInBothFontForms) {
 }
 
 TEST(ExportRenders, StyleSheetOfManySectionsAppliesEveryRule) {
-    // 8100 squares, each with a fill and an outline of its own: outline
-    // rules long with dashes come first in the sheet, fill rules last, some
-    // 1.4 MB in all, more than one section holds. (Renderers match every
-    // rule against every element: a larger sheet would take minutes.)
+    // 5776 squares, each with an outline of its own whose rule is long with
+    // dashes, some 1.2 MB of rules, more than one section holds; the one
+    // fill rule comes last. (Renderers match every rule against every
+    // element, so a larger sheet would take minutes.)
     if (!HaveRenderer()) GTEST_SKIP() << "no rsvg-convert";
     media_test::TempFolder folder;
-    constexpr int kSide = 90;
-    std::string json =
-        "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"in\", "
-        "\"page\": {\"width\": 3.6, \"height\": 3.6}, \"layers\": [{\"name\": \"Grid\", \"objects\": [\n";
-    // Sixteen dashes without gaps: a solid line with a long rule.
-    std::string dashes = "[1000";
-    for (int i = 1; i < 16; ++i) dashes += i % 2 == 0 ? ", 1000" : ", 0";
+    constexpr int kSide = 76;
+    const double page = kSide * 0.04;
+    std::string json = "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"in\", \"page\": {\"width\": " +
+                       std::to_string(page) + ", \"height\": " + std::to_string(page) +
+                       "}, \"layers\": [{\"name\": \"Grid\", \"objects\": [\n";
+    // Seventeen dashes far longer than a square's edge: a solid line.
+    std::string dashes = "[32000";
+    for (int i = 1; i < 17; ++i) dashes += ", 32000";
     dashes += "]";
-    char fill[8], outline[8];
+    char outline[8];
     for (int row = 0; row < kSide; ++row) {
         for (int column = 0; column < kSide; ++column) {
-            std::snprintf(fill, sizeof fill, "#%02X%02X80", column * 2, row * 2);
-            std::snprintf(outline, sizeof outline, "#40%02X%02X", column * 2, row * 2);
+            std::snprintf(outline, sizeof outline, "#40%02X%02X", column * 3, row * 3);
             if (row != 0 || column != 0) json += ",\n";
             json += "{\"kind\": \"rectangle\", \"x\": " + std::to_string(column * 0.04 + 0.005) +
-                    ", \"y\": " + std::to_string(3.6 - (row + 1) * 0.04 + 0.005) +
-                    ", \"width\": 0.03, \"height\": 0.03, \"fill\": {\"kind\": \"uniform\", \"colour\": \"" +
-                    fill + "\"}, \"outline\": {\"kind\": \"solid\", \"colour\": \"" + outline +
-                    "\", \"width\": 0.01, \"dashes\": " + dashes + "}}";
+                    ", \"y\": " + std::to_string(page - (row + 1) * 0.04 + 0.005) +
+                    ", \"width\": 0.03, \"height\": 0.03, \"fill\": {\"kind\": \"uniform\", \"colour\": "
+                    "\"#F0C020\"}, \"outline\": {\"kind\": \"solid\", \"colour\": \"" +
+                    outline + "\", \"width\": 0.01, \"dashes\": " + dashes + "}}";
         }
     }
     WriteText(folder, "grid.json", json + "]}]}\n");
     std::string errors;
-    ASSERT_EQ(Tool(folder, "export grid.json grid.svg", &errors), 0) << errors;
+    ASSERT_EQ(Tool(folder, "export grid.json grid.svg --precision 254000", &errors), 0) << errors;
     const std::string document = ReadFile(folder / "grid.svg");
     ASSERT_NE(document.find("]]>\r\n   <![CDATA["), std::string::npos);
     EXPECT_WELL_FORMED(document);
 
     // 200 dots per inch: a cell is 8 pixels, its outline covers pixels 0
     // and 1 (and 6, 7), its fill 2 to 5.
-    const Image image = Render(folder, "grid.svg", 720);
+    const Image image = Render(folder, "grid.svg", kSide * 8);
     ASSERT_FALSE(image.empty());
     auto near = [](const uint8_t* p, int r, int g, int b) {
         return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
@@ -152,8 +152,8 @@ TEST(ExportRenders, StyleSheetOfManySectionsAppliesEveryRule) {
     for (int row = 0; row < kSide; ++row) {
         for (int column = 0; column < kSide; ++column) {
             const auto x = static_cast<uint32_t>(column * 8), y = static_cast<uint32_t>(row * 8);
-            if (!near(image.pixel(x + 4, y + 4), column * 2, row * 2, 0x80)) ++wrongFills;
-            if (!near(image.pixel(x + 1, y + 4), 0x40, column * 2, row * 2)) ++wrongOutlines;
+            if (!near(image.pixel(x + 4, y + 4), 0xF0, 0xC0, 0x20)) ++wrongFills;
+            if (!near(image.pixel(x + 1, y + 4), 0x40, column * 3, row * 3)) ++wrongOutlines;
         }
     }
     EXPECT_EQ(wrongFills, 0);

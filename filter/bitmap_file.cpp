@@ -1,5 +1,6 @@
 #include "bitmap_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -77,7 +78,7 @@ std::optional<BitmapFileFormat> BitmapFileFormatFor(uint32_t bitmapType, uint32_
 uint32_t PixelsAt72Dpi(int32_t from, int32_t to) {
     // In 64 bits: a page-wide extent times 72 does not fit in 32.
     const int64_t extent = std::llabs(static_cast<int64_t>(to) - from) + 1;
-    return static_cast<uint32_t>(extent * 72 / 254000);
+    return static_cast<uint32_t>(std::max<int64_t>(1, extent * 72 / 254000));
 }
 
 }  // namespace svgf

@@ -35,7 +35,8 @@ struct BitmapFileFormat {
 std::optional<BitmapFileFormat> BitmapFileFormatFor(uint32_t bitmapType, uint32_t sourceType);
 
 // The pixels that span a host length at 72 dots per inch, counting both
-// end points: (abs(extent) + 1) * 72 / 254000, truncated.
+// end points: (abs(extent) + 1) * 72 / 254000, truncated, and at least one:
+// a picture narrower than a dot still needs an image of one to show.
 uint32_t PixelsAt72Dpi(int32_t from, int32_t to);
 
 }  // namespace svgf

@@ -40,8 +40,8 @@ const uint8_t* FountainOf(const SVGFillKey& key) {
 constexpr size_t kStopSize = sizeof(HostFountainStop);
 
 int CompareFountains(const SVGStyleRegistry::FillEntry& a, const SVGStyleRegistry::FillEntry& b) {
-    const uint8_t* fa = FountainOf(*a.fountain);
-    const uint8_t* fb = FountainOf(*b.fountain);
+    const uint8_t* fa = FountainOf(a.fountain->key);
+    const uint8_t* fb = FountainOf(b.fountain->key);
     if (int c = Compare(FieldAt<uint16_t>(fa, 0), FieldAt<uint16_t>(fb, 0))) return c;
     if (int c = Compare(FieldAt<int16_t>(fa, 20), FieldAt<int16_t>(fb, 20))) return c;
     for (size_t offset : {24, 28, 32}) {
@@ -56,10 +56,10 @@ int CompareFountains(const SVGStyleRegistry::FillEntry& a, const SVGStyleRegistr
         size_t position =
             offsetof(HostFountain, stops) + i * kStopSize + offsetof(HostFountainStop, position);
         if (int c = Compare(FieldAt<uint16_t>(fa, position), FieldAt<uint16_t>(fb, position))) return c;
-        if (int c = CompareColour(a.stopColours[i], b.stopColours[i])) return c;
+        if (int c = CompareColour(a.fountain->stopColours[i], b.fountain->stopColours[i])) return c;
     }
-    const HostRect& ra = a.box;
-    const HostRect& rb = b.box;
+    const HostRect& ra = a.fountain->key.box;
+    const HostRect& rb = b.fountain->key.box;
     if (int c = Compare(ra.left, rb.left)) return c;
     if (int c = Compare(ra.right, rb.right)) return c;
     if (int c = Compare(ra.top, rb.top)) return c;
@@ -113,6 +113,7 @@ bool SVGStyleRegistry::OutlineLess::operator()(const OutlineEntry& a, const Outl
     if (int c = Compare(x.join, y.join)) return c < 0;
     if (int c = Compare(x.dashCount, y.dashCount)) return c < 0;
     if (int c = Compare(a.opacity, b.opacity)) return c < 0;
+    if (int c = Compare(a.divisor, b.divisor)) return c < 0;
     return OutlineDashes(x) < OutlineDashes(y);
 }
 
@@ -124,6 +125,7 @@ bool SVGStyleRegistry::FillLess::operator()(const FillEntry& a, const FillEntry&
         case kFillUniform:
             return CompareColour(a.colour, b.colour) < 0;
         case kFillFountain:
+            if (int c = CompareTextSpaces(a.fountain->space, b.fountain->space)) return c < 0;
             return CompareFountains(a, b) < 0;
         default:
             return false;
@@ -161,33 +163,36 @@ SVGColor SVGStyleRegistry::Rgb(const ColorRecord& colour) {
     return RgbOf(host_.ConvertColor(colour, kColorModelRgb));
 }
 
-int SVGStyleRegistry::FindOrAddOutline(const HostOutlineRecord& outline, double opacity) {
-    OutlineEntry entry{outline, Rgb(outline.colour), opacity};
+int SVGStyleRegistry::FindOrAddOutline(const HostOutlineRecord& outline, double opacity, int32_t divisor) {
+    OutlineEntry entry{outline, Rgb(outline.colour), opacity, divisor};
     auto [at, added] = outlines_.try_emplace(entry, static_cast<int>(outlines_.size()));
     return at->second;
 }
 
-SVGStyleRegistry::FillEntry SVGStyleRegistry::MakeFillEntry(const SVGFillKey& key) {
+SVGStyleRegistry::FillEntry SVGStyleRegistry::MakeFillEntry(const SVGFillKey& key,
+                                                             const SVGTextSpace& space) {
     FillEntry entry;
     entry.kind = key.fill.kind;
-    entry.opacityOfElement = key.opacityOfElement;
+    entry.opacityOfElement = key.opacityOfElement != 0 ? 1 : 0;
     entry.opacity = key.opacity;
-    entry.box = key.box;
     if (key.fill.kind == kFillUniform) {
         entry.colour = Rgb(FieldAt<ColorRecord>(key.fill.body, 0));
     } else if (key.fill.kind == kFillFountain) {
-        entry.fountain = std::make_unique<const SVGFillKey>(key);
+        auto fountain = std::make_unique<FountainPart>();
+        fountain->key = key;
+        fountain->space = space;
         const int count = StopsRead(FieldAt<int16_t>(key.fill.body, offsetof(HostFountain, stopCount)));
         for (int i = 0; i < count; ++i) {
             size_t offset = offsetof(HostFountain, stops) + i * kStopSize;
-            entry.stopColours.push_back(Rgb(FieldAt<ColorRecord>(key.fill.body, offset)));
+            fountain->stopColours.push_back(Rgb(FieldAt<ColorRecord>(key.fill.body, offset)));
         }
+        entry.fountain = std::move(fountain);
     }
     return entry;
 }
 
-int SVGStyleRegistry::FindOrAddFill(const SVGFillKey& key) {
-    FillEntry entry = MakeFillEntry(key);
+int SVGStyleRegistry::FindOrAddFill(const SVGFillKey& key, const SVGTextSpace& space) {
+    FillEntry entry = MakeFillEntry(key, space);
     auto [at, added] = fills_.try_emplace(std::move(entry), static_cast<int>(fills_.size()));
     return at->second;
 }
@@ -204,7 +209,7 @@ void SVGStyleRegistry::WriteOutlineRule(WSVGWriter& writer, const OutlineEntry& 
     const HostOutlineRecord& record = entry.record;
     const int type = record.kind & 7;
     if (type == kOutlineNone) return;
-    const double scale = host_.Scale();
+    const double scale = host_.Scale() / entry.divisor;
     SVGStroke_Color stroke;
     stroke.colour = entry.colour;
     stroke.width = RoundHalfAway(record.width * scale);
@@ -231,23 +236,25 @@ SVGStyleRegistry::StopListEntry SVGStyleRegistry::MakeStopList(const HostFountai
 
 void SVGStyleRegistry::WriteGradientRule(WSVGWriter& writer, const FillEntry& entry, int number) {
     const int definition = writer.NextDefinitionNumber();
-    const HostFountain fountain = FountainCopy(*entry.fountain);
+    const HostFountain fountain = FountainCopy(entry.fountain->key);
+    const HostRect& box = entry.fountain->key.box;
     SVGGradient_Linear linear;
     SVGGradient_Radial radial;
     SVGGradient* gradient = nullptr;
     std::map<StopListEntry, int, StopListLess>* lists = nullptr;
     if (fountain.subKind == 1) {
-        host_.SetLinearGeometry(fountain, entry.box, linear);
+        host_.SetLinearGeometry(fountain, box, linear);
         gradient = &linear;
         lists = &linearStops_;
     } else if (fountain.subKind == 2) {
-        host_.SetRadialGeometry(fountain, entry.box, radial);
+        host_.SetRadialGeometry(fountain, box, radial);
         gradient = &radial;
         lists = &radialStops_;
     } else {
         return;
     }
-    StopListEntry list = MakeStopList(fountain, entry.stopColours);
+    entry.fountain->space.PrependInverseTo(gradient->transforms);
+    StopListEntry list = MakeStopList(fountain, entry.fountain->stopColours);
     list.transformed = !gradient->transforms.empty();
     auto [at, added] = lists->try_emplace(std::move(list), definition);
     if (added) {

@@ -11,6 +11,7 @@
 
 #include "rc_object.h"
 #include "svg_style.h"
+#include "text_space.h"
 #include "svgfilter/filter_abi.h"
 
 namespace svgf {
@@ -85,8 +86,11 @@ class SVGStyleRegistry {
     // or the next number of its kind.
     // An outline's opacity is the object's uniform transparency (-1.0 for
     // none): objects that differ only in it need classes of their own.
-    int FindOrAddOutline(const HostOutlineRecord& outline, double opacity = -1.0);
-    int FindOrAddFill(const SVGFillKey& key);
+    // A text drawn in a larger space (text_space.h) needs its outline's
+    // width and dashes `divisor` times smaller, and its gradient carried
+    // into that space: classes of their own.
+    int FindOrAddOutline(const HostOutlineRecord& outline, double opacity = -1.0, int32_t divisor = 1);
+    int FindOrAddFill(const SVGFillKey& key, const SVGTextSpace& space = {});
     // Fonts key on their vertical alignment and properties; -1 for no font.
     int FindOrAddFont(const CRCPtr<SVGFontProps>& font);
 
@@ -104,17 +108,22 @@ class SVGStyleRegistry {
         HostOutlineRecord record;
         SVGColor colour;
         double opacity = -1.0;
+        int32_t divisor = 1;
     };
-    // Only a fountain keeps its whole record (some 1.7 KB): a drawing of
-    // many uniform colours keeps one small entry per colour.
+    // What only a fountain needs: its whole record (some 1.7 KB with the
+    // box), its stops' colours and the space of the text it fills.
+    struct FountainPart {
+        SVGFillKey key;
+        std::vector<SVGColor> stopColours;  // one per stop read
+        SVGTextSpace space;
+    };
+    // A drawing of many uniform colours keeps one small entry per colour.
     struct FillEntry {
         uint16_t kind = 0;
-        uint32_t opacityOfElement = 0;
+        uint8_t opacityOfElement = 0;
+        SVGColor colour;  // uniform fills
         double opacity = -1.0;
-        HostRect box{};
-        std::unique_ptr<const SVGFillKey> fountain;  // fountains only
-        SVGColor colour;                    // uniform fills
-        std::vector<SVGColor> stopColours;  // fountains, one per stop read
+        std::unique_ptr<const FountainPart> fountain;  // fountains only
     };
     struct FontEntry {
         CRCPtr<SVGFontProps> font;
@@ -143,7 +152,7 @@ class SVGStyleRegistry {
 
   private:
     SVGColor Rgb(const ColorRecord& colour);
-    FillEntry MakeFillEntry(const SVGFillKey& key);
+    FillEntry MakeFillEntry(const SVGFillKey& key, const SVGTextSpace& space);
     StopListEntry MakeStopList(const HostFountain& fountain, const std::vector<SVGColor>& colours) const;
     void WriteOutlineRule(WSVGWriter& writer, const OutlineEntry& entry, int number);
     void WriteFillRule(WSVGWriter& writer, const FillEntry& entry, int number);

@@ -11,15 +11,11 @@
 namespace svgf {
 namespace {
 
-// One selector object per class number, shared by every element of that
-// class; the list grows with the distinct styles, not with the elements.
+// A selector of the element's own, gone with the element: kept per class
+// number, selectors would hold memory for every distinct style to the end.
 template <typename Selector>
-const std::shared_ptr<const SVGBASEID>& SelectorFor(std::vector<std::shared_ptr<const SVGBASEID>>& cache,
-                                                    int number) {
-    const size_t index = static_cast<size_t>(number);
-    if (cache.size() <= index) cache.resize(index + 1);
-    if (!cache[index]) cache[index] = std::make_shared<const Selector>(number);
-    return cache[index];
+std::shared_ptr<const SVGBASEID> SelectorFor(int number) {
+    return std::make_shared<const Selector>(number);
 }
 
 }  // namespace
@@ -63,40 +59,47 @@ void SVGExp::AddFillSelector(SVGObject& element, const HostAttributes* attribute
     if (box != nullptr) key.box = *box;
     key.opacity = FillOpacity(attributes);
     key.opacityOfElement = key.opacity != -1.0 && HasOutline(attributes) ? 1 : 0;
-    element.classes.Add(SelectorFor<SVGFillSelector>(fillSelectors_, registry_->FindOrAddFill(key)));
+    element.classes.Add(
+        SelectorFor<SVGFillSelector>(registry_->FindOrAddFill(key, paintSpace_)));
 }
 
-void SVGExp::ResolveOutline(SVGObject& element, const HostOutlineRecord* outline, double opacity) {
+void SVGExp::ResolveOutline(SVGObject& element, const HostOutlineRecord* outline, double opacity,
+                            int32_t divisor) {
     if (outline == nullptr || (outline->kind & 7) == kOutlineNone) return;
     if (UsesClasses()) {
-        element.classes.Add(SelectorFor<SVGOutlineSelector>(outlineSelectors_,
-                                                            registry_->FindOrAddOutline(*outline, opacity)));
+        element.classes.Add(
+            SelectorFor<SVGOutlineSelector>(registry_->FindOrAddOutline(*outline, opacity, divisor)));
         return;
     }
+    const double scale = scale_ / divisor;
     auto stroke = std::make_unique<SVGStroke_Color>();
     if (opacity != -1.0) stroke->opacity = OpacityByte(opacity);
     stroke->colour = RgbOf(ConvertColor(outline->colour, kColorModelRgb));
-    stroke->width = RoundHalfAway(outline->width * scale_);
+    stroke->width = RoundHalfAway(outline->width * scale);
     if (outline->cap >= 0 && outline->cap <= 2) stroke->cap = outline->cap;
     if (outline->join >= 0 && outline->join <= 2) stroke->join = outline->join;
     if ((outline->kind & 7) == kOutlineDashed) {
         for (int16_t dash : OutlineDashes(*outline)) {
             // In 64 bits: a long dash times a wide line passes 32.
             const int64_t length = int64_t{dash} * outline->width;
-            stroke->dashes.push_back(RoundHalfAway(static_cast<double>(length) * scale_));
+            stroke->dashes.push_back(RoundHalfAway(static_cast<double>(length) * scale));
         }
     }
     element.style.stroke = CRCPtr<SVGStroke>(std::unique_ptr<SVGStroke>(std::move(stroke)));
 }
 
-void SVGExp::ResolveFont(SVGObject& element) {
-    auto props = std::make_unique<SVGFontProps>();
-    const uint32_t flags = font_.record.styleFlags;
+double SVGExp::TextFontSize() const {
     // The size follows a simple transform's factor, whole host units first.
     const double scaled = std::floor(static_cast<double>(font_.record.size) * text_.factor);
     const double clamped = std::fmax(std::fmin(scaled, std::numeric_limits<int32_t>::max()),
                                      std::numeric_limits<int32_t>::min());
-    props->size = RoundHalfAway(static_cast<int32_t>(clamped) * scale_);
+    return static_cast<int32_t>(clamped) * scale_;
+}
+
+void SVGExp::ResolveFont(SVGObject& element, int32_t divisor) {
+    auto props = std::make_unique<SVGFontProps>();
+    const uint32_t flags = font_.record.styleFlags;
+    props->size = RoundHalfAway(TextFontSize() / divisor);
     props->family = font_.family;
     props->smallCaps = (flags & 0x60000000u) == 0x20000000u ? 1 : 0;
     if (font_.embedded != nullptr && !font_.embedded->id.Name().empty()) {
@@ -111,7 +114,7 @@ void SVGExp::ResolveFont(SVGObject& element) {
     props->verticalAlign = (flags >> 27) & 3;
     CRCPtr<SVGFontProps> font(std::move(props));
     if (UsesClasses()) {
-        element.classes.Add(SelectorFor<SVGFontSelector>(fontSelectors_, registry_->FindOrAddFont(font)));
+        element.classes.Add(SelectorFor<SVGFontSelector>(registry_->FindOrAddFont(font)));
     } else {
         element.style.font = font;
     }

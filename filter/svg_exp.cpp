@@ -70,9 +70,6 @@ int32_t SVGExp::BeginExport(FilterContext* context) {
     text_ = TextObject{};
     ReleaseHostFont();
     font_ = CurrentFont{};
-    fillSelectors_.clear();
-    outlineSelectors_.clear();
-    fontSelectors_.clear();
 
     FillCallbackRecord(callbackRecord_, this);
     context->callbackRecord = &callbackRecord_;

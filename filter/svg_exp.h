@@ -15,6 +15,7 @@
 #include "style_registry.h"
 #include "svg_font.h"
 #include "svg_id.h"
+#include "text_space.h"
 #include "svgfilter/filter_abi.h"
 
 namespace platform {
@@ -148,14 +149,20 @@ class SVGExp final : public CAbstractPI, public StyleRegistryHost {
     bool ResolveFill(SVGObject& element, const HostAttributes* attributes, const HostRect* box);
     // The opacity is the object's uniform transparency (FillOpacity) where
     // the fill did not take it for the whole element.
-    void ResolveOutline(SVGObject& element, const HostOutlineRecord* outline, double opacity = -1.0);
+    // A text drawn in a larger space (text_space.h) gets its width and
+    // dashes `divisor` times smaller.
+    void ResolveOutline(SVGObject& element, const HostOutlineRecord* outline, double opacity = -1.0,
+                        int32_t divisor = 1);
     // Where the uniform transparency goes: stroke and fill opacities would
     // blend the inner half of the outline twice over the fill, so an object
     // with an outline is made translucent as a whole.
     static double OutlineOpacity(const HostAttributes* attributes, bool fillTookIt) {
         return fillTookIt ? -1.0 : FillOpacity(attributes);
     }
-    void ResolveFont(SVGObject& element);
+    // The font with its size `divisor` times smaller.
+    void ResolveFont(SVGObject& element, int32_t divisor = 1);
+    // The current font's size in user units, the text's simple transform applied.
+    double TextFontSize() const;
     // The fill class of the attributes' fill (as no fill when asNoFill).
     void AddFillSelector(SVGObject& element, const HostAttributes* attributes, const HostRect* box,
                          bool asNoFill);
@@ -287,6 +294,9 @@ class SVGExp final : public CAbstractPI, public StyleRegistryHost {
     int32_t hostTop_ = 0;
     CurrentFont font_;
     TextObject text_;
+    // The space of the text whose paint is being resolved; gradients and
+    // patterns made for it are carried into it.
+    SVGTextSpace paintSpace_;
     SVGExportOptions options_{};
     uint32_t hostDrawn_ = 1;
     uint32_t separateFontProperties_ = 1;
@@ -301,10 +311,6 @@ class SVGExp final : public CAbstractPI, public StyleRegistryHost {
     std::vector<uint32_t> clipStack_;
     std::vector<uint32_t> transformStack_;
     int32_t openLayers_ = 0;
-    // One selector per class number, shared by the elements of that class.
-    std::vector<std::shared_ptr<const SVGBASEID>> fillSelectors_;
-    std::vector<std::shared_ptr<const SVGBASEID>> outlineSelectors_;
-    std::vector<std::shared_ptr<const SVGBASEID>> fontSelectors_;
 };
 
 }  // namespace svgf

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "c_format.h"
 #include "svg_elements.h"
@@ -92,6 +93,7 @@ void SVGExp::ResolveFountainFill(SVGObject& element, const HostAttributes* attri
     if (box == nullptr) return;
     std::unique_ptr<SVGGradient> gradient = BuildGradient(fountain, *box, 0);
     if (!gradient) return;
+    paintSpace_.PrependInverseTo(gradient->transforms);
     RegisterDefinition(*gradient);
     element.style.fill = ReferenceFill(gradient->id.Name());
 }
@@ -133,15 +135,19 @@ int32_t SVGExp::BuildPattern(const HostPatternBlock& block, const HostRect& box,
         }
     }
 
+    paintSpace_.PrependInverseTo(pattern.transforms);
     pattern.id.SetNumber(writer_->NextDefinitionNumber());
     if (writer_->BeginPattern(pattern) == 0) return kFailed;
     // The host draws the tile through the callback record while the
     // pattern's level is open, so its elements land inside the pattern.
     const HostCallbackSet* set = HostSet();
     if (set != nullptr && set->first != nullptr) {
+        // The tile's objects lie in the pattern's space, not a text's.
+        const SVGTextSpace space = std::exchange(paintSpace_, SVGTextSpace{});
         ++patternDepth_;
         set->first(context_->hostHandle, block.tile, set->userValue);
         --patternDepth_;
+        paintSpace_ = space;
     }
     return writer_->EndPattern() != 0 ? kDone : kFailed;
 }

@@ -187,20 +187,32 @@ int32_t SVGExp::BuildTextObjects(int32_t x, int32_t y, const uint16_t* character
 
         SVGText text;
         text.markup = TextMarkup(codes);
+        const double hostX = static_cast<double>(x) + text_.offsetX;
+        const double hostY = static_cast<double>(y) + text_.offsetY;
+        const HostPoint origin{RoundHalfAway(hostX * scale_),
+                               RoundHalfAway(static_cast<double>(yOrigin_) - RoundHalfAway(hostY * scale_))};
+        // A font too large for renderers: the text is drawn in a larger
+        // space about its origin, and so is what paints it.
+        const SVGTextSpace space = TextSpaceFor(static_cast<int64_t>(TextFontSize()), origin);
+        if (space.Scaled()) {
+            space.AppendTo(text.transforms);
+        } else {
+            text.x = origin.x;
+            text.y = origin.y;
+        }
         const TransformRecord& object = text_.record;
+        paintSpace_ = space;
         const bool fillTookOpacity = ResolveFill(text, object.attributes, object.boundingBox);
+        paintSpace_ = SVGTextSpace{};
         ResolveOutline(text, object.attributes != nullptr ? object.attributes->outline : nullptr,
-                       OutlineOpacity(object.attributes, fillTookOpacity));
+                       OutlineOpacity(object.attributes, fillTookOpacity), space.divisor);
         // The host turns characters counter-clockwise with y up; the
         // document's y runs down, where rotate turns them clockwise.
         text.rotation = font_.record.rotation == INT32_MIN ? INT32_MAX : -font_.record.rotation;
-        ResolveFont(text);
-        const double hostX = static_cast<double>(x) + text_.offsetX;
-        const double hostY = static_cast<double>(y) + text_.offsetY;
-        text.x = RoundHalfAway(hostX * scale_);
-        text.y = RoundHalfAway(static_cast<double>(yOrigin_) - RoundHalfAway(hostY * scale_));
+        ResolveFont(text, space.divisor);
         writer_->WriteElement(text);
     } catch (const std::bad_alloc&) {
+        paintSpace_ = SVGTextSpace{};
         return kFailed;
     }
     return kDone;

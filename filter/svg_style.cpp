@@ -141,7 +141,8 @@ std::string SVGFontProps::CssText() const {
     if (italic != 0) add("font-style:", "italic");
     if (smallCaps != 0) add("font-variant:", "small-caps");
     add("font-weight:", weight == 400 ? "normal" : weight == 700 ? "bold" : FormatC("%d", weight));
-    add("font-size:", FormatC("%d", size));
+    // The shorthand takes no size without a unit; user units are pixels.
+    add("font-size:", FormatC(shorthand ? "%dpx" : "%d", size));
     std::string families = FamilyText();
     if (!families.empty()) add("font-family:", families);
     return text;

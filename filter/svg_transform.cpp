@@ -1,8 +1,20 @@
 #include "svg_transform.h"
 
+#include <cmath>
+
 #include "c_format.h"
 
 namespace svgf {
+namespace {
+
+// Whole values exactly ("%G" cuts a coordinate past 999999 to six digits),
+// others as "%G".
+std::string NumberText(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return FormatC("%.0f", v == 0 ? 0.0 : v);
+    return FormatC("%G", v);
+}
+
+}  // namespace
 
 SVGXformNode SVGXformNode::Matrix(double a, double b, double c, double d, double e, double f) {
     SVGXformNode node;
@@ -65,7 +77,7 @@ std::string SVGXformNode::Text() const {
         case kMatrix:
             return FormatC("matrix(%G %G %G %G %G %G)", v[0], v[1], v[2], v[3], v[4], v[5]);
         case kTranslate:
-            return FormatC("translate(%G %G)", v[0], v[1]);
+            return "translate(" + NumberText(v[0]) + " " + NumberText(v[1]) + ")";
         case kScale:
             return FormatC("scale(%G %G)", v[0], v[1]);
         case kRotate:

@@ -14,6 +14,11 @@ constexpr char kDoctype[] =
 constexpr char kCreator[] = "<!-- Creator: Lumavecta -->\r\n";
 constexpr char kTemporaryPrefix[] = "svg";
 constexpr size_t kCopyChunk = 4096;
+// What one section holds before the line end and indentation that close it.
+constexpr size_t kCdataSectionBudget = kMaxCdataSection - 8;
+// A piece of a rule too long for one section: escaped (each byte becomes
+// at most six), it still fits one.
+constexpr size_t kRawCdataPiece = kMaxCdataSection / 8;
 
 std::string BaseName(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -193,7 +198,7 @@ int WSVGWriter::EndDocument() {
         if (fontsWritten_ && fontsPart_) CopyPart(fontsPart_->owned, *document.file);
         if (internalStyle) {
             CopyPart(stylePart_->owned, *document.file);
-            Write(document, "   ]]>\r\n  </style>\r\n");
+            Write(document, "\r\n   ]]>\r\n  </style>\r\n");
         }
         Write(document, " </defs>\r\n");
     }
@@ -341,19 +346,49 @@ int WSVGWriter::WriteGlyph(const SVGObject& glyph) {
 
 int WSVGWriter::WriteStyleRule(const std::string& text) {
     if (!Usable() || !stylePart_) return 0;
-    std::string rule;
     if (cssMode_ == kCssInternal) {
-        if (stylePart_->flag == 0) {
-            stylePart_->flag = 1;
-            rule = "  <style type=\"text/css\">\r\n   <![CDATA[\r\n";
-        }
-        rule += "    " + EscapeCdata(text) + "\r\n";
-    } else {
-        rule = text + "\r\n";
+        if (!WriteInternalRule(text)) return 0;
+    } else if (!Write(*stylePart_, text + "\r\n")) {
+        return 0;
     }
-    if (!Write(*stylePart_, rule)) return 0;
     styleWritten_ = true;
     return 1;
+}
+
+bool WSVGWriter::WriteInternalRule(const std::string& text) {
+    std::string out;
+    if (stylePart_->flag == 0) {
+        stylePart_->flag = 1;
+        out = "  <style type=\"text/css\">\r\n   <![CDATA[";
+        sectionBytes_ = 0;
+    }
+    // XML readers limit one text node (libxml2: 10 MB unless told
+    // otherwise), so the sheet goes into sections of at most
+    // kMaxCdataSection bytes; CSS reads their texts as one sheet. A rule
+    // that fits starts a new section when the open one is too full for it;
+    // one that never fits is cut into sections with nothing between them,
+    // so that its text stays whole.
+    std::string rule = "\r\n    " + EscapeCdata(text);
+    if (sectionBytes_ + rule.size() > kCdataSectionBudget && sectionBytes_ > 0) {
+        out += "\r\n   ]]>\r\n   <![CDATA[";
+        sectionBytes_ = 0;
+    }
+    if (rule.size() <= kCdataSectionBudget) {
+        sectionBytes_ += rule.size();
+        out += rule;
+        return Write(*stylePart_, out);
+    }
+    // Each piece of the raw text is a section of its own: a cut through
+    // "]]>" still escapes it, as a section end falls between its brackets
+    // and its ">".
+    out += "\r\n    ";
+    for (size_t start = 0; start < text.size(); start += kRawCdataPiece) {
+        if (start > 0) out += "]]><![CDATA[";
+        const std::string piece = EscapeCdata(std::string_view(text).substr(start, kRawCdataPiece));
+        out += piece;
+        sectionBytes_ = piece.size();
+    }
+    return Write(*stylePart_, out);
 }
 
 int WSVGWriter::WriteDefinitionText(const std::string& text) {

@@ -23,6 +23,9 @@ namespace svgf {
 
 class SVGFont;
 
+// The most bytes one CDATA section of the internal style sheet holds.
+inline constexpr size_t kMaxCdataSection = size_t{1} << 20;
+
 // The page the document shows.
 struct SVGPage {
     SVGID id;
@@ -121,6 +124,7 @@ class WSVGWriter {
 
     bool Fail(platform::FileCause cause = platform::FileCause::none);
     bool Write(SVGLevel& level, const std::string& text);
+    bool WriteInternalRule(const std::string& text);
     bool Write(platform::File& file, const std::string& text);
     SVGLevel& Current() { return *levels_.back(); }
     SVGLevel& Below() { return *levels_[levels_.size() - 2]; }
@@ -150,6 +154,7 @@ class WSVGWriter {
     std::unique_ptr<SVGLevel> definitionsPart_;
     bool fontsWritten_ = false;
     bool styleWritten_ = false;
+    size_t sectionBytes_ = 0;  // in the style part's open CDATA section
     bool definitionsWritten_ = false;
     bool failed_ = false;
     platform::FileCause cause_ = platform::FileCause::none;

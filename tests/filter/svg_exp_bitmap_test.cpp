@@ -186,7 +186,9 @@ TEST(BitmapFileFormat, PixelSizesAt72DotsPerInchCountBothEnds) {
     EXPECT_EQ(PixelsAt72Dpi(0, 254000), 72u);
     EXPECT_EQ(PixelsAt72Dpi(254000, 0), 72u);
     EXPECT_EQ(PixelsAt72Dpi(0, 3527), 1u);
-    EXPECT_EQ(PixelsAt72Dpi(0, 3526), 0u);
+    // Narrower than a dot, down to no extent at all: one pixel.
+    EXPECT_EQ(PixelsAt72Dpi(0, 3526), 1u);
+    EXPECT_EQ(PixelsAt72Dpi(5, 5), 1u);
     // A width near the coordinate range does not overflow.
     EXPECT_EQ(PixelsAt72Dpi(-2000000000, 2000000000), 1133858u);
 }

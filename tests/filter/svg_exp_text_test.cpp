@@ -3,6 +3,8 @@
 // whose fonts are a small table of made-up metrics and outlines.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <map>
 #include <regex>
 #include <string>
@@ -237,6 +239,54 @@ TEST_F(TextTest, ExactAdvancesGiveOneEscapedTextElement) {
     EXPECT_WELL_FORMED(document);
 }
 
+TEST_F(TextTest, FontsTooLargeForRenderersAreDrawnSmallerInALargerSpace) {
+    // At 254000 units per inch a one-inch font is 254000 units, which
+    // renderers cannot make: it is written at a tenth in a space ten times
+    // larger about the text's origin, and so are the outline's width and
+    // dashes. A tenth of an inch (25400 units) stays as it is.
+    HostOutlineRecord outline{};
+    outline.kind = kOutlineDashed;
+    outline.width = kInch / 100;
+    outline.dashCount = 2;
+    const int16_t dashes[] = {3, 1};
+    std::memcpy(reinterpret_cast<uint8_t*>(&outline) + offsetof(HostOutlineRecord, dashes), dashes,
+                sizeof dashes);
+    attributes_.outline = &outline;
+    options_.precision = 254000;
+    for (const uint32_t placement : {kCssInternal, kCssStyleAttribute}) {
+        SCOPED_TRACE(placement);
+        options_.cssPlacement = placement;
+        context_.exportOptions = &options_;
+        const size_t earlier = files_.DescriptorContent(kOutputDescriptor).size();
+        Begin();
+        ASSERT_EQ(Font(kSans, kRegular, kInch), kDone);
+        ASSERT_EQ(Run(u"x", {{kInch / 10, kInch / 2}}), kDone);
+        ASSERT_EQ(Font(kSans, kRegular, kInch / 10), kDone);
+        ASSERT_EQ(Run(u"y", {{kInch / 10, kInch / 4}}), kDone);
+        const std::string document = End().substr(earlier);
+        const std::vector<std::string> texts = Texts(document);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_NE(texts[0].find(" transform=\"translate(25400 127000) scale(10 10)\">x</text>"), std::string::npos)
+            << texts[0];
+        EXPECT_EQ(texts[0].find(" x=\""), std::string::npos) << texts[0];
+        EXPECT_NE(texts[1].find("x=\"25400\" y=\"190500\""), std::string::npos) << texts[1];
+        EXPECT_EQ(texts[1].find("transform"), std::string::npos) << texts[1];
+        const std::string scaled = "stroke-width:254;stroke-dasharray:762 254;";
+        const std::string plain = "stroke-width:2540;stroke-dasharray:7620 2540;";
+        if (placement == kCssInternal) {
+            // One font class: both are written 25400 units large.
+            EXPECT_NE(document.find(".fnt0 {font-weight:normal;font-size:25400;"), std::string::npos);
+            EXPECT_NE(texts[1].find(" fnt0\""), std::string::npos) << texts[1];
+            EXPECT_NE(document.find(scaled.substr(0, scaled.size() - 1) + "}"), std::string::npos) << document;
+            EXPECT_NE(document.find(plain.substr(0, plain.size() - 1) + "}"), std::string::npos) << document;
+        } else {
+            EXPECT_NE(texts[0].find(scaled), std::string::npos) << texts[0];
+            EXPECT_NE(texts[0].find("font-size:25400;"), std::string::npos) << texts[0];
+            EXPECT_NE(texts[1].find(plain), std::string::npos) << texts[1];
+        }
+    }
+}
+
 TEST_F(TextTest, TheHostReachesTextThroughTheCallbackRecord) {
     Begin();
     const ExportCallbackRecord& r = exp_->CallbackRecord();
@@ -387,7 +437,7 @@ TEST_F(TextTest, FontClassesInBothForms) {
         ASSERT_EQ(Run(u"x", {{0, 0}}), kDone);
         const std::string document = End();
         EXPECT_NE(document.find(shorthand[0] == '1'
-                                    ? ".fnt0 {font:italic small-caps normal 200 'Serif Text'}"
+                                    ? ".fnt0 {font:italic small-caps normal 200px 'Serif Text'}"
                                     : ".fnt0 {font-style:italic;font-variant:small-caps;font-weight:normal;"
                                       "font-size:200;font-family:'Serif Text'}"),
                   std::string::npos)

@@ -114,14 +114,14 @@ SVGFontProps Font(int weight, int size, std::string family, uint32_t separate) {
 
 TEST(SvgSerialiser, FontTexts) {
     ExpectTexts({
-        {"shorthand", [] { return Font(550, 12, "Arial", 0).CssText(); }, "font:550 12 Arial"},
+        {"shorthand", [] { return Font(550, 12, "Arial", 0).CssText(); }, "font:550 12px Arial"},
         {"shorthand full",
          [] {
              SVGFontProps f = Font(400, 12, "Times New Roman", 0);
              f.italic = f.smallCaps = 1;
              return f.CssText();
          },
-         "font:italic small-caps normal 12 'Times New Roman'"},
+         "font:italic small-caps normal 12px 'Times New Roman'"},
         {"separate bold", [] { return Font(700, 24, "Arial", 1).CssText(); },
          "font-weight:bold;font-size:24;font-family:Arial"},
         {"separate all",
@@ -138,7 +138,7 @@ TEST(SvgSerialiser, FontTexts) {
              f.secondFamily = "Helvetica Neue";
              return f.CssText();
          },
-         "font:normal 10 Arial,'Helvetica Neue'"},
+         "font:normal 10px Arial,'Helvetica Neue'"},
         {"second first",
          [] {
              SVGFontProps f = Font(400, 10, "Arial", 0);
@@ -146,20 +146,20 @@ TEST(SvgSerialiser, FontTexts) {
              f.secondFirst = 1;
              return f.CssText();
          },
-         "font:normal 10 FontID0,Arial"},
+         "font:normal 10px FontID0,Arial"},
         {"only second",
          [] {
              SVGFontProps f = Font(400, 10, "", 0);
              f.secondFamily = "FontID0";
              return f.CssText();
          },
-         "font:normal 10 FontID0"},
+         "font:normal 10px FontID0"},
         {"class rule", [] { return FontClassRule(3, Font(400, 12, "Arial", 0), 0); },
-         ".fnt3 {font:normal 12 Arial}"},
+         ".fnt3 {font:normal 12px Arial}"},
         {"class rule super", [] { return FontClassRule(0, Font(400, 12, "Arial", 0), 1); },
-         ".fnt0 {font:normal 12 Arial;vertical-align:super}"},
+         ".fnt0 {font:normal 12px Arial;vertical-align:super}"},
         {"class rule sub", [] { return FontClassRule(0, Font(400, 12, "Arial", 0), 2); },
-         ".fnt0 {font:normal 12 Arial;vertical-align:sub}"},
+         ".fnt0 {font:normal 12px Arial;vertical-align:sub}"},
     });
 }
 
@@ -178,6 +178,9 @@ TEST(SvgSerialiser, TransformTexts) {
              return list({SVGXformNode::Translate(1, 2), SVGXformNode::Scale(2, -1)});
          },
          "transform=\"translate(1 2) scale(2 -1)\""},
+        // Whole translations past six digits stay exact; others keep "%G".
+        {"translate far", [&] { return list({SVGXformNode::Translate(2540000, -1234567), SVGXformNode::Translate(-0.0, 0.5)}); },
+         "transform=\"translate(2540000 -1234567) translate(0 0.5)\""},
         {"rotate", [&] { return list({SVGXformNode::Rotate(45000000)}); }, "transform=\"rotate(45)\""},
         {"skews",
          [&] {
@@ -383,7 +386,7 @@ TEST(SvgSerialiser, StyleAttributeJoinsEveryPart) {
     style.font = MakeRC<SVGFontProps>(font);
     EXPECT_EQ(style.StyleAttribute(),
               "style=\"fill:#010203;stroke:#000000;mask:url(#id1);clip-path:url(#id2);"
-              "font:normal 12 'Bitstream &quot;Vera&quot; &amp; Co';vertical-align:sub\"");
+              "font:normal 12px 'Bitstream &quot;Vera&quot; &amp; Co';vertical-align:sub\"");
 
     SVGStyleBlock empty;
     EXPECT_EQ(empty.StyleAttribute(), "");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/scripted_files.h"
 #include "svg_elements.h"
 #include "svg_font.h"
@@ -121,6 +125,89 @@ TEST(SvgWriter, InternalStyleSheetClosesTheDefs) {
                                 " </defs>\r\n"
                                 " <rect class=\"fil0\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>\r\n"
                                 "</svg>\r\n");
+    EXPECT_WELL_FORMED(f.Document());
+}
+
+// The CDATA sections of the document's style element, and whether only
+// blanks and line ends stand between them.
+struct StyleSections {
+    std::vector<std::string> texts;
+    bool onlyBlanksBetween = true;
+};
+
+StyleSections SectionsOf(const std::string& document) {
+    StyleSections sections;
+    const size_t start = document.find("<style type=\"text/css\">");
+    const size_t end = document.find("</style>", start);
+    if (start == std::string::npos || end == std::string::npos) return sections;
+    size_t at = start + std::strlen("<style type=\"text/css\">");
+    while (true) {
+        const size_t open = document.find("<![CDATA[", at);
+        if (open == std::string::npos || open > end) break;
+        if (document.find_first_not_of(" \r\n", at) < open) sections.onlyBlanksBetween = false;
+        const size_t content = open + std::strlen("<![CDATA[");
+        const size_t close = document.find("]]>", content);
+        sections.texts.push_back(document.substr(content, close - content));
+        at = close + 3;
+    }
+    if (document.find_first_not_of(" \r\n", at) < end) sections.onlyBlanksBetween = false;
+    return sections;
+}
+
+TEST(SvgWriter, LargeInternalStyleSheetGoesIntoSectionsReadersTake) {
+    // Some 3 MB of rules: XML readers refuse one text node of 10 MB, and
+    // sections of at most 1 MB keep every sheet well within that.
+    Fixture f(kCssInternal);
+    f.writer.BeginDocument(OneInchPage());
+    std::string sheet;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string rule = ".fil" + std::to_string(i) + " {fill:#" + std::to_string(100000 + i) + "}";
+        ASSERT_EQ(f.writer.WriteStyleRule(rule), 1);
+        sheet += rule;
+    }
+    ASSERT_EQ(f.writer.EndDocument(), 1);
+    const StyleSections sections = SectionsOf(f.Document());
+    ASSERT_GE(sections.texts.size(), 3u);
+    EXPECT_TRUE(sections.onlyBlanksBetween);
+    std::string joined;
+    for (const std::string& text : sections.texts) {
+        EXPECT_LE(text.size(), kMaxCdataSection);
+        // A section ends between rules, never inside one.
+        EXPECT_EQ(text[text.find_last_not_of(" \r\n")], '}');
+        for (char c : text) {
+            if (c != ' ' && c != '\r' && c != '\n') joined += c;
+        }
+    }
+    std::string expected;
+    for (char c : sheet) {
+        if (c != ' ') expected += c;
+    }
+    EXPECT_EQ(joined, expected);
+    EXPECT_WELL_FORMED(f.Document());
+}
+
+TEST(SvgWriter, RuleLongerThanASectionIsCutIntoAdjacentSections) {
+    // A "]]>" in the rule's text, at cuts and between them, still reaches
+    // the reader as text.
+    Fixture f(kCssInternal);
+    f.writer.BeginDocument(OneInchPage());
+    std::string rule = ".fnt0 {font-family:'";
+    while (rule.size() < 3 * kMaxCdataSection) rule += "a]]>b]]";
+    rule += "'}";
+    ASSERT_EQ(f.writer.WriteStyleRule(".fil0 {fill:none}"), 1);
+    ASSERT_EQ(f.writer.WriteStyleRule(rule), 1);
+    ASSERT_EQ(f.writer.WriteStyleRule(".fil1 {fill:none}"), 1);
+    ASSERT_EQ(f.writer.EndDocument(), 1);
+    const StyleSections sections = SectionsOf(f.Document());
+    ASSERT_GE(sections.texts.size(), 4u);
+    std::string joined;
+    for (const std::string& text : sections.texts) {
+        EXPECT_LE(text.size(), kMaxCdataSection);
+        joined += text;
+    }
+    EXPECT_NE(joined.find(".fil0 {fill:none}"), std::string::npos);
+    EXPECT_NE(joined.find(rule), std::string::npos);
+    EXPECT_NE(joined.find(".fil1 {fill:none}"), std::string::npos);
     EXPECT_WELL_FORMED(f.Document());
 }
 

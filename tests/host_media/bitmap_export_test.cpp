@@ -98,14 +98,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, BitmapFormats,
                                            FormatCase{svgf::kBitmapPng, "png"}),
                          [](const auto& info) { return std::string(info.param.extension); });
 
-TEST_F(BitmapExport, ABoxTooSmallForOnePixelIsRefusedAndLeavesNoElement) {
-    const svgf::HostRect tiny{0, 254000, 1000, 253000};
-    EXPECT_EQ(ExportBitmap(svgf::kBitmapPng, tiny, tiny), svgf::kFailed);
-    EXPECT_EQ(host_->Log().Count("RunSubFilter"), 1u);
-    EXPECT_EQ(host_->Log().Count("EndSubContext"), 0u);
-    std::ifstream in(folder_ / "picture.svg");
-    const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(document.find("<image"), std::string::npos) << document;
+TEST_F(BitmapExport, BoxesSmallerThanAPixelGetImagesOfOnePixel) {
+    // Less than 1/72 inch wide, high, or both: one pixel across there.
+    const struct {
+        svgf::HostRect box;
+        uint32_t width, height;
+    } cases[] = {
+        {{0, 254000, 1000, 253000}, 1, 1},
+        {{0, 254000, 3526, 0}, 1, 72},
+        {{0, 254000, 254000, 254000}, 72, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.right);
+        ASSERT_EQ(ExportBitmap(svgf::kBitmapPng, c.box, c.box), svgf::kDone);
+        media::Image decoded;
+        const media::Status status = media::DecodeImageFile(folder_ / "picture_Images/picture_ImgID1.png", decoded);
+        ASSERT_TRUE(status) << status.message();
+        EXPECT_EQ(decoded.width, c.width);
+        EXPECT_EQ(decoded.height, c.height);
+        std::ifstream in(folder_ / "picture.svg");
+        const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(document.find("<image "), std::string::npos) << document;
+    }
 }
 
 std::string ReadAll(const std::string& path) {

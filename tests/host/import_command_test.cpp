@@ -94,6 +94,40 @@ TEST_F(ImportCommandLine, AFailureIsOneLineNamingTheFileAndTheCause) {
     }
 }
 
+// Values at and past the ends of the host's coordinates are held to what
+// the description's reader takes: sizes never negative, every side within
+// range, so that whatever the import writes exports again.
+TEST_F(ImportCommandLine, ValuesAtTheHostsLimitsExportAgain) {
+    const char* const bodies[] = {
+        R"svg(<circle cx="-2e9" cy="2e9" r="3e9"/>)svg",
+        R"svg(<circle cx="1e308" cy="1e308" r="1e308" stroke="red"/><ellipse cx="-1e308" cy="1e308" rx="1e308" ry="1"/>)svg",
+        R"svg(<rect x="-1e308" y="-1e308" width="1e308" height="1e308" rx="1e308"/>)svg",
+        R"svg(<linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+<rect x="2e9" y="2e9" width="3e9" height="3e9" fill="url(#g)"/>)svg",
+        R"svg(<line x1="-1e308" y1="0" x2="1e308" y2="1e308" stroke="blue" stroke-width="1e308" stroke-dasharray="1e308 1"/>)svg",
+        R"svg(<image x="-1e308" y="1e308" width="10" height="10" xlink:href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="/>)svg",
+        R"svg(<pattern id="p" width="1e308" height="3e9" patternUnits="userSpaceOnUse"><rect width="3" height="3"/></pattern>
+<rect width="50" height="50" fill="url(#p)"/>)svg",
+    };
+    const char* const roots[] = {R"(width="200" height="300")", R"(width="1e308" height="1e308")",
+                                 R"(width="2e9" height="3e9" viewBox="-1e308 -1e308 1e308 1e308")"};
+    for (const char* root : roots) {
+        for (const char* body : bodies) {
+            SCOPED_TRACE(std::string(root) + " " + body);
+            const std::string svg = Write("d.svg", std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ") +
+                                                       root + ">" + body + "</svg>");
+            std::string errors;
+            ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/d.json"), &errors), 0) << errors;
+            const std::string description = Read(root_ + "/d.json");
+            for (const char* negative : {"\"rx\": -", "\"ry\": -", "\"width\": -", "\"height\": -"})
+                EXPECT_EQ(description.find(negative), std::string::npos) << description;
+            EXPECT_EQ(Tool("export " + Quote(root_ + "/d.json") + " " + Quote(root_ + "/again.svg"), &errors), 0)
+                << errors << description;
+        }
+    }
+}
+
 TEST_F(ImportCommandLine, RefusesBadArgumentsAndOutputsThatAreNoFiles) {
     const std::string svg = Write("d.svg", "<svg width='10' height='10'/>");
     EXPECT_EQ(Tool("import " + Quote(svg)), 2);

@@ -23,6 +23,25 @@ bool IsReferencedOnly(std::string_view name) {
     return name == "symbol" || name == "marker";
 }
 
+bool IsAnimation(std::string_view name) {
+    return name == "animate" || name == "set" || name == "animateTransform" || name == "animateMotion" ||
+           name == "animateColor";
+}
+
+// Whether a `style` attribute's declarations name a filter other than none.
+bool StyleNamesFilter(std::string_view style) {
+    for (size_t at = style.find("filter"); at != std::string_view::npos; at = style.find("filter", at + 1)) {
+        if (at > 0 && style[at - 1] != ';' && style[at - 1] != ' ' && style[at - 1] != '\t') continue;
+        size_t i = at + 6;
+        while (i < style.size() && (style[i] == ' ' || style[i] == '\t')) ++i;
+        if (i >= style.size() || style[i] != ':') continue;
+        ++i;
+        while (i < style.size() && (style[i] == ' ' || style[i] == '\t')) ++i;
+        return style.compare(i, 4, "none") != 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 WStyleSource::~WStyleSource() = default;
@@ -149,6 +168,34 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
         lines.push_back("elements or references nested deeper than " + std::to_string(kMaxDepth) +
                         " levels were left out");
     }
+    if (limitsMet_.hrefChain) {
+        lines.push_back("an xlink:href chain of patterns or gradients longer than " + std::to_string(kMaxDepth) +
+                        " links was cut there; nothing past the cut was taken over");
+    }
+    if (limitsMet_.clipDepth) {
+        lines.push_back("clip paths or masks nested deeper than " + std::to_string(kMaxDepth) +
+                        " levels were left out; what they would have hidden shows");
+    }
+    if (limitsMet_.maskStrokes) {
+        lines.push_back("a mask shape's stroke of more than 20000 segments was left out of its mask");
+    }
+    const auto times = [](long n, const char* one, const char* many) {
+        return n == 1 ? std::string(one) : std::to_string(n) + " " + many;
+    };
+    if (limitsMet_.filtered > 0) {
+        lines.push_back("filter effects are not imported: " +
+                        times(limitsMet_.filtered, "an element was", "elements were") + " drawn without " +
+                        (limitsMet_.filtered == 1 ? "its" : "theirs"));
+    }
+    if (limitsMet_.foreign > 0) {
+        lines.push_back("foreignObject content is not imported: " +
+                        times(limitsMet_.foreign, "one was", "were") + " left out");
+    }
+    if (limitsMet_.animations > 0) {
+        lines.push_back("animation is not imported: " +
+                        times(limitsMet_.animations, "an animation element was", "animation elements were") +
+                        " left out, and the drawing shows its state before any");
+    }
     return lines;
 }
 
@@ -232,6 +279,7 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     {
         const detail::Attributes conditions(element);
         if (Foreign(element, conditions) || !detail::ConditionsHold(conditions)) return 1;
+        NoteLeftOut(element, conditions);
     }
     // em and ex of the element's lengths count from its own font size;
     // display: none draws nothing of the element or its subtree (a
@@ -246,6 +294,19 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     ForgetStyle();
     if (styles_ != nullptr) styles_->Release(element);
     return result;
+}
+
+void WParser::NoteLeftOut(const WDOMHandle& element, const detail::Attributes& attributes) {
+    if (const std::string* filter = attributes.FindName("filter"); filter != nullptr && *filter != "none") {
+        ++limitsMet_.filtered;
+    } else if (const std::string* style = attributes.FindName("style"); style != nullptr && StyleNamesFilter(*style)) {
+        ++limitsMet_.filtered;
+    }
+    if (KindOf(element) != kUnknownName) return;
+    const std::string written = detail::NameOf(element);
+    const std::string_view name = SvgLocalName(written);
+    if (name == "foreignObject") ++limitsMet_.foreign;
+    if (IsAnimation(name)) ++limitsMet_.animations;
 }
 
 int32_t WParser::DrawByKind(const WDOMHandle& element) {

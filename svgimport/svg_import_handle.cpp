@@ -203,15 +203,18 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
     SVG::WZoomMgr zoom;
     zoom.SetDocumentSize(reader.Width(), reader.Height());
     int32_t drawn = 0;
+    std::vector<std::string> leftOut;
     {
         // The canvas holds the host's callback record from here to its end,
         // also for a document the reader refuses.
         SVG::WCanvas_UDI canvas(context.hostHandle, nullptr, handle, &zoom, context.colourHandle, &reader,
                                 &context);
         drawn = reader.Parse(&canvas);
+        leftOut = canvas.DescribeLeftOut();
     }
     // Every bound the drawing met is told: content left out is never silent.
-    for (const std::string& line : reader.DescribeLimitsMet()) {
+    for (const std::string& line : reader.DescribeLimitsMet()) leftOut.push_back(line);
+    for (const std::string& line : leftOut) {
         platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
                               std::string(context.fileName) + ": " + line);
     }

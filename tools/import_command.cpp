@@ -68,6 +68,9 @@ std::string ImportDictionaries(const std::string& given) {
 // The import's own error box ("error: SVG import: FILE: cause") gives the
 // failure's text; empty when the module showed none.
 constexpr std::string_view kImportErrorBox = "error: SVG import: ";
+// Its warnings ("warning: SVG import: FILE[:LINE]: what") are told as the
+// tool's own lines.
+constexpr std::string_view kImportWarningBox = "warning: SVG import: ";
 
 }  // namespace
 
@@ -140,6 +143,8 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     for (const std::string& line : messages) {
         if (line.compare(0, kImportErrorBox.size(), kImportErrorBox) == 0) {
             failure = line.substr(kImportErrorBox.size());
+        } else if (line.compare(0, kImportWarningBox.size(), kImportWarningBox) == 0) {
+            err << "svgfilter: " << line.substr(kImportWarningBox.size()) << '\n';
         } else {
             err << line << '\n';
         }

@@ -44,6 +44,7 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     available_ = 0;
     inputEnded_ = false;
     decoder_.Reset();
+    utf8_.Reset();
     inInstruction_ = false;
     ownsDictionaryUse_ = false;
     entities_.Clear();
@@ -89,6 +90,7 @@ unsigned char Tokenizer::ReadCharSlowly() {
             return 0;
         }
         available_ = count;
+        utf8_.Check(buffer_.get(), count);
     }
     const unsigned char c = buffer_[readPos_++];
     if (c == 0) {
@@ -108,6 +110,11 @@ unsigned char Tokenizer::ReadCharSlowly() {
 
 void Tokenizer::EndInput() {
     NoteUnterminatedState();
+    // Other markup may come in any 8-bit text; XML is UTF-8 (or converted
+    // to it from the encoding it declares).
+    if (!inputEnded_ && (!utf8_.End() || utf8_.Faulty()) && xmlMode_) {
+        ReportAtLine(kDiag_NotUtf8, utf8_.FaultBreaks(), String(utf8_.FaultText().c_str()));
+    }
     inputEnded_ = true;
     tokenReady_ = true;
     if (token_) token_->SetEndLine(line_);

@@ -302,11 +302,15 @@ void WParser::NoteLeftOut(const WDOMHandle& element, const detail::Attributes& a
     } else if (const std::string* style = attributes.FindName("style"); style != nullptr && StyleNamesFilter(*style)) {
         ++limitsMet_.filtered;
     }
+    // An animation is met as its target's child: a shape draws none.
+    for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.GetNodeType() != markup::kDOMElementNode || KindOf(child) != kUnknownName) continue;
+        const std::string written = detail::NameOf(child);
+        if (IsAnimation(SvgLocalName(written))) ++limitsMet_.animations;
+    }
     if (KindOf(element) != kUnknownName) return;
     const std::string written = detail::NameOf(element);
-    const std::string_view name = SvgLocalName(written);
-    if (name == "foreignObject") ++limitsMet_.foreign;
-    if (IsAnimation(name)) ++limitsMet_.animations;
+    if (SvgLocalName(written) == "foreignObject") ++limitsMet_.foreign;
 }
 
 int32_t WParser::DrawByKind(const WDOMHandle& element) {

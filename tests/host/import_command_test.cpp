@@ -198,6 +198,22 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
     }
 }
 
+// A document named from the working directory reaches its DTD as one named
+// with its folder does: one outside the document's folder is refused with a
+// word, not passed over.
+TEST_F(ImportCommandLine, ADtdOutsideTheFolderIsToldForADocumentNamedWithoutOne) {
+    std::filesystem::create_directory(root_ + "/sub");
+    Write("outside.dtd", "<!ELEMENT svg ANY>");
+    Write("sub/d.svg", "<!DOCTYPE drawing SYSTEM \"../outside.dtd\">\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"/>");
+    std::string errors;
+    ASSERT_EQ(Tool("import d.svg d.json", &errors, "cd " + Quote(root_ + "/sub") + " &&"), 0) << errors;
+    EXPECT_NE(errors.find("svgfilter: d.svg: " + std::filesystem::canonical(root_).string() +
+                          "/outside.dtd was not read: it lies outside the document's and the dictionaries' folders\n"),
+              std::string::npos)
+        << errors;
+}
+
 // A text longer than the host takes at once goes in pieces it takes.
 TEST_F(ImportCommandLine, ATextLongerThanTheHostTakesGoesInPieces) {
     const std::string svg = Write("t.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="300">)svg"

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "reader_detail.h"
+#include "stroke_outline.h"
 #include "svgimport/path_data.h"
 
 namespace SVG {
@@ -177,7 +178,8 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
                         " levels were left out; what they would have hidden shows");
     }
     if (limitsMet_.maskStrokes) {
-        lines.push_back("a mask shape's stroke of more than 20000 segments was left out of its mask");
+        lines.push_back("a mask shape's stroke of more than " + std::to_string(kMostOutlineSegments) +
+                        " segments was left out of its mask");
     }
     const auto times = [](long n, const char* one, const char* many) {
         return n == 1 ? std::string(one) : std::to_string(n) + " " + many;

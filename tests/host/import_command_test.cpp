@@ -159,6 +159,10 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         {"dashes", kSvg + kGradient + R"svg(<line x2="10000" stroke-dasharray="0.1 0.1" stroke="url(#g)"/>)svg" +
                        R"svg(<line x2="10000" y1="5" y2="5" stroke-dasharray="0.1 0.1" stroke="url(#g)"/></svg>)svg",
          ": 2 gradient or pattern strokes of more than 20000 segments"},
+        {"mask stroke", kSvg + R"svg(<mask id="m"><rect width="99" height="99" fill="#fff"/>)svg" +
+                            "<polyline fill=\"none\" stroke=\"#fff\" points=\"" + polyline + "\"/></mask>" +
+                            R"svg(<rect width="99" height="99" mask="url(#m)"/></svg>)svg",
+         ": a mask shape's stroke of more than 20000 segments was left out of its mask"},
         {"chain", kSvg + patterns + R"svg(<rect width="100" height="100" fill="url(#p0)"/></svg>)svg",
          ": an xlink:href chain of patterns or gradients longer than 256 links was cut there"},
         {"clips", kSvg + clips + R"svg(<rect width="100" height="100" clip-path="url(#c300)"/></svg>)svg",

@@ -157,29 +157,22 @@ void WParser::SetRootSize(double width, double height) {
 
 std::vector<std::string> WParser::DescribeLimitsMet() const {
     std::vector<std::string> lines;
-    if (limitsMet_.instanced) {
-        lines.push_back("drawing stopped after " + std::to_string(limits_.instanced) +
-                        " elements inside `use` and marker instances; the rest was left out");
-    }
-    if (limitsMet_.nestedBuilds) {
-        lines.push_back("an element's style stopped after " + std::to_string(limits_.nestedBuilds) +
-                        " nested definitions; the rest was left out");
-    }
-    if (limitsMet_.depth) {
-        lines.push_back("elements or references nested deeper than " + std::to_string(kMaxDepth) +
-                        " levels were left out");
-    }
-    if (limitsMet_.hrefChain) {
-        lines.push_back("an xlink:href chain of patterns or gradients longer than " + std::to_string(kMaxDepth) +
-                        " links was cut there; nothing past the cut was taken over");
-    }
-    if (limitsMet_.clipDepth) {
-        lines.push_back("clip paths or masks nested deeper than " + std::to_string(kMaxDepth) +
-                        " levels were left out; what they would have hidden shows");
-    }
-    if (limitsMet_.maskStrokes) {
-        lines.push_back("a mask shape's stroke of more than " + std::to_string(kMostOutlineSegments) +
-                        " segments was left out of its mask");
+    const std::string depth = std::to_string(kMaxDepth);
+    const std::pair<bool, std::string> bounds[] = {
+        {limitsMet_.instanced, "drawing stopped after " + std::to_string(limits_.instanced) +
+                                   " elements inside `use` and marker instances; the rest was left out"},
+        {limitsMet_.nestedBuilds, "an element's style stopped after " + std::to_string(limits_.nestedBuilds) +
+                                      " nested definitions; the rest was left out"},
+        {limitsMet_.depth, "elements or references nested deeper than " + depth + " levels were left out"},
+        {limitsMet_.hrefChain, "an xlink:href chain of patterns or gradients longer than " + depth +
+                                   " links was cut there; nothing past the cut was taken over"},
+        {limitsMet_.clipDepth, "clip paths or masks nested deeper than " + depth +
+                                   " levels were left out; what they would have hidden shows"},
+        {limitsMet_.maskStrokes, "a mask shape's stroke of more than " + std::to_string(kMostOutlineSegments) +
+                                     " segments was left out of its mask"},
+    };
+    for (const auto& [met, line] : bounds) {
+        if (met) lines.push_back(line);
     }
     const auto times = [](long n, const char* one, const char* many) {
         return n == 1 ? std::string(one) : std::to_string(n) + " " + many;

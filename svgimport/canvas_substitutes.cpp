@@ -104,6 +104,24 @@ void WCanvas_UDI::WarnOfUprightLattice(const WPresentation& style, const svgf::H
     }
 }
 
+std::vector<std::string> WCanvas_UDI::DescribeLeftOut() const {
+    std::vector<std::string> lines;
+    if (strokesTooLong_ > 0) {
+        lines.push_back((strokesTooLong_ == 1 ? std::string("a gradient or pattern stroke")
+                                              : std::to_string(strokesTooLong_) + " gradient or pattern strokes") +
+                        " of more than " + std::to_string(kMostOutlineSegments) +
+                        " segments (a long outline or fine dashes) " + (strokesTooLong_ == 1 ? "was" : "were") +
+                        " left out: the host draws such a stroke only as the region it covers");
+    }
+    if (picturesNotLoaded_ > 0) {
+        lines.push_back((picturesNotLoaded_ == 1 ? std::string("a linked picture")
+                                                 : std::to_string(picturesNotLoaded_) + " linked pictures") +
+                        " could not be loaded and " + (picturesNotLoaded_ == 1 ? "was" : "were") +
+                        " left out (the first: " + firstPictureNotLoaded_ + ")");
+    }
+    return lines;
+}
+
 bool WCanvas_UDI::DrawSubstituted(
     const WGraphicsPrimitive& shape, const svgf::HostBox& box,
     const std::function<void(std::vector<svgf::HostPoint>&, std::vector<uint8_t>&)>& outline,
@@ -129,6 +147,8 @@ bool WCanvas_UDI::DrawSubstituted(
             dashes.start = start;
             pen = StrokeOutline(points, kinds, shape.matrix,
                                 {stroke.width / scale, stroke.cap, stroke.join, stroke.miterLimit}, dashes);
+            // A gradient or pattern stroke has no other way to the host.
+            if (pen.tooLong && stroke.paint != nullptr) ++strokesTooLong_;
         }
         if (pen.points.empty() && !substitutes.fill) return false;
     }

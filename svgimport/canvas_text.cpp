@@ -22,6 +22,18 @@ namespace svc = svgf::svc;
 
 namespace {
 
+// The most characters the host takes in one text (its text objects and its
+// text entry alike); a longer text goes in pieces of at most this many.
+constexpr size_t kMostTextCharacters = size_t{1} << 20;
+
+// The length of the piece of `wide` from `from`: at most the host's most,
+// never parting a surrogate pair.
+size_t PieceLength(const uint16_t* wide, size_t length, size_t from) {
+    size_t n = std::min(length - from, kMostTextCharacters);
+    if (from + n < length && n > 1 && wide[from + n - 1] >= 0xD800 && wide[from + n - 1] < 0xDC00) --n;
+    return n;
+}
+
 // The host's style bits of a weight code, upright and italic.
 uint32_t WeightBits(int32_t weight, bool italic) {
     uint32_t upright = 0x40;
@@ -62,7 +74,6 @@ bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {
     const uint16_t* wide = text.text.Wide();
     const size_t length = text.text.WideLength();
     if (font == nullptr || wide == nullptr || length == 0 || length > static_cast<size_t>(INT32_MAX)) return false;
-    const auto count = static_cast<int32_t>(length);
     const svgf::HostServiceTable* services = Services();
     const auto combine = detail::Service<svc::MatrixCombineFn>(services, svc::kMatrixCombine);
     const auto byDescription = detail::Service<svc::FontByDescriptionFn>(services, svc::kFontByDescription);
@@ -106,12 +117,17 @@ bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const svgf::HostHandle object = create(0, out.font, out.style, out.size, &out.transform, 0, 0);
-    if (object == 0) return false;
-    const int32_t set = setText(object, wide, count, out.advances.data());
-    // An object the host made is always finished, whether its text took.
-    const int32_t finished = finish(object);
-    return set != 0 && finished != 0;
+    for (size_t from = 0; from < length;) {
+        const size_t n = PieceLength(wide, length, from);
+        const svgf::HostHandle object = create(0, out.font, out.style, out.size, &out.transform, 0, 0);
+        if (object == 0) return false;
+        const int32_t set = setText(object, wide + from, static_cast<int32_t>(n), out.advances.data() + from);
+        // An object the host made is always finished, whether its text took.
+        const int32_t finished = finish(object);
+        if (set == 0 || finished == 0) return false;
+        from += n;
+    }
+    return true;
 }
 
 double WCanvas_UDI::MeasureText(const WText& text) {
@@ -229,15 +245,22 @@ int32_t WCanvas_UDI::DrawText(const WText& text) {
         bounds(corners, 4, &box);
     }
 
-    // 6. The text entry, styled and clipped.
+    // 6. The text entry, styled and clipped: a text longer than the host
+    // takes in pieces it does take, each at its own origins, under the
+    // whole text's box and paint.
+    const uint16_t* wide = text.text.Wide();
     for (const Pass& pass : passes) {
         svgf::HostBox second = box;
         Records records;
         ApplyStyle(text.presentation, pass, box, &second, records);
         PushClipPaths(text.presentation.clipPath.get());
         if (const auto draw = Drawing<svgf::draw::TextFn>(svgf::draw::kText)) {
-            draw(current_, &records.attributes, layout.font, layout.style, layout.size, 0, &layout.transform,
-                 origins.data(), text.text.Wide(), static_cast<int32_t>(length), &box);
+            for (size_t from = 0; from < length;) {
+                const size_t n = PieceLength(wide, length, from);
+                draw(current_, &records.attributes, layout.font, layout.style, layout.size, 0, &layout.transform,
+                     origins.data() + from, wide + from, static_cast<int32_t>(n), &box);
+                from += n;
+            }
         }
         PopClipPaths(text.presentation.clipPath.get());
     }

@@ -197,7 +197,10 @@ bool LiesInside(const WPath& inner, const WPath& outer) {
 }  // namespace detail
 
 void WParser::AddClipChild(const WDOMHandle& child, WPath& out, int depth) {
-    if (depth > kMaxDepth) return;
+    if (depth > kMaxDepth) {
+        limitsMet_.clipDepth = true;
+        return;
+    }
     const detail::Attributes attributes(child);
     // The child's style is asked for here only: its record goes with the
     // call, so that a clip path of many children holds none of theirs.
@@ -210,6 +213,7 @@ void WParser::AddClipChild(const WDOMHandle& child, WPath& out, int depth) {
         const std::string* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();
         detail::Visit visit(building_, target);
+        if (visit.TooDeep()) limitsMet_.clipDepth = true;
         if (target.IsNull() || !visit.Entered()) return;
         detail::MatrixFrame frame(*this);
         frame.Compose(detail::TransformOf(attributes));
@@ -277,7 +281,10 @@ void WParser::AddShapePiece(const WDOMHandle& child, int32_t id, const detail::A
 std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, const WBox* box) {
     if (!detail::SpendBuild(building_, nestedBuilds_, limits_.nestedBuilds, limitsMet_.nestedBuilds)) return nullptr;
     detail::Visit building(building_, element);
-    if (!building.Entered()) return nullptr;
+    if (!building.Entered()) {
+        if (building.TooDeep()) limitsMet_.clipDepth = true;
+        return nullptr;
+    }
     auto clip = std::make_unique<WClippath>();
     // Its own clip-path clips it in turn; should it name itself, it ends here.
     ResolveStyle(element, clip->presentation, box);

@@ -234,7 +234,12 @@ int32_t WCanvas_UDI::DrawImage(const WImage& image) {
     svgf::HostTransform transform{};
     detail::InitialiseTransform(Services(), &transform);
     svgf::HostWord value1 = 0, value2 = 1;
-    if (LoadLinkedImage(image, &value1, &value2) == 0) return 1;
+    if (LoadLinkedImage(image, &value1, &value2) == 0) {
+        // An embedded picture that does not decode has had its word.
+        if (!IsDataUri(image.href.Text()) && picturesNotLoaded_++ == 0)
+            firstPictureNotLoaded_ = std::string(image.href.Text());
+        return 1;
+    }
     // The part that shows: the host crops the picture to it.
     svgf::HostBox shown = box;
     if (image.visible) {

@@ -184,7 +184,11 @@ void detail::MaskPieces::Add(std::unique_ptr<WPath> piece, double value, double 
 }
 
 void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, double opacity, int depth) {
-    if (depth > kMaxDepth || out.unreadable || child.GetNodeType() != markup::kDOMElementNode) return;
+    if (out.unreadable || child.GetNodeType() != markup::kDOMElementNode) return;
+    if (depth > kMaxDepth) {
+        limitsMet_.clipDepth = true;
+        return;
+    }
     // Instances of instances multiply: they count against the drawing's bound.
     if (out.uses > 0 && ++out.instanced > limits_.instanced) {
         limitsMet_.instanced = true;
@@ -207,6 +211,7 @@ void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, dou
         const std::string* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();
         detail::Visit visit(building_, target);
+        if (visit.TooDeep()) limitsMet_.clipDepth = true;
         if (target.IsNull() || !visit.Entered()) return;
         frame.Compose(WMatrix(1, 0, 0, 1,
                               detail::UserLength(*this, attributes.Length(attribute::kX), kHorizontal),
@@ -273,6 +278,7 @@ void WParser::AddMaskStroke(const WDOMHandle& child, int32_t id, const detail::A
         StrokeOutline(line.points, line.kinds, m,
                       {width, style.lineCap.value_or(cap::kButt), style.lineJoin.value_or(join::kMiter),
                        style.miterLimit ? style.miterLimit->value : 4});
+    if (pen.tooLong) limitsMet_.maskStrokes = true;
     auto piece = std::make_unique<WPath>();
     piece->points = pen.points;
     piece->kinds = pen.kinds;

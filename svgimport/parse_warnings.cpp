@@ -1,18 +1,79 @@
 // Parse diagnostics told as the import's warnings.
 #include "parse_warnings.h"
 
+#include <string>
+#include <string_view>
+
 #include "markup/parser/dom/dom_document.h"
 #include "markup/parser/parse_diagnostics.h"
 #include "platform/messages.h"
 #include "svgimport/svg_import_handle.h"
 
 namespace svgf::detail {
+namespace {
+
+std::string TextOf(const markup::String& text) {
+    return std::string(text.Text(), text.Length());
+}
+
+// A token's text cut to a few words for a one-line message.
+std::string Shortened(std::string text) {
+    constexpr size_t kMost = 40;
+    if (text.size() > kMost) text = text.substr(0, kMost) + "...";
+    return text;
+}
+
+// What a diagnostic says of a document that is not well-formed XML (or not
+// UTF-8); empty for one that says something else.
+std::string Malformation(const markup::ErrorSpec& entry) {
+    switch (entry.code) {
+        case markup::kDiag_ClosedImplicitly: {
+            // The element's own text begins with its name.
+            std::string name = TextOf(entry.value);
+            name = name.substr(0, name.find_first_of(" \t/"));
+            return "the document is not well-formed: element " + (name.empty() ? TextOf(entry.element) : name) +
+                   " is never closed";
+        }
+        case markup::kDiag_StrayEndTag:
+            return "the document is not well-formed: the end tag <" + Shortened(TextOf(entry.context)) +
+                   "> closes no open element";
+        case markup::kDiag_UnknownEntity:
+            return "the document is not well-formed: an unknown entity, or a reference without its \";\"";
+        case markup::kDiag_ValuelessAtTagEnd:
+            return "the document is not well-formed: an attribute has no value";
+        case markup::kDiag_NulByte:
+            return "the document is not well-formed: a NUL byte ends it early; what follows was not read";
+        case markup::kDiag_NotUtf8:
+            return "the document is not valid UTF-8 (" + TextOf(entry.value) +
+                   "); such bytes were read as single characters";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
 
 void ShowParseWarnings(const markup::WDOMHandle& document, const std::string& fileName) {
     auto* imp = dynamic_cast<markup::WDOMDocument_WepImp*>(document.Get());
     const markup::DocTree* tree = imp ? imp->GetTree() : nullptr;
     auto* diagnostics = tree ? dynamic_cast<const markup::ParseDiagnostics*>(tree->Option()) : nullptr;
     if (!diagnostics) return;
+    // The parser repairs what it can; the first fault of the document's
+    // form is told with its line (the parser counts from 0), the others
+    // follow from it.
+    const markup::ErrorSpec* first = nullptr;
+    for (std::uint32_t i = 0; i < diagnostics->errors.Count(); ++i) {
+        const markup::ErrorSpec* entry = diagnostics->errors.At(i);
+        if (entry != nullptr && !Malformation(*entry).empty() && (first == nullptr || entry->line < first->line))
+            first = entry;
+    }
+    if (first != nullptr) {
+        platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
+                              fileName + ":" + std::to_string(first->line + 1) + ": " + Malformation(*first) +
+                                  (first->code == markup::kDiag_NotUtf8 || first->code == markup::kDiag_NulByte
+                                       ? ""
+                                       : "; it was imported as the parser repaired it"));
+    }
     for (std::uint32_t i = 0; i < diagnostics->errors.Count(); ++i) {
         const markup::ErrorSpec* entry = diagnostics->errors.At(i);
         if (!entry) continue;
@@ -30,7 +91,7 @@ void ShowParseWarnings(const markup::WDOMHandle& document, const std::string& fi
         }
         if (entry->value.IsEmpty()) continue;
         platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
-                              fileName + ": " + std::string(entry->value.Text(), entry->value.Length()));
+                              fileName + ": " + TextOf(entry->value));
     }
 }
 

@@ -357,14 +357,18 @@ std::vector<WCubic> ArcToCubics(WPoint from, double rx, double ry, double rotati
                                 WPoint to) {
     std::vector<WCubic> out;
     if (from.x == to.x && from.y == to.y) return out;
+    // A straight segment, controls on the chord: for a zero radius, and for
+    // an arc whose numbers no double holds.
+    const auto line = [&] {
+        out.assign(1, WCubic{{from.x + (to.x - from.x) / 3, from.y + (to.y - from.y) / 3},
+                             {from.x + 2 * (to.x - from.x) / 3, from.y + 2 * (to.y - from.y) / 3},
+                             to});
+        return out;
+    };
     rx = std::fabs(rx);
     ry = std::fabs(ry);
-    if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry)) {
-        out.push_back({{from.x + (to.x - from.x) / 3, from.y + (to.y - from.y) / 3},
-                       {from.x + 2 * (to.x - from.x) / 3, from.y + 2 * (to.y - from.y) / 3},
-                       to});
-        return out;
-    }
+    if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(rotation))
+        return line();
     constexpr double kPi = std::numbers::pi;
     const double phi = std::fmod(rotation, 360.0) * kPi / 180;
     const double cosPhi = std::cos(phi);
@@ -374,35 +378,45 @@ std::vector<WCubic> ArcToCubics(WPoint from, double rx, double ry, double rotati
     const double dy = (from.y - to.y) / 2;
     const double x1 = cosPhi * dx + sinPhi * dy;
     const double y1 = -sinPhi * dx + cosPhi * dy;
-    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
-    if (lambda > 1) {
-        const double s = std::sqrt(lambda);
-        rx *= s;
-        ry *= s;
+    // (u, v): the start on the unit circle the ellipse maps to; h its
+    // distance from the centre of the chord. Radii that cannot reach the
+    // ends grow until they just do (h = 1), keeping their ratio; the
+    // hypotenuses keep tiny and huge radii from overflowing squares.
+    double h = std::hypot(x1 / rx, y1 / ry);
+    if (!(h <= 1)) {
+        const double grownX = std::hypot(x1, y1 * (rx / ry));
+        const double grownY = std::hypot(x1 * (ry / rx), y1);
+        if (!(grownX > 0 && grownY > 0) || !std::isfinite(grownX) || !std::isfinite(grownY)) return line();
+        rx = grownX;
+        ry = grownY;
+        h = 1;
     }
-    const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
-    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
-    double root = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0;
-    if (largeArc == sweep) root = -root;
-    const double cx1 = root * rx * y1 / ry;
-    const double cy1 = -root * ry * x1 / rx;
-    const WPoint centre{cosPhi * cx1 - sinPhi * cy1 + (from.x + to.x) / 2,
-                        sinPhi * cx1 + cosPhi * cy1 + (from.y + to.y) / 2};
-    const double theta1 = std::atan2((y1 - cy1) / ry, (x1 - cx1) / rx);
-    const double theta2 = std::atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx);
-    double delta = theta2 - theta1;
-    if (sweep && delta < 0) delta += 2 * kPi;
-    if (!sweep && delta > 0) delta -= 2 * kPi;
+    if (!(h > 0)) return line();  // radii so large that the arc is its chord
+    const double u = x1 / rx, v = y1 / ry;
+    // The centre on the unit circle's side the flags choose, at
+    // sqrt(1 - h^2) / h times the half-chord turned a quarter.
+    const double side = largeArc == sweep ? -1 : 1;
+    const double reach = side * std::sqrt(std::max(0.0, (1 - h) * (1 + h)));
+    const double nu = u / h, nv = v / h;
+    // The start and the end seen from the centre, on the unit circle.
+    const double theta1 = std::atan2(v + reach * nu, u - reach * nv);
+    // The short way round turns 2 asin(h), the long way the rest of a turn.
+    const double shortTurn = 2 * std::asin(std::min(h, 1.0));
+    const double delta = (largeArc ? 2 * kPi - shortTurn : shortTurn) * (sweep ? 1 : -1);
+    if (!std::isfinite(theta1) || !std::isfinite(delta) || delta == 0) return line();
 
     const int count = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (kPi / 2) - 1e-9)));
     const double step = delta / count;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
+    // Points are taken from the start, not from the centre: a centre far
+    // away (huge radii) would cancel the arc's own small offsets.
     const auto at = [&](double t) {
-        const double ex = rx * std::cos(t), ey = ry * std::sin(t);
-        return WPoint{centre.x + cosPhi * ex - sinPhi * ey, centre.y + sinPhi * ex + cosPhi * ey};
+        const double half = (t - theta1) / 2, mid = theta1 + half, s = 2 * std::sin(half);
+        const double ex = -rx * s * std::sin(mid), ey = ry * s * std::cos(mid);
+        return WPoint{from.x + cosPhi * ex - sinPhi * ey, from.y + sinPhi * ex + cosPhi * ey};
     };
     const auto tangent = [&](double t) {
-        const double ex = -rx * std::sin(t), ey = ry * std::cos(t);
+        const double ex = -(k * rx) * std::sin(t), ey = (k * ry) * std::cos(t);
         return WPoint{cosPhi * ex - sinPhi * ey, sinPhi * ex + cosPhi * ey};
     };
     double t = theta1;
@@ -411,7 +425,11 @@ std::vector<WCubic> ArcToCubics(WPoint from, double rx, double ry, double rotati
         const double t2 = i + 1 == count ? theta1 + delta : t + step;
         const WPoint q = i + 1 == count ? to : at(t2);
         const WPoint d1 = tangent(t), d2 = tangent(t2);
-        out.push_back({{p.x + k * d1.x, p.y + k * d1.y}, {q.x - k * d2.x, q.y - k * d2.y}, q});
+        const WCubic c{{p.x + d1.x, p.y + d1.y}, {q.x - d2.x, q.y - d2.y}, q};
+        if (!std::isfinite(c.control1.x) || !std::isfinite(c.control1.y) || !std::isfinite(c.control2.x) ||
+            !std::isfinite(c.control2.y) || !std::isfinite(q.x) || !std::isfinite(q.y))
+            return line();
+        out.push_back(c);
         p = q;
         t = t2;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "reader_detail.h"
+#include "stroke_outline.h"
 #include "svgimport/path_data.h"
 
 namespace SVG {
@@ -21,6 +22,25 @@ constexpr double kHostPerUser = static_cast<double>(kHostUnitsPerInch) / kUserUn
 // references.
 bool IsReferencedOnly(std::string_view name) {
     return name == "symbol" || name == "marker";
+}
+
+bool IsAnimation(std::string_view name) {
+    return name == "animate" || name == "set" || name == "animateTransform" || name == "animateMotion" ||
+           name == "animateColor";
+}
+
+// Whether a `style` attribute's declarations name a filter other than none.
+bool StyleNamesFilter(std::string_view style) {
+    for (size_t at = style.find("filter"); at != std::string_view::npos; at = style.find("filter", at + 1)) {
+        if (at > 0 && style[at - 1] != ';' && style[at - 1] != ' ' && style[at - 1] != '\t') continue;
+        size_t i = at + 6;
+        while (i < style.size() && (style[i] == ' ' || style[i] == '\t')) ++i;
+        if (i >= style.size() || style[i] != ':') continue;
+        ++i;
+        while (i < style.size() && (style[i] == ' ' || style[i] == '\t')) ++i;
+        return style.compare(i, 4, "none") != 0;
+    }
+    return false;
 }
 
 }  // namespace
@@ -142,17 +162,39 @@ void WParser::SetRootSize(double width, double height) {
 
 std::vector<std::string> WParser::DescribeLimitsMet() const {
     std::vector<std::string> lines;
-    if (limitsMet_.instanced) {
-        lines.push_back("drawing stopped after " + std::to_string(limits_.instanced) +
-                        " elements inside `use` and marker instances; the rest was left out");
+    const std::string depth = std::to_string(kMaxDepth);
+    const std::pair<bool, std::string> bounds[] = {
+        {limitsMet_.instanced, "drawing stopped after " + std::to_string(limits_.instanced) +
+                                   " elements inside `use` and marker instances; the rest was left out"},
+        {limitsMet_.nestedBuilds, "an element's style stopped after " + std::to_string(limits_.nestedBuilds) +
+                                      " nested definitions; the rest was left out"},
+        {limitsMet_.depth, "elements or references nested deeper than " + depth + " levels were left out"},
+        {limitsMet_.hrefChain, "an xlink:href chain of patterns or gradients longer than " + depth +
+                                   " links was cut there; nothing past the cut was taken over"},
+        {limitsMet_.clipDepth, "clip paths or masks nested deeper than " + depth +
+                                   " levels were left out; what they would have hidden shows"},
+        {limitsMet_.maskStrokes, "a mask shape's stroke of more than " + std::to_string(kMostOutlineSegments) +
+                                     " segments was left out of its mask"},
+    };
+    for (const auto& [met, line] : bounds) {
+        if (met) lines.push_back(line);
     }
-    if (limitsMet_.nestedBuilds) {
-        lines.push_back("an element's style stopped after " + std::to_string(limits_.nestedBuilds) +
-                        " nested definitions; the rest was left out");
+    const auto times = [](long n, const char* one, const char* many) {
+        return n == 1 ? std::string(one) : std::to_string(n) + " " + many;
+    };
+    if (limitsMet_.filtered > 0) {
+        lines.push_back("filter effects are not imported: " +
+                        times(limitsMet_.filtered, "an element was", "elements were") + " drawn without " +
+                        (limitsMet_.filtered == 1 ? "its" : "theirs"));
     }
-    if (limitsMet_.depth) {
-        lines.push_back("elements or references nested deeper than " + std::to_string(kMaxDepth) +
-                        " levels were left out");
+    if (limitsMet_.foreign > 0) {
+        lines.push_back("foreignObject content is not imported: " +
+                        times(limitsMet_.foreign, "one was", "were") + " left out");
+    }
+    if (limitsMet_.animations > 0) {
+        lines.push_back("animation is not imported: " +
+                        times(limitsMet_.animations, "an animation element was", "animation elements were") +
+                        " left out, and the drawing shows its state before any");
     }
     return lines;
 }
@@ -241,6 +283,7 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
         if (Foreign(element)) return 1;
         const detail::Attributes conditions(element);
         if (!detail::ConditionsHold(conditions)) return 1;
+        NoteLeftOut(element, conditions);
     }
     // em and ex of the element's lengths count from its own font size;
     // display: none draws nothing of the element or its subtree (a
@@ -255,6 +298,23 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     ForgetStyle();
     if (styles_ != nullptr) styles_->Release(element);
     return result;
+}
+
+void WParser::NoteLeftOut(const WDOMHandle& element, const detail::Attributes& attributes) {
+    if (const std::string* filter = attributes.FindName("filter"); filter != nullptr && *filter != "none") {
+        ++limitsMet_.filtered;
+    } else if (const std::string* style = attributes.FindName("style"); style != nullptr && StyleNamesFilter(*style)) {
+        ++limitsMet_.filtered;
+    }
+    // An animation is met as its target's child: a shape draws none.
+    for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.GetNodeType() != markup::kDOMElementNode || KindOf(child) != kUnknownName) continue;
+        const std::string written = detail::NameOf(child);
+        if (IsAnimation(SvgLocalName(written))) ++limitsMet_.animations;
+    }
+    if (KindOf(element) != kUnknownName) return;
+    const std::string written = detail::NameOf(element);
+    if (SvgLocalName(written) == "foreignObject") ++limitsMet_.foreign;
 }
 
 int32_t WParser::DrawByKind(const WDOMHandle& element) {

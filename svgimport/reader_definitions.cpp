@@ -110,6 +110,8 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         const std::string* href = attributes.Href();
         at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
     }
+    if (!at.IsNull() && IsGradient(detail::ElementIdOf(at)) && chain.size() >= static_cast<size_t>(kMaxDepth))
+        limitsMet_.hrefChain = true;
     // Stops: positions from their offsets, colours from their style.
     for (WDOMHandle stop = stops.GetFirstChild(); !stop.IsNull(); stop = stop.GetNextSibling()) {
         if (KindOf(stop) != element::kStop) continue;
@@ -285,6 +287,9 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
             const std::string* next = referred.Href();
             at = next != nullptr ? ResolveHref(*next) : WDOMHandle();
         }
+        if (!at.IsNull() && detail::ElementIdOf(at) == element::kPattern &&
+            chain.size() >= static_cast<size_t>(kMaxDepth))
+            limitsMet_.hrefChain = true;
     }
     const bool boundingBox = UnitsOf(attributes.Find(attribute::kPatternUnits)).value_or(true);
     const bool contentBox = UnitsOf(attributes.FindName("patternContentUnits")).value_or(false);
@@ -345,7 +350,10 @@ std::unique_ptr<WMask> WParser::BuildMask(const WDOMHandle& element, const WBox*
         return nullptr;
     }
     detail::Visit building(building_, element);
-    if (!building.Entered()) return nullptr;
+    if (!building.Entered()) {
+        if (building.TooDeep()) limitsMet_.clipDepth = true;
+        return nullptr;
+    }
     const detail::Attributes attributes(element);
     // SVG's mask region: ten per cent around the box by default. A group's
     // box is not known here: its mask goes without a region, which seldom

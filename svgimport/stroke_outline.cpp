@@ -378,6 +378,16 @@ bool ScalesUnevenly(const WMatrix& m) {
     return low < high * (1 - 1.0 / 500);
 }
 
+namespace {
+
+WOutlinePath TooLong() {
+    WOutlinePath none;
+    none.tooLong = true;
+    return none;
+}
+
+}  // namespace
+
 WOutlinePath StrokeOutline(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
                            const WMatrix& toHost, const WStrokeShape& stroke, const WDashes& dashes,
                            size_t mostSegments) {
@@ -390,11 +400,11 @@ WOutlinePath StrokeOutline(const std::vector<svgf::HostPoint>& points, const std
         if (dashes.start) {
             for (Polyline& line : lines) BeginAt(line, *dashes.start, toUser);
         }
-        if (!Dash(lines, toUser, dashes.lengths, dashes.offset, mostSegments)) return {};
+        if (!Dash(lines, toUser, dashes.lengths, dashes.offset, mostSegments)) return TooLong();
     }
     size_t segments = 0;
     for (const Polyline& line : lines) segments += line.points.size();
-    if (segments > mostSegments) return {};
+    if (segments > mostSegments) return TooLong();
     for (const Polyline& line : lines) builder.Add(line);
     return builder.Take();
 }

@@ -46,15 +46,20 @@ bool ScalesUnevenly(const WMatrix& m);
 // union of its dashes, each subpath's pattern starting afresh. Empty when
 // the path has no extent or more than `mostSegments` segments once
 // flattened (and dashed).
+// The most segments a stroke's region is made of.
+inline constexpr size_t kMostOutlineSegments = 20000;
+
 struct WOutlinePath {
     std::vector<svgf::HostPoint> points;
     std::vector<uint8_t> kinds;
+    bool tooLong = false;  // empty for `mostSegments`, not for want of extent
 };
 WOutlinePath StrokeOutline(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
                            const WMatrix& toHost, const WStrokeShape& stroke, const WDashes& dashes,
-                           size_t mostSegments = 20000);
+                           size_t mostSegments = kMostOutlineSegments);
 inline WOutlinePath StrokeOutline(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
-                                  const WMatrix& toHost, const WStrokeShape& stroke, size_t mostSegments = 20000) {
+                                  const WMatrix& toHost, const WStrokeShape& stroke,
+                                  size_t mostSegments = kMostOutlineSegments) {
     return StrokeOutline(points, kinds, toHost, stroke, WDashes{}, mostSegments);
 }
 

@@ -102,6 +102,18 @@ std::string DictionaryFolder(const FilterContext& context) {
     return folder;
 }
 
+// A relative file name as a path from the root, through the working
+// directory; any other name as it is.
+std::string FromWorkingDirectory(const char* fileName) {
+    std::string name = fileName;
+    if (name.empty() || name[0] == '/' || name.find("://") != std::string::npos) return name;
+    char folder[4096];
+    if (::getcwd(folder, sizeof folder) == nullptr) return name;
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + name;
+}
+
 // The document's URL, the base of its relative references; empty when the
 // URL mapper gives none.
 markup::String DocumentURL(const char* fileName) {
@@ -191,7 +203,9 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
     css = std::make_unique<markup::style::CSSManager>(*cssDictionary);
     SVG::AddPresentationAttributes(*css);
 
-    markup::WDOMHandle document = parser->Parse(context.fileName, css.get());
+    // Named from the working directory, so that the files it links to
+    // (a DTD, a style sheet) resolve against a folder, ".." included.
+    markup::WDOMHandle document = parser->Parse(FromWorkingDirectory(context.fileName).c_str(), css.get());
     if (document.IsNull()) {
         cause = parser->FailureCause().empty() ? "the document could not be parsed" : parser->FailureCause();
         return 0;
@@ -206,15 +220,18 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
     SVG::WZoomMgr zoom;
     zoom.SetDocumentSize(reader.Width(), reader.Height());
     int32_t drawn = 0;
+    std::vector<std::string> leftOut;
     {
         // The canvas holds the host's callback record from here to its end,
         // also for a document the reader refuses.
         SVG::WCanvas_UDI canvas(context.hostHandle, nullptr, handle, &zoom, context.colourHandle, &reader,
                                 &context);
         drawn = reader.Parse(&canvas);
+        leftOut = canvas.DescribeLeftOut();
     }
     // Every bound the drawing met is told: content left out is never silent.
-    for (const std::string& line : reader.DescribeLimitsMet()) {
+    for (const std::string& line : reader.DescribeLimitsMet()) leftOut.push_back(line);
+    for (const std::string& line : leftOut) {
         platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
                               std::string(context.fileName) + ": " + line);
     }

@@ -66,6 +66,10 @@ std::string DiagnosticMeaning(std::uint32_t code) {
             return "the dictionary has no room left for a new name; it stays unknown";
         case kDiag_DoctypeAfterElement:
             return "a DOCTYPE after the first element was kept, not applied";
+        case kDiag_EntityNotBalanced:
+            return "an entity's markup does not end within it; its text was kept as text";
+        case kDiag_NotUtf8:
+            return "bytes that are not UTF-8 were read as they stand";
         default:
             return "diagnostic " + std::to_string(code);
     }

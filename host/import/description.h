@@ -32,6 +32,12 @@ inline int64_t ClampHost(int64_t v) {
     return v < -kLimit ? -kLimit : v > kLimit ? kLimit : v;
 }
 
+// A side of `size` from the clamped coordinate `from`, held so that both
+// it and its far end stay within that range.
+inline int64_t SideFrom(int64_t from, int64_t size) {
+    return ClampHost(ClampHost(from + size) - from);
+}
+
 // The writing state of one open structure (a group, a clip, the layer, a
 // pattern tile's objects): its members are written to the text as they
 // come, neighbours under one link into one link object.

@@ -148,8 +148,8 @@ std::string AreaMembers(const svgf::HostRect& box, svgf::HostPoint offset) {
     const int64_t left = std::min(box.left, box.right), right = std::max(box.left, box.right);
     const int64_t bottom = std::min(box.bottom, box.top), top = std::max(box.bottom, box.top);
     const int64_t x = ClampHost(left + offset.x), y = ClampHost(bottom + offset.y);
-    return "\"x\": " + Int(x) + ", \"y\": " + Int(y) + ", \"width\": " + Int(ClampHost(x + (right - left)) - x) +
-           ", \"height\": " + Int(ClampHost(y + (top - bottom)) - y);
+    return "\"x\": " + Int(x) + ", \"y\": " + Int(y) + ", \"width\": " + Int(SideFrom(x, right - left)) +
+           ", \"height\": " + Int(SideFrom(y, top - bottom));
 }
 
 bool IsIdentity(const svgf::HostMatrix& m) {

@@ -72,8 +72,8 @@ std::string PatternJson(const svgf::HostFillRecord& fill, int level, TileSource&
         warnings.push_back("a pattern tile without a size was left out");
         return {};
     }
-    std::string out = "{\"kind\": \"pattern\", \"width\": " + Int(block.width) + ", \"height\": " +
-                      Int(block.height);
+    std::string out = "{\"kind\": \"pattern\", \"width\": " + Int(ClampHost(block.width)) + ", \"height\": " +
+                      Int(ClampHost(block.height));
     const std::optional<std::string> objects = tiles.DrawTile(block, level + 1);
     if (objects && !objects->empty()) out += ", \"objects\": [" + *objects + "]";
     return out + "}";
@@ -106,14 +106,14 @@ std::string OutlineJson(const svgf::HostOutlineRecord* o, Warnings& warnings) {
     static const char* const kCaps[] = {"butt", "round", "square"};
     static const char* const kJoins[] = {"miter", "round", "bevel"};
     std::string out = "{\"kind\": \"solid\", \"colour\": " + ColourJson(o->colour) +
-                      ", \"width\": " + Int(std::max(o->width, 0));
+                      ", \"width\": " + Int(std::clamp<int64_t>(o->width, 0, ClampHost(INT32_MAX)));
     if (o->cap > 0 && o->cap <= 2) out += std::string(", \"cap\": \"") + kCaps[o->cap] + "\"";
     if (o->join > 0 && o->join <= 2) out += std::string(", \"join\": \"") + kJoins[o->join] + "\"";
     if (type == svgf::kOutlineDashed && o->dashCount > 0) {
         const int count = std::min<int>(o->dashCount, 11);
         if (count != o->dashCount) warnings.push_back("an outline's dashes were cut to 11");
         out += ", \"dashes\": [";
-        for (int i = 0; i < count; ++i) out += (i == 0 ? "" : ", ") + Int(std::max<int>(o->dashes[i], 0));
+        for (int i = 0; i < count; ++i) out += (i == 0 ? "" : ", ") + Int(std::clamp<int64_t>(o->dashes[i], 0, ClampHost(INT32_MAX)));
         out += "]";
     }
     return out + "}";

@@ -1,6 +1,9 @@
 // The description's text as it is made: structures' members one a line,
 // neighbours under one link in one link object, and the document around the
 // layer. Each member is written once, where it stands.
+#include <algorithm>
+#include <cstdint>
+
 #include "description.h"
 #include "json_text.h"
 
@@ -45,14 +48,20 @@ std::string MembersEnd(const MemberList& list) {
 }
 
 std::string DocumentHead(const svgf::HostRect& page) {
-    const int64_t width = int64_t{page.right} - page.left;
-    const int64_t height = int64_t{page.top} - page.bottom;
+    // Held to what the description's reader takes: a page of some size,
+    // its corner and sides within the host's coordinates.
+    const int64_t left = ClampHost(page.left), bottom = ClampHost(page.bottom);
+    const auto side = [](int64_t size, int64_t from) {
+        return std::clamp<int64_t>(ClampHost(size), 1, std::max<int64_t>(1, int64_t{INT32_MAX} - from));
+    };
+    const int64_t width = side(int64_t{page.right} - page.left, left);
+    const int64_t height = side(int64_t{page.top} - page.bottom, bottom);
     return "{\n"
            "  \"format\": \"svgfilter-drawing\",\n"
            "  \"version\": 1,\n"
            "  \"unit\": \"host\",\n"
            "  \"page\": {\"x\": " +
-           std::to_string(page.left) + ", \"y\": " + std::to_string(page.bottom) + ", \"width\": " +
+           std::to_string(left) + ", \"y\": " + std::to_string(bottom) + ", \"width\": " +
            std::to_string(width) + ", \"height\": " + std::to_string(height) +
            "},\n"
            "  \"layers\": [\n"

@@ -238,8 +238,8 @@ void ImportHost::OnRectangle(HostHandle handle, const HostAttributes* attributes
     const int64_t left = int64_t{cx} - w / 2, bottom = int64_t{cy} - h / 2;
     const int64_t x = ClampHost(left + o.x), y = ClampHost(bottom + o.y);
     std::string json = "{\"kind\": \"rectangle\", \"x\": " + Int(x) + ", \"y\": " + Int(y) +
-                       ", \"width\": " + Int(ClampHost(x + w) - x) + ", \"height\": " + Int(ClampHost(y + h) - y);
-    if (corner > 0) json += ", \"corner\": " + Int(corner);
+                       ", \"width\": " + Int(SideFrom(x, w)) + ", \"height\": " + Int(SideFrom(y, h));
+    if (corner > 0) json += ", \"corner\": " + Int(ClampHost(corner));
     json += Style(*target, handle, attributes) + "}";
     AddItem(*target, std::move(json), attributes);
     Extend(*target, HostRect{static_cast<int32_t>(left), static_cast<int32_t>(bottom + h),
@@ -261,9 +261,10 @@ void ImportHost::OnEllipse(HostHandle handle, const HostAttributes* attributes, 
     const int64_t w = std::llabs(width), h = std::llabs(height);
     const int64_t x = ClampHost(int64_t{cx} + o.x), y = ClampHost(int64_t{cy} + o.y);
     // The radii keep the ellipse's box within the coordinates the reader takes.
+    // A centre at the edge of that range leaves no room: the radius is 0.
     const auto radius = [](int64_t size, int64_t centre) {
         const double most = std::min<double>(INT32_MAX / 2, ClampHost(INT64_MAX) - std::llabs(centre) - 1);
-        return std::min(size / 2.0, most);
+        return std::max(0.0, std::min(size / 2.0, most));
     };
     std::string json = "{\"kind\": \"ellipse\", \"cx\": " + Int(x) + ", \"cy\": " + Int(y) +
                        ", \"rx\": " + JsonNumber(radius(w, x)) + ", \"ry\": " + JsonNumber(radius(h, y)) +
@@ -382,6 +383,14 @@ void ImportHost::OnImage(HostHandle handle, const HostAttributes* attributes, Ho
         return;
     }
     const HostPoint o = OffsetOf(*target);
+    // Held to the host's coordinates, a picture far outside them keeps no
+    // area, and a bitmap without one cannot be drawn.
+    const int64_t left = std::min(box->left, box->right), bottom = std::min(box->bottom, box->top);
+    if (SideFrom(ClampHost(left + o.x), std::llabs(int64_t{box->right} - box->left)) <= 0 ||
+        SideFrom(ClampHost(bottom + o.y), std::llabs(int64_t{box->top} - box->bottom)) <= 0) {
+        warnings_.push_back("an image without area within the host's coordinates was left out");
+        return;
+    }
     std::string json = "{\"kind\": \"bitmap\", \"image\": " + ImageReference(picture) + ", " + AreaMembers(*box, o);
     const auto same = [](const HostRect& a, const HostRect& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -113,6 +113,15 @@ void ParseErrorHandler::Report(std::uint32_t code, Token* token) {
     Record(entry);
 }
 
+void ParseErrorHandler::ReportAtLine(std::uint32_t code, std::uint32_t line, const String& value) {
+    if (!MayRecord(code, nullptr)) return;
+    ErrorSpec entry = FromToken(code, nullptr);
+    entry.line = line;
+    entry.endLine = line;
+    entry.value = value;
+    Record(entry);
+}
+
 void ParseErrorHandler::ReportText(std::uint32_t code, Token* token, const String& value) {
     if (!MayRecord(code, token)) return;
     ErrorSpec entry = FromToken(code, token);

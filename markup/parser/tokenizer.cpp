@@ -46,6 +46,7 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     inclusions_.clear();
     data_ = buffer_.get();
     decoder_.Reset();
+    utf8_.Reset();
     inInstruction_ = false;
     ownsDictionaryUse_ = false;
     entities_.Clear();
@@ -93,6 +94,7 @@ unsigned char Tokenizer::ReadCharSlowly() {
             return 0;
         }
         available_ = count;
+        utf8_.Check(buffer_.get(), count);
     }
     const unsigned char c = data_[readPos_++];
     if (c == 0) {
@@ -121,6 +123,11 @@ void Tokenizer::LeaveInclusion() {
 
 void Tokenizer::EndInput() {
     NoteUnterminatedState();
+    // Other markup may come in any 8-bit text; XML is UTF-8 (or converted
+    // to it from the encoding it declares).
+    if (!inputEnded_ && (!utf8_.End() || utf8_.Faulty()) && xmlMode_) {
+        ReportAtLine(kDiag_NotUtf8, utf8_.FaultBreaks(), String(utf8_.FaultText().c_str()));
+    }
     inputEnded_ = true;
     tokenReady_ = true;
     if (token_) token_->SetEndLine(line_);

@@ -94,6 +94,144 @@ TEST_F(ImportCommandLine, AFailureIsOneLineNamingTheFileAndTheCause) {
     }
 }
 
+// Values at and past the ends of the host's coordinates are held to what
+// the description's reader takes: sizes never negative, every side within
+// range, so that whatever the import writes exports again.
+TEST_F(ImportCommandLine, ValuesAtTheHostsLimitsExportAgain) {
+    const char* const bodies[] = {
+        R"svg(<circle cx="-2e9" cy="2e9" r="3e9"/>)svg",
+        R"svg(<circle cx="1e308" cy="1e308" r="1e308" stroke="red"/><ellipse cx="-1e308" cy="1e308" rx="1e308" ry="1"/>)svg",
+        R"svg(<rect x="-1e308" y="-1e308" width="1e308" height="1e308" rx="1e308"/>)svg",
+        R"svg(<linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+<rect x="2e9" y="2e9" width="3e9" height="3e9" fill="url(#g)"/>)svg",
+        R"svg(<line x1="-1e308" y1="0" x2="1e308" y2="1e308" stroke="blue" stroke-width="1e308" stroke-dasharray="1e308 1"/>)svg",
+        R"svg(<image x="-1e308" y="1e308" width="10" height="10" xlink:href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="/>)svg",
+        R"svg(<pattern id="p" width="1e308" height="3e9" patternUnits="userSpaceOnUse"><rect width="3" height="3"/></pattern>
+<rect width="50" height="50" fill="url(#p)"/>)svg",
+    };
+    const char* const roots[] = {R"(width="200" height="300")", R"(width="1e308" height="1e308")",
+                                 R"(width="2e9" height="3e9" viewBox="-1e308 -1e308 1e308 1e308")"};
+    for (const char* root : roots) {
+        for (const char* body : bodies) {
+            SCOPED_TRACE(std::string(root) + " " + body);
+            const std::string svg = Write("d.svg", std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ") +
+                                                       root + ">" + body + "</svg>");
+            std::string errors;
+            ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/d.json"), &errors), 0) << errors;
+            const std::string description = Read(root_ + "/d.json");
+            for (const char* negative : {"\"rx\": -", "\"ry\": -", "\"width\": -", "\"height\": -"})
+                EXPECT_EQ(description.find(negative), std::string::npos) << description;
+            EXPECT_EQ(Tool("export " + Quote(root_ + "/d.json") + " " + Quote(root_ + "/again.svg"), &errors), 0)
+                << errors << description;
+        }
+    }
+}
+
+// Content the import leaves out, a limit it meets and a document it had to
+// repair each end in one line of the tool's own form, "svgfilter:
+// FILE[:LINE]: what", once however many elements it concerns; the drawing
+// is still written.
+TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
+    const std::string kSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="300">)svg";
+    const std::string kGradient =
+        R"svg(<linearGradient id="g" gradientUnits="userSpaceOnUse" x2="100"><stop offset="0" stop-color="red"/>)svg"
+        R"svg(<stop offset="1" stop-color="blue"/></linearGradient>)svg";
+    std::string polyline;
+    for (int i = 0; i < 21000; ++i) polyline += std::to_string(i % 100) + "," + std::to_string(i / 100) + " ";
+    std::string patterns, clips = R"svg(<clipPath id="c0"><rect width="50" height="50"/></clipPath>)svg",
+                          masks = R"svg(<mask id="m0"><rect width="50" height="50" fill="white"/></mask>)svg";
+    for (int i = 0; i < 300; ++i) {
+        patterns += "<pattern id=\"p" + std::to_string(i) + "\" xlink:href=\"#p" + std::to_string(i + 1) + "\"/>";
+        clips += "<clipPath id=\"c" + std::to_string(i + 1) + "\" clip-path=\"url(#c" + std::to_string(i) +
+                 ")\"><rect width=\"50\" height=\"50\"/></clipPath>";
+        masks += "<mask id=\"m" + std::to_string(i + 1) + "\" mask=\"url(#m" + std::to_string(i) +
+                 ")\"><rect width=\"50\" height=\"50\" fill=\"white\"/></mask>";
+    }
+    patterns += R"svg(<pattern id="p300" width="10" height="10" patternUnits="userSpaceOnUse"><rect width="5" height="5"/></pattern>)svg";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* told;  // after "svgfilter: FILE"
+    } cases[] = {
+        {"polyline", kSvg + kGradient + "<polyline points=\"" + polyline + "\" fill=\"none\" stroke=\"url(#g)\"/></svg>",
+         ": a gradient or pattern stroke of more than 20000 segments"},
+        {"dashes", kSvg + kGradient + R"svg(<line x2="10000" stroke-dasharray="0.1 0.1" stroke="url(#g)"/>)svg" +
+                       R"svg(<line x2="10000" y1="5" y2="5" stroke-dasharray="0.1 0.1" stroke="url(#g)"/></svg>)svg",
+         ": 2 gradient or pattern strokes of more than 20000 segments"},
+        {"mask stroke", kSvg + R"svg(<mask id="m"><rect width="99" height="99" fill="#fff"/>)svg" +
+                            "<polyline fill=\"none\" stroke=\"#fff\" points=\"" + polyline + "\"/></mask>" +
+                            R"svg(<rect width="99" height="99" mask="url(#m)"/></svg>)svg",
+         ": a mask shape's stroke of more than 20000 segments was left out of its mask"},
+        {"chain", kSvg + patterns + R"svg(<rect width="100" height="100" fill="url(#p0)"/></svg>)svg",
+         ": an xlink:href chain of patterns or gradients longer than 256 links was cut there"},
+        {"clips", kSvg + clips + R"svg(<rect width="100" height="100" clip-path="url(#c300)"/></svg>)svg",
+         ": clip paths or masks nested deeper than 256 levels were left out"},
+        {"masks", kSvg + masks + R"svg(<rect width="100" height="100" mask="url(#m300)"/></svg>)svg",
+         ": clip paths or masks nested deeper than 256 levels were left out"},
+        {"pictures", kSvg + R"svg(<image xlink:href="none.png" width="9" height="9"/><image xlink:href="none.png" width="9" height="9"/></svg>)svg",
+         ": 2 linked pictures could not be loaded and were left out (the first: none.png)"},
+        {"filter", kSvg + R"svg(<filter id="f"><feGaussianBlur stdDeviation="2"/></filter><rect width="9" height="9" filter="url(#f)"/>)svg" +
+                       R"svg(<rect width="9" height="9" style="fill: red; filter: url(#f)"/></svg>)svg",
+         ": filter effects are not imported: 2 elements were drawn without theirs"},
+        {"foreign", kSvg + R"svg(<foreignObject width="9" height="9"/></svg>)svg",
+         ": foreignObject content is not imported: one was left out"},
+        {"animation", kSvg + R"svg(<rect width="9" height="9"><animate attributeName="x" to="5"/><set attributeName="y" to="5"/></rect></svg>)svg",
+         ": animation is not imported: 2 animation elements were left out"},
+        {"unclosed", kSvg + "\n<g>\n<rect width=\"10\" height=\"10\"/>\n</svg>",
+         ":4: the document is not well-formed: element g is never closed"},
+        {"stray", kSvg + "\n<rect width=\"10\" height=\"10\"/>\n</g>\n</svg>",
+         ":3: the document is not well-formed: the end tag </g> closes no open element"},
+        {"encoding", kSvg + "\n<text y=\"20\">a\xFF\xFE</text></svg>",
+         ":2: the document is not valid UTF-8 (byte 0xFF, which begins no UTF-8 character)"},
+        {"doctype", "<!DOCTYPE drawing SYSTEM \"/etc/passwd\">\n" + kSvg + "</svg>",
+         ": /etc/passwd was not read: it lies outside the document's and the dictionaries' folders"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = Write(std::string(c.name) + ".svg", c.text);
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/d.json"), &errors), 0) << errors;
+        const std::string line = "svgfilter: " + svg + c.told;
+        const size_t at = errors.find(line);
+        ASSERT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(line, at + 1), std::string::npos) << errors;
+        // Every line in the tool's form.
+        for (size_t from = 0; from < errors.size(); from = errors.find('\n', from) + 1)
+            EXPECT_EQ(errors.compare(from, 11, "svgfilter: "), 0) << errors;
+    }
+}
+
+// A document named from the working directory reaches its DTD as one named
+// with its folder does: one outside the document's folder is refused with a
+// word, not passed over.
+TEST_F(ImportCommandLine, ADtdOutsideTheFolderIsToldForADocumentNamedWithoutOne) {
+    std::filesystem::create_directory(root_ + "/sub");
+    Write("outside.dtd", "<!ELEMENT svg ANY>");
+    Write("sub/d.svg", "<!DOCTYPE drawing SYSTEM \"../outside.dtd\">\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"/>");
+    std::string errors;
+    ASSERT_EQ(Tool("import d.svg d.json", &errors, "cd " + Quote(root_ + "/sub") + " &&"), 0) << errors;
+    EXPECT_NE(errors.find("svgfilter: d.svg: " + std::filesystem::canonical(root_).string() +
+                          "/outside.dtd was not read: it lies outside the document's and the dictionaries' folders\n"),
+              std::string::npos)
+        << errors;
+}
+
+// A text longer than the host takes at once goes in pieces it takes.
+TEST_F(ImportCommandLine, ATextLongerThanTheHostTakesGoesInPieces) {
+    const std::string svg = Write("t.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="300">)svg"
+                                           R"svg(<text x="10" y="20" font-size="0.001">)svg" +
+                                               std::string((1 << 20) + 10, 'a') + "</text></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/t.json"), &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string description = Read(root_ + "/t.json");
+    EXPECT_NE(description.find("\"text\": \"" + std::string(1 << 20, 'a') + "\""), std::string::npos);
+    EXPECT_NE(description.find("\"text\": \"aaaaaaaaaa\""), std::string::npos);
+    EXPECT_EQ(Tool("export " + Quote(root_ + "/t.json") + " " + Quote(root_ + "/t-again.svg"), &errors), 0) << errors;
+}
+
 TEST_F(ImportCommandLine, RefusesBadArgumentsAndOutputsThatAreNoFiles) {
     const std::string svg = Write("d.svg", "<svg width='10' height='10'/>");
     EXPECT_EQ(Tool("import " + Quote(svg)), 2);

@@ -162,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"semicircle_sweep", {0, 0}, 5, 5, 0, false, true, {10, 0}, {5, 0}, 5, 5, 2, {5, -5}},
         ArcCase{"semicircle_against", {0, 0}, 5, 5, 0, false, false, {10, 0}, {5, 0}, 5, 5, 2, {5, 5}},
         ArcCase{"radii_too_small", {0, 0}, 1, 1, 0, false, true, {10, 0}, {5, 0}, 5, 5, 2, {5, -5}},
+        ArcCase{"tiny_radii", {0, 0}, 1e-160, 1e-160, 0, false, true, {10, 0}, {5, 0}, 5, 5, 2, {5, -5}},
+        ArcCase{"tiny_turned_ellipse", {0, 0}, 2e-200, 1e-200, 90, false, true, {0, 20}, {0, 10}, 10, 5, 2, {5, 10}},
         ArcCase{"small_quarter",
                 {0, 0},
                 10,
@@ -180,6 +182,60 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"turned_ellipse", {0, 0}, 10, 5, 90, false, true, {0, 20}, {0, 10}, 10, 5, 2, {5, 10}},
         ArcCase{"negative_radii", {0, 0}, -5, -5, 0, false, true, {10, 0}, {5, 0}, 5, 5, 2, {5, -5}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// SVG's rules for radii out of proportion with the chord: too small to
+// reach the end, they grow (keeping their ratio) until they just do, so
+// that a tiny circle's arc is the half circle over the chord; huge ones
+// bend the arc so little that it lies on the chord; a zero one draws the
+// chord. No value reaches infinity or NaN on the way.
+TEST(ArcRadii, FollowSvgsRulesWithoutOverflow) {
+    const WPoint from{0, 0}, to{20, 20};
+    const auto finite = [](const std::vector<WCubic>& cubics) {
+        for (const WCubic& c : cubics) {
+            for (const WPoint p : {c.control1, c.control2, c.end})
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        }
+        return !cubics.empty();
+    };
+    // Too small: the same half circle as any radius that cannot reach.
+    const std::vector<WCubic> half = ArcToCubics(from, 1, 1, 0, false, false, to);
+    for (const double r : {1e-160, 1e-300, 4.9e-324}) {
+        SCOPED_TRACE(r);
+        const std::vector<WCubic> tiny = ArcToCubics(from, r, r, 0, false, false, to);
+        ASSERT_TRUE(finite(tiny));
+        ASSERT_EQ(tiny.size(), half.size());
+        for (size_t i = 0; i < tiny.size(); ++i) {
+            EXPECT_NEAR(tiny[i].control1.x, half[i].control1.x, 1e-9);
+            EXPECT_NEAR(tiny[i].control1.y, half[i].control1.y, 1e-9);
+            EXPECT_NEAR(tiny[i].control2.x, half[i].control2.x, 1e-9);
+            EXPECT_NEAR(tiny[i].end.y, half[i].end.y, 1e-9);
+        }
+    }
+    // Huge: the short arc lies on the chord, ends exact.
+    for (const double r : {1e12, 1e300, 1e308, 1.7976931348623157e308}) {
+        SCOPED_TRACE(r);
+        const std::vector<WCubic> flat = ArcToCubics(from, r, r, 30, false, true, to);
+        ASSERT_TRUE(finite(flat));
+        EXPECT_EQ(flat.back().end.x, to.x);
+        EXPECT_EQ(flat.back().end.y, to.y);
+        for (const WCubic& c : flat) {
+            for (const WPoint p : {c.control1, c.control2, c.end}) EXPECT_NEAR(p.x, p.y, 1e-6);
+        }
+        // The long way round stays finite too.
+        EXPECT_TRUE(finite(ArcToCubics(from, r, r, 0, true, true, to)));
+    }
+    // Radii of no proportion to each other, or not numbers at all.
+    const double odd[][2] = {{1e-300, 1e300}, {1e300, 1e-300}, {4.9e-324, 1}, {NAN, 1}, {INFINITY, 1}};
+    for (const auto& r : odd) {
+        SCOPED_TRACE(std::to_string(r[0]) + " " + std::to_string(r[1]));
+        EXPECT_TRUE(finite(ArcToCubics(from, r[0], r[1], 0, true, false, to)));
+    }
+    // Zero: the chord, its controls a third of the way along.
+    const std::vector<WCubic> chord = ArcToCubics(from, 0, 5, 0, false, true, to);
+    ASSERT_EQ(chord.size(), 1u);
+    EXPECT_NEAR(chord[0].control1.x, 20.0 / 3, 1e-12);
+    EXPECT_NEAR(chord[0].control1.y, 20.0 / 3, 1e-12);
+}
 
 TEST(PointLists, StopAtABadCharacterAndDropAnIncompletePair) {
     struct Case {

@@ -113,6 +113,10 @@ class WCanvas_UDI : public WCanvas {
     WCanvas_UDI(const WCanvas_UDI&) = delete;
     WCanvas_UDI& operator=(const WCanvas_UDI&) = delete;
 
+    // One line for each kind of content the drawing left out ("... was
+    // left out"), empty when it left out none.
+    std::vector<std::string> DescribeLeftOut() const;
+
     int32_t DrawEllipse(const WEllipse& ellipse) override;
     int32_t DrawImage(const WImage& image) override;
     int32_t DrawText(const WText& text) override;
@@ -283,6 +287,10 @@ class WCanvas_UDI : public WCanvas {
     Omitted omit_;
     bool substituting_ = false;
     bool latticeWarned_ = false;
+    // Content left out, for DescribeLeftOut.
+    long strokesTooLong_ = 0;     // gradient or pattern strokes past the outline's segments
+    long picturesNotLoaded_ = 0;  // linked pictures the host did not load
+    std::string firstPictureNotLoaded_;
 };
 
 // The host font style word of a font: exactly one of the low 18 bits, by

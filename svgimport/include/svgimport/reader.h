@@ -86,6 +86,13 @@ struct WLimitsMet {
     bool instanced = false;     // elements past WReadLimits::instanced inside `use` or markers
     bool nestedBuilds = false;  // definitions past WReadLimits::nestedBuilds
     bool depth = false;         // nesting or references deeper than kMaxDepth
+    bool hrefChain = false;     // a pattern's or gradient's xlink:href chain past kMaxDepth links
+    bool clipDepth = false;     // clip paths or masks (or their content) nested past kMaxDepth
+    bool maskStrokes = false;   // a mask shape's stroke past the outline's segments
+    // Content the import does not take, counted for the warning.
+    long filtered = 0;          // elements drawn without their `filter`
+    long foreign = 0;           // foreignObject elements
+    long animations = 0;        // animation elements
 };
 
 // The other documents a `use` names ("other.svg#id"), read for the reader.
@@ -225,6 +232,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     // every object that refers to it, read once an import.
     const detail::GradientSource& GradientSourceOf(const markup::WDOMHandle& element, int32_t kindId);
     int32_t DrawElement(const markup::WDOMHandle& element);
+    // Counts what of the element the import leaves out (its filter, an
+    // element of a kind not imported) for the warnings.
+    void NoteLeftOut(const markup::WDOMHandle& element, const detail::Attributes& attributes);
     // The builder of the element's kind.
     int32_t DrawByKind(const markup::WDOMHandle& element);
     WCanvas* Canvas() const { return canvas_; }

@@ -97,3 +97,63 @@ TEST(SniffEncoding, NamesWhatTheFirstBytesSay) {
 
 }  // namespace
 }  // namespace markup
+
+namespace markup {
+namespace {
+
+using markup_test::TokenizerRig;
+
+constexpr std::uint32_t kNone = ~0u;
+
+// An XML document's bytes are UTF-8 as RFC 3629 has it: the first fault is
+// one diagnostic with its line (counted from 0) and what was wrong, in
+// whatever pieces the stream gives the bytes; other markup may come in any
+// 8-bit text.
+TEST(NotUtf8, IsOneDiagnosticAtItsFirstFault) {
+    markup_test::FreshRegistry registry;
+    const struct {
+        std::string bytes;
+        bool xml;
+        std::uint32_t line;  // of the fault; kNone: none
+        const char* fault;
+    } cases[] = {
+        {"<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>", true, kNone, ""},
+        {"<a>\n\nx\xFFy\xFE</a>", true, 2, "byte 0xFF, which begins no UTF-8 character"},
+        {"<a>\xC0\xAF</a>", true, 0, "byte 0xC0"},                        // overlong "/"
+        {"<a>\xE0\x80\xAF</a>", true, 0, "byte 0x80 where"},              // overlong, three bytes
+        {"<a>\n\xED\xA0\x80</a>", true, 1, "byte 0xA0 where"},            // a surrogate
+        {"<a>\xF4\x90\x80\x80</a>", true, 0, "byte 0x90 where"},          // past U+10FFFF
+        {"<a>\xC3</a>", true, 0, "byte 0x3C where"},                      // a continuation missing
+        {"<a>x</a>\n\xE2\x82", true, 1, "the last character is cut off"},
+        {"<a>\xFF</a>", false, kNone, ""},                                // HTML: any 8-bit text
+    };
+    for (const auto& c : cases) {
+        for (const std::uint32_t piece : {1u << 20, 1u, 2u}) {
+            SCOPED_TRACE(c.bytes + " in pieces of " + std::to_string(piece));
+            auto dictionary = markup_test::BuildOpenDictionary();
+            TokenizerRig rig(c.bytes, dictionary.get(), c.xml, piece);
+            while (rig.Next() != nullptr) {
+            }
+            const ErrorSpec* found = nullptr;
+            int count = 0;
+            for (std::uint32_t i = 0; i < rig.errors.Count(); ++i) {
+                if (rig.errors.At(i)->code == kDiag_NotUtf8) {
+                    found = rig.errors.At(i);
+                    ++count;
+                }
+            }
+            if (c.line == kNone) {
+                EXPECT_EQ(found, nullptr);
+                continue;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(found->line, c.line);
+            EXPECT_NE(std::string(found->value.Text(), found->value.Length()).find(c.fault), std::string::npos)
+                << found->value.Text();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace markup

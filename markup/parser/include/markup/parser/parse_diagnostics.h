@@ -53,6 +53,7 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_DictionaryFull = 46,        // the open dictionary has no id left for a new name; it stays unknown
     kDiag_DoctypeAfterElement = 47,   // a DOCTYPE after the first element: kept, not applied
     kDiag_EntityNotBalanced = 48,     // an entity's markup does not end within it; its text kept as text
+    kDiag_NotUtf8 = 49,               // XML: bytes that are not UTF-8 (value: the first fault), read as they stand
 };
 
 // One diagnostic.
@@ -100,6 +101,8 @@ class ParseErrorHandler {
     virtual void Report(std::uint32_t code, Token* token);
     // Also a text of the reporter's own as the value (a path and a cause).
     virtual void ReportText(std::uint32_t code, Token* token, const String& value);
+    // A problem of the input itself, not of a token: its line and a text.
+    void ReportAtLine(std::uint32_t code, std::uint32_t line, const String& value);
     // Raises ReadFault for 2 and 4, MemoryAllocationFault for 3, LogicFault for
     // 5 and 6; returns for every other code.
     virtual void CheckFatal(std::uint32_t code);

@@ -26,6 +26,7 @@
 #include "markup/doc_tree.h"
 #include "markup/parser/dictionary.h"
 #include "markup/parser/input_decoder.h"
+#include "markup/parser/utf8_check.h"
 #include "markup/parser/parse_diagnostics.h"
 #include "markup/parser/subset_entities.h"
 #include "markup/parser/token.h"
@@ -291,6 +292,8 @@ class Tokenizer : public ParseErrorHandler {
     bool entityLimitReported_ = false;
     bool unbalancedReported_ = false;
     bool dictionaryFullReported_ = false;
+    // Whether an XML document's bytes are UTF-8; told once, at its end.
+    detail::Utf8Check utf8_;
     // A start tag was read: a DOCTYPE after it is out of place.
     bool elementSeen_ = false;
     const Dictionary* foundIn_ = nullptr;

@@ -1,0 +1,65 @@
+// UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing past
+// U+10FFFF, no stray or missing continuation bytes.
+#include "markup/parser/utf8_check.h"
+
+#include <cstdio>
+
+namespace markup::detail {
+namespace {
+
+std::string ByteText(unsigned char b) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", b);
+    return text;
+}
+
+}  // namespace
+
+void Utf8Check::Fail(std::string text) {
+    faulty_ = true;
+    faultBreaks_ = breaks_;
+    faultText_ = std::move(text);
+}
+
+bool Utf8Check::Check(const unsigned char* bytes, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count && !faulty_; ++i) {
+        const unsigned char b = bytes[i];
+        if (pending_ > 0) {
+            if (b < low_ || b > high_) {
+                Fail("byte " + ByteText(b) + " where a character's continuation was due");
+                break;
+            }
+            --pending_;
+            low_ = 0x80;
+            high_ = 0xBF;
+            continue;
+        }
+        if (b < 0x80) {
+            if (b == '\n' || b == '\r') ++breaks_;
+            continue;
+        }
+        // The lead byte says how many follow, and narrows the first of them.
+        if (b >= 0xC2 && b <= 0xDF) {
+            pending_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            pending_ = 2;
+            if (b == 0xE0) low_ = 0xA0;   // no overlong form
+            if (b == 0xED) high_ = 0x9F;  // no surrogate
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            pending_ = 3;
+            if (b == 0xF0) low_ = 0x90;   // no overlong form
+            if (b == 0xF4) high_ = 0x8F;  // nothing past U+10FFFF
+        } else {
+            Fail("byte " + ByteText(b) + ", which begins no UTF-8 character");
+        }
+    }
+    return !faulty_;
+}
+
+bool Utf8Check::End() {
+    if (!faulty_ && pending_ > 0) Fail("the last character is cut off");
+    pending_ = 0;
+    return !faulty_;
+}
+
+}  // namespace markup::detail

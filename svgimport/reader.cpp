@@ -309,12 +309,10 @@ void WParser::NoteLeftOut(const WDOMHandle& element, const detail::Attributes& a
     // An animation is met as its target's child: a shape draws none.
     for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         if (child.GetNodeType() != markup::kDOMElementNode || KindOf(child) != kUnknownName) continue;
-        const std::string written = detail::NameOf(child);
-        if (IsAnimation(SvgLocalName(written))) ++limitsMet_.animations;
+        if (IsAnimation(SvgName(child))) ++limitsMet_.animations;
     }
     if (KindOf(element) != kUnknownName) return;
-    const std::string written = detail::NameOf(element);
-    if (SvgLocalName(written) == "foreignObject") ++limitsMet_.foreign;
+    if (SvgName(element) == "foreignObject") ++limitsMet_.foreign;
 }
 
 int32_t WParser::DrawByKind(const WDOMHandle& element) {

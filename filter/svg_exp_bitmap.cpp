@@ -130,7 +130,6 @@ int32_t SVGExp::DrawBitmap(HostWord a1, HostHandle bitmap, HostWord a3, const Ho
 
     const auto identity = Service<svc::MatrixIdentityFn>(svc::kMatrixIdentity);
     const auto combine = Service<svc::MatrixCombineFn>(svc::kMatrixCombine);
-    const auto translate = Service<svc::MatrixTranslateFn>(svc::kMatrixTranslate);
     HostMatrix m{{1, 0, 0, 0, 1, 0}};
     if (identity) identity(&m);
 
@@ -149,9 +148,9 @@ int32_t SVGExp::DrawBitmap(HostWord a1, HostHandle bitmap, HostWord a3, const Ho
         const int32_t clipped = BuildElementClipPath(std::move(crop), clipName);
         if (clipped != kDone) return clipped;
         image.style.clip = clipName;
-        if (translate) translate(&m, -b.left, -b.bottom);
+        // The picture takes the same placement as its crop, so that a
+        // turned or mirrored picture stays inside the part it shows.
         if (combine) combine(&m, matrix);
-        if (translate) translate(&m, b.left, b.bottom);
     }
 
     const auto isIdentity = Service<svc::MatrixIsIdentityFn>(svc::kMatrixIsIdentity);

@@ -105,7 +105,7 @@ WFillRecord WCanvas_UDI::BuildFountainFill(const WFill_URI& paint, const svgf::H
             return {FountainRecord(f), nullptr};
         }
         case kind::kPattern:
-            return BuildPatternFill(static_cast<const WPattern&>(*definition));
+            return BuildPatternFill(static_cast<const WPattern&>(*definition), first);
         default:
             return {};
     }
@@ -197,7 +197,7 @@ void WCanvas_UDI::SetRadialGeometry(const WRadialGradient& g, const svgf::HostBo
     }
 }
 
-WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern) {
+WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern, const svgf::HostBox& shape) {
     const void* element = pattern.element != nullptr ? pattern.element : static_cast<const void*>(&pattern);
     if (std::find(drawingTiles_.begin(), drawingTiles_.end(), element) != drawingTiles_.end()) {
         // Inside its own tile the pattern is not drawn again.
@@ -205,7 +205,7 @@ WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern) {
         if (none != nullptr) none->kind = svgf::kFillNone;
         return {std::move(none), nullptr};
     }
-    auto tile = std::unique_ptr<WPatternTile>(new (std::nothrow) WPatternTile{this, &pattern, reader_, pattern.matrix});
+    auto tile = std::unique_ptr<WPatternTile>(new (std::nothrow) WPatternTile{this, &pattern, reader_, pattern.matrix, {}, {}});
     if (tile == nullptr) return {};
     auto record = NewRecord<svgf::HostFillRecord>();
     if (record == nullptr) return {};
@@ -217,6 +217,15 @@ WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern) {
     block.box = {TruncateHost(pattern.x), TruncateHost(pattern.y), TruncateHost(pattern.x + pattern.width),
                  TruncateHost(pattern.y - pattern.height)};
     std::memcpy(record->body, &block, sizeof block);
+    tile->cell = block.box;
+    if (block.width > 0 && block.height > 0) {
+        const auto into = [](double from, double to, double size) {
+            const double at = std::fmod(from - to, size);
+            return at < 0 ? at + size : at;
+        };
+        tile->phase = {into(std::min(shape.left, shape.right), block.box.left, block.width),
+                       into(std::min(shape.top, shape.bottom), block.box.bottom, block.height)};
+    }
     return {std::move(record), std::move(tile)};
 }
 

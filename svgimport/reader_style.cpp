@@ -473,7 +473,8 @@ bool WParser::ClipsInBoxUnits(const WDOMHandle& element) {
     if (style.clipPath.Empty()) return false;
     const WDOMHandle target = Resolve(style.clipPath);
     if (detail::ElementIdOf(target) != element::kClipPath) return false;
-    const std::string* units = detail::Attributes(target).FindName("clipPathUnits");
+    const detail::Attributes attributes(target);
+    const std::string* units = attributes.FindName("clipPathUnits");
     return units != nullptr && *units == "objectBoundingBox";
 }
 

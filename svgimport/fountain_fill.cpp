@@ -219,9 +219,13 @@ WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern, const svgf::H
     std::memcpy(record->body, &block, sizeof block);
     tile->cell = block.box;
     if (block.width > 0 && block.height > 0) {
+        // A phase of a few host units (a ten-thousandth of the tile) is
+        // the rounding of the two boxes.
         const auto into = [](double from, double to, double size) {
-            const double at = std::fmod(from - to, size);
-            return at < 0 ? at + size : at;
+            double at = std::fmod(from - to, size);
+            if (at < 0) at += size;
+            const double noise = std::max(2.0, size * 1e-4);
+            return at <= noise || size - at <= noise ? 0.0 : at;
         };
         tile->phase = {into(std::min(shape.left, shape.right), block.box.left, block.width),
                        into(std::min(shape.top, shape.bottom), block.box.bottom, block.height)};

@@ -47,14 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureImport,
 // moves the focus onto the circle; and it sizes a root without width,
 // height and view box to what it draws, where the user space's origin
 // stays the page's corner (the spelled-out root gives that page).
-class SpelledOutPicture : public ::testing::TestWithParam<const char*> {
-  protected:
-    void SetUp() override {
-        if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
-    }
-
-    media_test::TempFolder folder_;
-};
+class SpelledOutPicture : public PictureImport {};
 
 TEST_P(SpelledOutPicture, RendersLikeItsSpelledOutForm) {
     const std::string name = GetParam();

@@ -1,6 +1,7 @@
 // Documents of pictures and paints under transforms and boxes (turned and
 // mirrored images, box-unit clips of groups and texts, strokes of no box,
-// fine dashes, pattern phase, far radial foci, a root of no size), imported
+// fine dashes, pattern phase, mask gradients whose stops change both colour
+// and opacity, far radial foci, a root of no size), imported
 // by `svgfilter import` and exported again at the finest precision with
 // PNG pictures, so that the export's rounding stays out of the comparison.
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST_P(PictureImport, RendersLikeItsDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureImport,
                          ::testing::Values("image_transforms", "image_slice_transforms", "clip_box_groups",
-                                           "stroke_empty_box", "dashes_fine", "pattern_phase"),
+                                           "stroke_empty_box", "dashes_fine", "pattern_phase", "mask_ramps"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Where rsvg-convert departs from what SVG 1.1 says, the document is

@@ -69,7 +69,9 @@ std::vector<WMaskLevel> MaskLevels(const WStopMap& stops, bool luminance, double
     std::vector<size_t> wanted(kept, 0);
     size_t total = 0;
     for (size_t i = 1; i < kept; ++i) {
-        const size_t span = StopPercent(stops[i].position) - StopPercent(stops[i - 1].position);
+        const uint16_t from = StopPercent(stops[i - 1].position);
+        const uint16_t to = StopPercent(stops[i].position);
+        const size_t span = to > from ? to - from : 0;  // a stop behind the one ahead is at it
         const Segment s = Between(stops[i - 1].value, stops[i].value, luminance, scale);
         wanted[i] = s.PiecesNeeded(span) - 1;
         total += wanted[i];

@@ -157,6 +157,9 @@ TEST(MaskLevels, ManyStopsShareTheHostsLevels) {
     ASSERT_EQ(cut.size(), kHostStops);
     EXPECT_EQ(cut.back().percent, StopPercent(more[kHostStops - 1].position));
     EXPECT_TRUE(MaskLevels({}, true, 1, kHostStops).empty());
+    // Stops out of order (set without the gradient's ordering) take no
+    // samples between them.
+    EXPECT_EQ(MaskLevels({{255, {kWhite, 0}}, {0, {kBlack, kOpaque}}}, true, 1, kHostStops).size(), 2u);
 }
 
 }  // namespace

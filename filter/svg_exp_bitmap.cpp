@@ -130,28 +130,22 @@ int32_t SVGExp::DrawBitmap(HostWord a1, HostHandle bitmap, HostWord a3, const Ho
 
     const auto identity = Service<svc::MatrixIdentityFn>(svc::kMatrixIdentity);
     const auto combine = Service<svc::MatrixCombineFn>(svc::kMatrixCombine);
-    const auto translate = Service<svc::MatrixTranslateFn>(svc::kMatrixTranslate);
     HostMatrix m{{1, 0, 0, 0, 1, 0}};
     if (identity) identity(&m);
 
-    if (SameBox(a, b)) {
-        if (combine) combine(&m, matrix);
-    } else {
+    if (combine) combine(&m, matrix);
+    if (!SameBox(a, b)) {
         auto crop = std::make_unique<SVGRectangle>();
         crop->x = ToUserLength(b.left);
         crop->y = yOrigin_ - ToUserLength(b.top);
         crop->width = std::abs(ToUserLength(b.right) - crop->x);
         crop->height = std::abs(yOrigin_ - ToUserLength(b.bottom) - crop->y);
-        double svg[6];
-        if (BuildSvgMatrix(svg, *matrix) != kDone) return kFailed;
-        crop->AddMatrix(svg[0], svg[1], svg[2], svg[3], svg[4], svg[5]);
+        // The crop lies in the image's own user space, which its transform
+        // (the placement below) carries onto the page with the picture.
         std::string clipName;
         const int32_t clipped = BuildElementClipPath(std::move(crop), clipName);
         if (clipped != kDone) return clipped;
         image.style.clip = clipName;
-        if (translate) translate(&m, -b.left, -b.bottom);
-        if (combine) combine(&m, matrix);
-        if (translate) translate(&m, b.left, b.bottom);
     }
 
     const auto isIdentity = Service<svc::MatrixIsIdentityFn>(svc::kMatrixIsIdentity);

@@ -116,12 +116,44 @@ int32_t WCanvas_UDI::OnHostCallback(svgf::HostHandle target, const WPatternTile*
     drawingTiles_.push_back(drawing);
     {
         const TileObjects own(*this);
-        if (tile->reader != nullptr && tile->pattern != nullptr) tile->reader->DrawPatternTile(*tile);
+        if (tile->reader != nullptr && tile->pattern != nullptr) DrawPhasedTile(*tile);
     }
     drawingTiles_.pop_back();
     anchors_.swap(links);
     current_ = saved;
     return 1;
+}
+
+void WCanvas_UDI::DrawPhasedTile(const WPatternTile& tile) {
+    if (tile.phase.x == 0 && tile.phase.y == 0) {
+        tile.reader->DrawPatternTile(tile);
+        return;
+    }
+    // The content moved back by the phase, and again a tile further on
+    // where it wraps round: up to four copies, each cut to the tile.
+    const double width = static_cast<double>(tile.cell.right) - tile.cell.left;
+    const double height = static_cast<double>(tile.cell.top) - tile.cell.bottom;
+    WClippath cell;
+    auto path = std::make_unique<WPath>();
+    const svgf::HostPoint corners[4] = {{tile.cell.left, tile.cell.bottom},
+                                        {tile.cell.right, tile.cell.bottom},
+                                        {tile.cell.right, tile.cell.top},
+                                        {tile.cell.left, tile.cell.top}};
+    for (int k = 0; k < 4; ++k) path->AddPoint(corners[k], k == 0 ? segment::kMove : segment::kLine);
+    path->AddPoint(corners[0], segment::kLine);
+    path->CloseSubpath(0);
+    cell.shapes.push_back(std::move(path));
+    for (const double dx : {-tile.phase.x, width - tile.phase.x}) {
+        for (const double dy : {-tile.phase.y, height - tile.phase.y}) {
+            if ((dx > 0 && tile.phase.x == 0) || (dy > 0 && tile.phase.y == 0)) continue;
+            WPatternTile copy = tile;
+            copy.matrix.e += dx;
+            copy.matrix.f += dy;
+            PushClipPaths(&cell);
+            tile.reader->DrawPatternTile(copy);
+            PopClipPaths(&cell);
+        }
+    }
 }
 
 void WCanvas_UDI::PushClipPaths(const WClippath* clip) {

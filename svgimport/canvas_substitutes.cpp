@@ -57,6 +57,15 @@ bool CellsOver(const WPattern::Lattice& lattice, const svgf::HostBox& box, CellR
     return true;
 }
 
+// A dash or gap shorter than half the line's width rounds away in the
+// host's record of whole line widths (a line of such dashes vanishes):
+// the stroke then goes as the region of its dashes.
+bool DashesFinerThanRecord(const WStroke& stroke) {
+    if (stroke.dashes.empty()) return false;
+    return std::any_of(stroke.dashLengths.begin(), stroke.dashLengths.end(),
+                       [&](double length) { return length > 0 && length < stroke.width / 2.0; });
+}
+
 }  // namespace
 
 WCanvas_UDI::Omitted WCanvas_UDI::SubstitutesOf(const WGraphicsPrimitive& shape, const svgf::HostBox& box) const {
@@ -70,9 +79,10 @@ WCanvas_UDI::Omitted WCanvas_UDI::SubstitutesOf(const WGraphicsPrimitive& shape,
     // A mask's transparency lies over the whole object: it stays one.
     if (style.mask != nullptr) return out;
     out.fill = FillsInPieces(style, box);
-    // Dashes keep the host's outline: its record dashes in line widths.
+    // Dashes keep the host's outline (its record dashes in whole line
+    // widths) unless one of them is finer than the record can tell.
     if (stroke != nullptr && stroke->paint == nullptr)
-        out.stroke = stroke->dashes.empty() && ScalesUnevenly(shape.matrix);
+        out.stroke = (stroke->dashes.empty() && ScalesUnevenly(shape.matrix)) || DashesFinerThanRecord(*stroke);
     return out;
 }
 
@@ -257,7 +267,7 @@ void WCanvas_UDI::DrawLattice(const WPattern& pattern, const svgf::HostBox& box)
             path->AddPoint(path->points.front(), segment::kLine);
             path->CloseSubpath(0);
             cell.shapes.push_back(std::move(path));
-            WPatternTile tile{this, &pattern, reader_, pattern.matrix};
+            WPatternTile tile{this, &pattern, reader_, pattern.matrix, {}, {}};
             tile.matrix.e += shift.x;
             tile.matrix.f += shift.y;
             PushClipPaths(&cell);

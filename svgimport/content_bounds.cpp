@@ -20,6 +20,10 @@ bool Upright(const WMatrix& m) {
 
 }  // namespace
 
+double BoundsCanvas::Grow(const WPresentation& style) const {
+    return strokes_ ? HalfStroke(style) : 0.0;
+}
+
 void BoundsCanvas::Add(double left, double bottom, double right, double top) {
     if (!std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) || !std::isfinite(top)) return;
     if (!any_) {
@@ -46,7 +50,7 @@ void BoundsCanvas::AddBox(double x, double y, double width, double height, const
 }
 
 int32_t BoundsCanvas::DrawEllipse(const WEllipse& ellipse) {
-    const double grow = HalfStroke(ellipse.presentation);
+    const double grow = Grow(ellipse.presentation);
     const double rx = std::fabs(ellipse.rx), ry = std::fabs(ellipse.ry);
     const double hx = Upright(ellipse.matrix) ? rx : std::max(rx, ry);
     const double hy = Upright(ellipse.matrix) ? ry : hx;
@@ -68,14 +72,14 @@ int32_t BoundsCanvas::DrawText(const WText& text) {
 
 int32_t BoundsCanvas::DrawPath(const WPath& path) {
     if (path.points.empty()) return 1;
-    const double grow = HalfStroke(path.presentation);
+    const double grow = Grow(path.presentation);
     Add(path.box.left - grow, path.box.bottom - grow, path.box.right + grow, path.box.top + grow);
     return 1;
 }
 
 int32_t BoundsCanvas::DrawRectangle(const WRectangle& rectangle) {
     AddBox(rectangle.x, rectangle.y, rectangle.width, rectangle.height, rectangle.matrix,
-           HalfStroke(rectangle.presentation));
+           Grow(rectangle.presentation));
     return 1;
 }
 

@@ -14,17 +14,26 @@ namespace {
 // (half away from zero) and the entries are their differences, so that the
 // pieces a turn cuts keep the pattern's period between them instead of
 // each rounding away on its own.
-std::vector<int16_t> Entries(const std::vector<double>& lengths, double width) {
+// Dashes that all round to nothing would draw no line where SVG draws
+// one: then each entry that has a length keeps at least one line width.
+std::vector<int16_t> Entries(const std::vector<double>& lengths, double width, bool zeroDashShows) {
     const double unit = width > 0 ? width : 1;
     std::vector<int16_t> out;
     out.reserve(lengths.size());
     double end = 0;
     double rounded = 0;
+    bool drawn = zeroDashShows;
     for (double length : lengths) {
         end += length / unit;
         const double next = std::round(end);
         out.push_back(static_cast<int16_t>(std::clamp(next - rounded, 0.0, 32767.0)));
+        if (out.size() % 2 == 1 && out.back() > 0) drawn = true;
         rounded = next;
+    }
+    if (!drawn) {
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (lengths[i] > 0 && out[i] == 0) out[i] = 1;
+        }
     }
     return out;
 }
@@ -86,11 +95,11 @@ std::vector<int16_t> HostDashes(const WDashInput& input) {
     if (pattern.size() % 2 != 0) pattern.insert(pattern.end(), lengths.begin(), lengths.end());
     if (std::isfinite(input.offset) && input.offset != 0) {
         const std::vector<double> turned = Turned(pattern, input.offset, input.zeroDashShows);
-        if (turned.size() <= input.room) return Entries(turned, input.width);
+        if (turned.size() <= input.room) return Entries(turned, input.width, input.zeroDashShows);
     }
-    if (lengths.size() <= input.room) return Entries(lengths, input.width);
+    if (lengths.size() <= input.room) return Entries(lengths, input.width, input.zeroDashShows);
     std::vector<double> first(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(input.room & ~size_t{1}));
-    return Entries(first, input.width);
+    return Entries(first, input.width, input.zeroDashShows);
 }
 
 }  // namespace SVG

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "canvas_detail.h"
+#include "mask_levels.h"
 
 namespace SVG {
 
@@ -33,25 +35,23 @@ svgf::HostFountain Header(uint16_t type, size_t stopCount) {
     return f;
 }
 
-// A mask's level weighs the sRGB channels as the reference renderer does.
-double Luminance(const WColour& c) {
-    return (0.2125 * c.red + 0.7154 * c.green + 0.0721 * c.blue) / 255;
-}
-
-svgf::ColorRecord StopColour(const WStopValue& stop, int32_t mask, double levelScale) {
+// The fountain's stops in ascending percent: the stops' colours, or in
+// mask mode their grey levels with the mask's curve sampled between them.
+std::vector<svgf::HostFountainStop> FountainStops(const WStopMap& stops, int32_t mask, double levelScale) {
+    std::vector<svgf::HostFountainStop> out;
     if (mask != 0) {
-        const double luminance =
-            mask == WCanvas_UDI::kLuminanceLevels ? std::clamp(Luminance(stop.colour), 0.0, 1.0) : 1.0;
-        const double opacity =
-            std::min<uint16_t>(stop.opacity, kOpaque) * std::clamp(levelScale, 0.0, 1.0) * luminance;
-        return detail::GreyRecord(static_cast<uint16_t>(kOpaque - RoundHost(opacity)));
+        const bool luminance = mask == WCanvas_UDI::kLuminanceLevels;
+        for (const WMaskLevel& l : MaskLevels(stops, luminance, levelScale, svgf::kFountainMaxStops)) {
+            const auto opacity = static_cast<uint16_t>(RoundHost(std::clamp(l.level, 0.0, 1.0) * kOpaque));
+            out.push_back({detail::GreyRecord(static_cast<uint16_t>(kOpaque - opacity)), l.percent, 0});
+        }
+        return out;
     }
-    return detail::RgbRecord(stop.colour);
-}
-
-// A stop position 0..255 in percent.
-uint16_t Percent(uint16_t position) {
-    return static_cast<uint16_t>(RoundHost(std::min<uint16_t>(position, kOpaque) * (100.0 / 255)));
+    for (const WStop& stop : stops) {
+        if (out.size() == svgf::kFountainMaxStops) break;
+        out.push_back({detail::RgbRecord(stop.value.colour), StopPercent(stop.position), 0});
+    }
+    return out;
 }
 
 std::unique_ptr<svgf::HostFillRecord> FountainRecord(const svgf::HostFountain& fountain) {
@@ -77,35 +77,30 @@ WFillRecord WCanvas_UDI::BuildFountainFill(const WFill_URI& paint, const svgf::H
             const auto& g = static_cast<const WLinearGradient&>(*definition);
             const auto angleOf = detail::Service<svc::AngleOfPointsFn>(Services(), svc::kAngleOfPoints);
             if (angleOf == nullptr) return {};
-            svgf::HostFountain f = Header(1, g.stops.size());
+            const std::vector<svgf::HostFountainStop> stops = FountainStops(g.stops, mask, levelScale);
+            svgf::HostFountain f = Header(1, stops.size());
             f.angle = angleOf(g.x1, g.y1, ClampHost(int64_t{g.x1} + kAngleRay), g.y1, g.x2, g.y2);
-            int16_t count = 0;
-            for (const auto& [position, stop] : g.stops) {
-                if (count == svgf::kFountainMaxStops) break;
-                f.stops[count] = {StopColour(stop, mask, levelScale), Percent(position), 0};
-                ++count;
-            }
-            f.stopCount = count;
+            std::copy(stops.begin(), stops.end(), f.stops);
+            f.stopCount = static_cast<int16_t>(stops.size());
             if (second != nullptr) SetLinearPad(g, f.angle, second, f);
             return {FountainRecord(f), nullptr};
         }
         case kind::kRadialGradient: {
             const auto& g = static_cast<const WRadialGradient&>(*definition);
-            svgf::HostFountain f = Header(2, g.stops.size());
+            const std::vector<svgf::HostFountainStop> stops = FountainStops(g.stops, mask, levelScale);
+            svgf::HostFountain f = Header(2, stops.size());
             // Outermost first: the host counts positions from the edge.
-            const size_t m = std::min<size_t>(g.stops.size(), svgf::kFountainMaxStops);
-            size_t i = 0;
-            for (const auto& [position, stop] : g.stops) {
-                if (i == m) break;
-                f.stops[m - 1 - i] = {StopColour(stop, mask, levelScale), static_cast<uint16_t>(100 - Percent(position)), 0};
-                ++i;
+            const size_t m = stops.size();
+            for (size_t i = 0; i < m; ++i) {
+                f.stops[m - 1 - i] = stops[i];
+                f.stops[m - 1 - i].position = static_cast<uint16_t>(100 - stops[i].position);
             }
             f.stopCount = static_cast<int16_t>(m);
             SetRadialGeometry(g, first, f);
             return {FountainRecord(f), nullptr};
         }
         case kind::kPattern:
-            return BuildPatternFill(static_cast<const WPattern&>(*definition));
+            return BuildPatternFill(static_cast<const WPattern&>(*definition), first);
         default:
             return {};
     }
@@ -197,7 +192,7 @@ void WCanvas_UDI::SetRadialGeometry(const WRadialGradient& g, const svgf::HostBo
     }
 }
 
-WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern) {
+WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern, const svgf::HostBox& shape) {
     const void* element = pattern.element != nullptr ? pattern.element : static_cast<const void*>(&pattern);
     if (std::find(drawingTiles_.begin(), drawingTiles_.end(), element) != drawingTiles_.end()) {
         // Inside its own tile the pattern is not drawn again.
@@ -205,7 +200,7 @@ WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern) {
         if (none != nullptr) none->kind = svgf::kFillNone;
         return {std::move(none), nullptr};
     }
-    auto tile = std::unique_ptr<WPatternTile>(new (std::nothrow) WPatternTile{this, &pattern, reader_, pattern.matrix});
+    auto tile = std::unique_ptr<WPatternTile>(new (std::nothrow) WPatternTile{this, &pattern, reader_, pattern.matrix, {}, {}});
     if (tile == nullptr) return {};
     auto record = NewRecord<svgf::HostFillRecord>();
     if (record == nullptr) return {};
@@ -217,6 +212,19 @@ WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern) {
     block.box = {TruncateHost(pattern.x), TruncateHost(pattern.y), TruncateHost(pattern.x + pattern.width),
                  TruncateHost(pattern.y - pattern.height)};
     std::memcpy(record->body, &block, sizeof block);
+    tile->cell = block.box;
+    if (block.width > 0 && block.height > 0) {
+        // A phase of a few host units (a ten-thousandth of the tile) is
+        // the rounding of the two boxes.
+        const auto into = [](double from, double to, double size) {
+            double at = std::fmod(from - to, size);
+            if (at < 0) at += size;
+            const double noise = std::max(2.0, size * 1e-4);
+            return at <= noise || size - at <= noise ? 0.0 : at;
+        };
+        tile->phase = {into(std::min(shape.left, shape.right), block.box.left, block.width),
+                       into(std::min(shape.top, shape.bottom), block.box.bottom, block.height)};
+    }
     return {std::move(record), std::move(tile)};
 }
 

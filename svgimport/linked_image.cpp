@@ -222,6 +222,46 @@ int32_t WCanvas_UDI::LoadLinkedImage(const WImage& image, svgf::HostWord* value1
     return loaded != 0 ? 1 : 0;
 }
 
+namespace {
+
+// A picture stands upright on the page when its matrix neither turns,
+// skews nor mirrors it (user y grows down, host y up).
+bool StandsUpright(const WMatrix& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0;
+}
+
+// The host matrix that carries the picture drawn into `box` (its first row
+// along the box's upper edge) onto its user box under `toHost`.
+svgf::HostTransform PicturePlacement(const WImage& image, const svgf::HostBox& box) {
+    const WMatrix& m = image.matrix;
+    const WPoint corner = m.Transform({image.userX, image.userY});
+    const WPoint across = m.TransformVector({image.userWidth, 0});
+    const WPoint down = m.TransformVector({0, image.userHeight});
+    const double width = static_cast<double>(box.right) - box.left;
+    const double height = static_cast<double>(box.bottom) - box.top;  // negative: downwards
+    const double ax = across.x / width, ay = across.y / width;
+    const double dx = down.x / height, dy = down.y / height;
+    return svgf::HostTransform{{ax, dx, corner.x - ax * box.left - dx * box.top, ay, dy,
+                                corner.y - ay * box.left - dy * box.top}};
+}
+
+// The part of `box` that a sliced picture shows, in the box's own frame
+// (before the placement matrix): its user viewport laid over the box.
+svgf::HostBox ShownPart(const WImage& image, const svgf::HostBox& box) {
+    const WImage::Visible& v = *image.visible;
+    const double sx = (static_cast<double>(box.right) - box.left) / image.userWidth;
+    const double sy = (static_cast<double>(box.bottom) - box.top) / image.userHeight;
+    const double left = box.left + (v.userX - image.userX) * sx;
+    const double right = left + v.userWidth * sx;
+    const double top = box.top + (v.userY - image.userY) * sy;
+    const double bottom = top + v.userHeight * sy;
+    return {std::max(box.left, RoundHost(std::min(left, right))), std::min(box.top, RoundHost(std::max(top, bottom))),
+            std::min(box.right, RoundHost(std::max(left, right))),
+            std::max(box.bottom, RoundHost(std::min(top, bottom)))};
+}
+
+}  // namespace
+
 int32_t WCanvas_UDI::DrawImage(const WImage& image) {
     if (!Continue()) return 0;
     const auto [x, y, w, h] = detail::Upright(image.x, image.y, image.width, image.height);
@@ -233,6 +273,9 @@ int32_t WCanvas_UDI::DrawImage(const WImage& image) {
     ApplyStyle(image.presentation, passes.pass[0], box, &second, records);
     svgf::HostTransform transform{};
     detail::InitialiseTransform(Services(), &transform);
+    const bool upright = StandsUpright(image.matrix) || !(image.userWidth > 0 && image.userHeight > 0) ||
+                         box.right <= box.left || box.top <= box.bottom;
+    if (!upright) transform = PicturePlacement(image, box);
     svgf::HostWord value1 = 0, value2 = 1;
     if (LoadLinkedImage(image, &value1, &value2) == 0) {
         // An embedded picture that does not decode has had its word.
@@ -242,7 +285,10 @@ int32_t WCanvas_UDI::DrawImage(const WImage& image) {
     }
     // The part that shows: the host crops the picture to it.
     svgf::HostBox shown = box;
-    if (image.visible) {
+    if (image.visible && !upright) {
+        shown = ShownPart(image, box);
+        if (shown.left >= shown.right || shown.bottom >= shown.top) return 1;
+    } else if (image.visible) {
         const auto [vx, vy, vw, vh] = detail::Upright(image.visible->x, image.visible->y, image.visible->width,
                                                       image.visible->height);
         shown = {RoundHost(std::max(vx, x)), RoundHost(std::min(vy + vh, y + h)), RoundHost(std::min(vx + vw, x + w)),

@@ -78,8 +78,12 @@ void WRectangle::Place(const WMatrix& toHost, double userX, double userY, double
     PlaceInto(*this, toHost, userX, userY, userWidth, userHeight);
 }
 
-void WImage::Place(const WMatrix& toHost, double userX, double userY, double userWidth, double userHeight) {
-    PlaceInto(*this, toHost, userX, userY, userWidth, userHeight);
+void WImage::Place(const WMatrix& toHost, double x0, double y0, double width0, double height0) {
+    PlaceInto(*this, toHost, x0, y0, width0, height0);
+    userX = x0;
+    userY = y0;
+    userWidth = width0;
+    userHeight = height0;
 }
 
 void WEllipse::Place(const WMatrix& toHost, double userCx, double userCy, double userRx, double userRy) {

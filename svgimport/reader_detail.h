@@ -261,6 +261,8 @@ inline bool SpendBuild(const std::vector<const void*>& building, long& spent, lo
 // circle around them.
 class BoundsCanvas final : public WCanvas {
   public:
+    // `strokes` false keeps the geometry alone (SVG's bounding box).
+    explicit BoundsCanvas(bool strokes = true) : strokes_(strokes) {}
     int32_t DrawEllipse(const WEllipse& ellipse) override;
     int32_t DrawImage(const WImage& image) override;
     int32_t DrawText(const WText& text) override;
@@ -285,6 +287,9 @@ class BoundsCanvas final : public WCanvas {
     // A box of x, y (lower left), width and height turning with `m`.
     void AddBox(double x, double y, double width, double height, const WMatrix& m, double grow);
 
+    double Grow(const WPresentation& style) const;
+
+    bool strokes_ = true;
     bool any_ = false;
     double left_ = 0;
     double bottom_ = 0;

@@ -19,6 +19,9 @@ int32_t WParser::InGroup(const markup::WDOMHandle& element, const WMatrix& local
         WGroup group;
         group.matrix = Current();
         ResolveStyle(element, group.presentation, nullptr);
+        if (!measuring_ && ClipsInBoxUnits(element)) {
+            if (const std::optional<WBox> box = MeasureContent(body)) ClipOnBox(element, group.presentation, *box);
+        }
         if (canvas_->BeginGroup(group) != 0) {
             // The group's opacity multiplies into everything inside it.
             const double opacity = opacity_;
@@ -31,6 +34,30 @@ int32_t WParser::InGroup(const markup::WDOMHandle& element, const WMatrix& local
     }
     definitions_.ReleaseFrom(mark);
     return result;
+}
+
+template <typename Body>
+std::optional<WBox> WParser::MeasureContent(Body body) {
+    // Drawn once more in the current user space, scaled to host units
+    // with y up as on the page, on a canvas that keeps the extent.
+    constexpr double k = static_cast<double>(kHostUnitsPerInch) / kUserUnitsPerInch;
+    detail::BoundsCanvas bounds(false);
+    WCanvas* const canvas = canvas_;
+    const long instanced = instanced_;
+    canvas_ = &bounds;
+    measuring_ = true;
+    {
+        detail::MatrixFrame frame(*this);
+        Current() = WMatrix(k, 0, 0, -k, 0, 0);
+        UpdateInverse();
+        body();
+    }
+    measuring_ = false;
+    canvas_ = canvas;
+    instanced_ = instanced;
+    if (!bounds.Any()) return std::nullopt;
+    return WBox{bounds.Left() / k, -bounds.Top() / k, (bounds.Right() - bounds.Left()) / k,
+                (bounds.Top() - bounds.Bottom()) / k};
 }
 
 template <typename Body>

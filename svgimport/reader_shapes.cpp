@@ -233,7 +233,8 @@ int32_t WParser::DoImage(const WDOMHandle& element) {
         viewport.Place(Current(), x, y, w, h);
         image.Place(Current(), a.x, a.y, b.x - a.x, b.y - a.y);
         if (ratio.slice && !detail::OverflowShown(attributes))
-            image.visible = WImage::Visible{viewport.x, viewport.y, viewport.width, viewport.height};
+            image.visible = WImage::Visible{viewport.x,     viewport.y,     viewport.width,     viewport.height,
+                                            viewport.userX, viewport.userY, viewport.userWidth, viewport.userHeight};
     }
     image.href.Assign(link);
     const WBox box{x, y, w, h};

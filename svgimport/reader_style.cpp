@@ -23,6 +23,18 @@ namespace detail {
 
 namespace {
 
+// A reference to an element that is no paint server, or to one in box
+// units on an element with no width or no height (a level or upright
+// line), paints the colour written after it, or nothing.
+void TakeFallback(WStylePaint& paint, bool paintServer, const WBox* box) {
+    if (paint.kind != WStylePaint::Kind::kReference || !paint.fallback) return;
+    if (paintServer && (box == nullptr || (box->width > 0 && box->height > 0))) return;
+    paint.kind = WStylePaint::Kind::kColour;
+    paint.colour = *paint.fallback;
+    paint.alpha = paint.fallbackAlpha;
+}
+
+
 // The attribute names an element of many attributes has met: slots of an
 // open-addressed table, each the name's hash (high word) and its place in
 // the list plus one (low word), so that most probes compare a word rather
@@ -321,7 +333,7 @@ double WParser::OpacityAround(const WDOMHandle& span, const WDOMHandle& text) {
 }
 
 void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const WBox* box) {
-    const WComputedStyle style = StyleOf(element);
+    WComputedStyle style = StyleOf(element);
     out.visible = !style.hidden;
     out.displayed = !style.displayNone;
     out.opacity = opacity_ * OpacityOf(style.opacity);
@@ -331,22 +343,25 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
     // A reference to anything but a gradient or a pattern paints nothing.
     // Both paints are laid on the element's own box, the stroke's too;
     // `reach` is how far past it the paint shows.
-    const auto paintOf = [&](const WStylePaint& paint, double reach) -> const WDefsObject* {
+    const auto paintOf = [&](WStylePaint& paint, double reach) -> const WDefsObject* {
         if (paint.kind != WStylePaint::Kind::kReference) return nullptr;
         const WDOMHandle target = Resolve(paint.reference);
         const int32_t id = KindOf(target);
         const bool paints =
             id == element::kLinearGradient || id == element::kRadialGradient || id == element::kPattern;
-        return paints ? ResolveReference(target, box, reach) : nullptr;
+        const WDefsObject* definition = paints ? ResolveReference(target, box, reach) : nullptr;
+        if (definition == nullptr) detail::TakeFallback(paint, paints, box);
+        return definition;
     };
 
     // Fill.
     out.fill.reset();
+    const WDefsObject* fillPaint = paintOf(style.fill, 0);
     if (style.fill.kind == WStylePaint::Kind::kColour) {
         auto colour = std::make_unique<WFill_Color>();
         colour->colour = ColourFromPlatform(style.fill.colour);
         out.fill = std::move(colour);
-    } else if (const WDefsObject* definition = paintOf(style.fill, 0)) {
+    } else if (const WDefsObject* definition = fillPaint) {
         auto reference = std::make_unique<WFill_URI>();
         reference->definition = definition;
         out.fill = std::move(reference);
@@ -451,6 +466,21 @@ void WParser::TakeMaskClip(WMask& mask, WPresentation& out) {
     if (innermost->presentation.clipPath != nullptr) innermost = innermost->presentation.clipPath.get();
     innermost->presentation.clipPath = std::move(out.clipPath);
     out.clipPath = std::move(mask.clip);
+}
+
+bool WParser::ClipsInBoxUnits(const WDOMHandle& element) {
+    const WComputedStyle& style = StyleOf(element);
+    if (style.clipPath.Empty()) return false;
+    const WDOMHandle target = Resolve(style.clipPath);
+    if (detail::ElementIdOf(target) != element::kClipPath) return false;
+    const detail::Attributes attributes(target);
+    const std::string* units = attributes.FindName("clipPathUnits");
+    return units != nullptr && *units == "objectBoundingBox";
+}
+
+void WParser::ClipOnBox(const WDOMHandle& element, WPresentation& out, const WBox& box) {
+    const WDOMHandle target = Resolve(StyleOf(element).clipPath);
+    if (detail::ElementIdOf(target) == element::kClipPath) out.clipPath = BuildClipPath(target, &box);
 }
 
 }  // namespace SVG

@@ -673,6 +673,24 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
     for (size_t c = 0; c + 1 < chunkStarts.size(); ++c)
         PlaceRightToLeft(runs, chunkStarts[c], chunkStarts[c + 1], collector.stretches);
 
+    // A clip path in box units counts on the whole text's box: its
+    // characters' cells, each its advance wide and from the ascent to the
+    // descent of its size (a typical face's 0.93 and 0.24 of it).
+    std::optional<WBox> textBox;
+    if (ClipsInBoxUnits(element)) {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const double size = styled[runs[k].piece].size;
+            const double x0 = runs[k].at.x, x1 = x0 + std::max(runs[k].advance, 0.0);
+            const double y0 = runs[k].at.y - 0.93 * size, y1 = runs[k].at.y + 0.24 * size;
+            left = k == 0 ? x0 : std::min(left, x0);
+            right = k == 0 ? x1 : std::max(right, x1);
+            top = k == 0 ? y0 : std::min(top, y0);
+            bottom = k == 0 ? y1 : std::max(bottom, y1);
+        }
+        if (!runs.empty()) textBox = WBox{left, top, right - left, bottom - top};
+    }
+
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& run = runs[k];
         StyledPiece& piece = styled[run.piece];
@@ -705,6 +723,7 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
         if (textOutlines_ != nullptr) {
             OutlineTextRun(out, run.at, run.advance - run.trail, piece.size);
         } else if (canvas_ != nullptr) {
+            if (textBox) ClipOnBox(element, out.presentation, *textBox);
             canvas_->DrawText(out);
         }
         // The piece's style goes with its last run.

@@ -229,6 +229,10 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
         drawn = reader.Parse(&canvas);
         leftOut = canvas.DescribeLeftOut();
     }
+    // The drawing's page, measured where the root gives no size, for the
+    // host to lay its page by: the user space's origin is its upper left.
+    if (reader.Rooted() && reader.Width() > 0 && reader.Height() > 0)
+        context.pageRect = HostRect{0, reader.Height(), reader.Width(), 0};
     // Every bound the drawing met is told: content left out is never silent.
     for (const std::string& line : reader.DescribeLimitsMet()) leftOut.push_back(line);
     for (const std::string& line : leftOut) {

@@ -85,6 +85,15 @@ WStylePaint PaintOf(int32_t answer, markup::DocTree* document, markup::Node* nod
     return paint;
 }
 
+template <typename Getter>
+void ReadFallback(WStylePaint& paint, Getter get) {
+    uint32_t colour = 0;
+    double alpha = 1;
+    if (paint.kind != WStylePaint::Kind::kReference || !get(colour, alpha)) return;
+    paint.fallback = colour;
+    paint.fallbackAlpha = alpha;
+}
+
 }  // namespace
 
 void AddPresentationAttributes(markup::style::CSSManager& css) {
@@ -251,12 +260,14 @@ bool WVisualStyleSource::Read(StyleProperties* style, WComputedStyle* out) {
     const int32_t fill = style->GetFill(document, node, colour);
     out->fill = PaintOf(fill, document, node, colour);
     out->fill.alpha = style->GetFillAlpha();
+    ReadFallback(out->fill, [&](uint32_t& c, double& a) { return style->GetFillFallback(c, a); });
     out->fillOpacity = NumberOf([&](int32_t& u) { return style->GetFillOpacity(u); });
     document = nullptr;
     node = nullptr;
     const int32_t stroke = style->GetStroke(document, node, colour);
     out->stroke = PaintOf(stroke, document, node, colour);
     out->stroke.alpha = style->GetStrokeAlpha();
+    ReadFallback(out->stroke, [&](uint32_t& c, double& a) { return style->GetStrokeFallback(c, a); });
     if (auto width = NumberOf([&](int32_t& u) { return style->GetStrokeWidth(u); }))
         out->strokeWidth = *width;
     switch (style->GetStrokeLinecap()) {

@@ -92,6 +92,8 @@ std::string AreaMembers(const svgf::HostRect& box, svgf::HostPoint offset);
 // A matrix as a description's six numbers, its translation shifted.
 std::string MatrixJson(const svgf::HostMatrix& m, svgf::HostPoint offset, Warnings& warnings);
 bool IsIdentity(const svgf::HostMatrix& m);
+// The page box that `m` carries `box` onto (its corners' bounds).
+svgf::HostRect PlacedBounds(const svgf::HostRect& box, const svgf::HostMatrix& m);
 
 // The font members of a text: family, size, and weight, slant and capitals
 // from the style word.

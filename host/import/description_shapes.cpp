@@ -156,6 +156,22 @@ bool IsIdentity(const svgf::HostMatrix& m) {
     return m.m[0] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[3] == 0 && m.m[4] == 1 && m.m[5] == 0;
 }
 
+svgf::HostRect PlacedBounds(const svgf::HostRect& box, const svgf::HostMatrix& m) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double x = corner & 1 ? box.right : box.left, y = corner & 2 ? box.top : box.bottom;
+        const double px = m.m[0] * x + m.m[1] * y + m.m[2], py = m.m[3] * x + m.m[4] * y + m.m[5];
+        left = corner == 0 ? px : std::min(left, px);
+        right = corner == 0 ? px : std::max(right, px);
+        bottom = corner == 0 ? py : std::min(bottom, py);
+        top = corner == 0 ? py : std::max(top, py);
+    }
+    const auto host = [](double v) {
+        return static_cast<int32_t>(std::clamp(std::round(std::isfinite(v) ? v : 0.0), -2147483647.0, 2147483647.0));
+    };
+    return {host(left), host(top), host(right), host(bottom)};
+}
+
 std::string MatrixJson(const svgf::HostMatrix& m, svgf::HostPoint offset, Warnings& warnings) {
     std::string out = "[";
     for (int i = 0; i < 6; ++i) {

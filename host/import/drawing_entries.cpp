@@ -382,24 +382,28 @@ void ImportHost::OnImage(HostHandle handle, const HostAttributes* attributes, Ho
         warnings_.push_back("an image of a picture the host never made was left out");
         return;
     }
+    // A placement matrix carries the boxes onto the page: the target's
+    // offset then moves what it gives, not the boxes.
+    const bool placed = transform != nullptr && !IsIdentity(*transform);
     const HostPoint o = OffsetOf(*target);
+    const HostPoint boxOffset = placed ? HostPoint{0, 0} : o;
     // Held to the host's coordinates, a picture far outside them keeps no
     // area, and a bitmap without one cannot be drawn.
     const int64_t left = std::min(box->left, box->right), bottom = std::min(box->bottom, box->top);
-    if (SideFrom(ClampHost(left + o.x), std::llabs(int64_t{box->right} - box->left)) <= 0 ||
-        SideFrom(ClampHost(bottom + o.y), std::llabs(int64_t{box->top} - box->bottom)) <= 0) {
+    if (SideFrom(ClampHost(left + boxOffset.x), std::llabs(int64_t{box->right} - box->left)) <= 0 ||
+        SideFrom(ClampHost(bottom + boxOffset.y), std::llabs(int64_t{box->top} - box->bottom)) <= 0) {
         warnings_.push_back("an image without area within the host's coordinates was left out");
         return;
     }
-    std::string json = "{\"kind\": \"bitmap\", \"image\": " + ImageReference(picture) + ", " + AreaMembers(*box, o);
+    std::string json =
+        "{\"kind\": \"bitmap\", \"image\": " + ImageReference(picture) + ", " + AreaMembers(*box, boxOffset);
     const auto same = [](const HostRect& a, const HostRect& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
-    if (box2 != nullptr && !same(*box, *box2)) json += ", \"visible\": {" + AreaMembers(*box2, o) + "}";
-    if (transform != nullptr && !IsIdentity(*transform))
-        json += ", \"matrix\": " + MatrixJson(*transform, HostPoint{0, 0}, warnings_);
+    if (box2 != nullptr && !same(*box, *box2)) json += ", \"visible\": {" + AreaMembers(*box2, boxOffset) + "}";
+    if (placed) json += ", \"matrix\": " + MatrixJson(*transform, o, warnings_);
     AddItem(*target, json + "}", attributes);
-    Extend(*target, *box);
+    Extend(*target, placed ? PlacedBounds(*box, *transform) : *box);
 }
 
 }  // namespace host::import

@@ -117,6 +117,9 @@ void ImportHost::SetPage(const svgf::HostRect& page) {
 
 svgf::HostRect ImportHost::Page() const {
     if (pageSet_) return page_;
+    // The page the import measured, from the user space's origin.
+    const svgf::HostRect& told = host_.Context().pageRect;
+    if (told.left == 0 && told.bottom == 0 && told.right > 0 && told.top > 0) return told;
     svgf::HostRect page{0, 0, 0, 0};
     constexpr int32_t kMost = INT32_MAX - 1;  // what the description's reader takes
     if (haveExtent_) page = {0, std::clamp(extent_.top, 0, kMost), std::clamp(extent_.right, 0, kMost), 0};
@@ -142,6 +145,7 @@ void ImportHost::Reset() {
     nextImageHandle_ = 0;
     tileNesting_ = 0;
     haveExtent_ = false;
+    host_.Context().pageRect = {};
     if (host_.Context().hostHandle == 0) host_.Context().hostHandle = kDrawingHandle;
     mainHandle_ = host_.Context().hostHandle;
     auto main = std::make_unique<Target>();

@@ -206,7 +206,14 @@ class Applier {
             std::uint32_t colour = 0;
             const std::int32_t answer = fill ? style_.GetFill(document, element, colour)
                                              : style_.GetStroke(document, element, colour);
-            if (answer == kStylePaintURL && element != nullptr) return;
+            if (answer == kStylePaintURL && element != nullptr) {
+                // Kept for where the element gives no paint.
+                if (!value.IsKeyword() && value.IsColour()) {
+                    fill ? style_.SetFillFallback(value.word, value.number)
+                         : style_.SetStrokeFallback(value.word, value.number);
+                }
+                return;
+            }
         }
         if (!value.IsKeyword()) {
             if (value.IsColour()) {

@@ -377,6 +377,25 @@ double StyleProperties::GetStrokeAlpha() const {
     return PaintAlpha(values_->stroke, values_->colourAlpha);
 }
 
+namespace {
+
+bool PaintFallback(const detail::Paint& paint, std::uint32_t& colour, double& alpha) {
+    if (paint.kind != kPaintKindURL || !paint.fallback) return false;
+    colour = paint.fallbackColour;
+    alpha = paint.fallbackAlpha;
+    return true;
+}
+
+}  // namespace
+
+bool StyleProperties::GetFillFallback(std::uint32_t& colour, double& alpha) const {
+    return PaintFallback(values_->fill, colour, alpha);
+}
+
+bool StyleProperties::GetStrokeFallback(std::uint32_t& colour, double& alpha) const {
+    return PaintFallback(values_->stroke, colour, alpha);
+}
+
 double StyleProperties::GetStopOpacity(std::int32_t& unit) const {
     return GetLength(90, unit);
 }

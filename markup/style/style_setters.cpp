@@ -161,11 +161,25 @@ void StyleProperties::SetStrokeKeyword(std::uint32_t keyword) {
 void StyleProperties::SetFillURL(const String* text) {
     values_->fill.kind = kPaintKindURL;
     values_->fill.reference = ResolveReference(text);
+    values_->fill.fallback = false;
 }
 
 void StyleProperties::SetStrokeURL(const String* text) {
     values_->stroke.kind = kPaintKindURL;
     values_->stroke.reference = ResolveReference(text);
+    values_->stroke.fallback = false;
+}
+
+void StyleProperties::SetFillFallback(std::uint32_t colour, double alpha) {
+    values_->fill.fallback = true;
+    values_->fill.fallbackColour = colour;
+    values_->fill.fallbackAlpha = alpha;
+}
+
+void StyleProperties::SetStrokeFallback(std::uint32_t colour, double alpha) {
+    values_->stroke.fallback = true;
+    values_->stroke.fallbackColour = colour;
+    values_->stroke.fallbackAlpha = alpha;
 }
 
 void StyleProperties::SetReference(std::uint32_t id, const String* text) {

@@ -46,6 +46,11 @@ struct Paint {
     std::uint32_t colour = 0;
     double alpha = 1.0;  // a colour's own alpha
     StyleReference reference;
+    // A reference's fallback colour ("url(#id) colour"), which paints where
+    // the element it names gives no paint for the element painted.
+    bool fallback = false;
+    std::uint32_t fallbackColour = 0;
+    double fallbackAlpha = 1.0;
 };
 
 // Values of the few property ids that have one, found by id: a row for all

@@ -384,7 +384,9 @@ TEST_F(BitmapTest, OfferedRenderStepsRunBetweenTheTwoRuns) {
                                                          "94:" + canvas}));
 }
 
-TEST_F(BitmapTest, ACroppedBitmapGetsAClipPathAndAMovedMatrix) {
+// The crop lies in the picture's own user space: the picture's placement
+// matrix carries both onto the page.
+TEST_F(BitmapTest, ACroppedBitmapGetsAClipPathInItsOwnSpace) {
     WithExport([&](SVGExp& exp) {
         const HostRect a{0, 254000, 127000, 127000};
         const HostRect b{0, 254000, 63500, 127000};
@@ -394,7 +396,7 @@ TEST_F(BitmapTest, ACroppedBitmapGetsAClipPathAndAMovedMatrix) {
     const std::string out = Output();
     EXPECT_NE(out.find("<clipPath id=\"id0\">"), std::string::npos) << out;
     EXPECT_NE(
-        out.find("<rect transform=\"matrix(1 0 0 1 100 0)\" x=\"0\" y=\"0\" width=\"250\" height=\"500\"/>"),
+        out.find("<rect x=\"0\" y=\"0\" width=\"250\" height=\"500\"/>"),
         std::string::npos)
         << out;
     EXPECT_NE(

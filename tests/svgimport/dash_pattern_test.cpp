@@ -29,6 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, Dashes,
     ::testing::Values(
         DashRow{"none", {{}, 0, 1, false, 11}, {}},
+        // Dashes that all round to nothing keep a line width each (a
+        // pattern of 10 and 10 on a line 25 wide drew nothing at all);
+        // where a dash of no length shows, the rounding stands.
+        DashRow{"fine_dashes_still_draw", {{10, 10}, 0, 25, false, 11}, {1, 1}},
+        DashRow{"fine_dash_long_gap", {{4, 40}, 0, 30, false, 11}, {1, 1}},
+        DashRow{"fine_dashes_of_round_caps", {{10, 10}, 0, 25, true, 11}, {0, 1}},
         DashRow{"plain", {{4, 2}, 0, 1, false, 11}, {4, 2}},
         DashRow{"in_line_widths", {{10, 5}, 0, 2, false, 11}, {5, 3}},
         DashRow{"odd_list_as_written", {{3, 1, 2}, 0, 1, false, 11}, {3, 1, 2}},

@@ -181,6 +181,44 @@ TEST_F(FountainTest, MaskStopsAreGreyLevelsOfTheirOpacity) {
     EXPECT_EQ(opaque, 127);
 }
 
+TEST_F(FountainTest, LuminanceMaskStopsFollowTheirCurveOutermostFirstWhenRadial) {
+    // White clear to black opaque: both ends hide, the middle shows a
+    // quarter; the levels between lie on the curve, the radial fountain's
+    // from the edge in.
+    const auto levelAt = [](const svgf::HostFountainStop& stop) {
+        uint16_t grey = 0;
+        std::memcpy(&grey, &stop.colour.channels[4], 2);
+        return kOpaque - grey;
+    };
+    WLinearGradient linear = Horizontal(0, 100, 0);
+    WRadialGradient radial;
+    radial.r = 50;
+    for (WGradient* g : {static_cast<WGradient*>(&linear), static_cast<WGradient*>(&radial)}) {
+        g->SetStop(0, {WColour{255, 255, 255}, 0});
+        g->SetStop(255, {WColour{0, 0, 0}, kOpaque});
+    }
+    const svgf::HostFountain l = Build(linear, kBox, nullptr, WCanvas_UDI::kLuminanceLevels);
+    const svgf::HostFountain r = Build(radial, kBox, nullptr, WCanvas_UDI::kLuminanceLevels);
+    ASSERT_GT(l.stopCount, 2);
+    ASSERT_EQ(r.stopCount, l.stopCount);
+    EXPECT_EQ(l.blend, 3);
+    const int n = l.stopCount;
+    for (int i = 0; i < n; ++i) {
+        const double at = l.stops[i].position / 100.0;
+        EXPECT_NEAR(levelAt(l.stops[i]), at * (1 - at) * kOpaque, 0.5) << i;
+        EXPECT_EQ(r.stops[n - 1 - i].position, 100 - l.stops[i].position) << i;
+        EXPECT_EQ(levelAt(r.stops[n - 1 - i]), levelAt(l.stops[i])) << i;
+        if (i > 0) {
+            EXPECT_LT(l.stops[i - 1].position, l.stops[i].position);
+        }
+    }
+    // An alpha mask takes the opacities alone: a straight ramp.
+    const svgf::HostFountain alpha = Build(linear, kBox, nullptr, 1);
+    ASSERT_EQ(alpha.stopCount, 2);
+    EXPECT_EQ(levelAt(alpha.stops[0]), 0);
+    EXPECT_EQ(levelAt(alpha.stops[1]), kOpaque);
+}
+
 struct RadialRow {
     const char* name;
     int32_t cx, cy, r;

@@ -3,6 +3,10 @@
 // paths and masks; and the cycles among them, each of which ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "reader_fixture.h"
 
 namespace {
@@ -173,6 +177,80 @@ TEST(Gradients, SpanTheBoxOfACurveNotOfItsControls) {
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_NE(paths[0].find("fill=linear(0,254000 0,179000;)"), std::string::npos) << paths[0];
 }
+
+// Keeps the form in which each radial gradient filling a rectangle is
+// drawn as rings: its centre, focus and radius in its own space.
+class RingsKept : public RecordingCanvas {
+  public:
+    using RecordingCanvas::RecordingCanvas;
+    int32_t DrawRectangle(const WRectangle& r) override {
+        const WFill* fill = r.presentation.fill.get();
+        if (fill != nullptr && fill->kind() == paint::kUri) {
+            const WDefsObject* d = static_cast<const WFill_URI&>(*fill).definition;
+            if (d != nullptr && d->kind() == kind::kRadialGradient)
+                rings.push_back(static_cast<const WRadialGradient&>(*d).banded);
+        }
+        return RecordingCanvas::DrawRectangle(r);
+    }
+    std::vector<std::optional<WRadialGradient::Banded>> rings;
+};
+
+struct FocusCase {
+    const char* name;
+    const char* gradient;  // the radialGradient element's attributes
+    WPoint given;          // the focus as written, in the gradient's space
+};
+
+void PrintTo(const FocusCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FarFoci : public ::testing::TestWithParam<FocusCase> {};
+
+// A focus outside the circle is moved onto its edge (just inside it), on
+// the line from the centre through the focus as written; one inside
+// stays where it is.
+TEST_P(FarFoci, LieOnTheCircle) {
+    const FocusCase& c = GetParam();
+    const std::string svg = Doc(std::string("<radialGradient id=\"g\" ") + c.gradient +
+                                R"svg(><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/>
+</radialGradient><rect width="100" height="100" fill="url(#g)"/>)svg");
+    SvgDom dom(svg);
+    AttributeStyles styles;
+    WParser reader(dom.Document(), &styles);
+    RingsKept canvas(&reader);
+    ASSERT_EQ(reader.Parse(&canvas), 1);
+    ASSERT_EQ(canvas.rings.size(), 1u);
+    ASSERT_TRUE(canvas.rings[0].has_value());
+    const WRadialGradient::Banded& g = *canvas.rings[0];
+    const double r = g.radius;
+    const WPoint written{c.given.x - g.centre.x, c.given.y - g.centre.y};
+    const WPoint moved{g.focus.x - g.centre.x, g.focus.y - g.centre.y};
+    const double off = std::hypot(written.x, written.y);
+    if (off < r) {
+        EXPECT_NEAR(g.focus.x, c.given.x, 1e-6);  // lengths are read as floats
+        EXPECT_NEAR(g.focus.y, c.given.y, 1e-6);
+        return;
+    }
+    const double at = std::hypot(moved.x, moved.y);
+    EXPECT_LT(at, r);
+    EXPECT_GT(at, 0.99 * r);
+    // Same direction: no turn between them, and not the opposite way.
+    EXPECT_NEAR(written.x * moved.y - written.y * moved.x, 0, 1e-6 * off * r);
+    EXPECT_GT(written.x * moved.x + written.y * moved.y, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gradients, FarFoci,
+    ::testing::Values(FocusCase{"PastTheRight", R"(fx="1.5")", {1.5, 0.5}},
+                      FocusCase{"FarAbove", R"(fy="-2")", {0.5, -2}},
+                      FocusCase{"OnTheDiagonal", R"(fx="1" fy="1")", {1, 1}},
+                      FocusCase{"OnTheEdge", R"(fx="1")", {1, 0.5}},
+                      FocusCase{"Inside", R"(fx="0.7" fy="0.4")", {0.7, 0.4}},
+                      FocusCase{"InUserUnits", R"(gradientUnits="userSpaceOnUse" cx="50" cy="50" r="20" fx="0" fy="10")",
+                                {0, 10}},
+                      FocusCase{"TurnedByItsTransform", R"a(gradientTransform="rotate(30)" fx="-1")a", {-1, 0.5}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Gradients, NeedABoxWithAreaInBoxUnits) {
     Read read(Doc(R"svg(<linearGradient id="g"/><line x2="10" fill="url(#g)" stroke="red"/>)svg"));

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"Path fill=2.2 outline=1"}},
         Case{"pattern",
              R"svg(<pattern id="p" patternUnits="userSpaceOnUse" width="10" height="10"><rect width="5" height="5" fill="#000000"/></pattern>
-<rect x="20" y="20" width="100" height="60" fill="none" stroke="url(#p)" stroke-width="10"/>)svg",
+<rect x="25" y="25" width="100" height="60" fill="none" stroke="url(#p)" stroke-width="10"/>)svg",
              {"Path fill=10 outline=1", "Rectangle fill=1 outline=1"}},
         // The stroke's opacity is the region's, the object's applies too;
         // the fill keeps its own.
@@ -207,7 +207,7 @@ TEST(PaintedStrokes, TileContentKeepsItsPaintedStrokes) {
         "<linearGradient id=\"g\">" + kStops +
         R"svg(</linearGradient><pattern id="p" patternUnits="userSpaceOnUse" width="40" height="40">
 <rect x="10" y="10" width="20" height="20" fill="none" stroke="url(#g)" stroke-width="4"/></pattern>
-<rect x="20" y="20" width="120" height="120" fill="url(#p)" stroke="url(#g)" stroke-width="6"/>)svg");
+<rect x="40" y="40" width="120" height="120" fill="url(#p)" stroke="url(#g)" stroke-width="6"/>)svg");
     const std::vector<std::string> paths = Calls(log, "Path");
     size_t fountains = 0;
     for (const std::string& path : paths) fountains += NumberAfter(path, "fill={kind=") == svgf::kFillFountain;

@@ -107,7 +107,7 @@ std::string RecordingCanvas::Paint(const WFill& fill) {
                   I(m.a) + " " + I(m.b) + " " + I(m.c) + " " + I(m.d) + " " + I(m.e) + " " + I(m.f) + "])";
             if (reader_ != nullptr && tiles_ < tileDepth) {
                 ++tiles_;
-                WPatternTile tile{nullptr, &p, reader_, p.matrix};
+                WPatternTile tile{nullptr, &p, reader_, p.matrix, {}, {}};
                 Add("tile {");
                 ++depth_;
                 reader_->DrawPatternTile(tile);

@@ -317,6 +317,44 @@ TEST_F(Styled, PaintFallbacksCountWhenTheReferenceNamesNothing) {
               "rect 0,253000 1000x1000 fill=#ff0000\n");
 }
 
+// A reference that gives no paint for the element painted paints the
+// colour after it, or nothing: an element that is no paint server, or a
+// gradient or pattern in box units on an element of no width or no height
+// (a level or upright line). In user units the same line takes the paint.
+TEST_F(Styled, ReferencesThatGiveNoPaintPaintTheirFallback) {
+    const std::string defs = R"svg(<defs><rect id="r" width="1" height="1"/></defs><clipPath id="c"><rect width="1" height="1"/></clipPath>
+<linearGradient id="g"><stop offset="0" stop-color="red"/></linearGradient>
+<linearGradient id="u" gradientUnits="userSpaceOnUse" x2="10"><stop offset="0" stop-color="red"/></linearGradient>
+<pattern id="p" width=".5" height=".5"><rect width="1" height="1"/></pattern>)svg";
+    struct Case {
+        const char* name;
+        const char* element;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"a shape", R"svg(<rect width="1" height="1" fill="url(#r) blue"/>)svg",
+         "rect 0,253000 1000x1000 fill=#0000ff"},
+        {"a clip path", R"svg(<rect width="1" height="1" fill="url(#c) #00FF00"/>)svg",
+         "rect 0,253000 1000x1000 fill=#00ff00"},
+        {"a shape without fallback", R"svg(<rect width="1" height="1" fill="url(#r)"/>)svg", "rect 0,253000 1000x1000"},
+        {"a shape, fallback none", R"svg(<rect width="1" height="1" fill="url(#r) none"/>)svg",
+         "rect 0,253000 1000x1000"},
+        {"box units on a level line", R"svg(<line x2="10" fill="none" stroke="url(#g) blue"/>)svg",
+         "path 04:0,254000 44:10000,254000 stroke=#0000ff/1000"},
+        {"box units on an upright line", R"svg(<path d="M0 0V10" fill="none" stroke="url(#p) red"/>)svg",
+         "path 04:0,254000 44:0,244000 stroke=#ff0000/1000"},
+        {"box units without fallback", R"svg(<line x2="10" fill="none" stroke="url(#g)"/>)svg",
+         "path 04:0,254000 44:10000,254000"},
+        {"box units filling a level line", R"svg(<path d="M0 0H10" fill="url(#g) blue"/>)svg",
+         "path 04:0,254000 44:10000,254000 fill=#0000ff"},
+        {"user units filling a level line", R"svg(<path d="M0 0H10" fill="url(#u) blue"/>)svg",
+         "path 04:0,254000 44:10000,254000 fill=linear(0,254000 10000,254000; 0:#ff0000/255)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Draw(Document(defs + c.element)), std::string(c.drawn) + "\n") << c.name;
+    }
+}
+
 // An attribute written twice counts with its first value, on an element of
 // a few attributes as on one of many.
 TEST_F(Styled, ARepeatedAttributeKeepsItsFirstValue) {

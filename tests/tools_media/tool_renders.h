@@ -87,7 +87,8 @@ inline double Inked(const Image& image) {
 
 // A fixture document of the test data (import_fixtures/SUBFOLDER/NAME.svg)
 // taken round: copied into the folder, imported, exported again into
-// NAME.out.svg, and both documents rendered at `size` pixels.
+// NAME.out.svg (with the export's option flags), and both documents
+// rendered at `size` pixels.
 struct RoundTrip {
     Image original;
     Image imported;
@@ -96,14 +97,16 @@ struct RoundTrip {
 
 inline ::testing::AssertionResult RoundTripFixture(const media_test::TempFolder& folder,
                                                    const std::string& subfolder, const std::string& name,
-                                                   uint32_t size, RoundTrip* trip) {
+                                                   uint32_t size, RoundTrip* trip,
+                                                   const std::string& exportFlags = "") {
     std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/" + subfolder + "/" + name +
                                    ".svg",
                                folder / (name + ".svg"));
     std::string errors;
     if (Tool(folder, "import " + name + ".svg " + name + ".json", &errors) != 0)
         return ::testing::AssertionFailure() << "import failed: " << errors;
-    if (Tool(folder, "export " + name + ".json " + name + ".out.svg", &errors) != 0)
+    if (Tool(folder, "export " + name + ".json " + name + ".out.svg" + (exportFlags.empty() ? "" : " " + exportFlags),
+             &errors) != 0)
         return ::testing::AssertionFailure() << "export failed: " << errors;
     trip->original = Render(folder, name + ".svg", size);
     trip->imported = Render(folder, name + ".out.svg", size);

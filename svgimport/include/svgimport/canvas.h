@@ -50,6 +50,12 @@ struct WPatternTile {
     const WPattern* pattern = nullptr;  // its node handle names the content
     WTileDrawer* reader = nullptr;
     WMatrix matrix;  // the pattern's
+    // The host lays its tiles from the filled shape's lower-left corner,
+    // not from the pattern's origin: how far into the tile that corner
+    // lies (host units), and the tile's own box, in which the content
+    // wraps round so that the pattern shows where SVG puts it.
+    WPoint phase;
+    svgf::HostBox cell{};
 };
 
 // The abstract drawing interface. Every operation answers 1 for success,
@@ -250,7 +256,8 @@ class WCanvas_UDI : public WCanvas {
                            svgf::HostFountain& fountain) const;
     void SetLinearPad(const WLinearGradient& gradient, int32_t angle, svgf::HostBox* second,
                       svgf::HostFountain& fountain) const;
-    WFillRecord BuildPatternFill(const WPattern& pattern);
+    WFillRecord BuildPatternFill(const WPattern& pattern, const svgf::HostBox& shape);
+    void DrawPhasedTile(const WPatternTile& tile);
     // Sends a closed path of the points with its box, the style's records
     // made over `box` and the clip around it.
     void SendPath(const WPresentation& style, const std::vector<svgf::HostPoint>& points,

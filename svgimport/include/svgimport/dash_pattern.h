@@ -29,6 +29,8 @@ struct WDashInput {
 // the line starts with the next dash instead. When that turned list does
 // not fit the room, the list is sent as written (without its offset), and
 // when that does not fit either, its first entries, an even number of them.
+// A list whose dashes all round to nothing (where a dash of no length does
+// not show) keeps one line width for each entry that has a length.
 std::vector<int16_t> HostDashes(const WDashInput& input);
 
 }  // namespace SVG

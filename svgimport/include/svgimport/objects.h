@@ -297,13 +297,24 @@ class WImage final : public WGraphicsPrimitive {
     double width = 0;
     double height = 0;
     WString href;
+    // The picture's box in user units (x, y its upper left corner), which
+    // `matrix` maps onto the page: under a matrix that turns, mirrors or
+    // skews, the picture goes to the host with a placement matrix of its own.
+    double userX = 0;
+    double userY = 0;
+    double userWidth = 0;
+    double userHeight = 0;
     // The part of the box that shows, in host units as the box (a sliced
-    // picture shows only its viewport); unset: all of it.
+    // picture shows only its viewport), and in user units; unset: all of it.
     struct Visible {
         double x = 0;
         double y = 0;
         double width = 0;
         double height = 0;
+        double userX = 0;
+        double userY = 0;
+        double userWidth = 0;
+        double userHeight = 0;
     };
     std::optional<Visible> visible;
     void Place(const WMatrix& toHost, double userX, double userY, double userWidth, double userHeight);

@@ -308,6 +308,15 @@ class WParser : public WCoordinates, public WTileDrawer {
     // refused the group.
     template <typename Body>
     int32_t InGroup(const markup::WDOMHandle& element, const WMatrix& local, Body body);
+    // The bounding box in the current user space of what `body` draws
+    // (the union of its shapes' geometry, strokes left out); none when it
+    // draws nothing.
+    template <typename Body>
+    std::optional<WBox> MeasureContent(Body body);
+    // The element's clip path built again on `box` when it counts in box
+    // units (a group's or a text's box is known only once measured).
+    void ClipOnBox(const markup::WDOMHandle& element, WPresentation& out, const WBox& box);
+    bool ClipsInBoxUnits(const markup::WDOMHandle& element);
 
     // A rounded rectangle as a path (corners as quarter ellipses).
     std::unique_ptr<WPath> RoundedRectPath(double x, double y, double w, double h, double rx,
@@ -354,6 +363,7 @@ class WParser : public WCoordinates, public WTileDrawer {
     std::vector<const void*> drawing_;
     std::vector<const void*> building_;
     int uses_ = 0;           // `use` and marker instances open
+    bool measuring_ = false;  // content drawn on a bounds canvas for a box
     long instanced_ = 0;     // elements drawn inside them, and marker instances
     long nestedBuilds_ = 0;  // definitions built for the current element's style
     // The product of the opacities of the groups being drawn (the root, the

@@ -32,6 +32,10 @@ struct WStylePaint {
     uint32_t colour = 0;  // platform colour value 0x00BBGGRR, for kColour
     WStyleReference reference;
     double alpha = 1.0;  // the colour's own alpha (rgba(), "#RRGGBBAA", transparent), for kColour
+    // For kReference: the colour after it, which paints where the element
+    // it names gives no paint for the element painted.
+    std::optional<uint32_t> fallback;
+    double fallbackAlpha = 1.0;
     bool operator==(const WStylePaint&) const = default;
 };
 
@@ -63,7 +67,7 @@ struct WStyleFont {
 // leaves it; an absent optional means "not given" where the reader treats
 // that apart.
 struct WComputedStyle {
-    WStylePaint fill{WStylePaint::Kind::kColour, 0, {}};  // SVG's initial fill: black
+    WStylePaint fill{WStylePaint::Kind::kColour, 0, {}, 1.0, std::nullopt, 1.0};  // SVG's initial fill: black
     std::optional<WStyleNumber> fillOpacity;
     WStylePaint stroke;
     WStyleNumber strokeWidth{1, style_unit::kNumber};

@@ -80,8 +80,10 @@ class ImportHost {
     // What service 0x244 answers: the markup dictionaries' folder ("." at first).
     void SetDictionaryFolder(std::string folder) { dictionaryFolder_ = std::move(folder); }
     const std::string& DictionaryFolder() const { return dictionaryFolder_; }
-    // The described page. Without one, the page runs from (0, 0) to the
-    // right and top of everything drawn (the import does not tell its size).
+    // The described page. Without one, the page the import left in the
+    // context's page rectangle (from the user space's origin to the far
+    // corner of what it draws), else one from (0, 0) to the right and top
+    // of everything drawn.
     void SetPage(const svgf::HostRect& page);
     svgf::HostRect Page() const;
 

@@ -151,6 +151,9 @@ class StyleProperties : public BaseStyleProperties {
     double GetStopAlpha() const;
     double GetFillAlpha() const;
     double GetStrokeAlpha() const;
+    // A reference's fallback colour (0x00BBGGRR) and alpha; false for none.
+    bool GetFillFallback(std::uint32_t& colour, double& alpha) const;
+    bool GetStrokeFallback(std::uint32_t& colour, double& alpha) const;
     double GetStopOpacity(std::int32_t& unit) const;
     // Made through Graphics on the first call, then cached.
     Font* GetFont();
@@ -201,6 +204,9 @@ class StyleProperties : public BaseStyleProperties {
     void SetStrokeColour(std::uint32_t colour, double alpha = 1.0);
     void SetStrokeURL(const String* text);
     void SetStrokeKeyword(std::uint32_t keyword);
+    // The colour after a reference that names an element.
+    void SetFillFallback(std::uint32_t colour, double alpha);
+    void SetStrokeFallback(std::uint32_t colour, double alpha);
     std::uint8_t FillKind() const;
     std::uint8_t StrokeKind() const;
 

@@ -172,18 +172,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << line;
     }
     // A warning met many times (each of thousands of nested groups) is told once.
-    std::vector<std::pair<std::string, size_t>> warnings;
-    for (const std::string& warning : import.Warnings()) {
-        auto same =
-            std::find_if(warnings.begin(), warnings.end(), [&](const auto& w) { return w.first == warning; });
-        if (same == warnings.end()) {
-            warnings.emplace_back(warning, 1);
-        } else {
-            ++same->second;
-        }
-    }
-    for (const auto& [warning, times] : warnings) {
-        err << "svgfilter: " << svgPath << ": " << warning;
+    const host::import::WarningList& warnings = import.Warnings();
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        const size_t times = warnings.Times(i);
+        err << "svgfilter: " << svgPath << ": " << warnings.at(i);
         if (times > 1) err << " (" << times << " times)";
         err << '\n';
     }

@@ -12,6 +12,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <strings.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <cmath>
@@ -27,6 +28,9 @@
 namespace platform {
 
 namespace {
+
+// Matches asked of fontconfig by every back end of the process.
+std::atomic<std::size_t> g_matches{0};
 
 // The largest pixel size a font is made at; larger requests are refused
 // rather than handed to the rasteriser.
@@ -278,6 +282,7 @@ class FreeTypeFontBackend : public FontBackend {
     // fontconfig's best scalable face for a family (and what `refine` adds
     // to the request), or null; the caller destroys it.
     FcPattern* BestMatch(const char* family, const std::function<void(FcPattern*)>& refine) {
+        g_matches.fetch_add(1, std::memory_order_relaxed);
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
         if (refine) refine(pattern);
@@ -402,6 +407,10 @@ class FreeTypeFontBackend : public FontBackend {
 };
 
 }  // namespace
+
+std::size_t FontMatchesMade() {
+    return g_matches.load(std::memory_order_relaxed);
+}
 
 std::unique_ptr<FontBackend> MakeFreeTypeFontBackend() {
     auto backend = std::make_unique<FreeTypeFontBackend>();

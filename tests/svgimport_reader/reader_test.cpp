@@ -549,8 +549,8 @@ TEST(Budgets, EveryBoundMetIsTold) {
         std::vector<std::string> told;
     } kCases[] = {
         {"multiplying uses", "<defs>" + Multiplying("g") + "</defs><use xlink:href=\"#l0\"/>",
-         {"drawing stopped after 2000 elements drawn again through references (`use` and marker instances, pattern "
-         "tiles, clip paths and masks for each element using them); the rest was left out"}},
+         {"drawing stopped after 2000 elements drawn again through references (`use` and marker instances, "
+          "pattern tiles, clip paths and masks for each element using them); the rest was left out"}},
         // A clip path's children go into its one path without their own
         // clip paths: ten levels of ten clipped children build one clip
         // path, not ten billion.

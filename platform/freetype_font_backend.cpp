@@ -12,11 +12,13 @@
 #include FT_TRUETYPE_TABLES_H
 #include <strings.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +28,9 @@
 namespace platform {
 
 namespace {
+
+// Matches asked of fontconfig by every back end of the process.
+std::atomic<std::size_t> g_matches{0};
 
 // The largest pixel size a font is made at; larger requests are refused
 // rather than handed to the rasteriser.
@@ -239,6 +244,22 @@ class FreeTypeFontBackend : public FontBackend {
                 return false;
         }
         if (!config_) return false;
+        // Asked for every element whose font names a generic family: each
+        // family kind is matched once.
+        const std::uint8_t kindBits = familyBits & kFamilyMask;
+        if (const auto hit = preferred_.find(kindBits); hit != preferred_.end()) {
+            if (hit->second.has_value()) face = *hit->second;
+            return hit->second.has_value();
+        }
+        std::string found;
+        const bool ok = MatchPreferred(generic, kindBits, found);
+        preferred_.emplace(kindBits, ok ? std::optional<std::string>(found) : std::nullopt);
+        if (ok) face = found;
+        return ok;
+    }
+
+  private:
+    bool MatchPreferred(const char* generic, std::uint8_t kindBits, std::string& face) {
         FcPattern* match = BestMatch(generic, nullptr);
         if (!match) return false;
         // Only a TrueType face; of the same family kind where the names
@@ -253,16 +274,15 @@ class FreeTypeFontBackend : public FontBackend {
                               std::string(reinterpret_cast<const char*>(format)) == "TrueType";
         if (named) face = reinterpret_cast<const char*>(name);
         FcPatternDestroy(match);
-        const std::uint8_t bits = familyBits & kFamilyMask;
-        const bool sameKind = bits == kFamilyScript || bits == kFamilyDecorative ||
-                              FamilyBits(face, spacing == FC_MONO) == bits;
+        const bool sameKind = kindBits == kFamilyScript || kindBits == kFamilyDecorative ||
+                              FamilyBits(face, spacing == FC_MONO) == kindBits;
         return named && trueType && sameKind;
     }
 
-  private:
     // fontconfig's best scalable face for a family (and what `refine` adds
     // to the request), or null; the caller destroys it.
     FcPattern* BestMatch(const char* family, const std::function<void(FcPattern*)>& refine) {
+        g_matches.fetch_add(1, std::memory_order_relaxed);
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
         if (refine) refine(pattern);
@@ -288,8 +308,12 @@ class FreeTypeFontBackend : public FontBackend {
     // The configuration is loaded once and never rescanned, so a choice
     // holds for the back end's life: each face found is asked of fontconfig
     // once (a match costs a thousand allocations and a walk of every font).
-    // Families are matched without case; only the ones found are kept, so
-    // that the kept choices stay as few as the installed faces.
+    // Families are matched without case. A family fontconfig substitutes
+    // another for (a generic one such as serif, or one not installed) is
+    // kept too, as found nowhere, but only so many of them: a document
+    // naming a family for every text asks for each once, and a host that
+    // reads many documents keeps no more than these.
+    static constexpr size_t kMostKeptMisses = 1024;
     Match MatchOf(const std::string& family, bool bold, bool italic) {
         std::string key = Lower(family);
         key += bold ? 'b' : 'r';
@@ -317,7 +341,12 @@ class FreeTypeFontBackend : public FontBackend {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) made.file = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
-        if (!made.family.empty() && !made.file.empty()) matches_.emplace(std::move(key), made);
+        if (!made.family.empty() && !made.file.empty()) {
+            matches_.emplace(std::move(key), made);
+        } else if (misses_ < kMostKeptMisses) {
+            ++misses_;
+            matches_.emplace(std::move(key), made);
+        }
         return made;
     }
 
@@ -372,9 +401,16 @@ class FreeTypeFontBackend : public FontBackend {
     std::unordered_map<std::string, FT_Face> faces_;
     FontHandle next_ = 1;
     std::unordered_map<std::string, Match> matches_;
+    size_t misses_ = 0;  // choices kept of families not found
+    // The face of each generic family kind, or none.
+    std::map<std::uint8_t, std::optional<std::string>> preferred_;
 };
 
 }  // namespace
+
+std::size_t FontMatchesMade() {
+    return g_matches.load(std::memory_order_relaxed);
+}
 
 std::unique_ptr<FontBackend> MakeFreeTypeFontBackend() {
     auto backend = std::make_unique<FreeTypeFontBackend>();

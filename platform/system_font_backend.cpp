@@ -37,4 +37,10 @@ bool SystemFontBackendIsReal() {
     return System().real;
 }
 
+#if !SVGFILTER_HAVE_FREETYPE
+std::size_t FontMatchesMade() {
+    return 0;
+}
+#endif
+
 }  // namespace platform

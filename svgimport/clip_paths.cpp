@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "content_reuse.h"
 #include "reader_detail.h"
 #include "svgimport/even_odd.h"
 #include "svgimport/path_data.h"
@@ -201,6 +202,8 @@ void WParser::AddClipChild(const WDOMHandle& child, WPath& out, int depth) {
         limitsMet_.clipDepth = true;
         return;
     }
+    // Each element using the clip path draws its content again.
+    if (!SpendDrawnAgain(1)) return;
     const detail::Attributes attributes(child);
     // The child's style is asked for here only: its record goes with the
     // call, so that a clip path of many children holds none of theirs.
@@ -296,9 +299,27 @@ std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, con
         detail::MatrixFrame frame(*this);
         frame.Compose(detail::TransformOf(attributes));
         if (boundingBox) frame.Compose(WMatrix(box->width, 0, 0, box->height, box->x, box->y));
-        path->matrix = Current();
-        for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-            if (child.GetNodeType() == markup::kDOMElementNode) AddClipChild(child, *path, 0);
+        // Content built in this space before is taken again, and counted
+        // again; inside a `use` instance its style may differ, so it is
+        // built anew there.
+        const detail::ContentKey key{NodeIdentity(element), Current(), FontSize(), ViewportWidth(),
+                                     ViewportHeight()};
+        const detail::ReusedContent* kept = uses_ == 0 ? reuse_->Find(key) : nullptr;
+        if (kept != nullptr) {
+            if (SpendDrawnAgain(kept->elements)) path = detail::CopyGeometry(*kept->path);
+        } else {
+            path->matrix = Current();
+            const long before = DrawnAgain();
+            for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+                if (child.GetNodeType() == markup::kDOMElementNode) AddClipChild(child, *path, 0);
+            }
+            // Content cut short by the budget is never taken again.
+            if (uses_ == 0 && !budgetSpent_) {
+                detail::ReusedContent made;
+                made.elements = DrawnAgain() - before;
+                made.path = detail::CopyGeometry(*path);
+                reuse_->Keep(key, std::move(made));
+            }
         }
     }
     // Nothing to show through: the element is clipped away.

@@ -17,6 +17,7 @@ namespace node = svgf::import_node;
 // pixel, finer than any zoom a document is read at.
 constexpr double kFlatness = 64;
 constexpr int kMaxCurveSteps = 256;
+constexpr int kLeastCoarseSteps = 4;
 // Coordinates relative to the path's corner, doubled at midpoints, stay
 // below 2^30, so a difference of two products of differences fits.
 constexpr int64_t kMaxExtent = int64_t{1} << 29;
@@ -57,10 +58,18 @@ bool WithinBox(const Segment& s, Point p) {
 
 struct Flattener {
     double originX, originY;
+    // A quarter of the steps (four at the least) for the first look at a
+    // curved path, which most often shows that nothing meets.
+    bool coarse = false;
     std::vector<std::vector<Point>> rings;
     size_t count = 0;
+    bool curved = false;
 
-    Point Round(double x, double y) const { return {std::llround(x - originX), std::llround(y - originY)}; }
+    // Half away from zero, as llround, without its call.
+    static int64_t Nearest(double v) {
+        return v >= 0 ? static_cast<int64_t>(v + 0.5) : -static_cast<int64_t>(0.5 - v);
+    }
+    Point Round(double x, double y) const { return {Nearest(x - originX), Nearest(y - originY)}; }
 
     void Add(std::vector<Point>& ring, Point p) {
         if (ring.empty() || !(ring.back() == p)) {
@@ -102,8 +111,10 @@ struct Flattener {
         const double x0 = h0.x, y0 = h0.y, x1 = h1.x, y1 = h1.y, x2 = h2.x, y2 = h2.y, x3 = h3.x, y3 = h3.y;
         const double bend = std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2),
                                      std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
-        const int steps = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * bend / kFlatness)), 1.0,
-                                                      static_cast<double>(kMaxCurveSteps)));
+        int steps = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * bend / kFlatness)), 1.0,
+                                                static_cast<double>(kMaxCurveSteps)));
+        if (coarse) steps = std::max(std::min(steps, kLeastCoarseSteps), (steps + 3) / 4);
+        curved = true;
         for (int s = 1; s <= steps; ++s) {
             const double t = static_cast<double>(s) / steps, u = 1 - t;
             const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -118,12 +129,18 @@ struct Meetings {
     const std::vector<Segment>& segments;
     // The vertices and the crossings found so far: lines that cross at one
     // point round it apart by a unit when their pairs compute it apart, so
-    // a crossing that rounds next to a known point takes that point.
+    // a crossing that rounds next to a known point takes that point. Made
+    // at the first crossing: most paths have none.
     std::set<Point> known;
+    bool knownMade = false;
     std::vector<std::pair<size_t, Point>> splits;
     bool met = false;
 
     Point Known(Point p) {
+        if (!knownMade) {
+            for (const Segment& s : segments) known.insert(s.a);
+            knownMade = true;
+        }
         if (known.count(p) != 0) return p;
         for (int64_t dy = -1; dy <= 1; ++dy)
             for (int64_t dx = -1; dx <= 1; ++dx)
@@ -179,9 +196,10 @@ struct Meetings {
 
 // The segments cut wherever others meet them, in order along each, into
 // `pieces`; `met` tells whether any two met but at the join of neighbours,
-// `count` how many cuts were made. False past the budget.
+// `count` how many cuts were made (no pieces are made when none met, unless
+// `piecesWhenApart`). False past the budget.
 bool Cut(const std::vector<Segment>& segments, std::vector<Edge>& pieces, bool& met, double& tests,
-         double mostTests, size_t& count) {
+         double mostTests, size_t& count, bool piecesWhenApart) {
     // Pairs found by sweeping the segments' boxes along the axis they span
     // least (rows of level segments would otherwise all meet along x).
     double spanX = 0, spanY = 0;
@@ -192,28 +210,36 @@ bool Cut(const std::vector<Segment>& segments, std::vector<Edge>& pieces, bool& 
     const bool alongY = spanY < spanX;
     const auto along = [alongY](Point p) { return alongY ? p.y : p.x; };
     const auto across = [alongY](Point p) { return alongY ? p.x : p.y; };
-    std::vector<size_t> order(segments.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto lowOf = [&](size_t i) { return std::min(along(segments[i].a), along(segments[i].b)); };
-    std::sort(order.begin(), order.end(), [&](size_t l, size_t r) { return lowOf(l) < lowOf(r); });
-    Meetings meetings{segments, {}, {}, false};
-    for (const Segment& s : segments) meetings.known.insert(s.a);
+    // Each segment's box, in the order of its low side along the sweep.
+    struct Span {
+        int64_t low, high, acrossLow, acrossHigh;
+        size_t index;
+    };
+    std::vector<Span> order;
+    order.reserve(segments.size());
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
+        order.push_back({std::min(along(s.a), along(s.b)), std::max(along(s.a), along(s.b)),
+                         std::min(across(s.a), across(s.b)), std::max(across(s.a), across(s.b)), i});
+    }
+    std::sort(order.begin(), order.end(),
+              [](const Span& l, const Span& r) { return l.low != r.low ? l.low < r.low : l.index < r.index; });
+    Meetings meetings{segments, {}, false, {}, false};
     for (size_t k = 0; k < order.size(); ++k) {
-        const Segment& s = segments[order[k]];
-        const int64_t highS = std::max(along(s.a), along(s.b));
-        for (size_t m = k + 1; m < order.size() && lowOf(order[m]) <= highS; ++m) {
+        const Span& s = order[k];
+        for (size_t m = k + 1; m < order.size() && order[m].low <= s.high; ++m) {
             if (++tests > mostTests) return false;
-            const Segment& t = segments[order[m]];
-            if (std::max(across(s.a), across(s.b)) < std::min(across(t.a), across(t.b)) ||
-                std::max(across(t.a), across(t.b)) < std::min(across(s.a), across(s.b)))
-                continue;
-            meetings.Test(order[k], order[m]);
+            const Span& t = order[m];
+            if (s.acrossHigh < t.acrossLow || t.acrossHigh < s.acrossLow) continue;
+            meetings.Test(s.index, t.index);
             if (meetings.splits.size() > kMaxSplits) return false;
         }
     }
     met = meetings.met;
     std::vector<std::pair<size_t, Point>>& splits = meetings.splits;
     count = splits.size();
+    // Subpaths that meet nowhere are left as they are: no pieces are needed.
+    if (!met && !piecesWhenApart) return true;
     std::sort(splits.begin(), splits.end(), [&](const auto& l, const auto& r) {
         if (l.first != r.first) return l.first < r.first;
         const Segment& s = segments[l.first];
@@ -318,19 +344,33 @@ bool TraceEvenOddBoundary(std::vector<svgf::HostPoint>& points, std::vector<uint
         highX = std::max<int64_t>(highX, p.x), highY = std::max<int64_t>(highY, p.y);
     }
     if (highX - lowX > kMaxExtent || highY - lowY > kMaxExtent) return false;
-    Flattener flat{static_cast<double>(lowX), static_cast<double>(lowY), {}};
-    if (!flat.Run(points, kinds)) return false;
-
-    std::vector<Segment> segments;
-    for (uint32_t r = 0; r < flat.rings.size(); ++r) {
-        const std::vector<Point>& ring = flat.rings[r];
-        const auto n = static_cast<uint32_t>(ring.size());
-        for (uint32_t i = 0; i < n; ++i) segments.push_back({ring[i], ring[(i + 1) % n], r, i, n});
-    }
+    const auto segmentsOf = [](const Flattener& f) {
+        std::vector<Segment> out;
+        out.reserve(f.count);
+        for (uint32_t r = 0; r < f.rings.size(); ++r) {
+            const std::vector<Point>& ring = f.rings[r];
+            const auto n = static_cast<uint32_t>(ring.size());
+            for (uint32_t i = 0; i < n; ++i) out.push_back({ring[i], ring[(i + 1) % n], r, i, n});
+        }
+        return out;
+    };
     std::vector<Edge> pieces;
     bool met = false;
     size_t splits = 0;
-    if (!Cut(segments, pieces, met, tests, mostPairTests, splits) || !met) return false;
+    // Curves are looked at with fewer chords first: subpaths whose coarse
+    // outlines meet nowhere are left as they are (curves that meet only
+    // closer than the coarse chords stray are taken as apart), and only
+    // those that meet are cut along their fine outlines.
+    Flattener flat{static_cast<double>(lowX), static_cast<double>(lowY), true, {}};
+    if (!flat.Run(points, kinds)) return false;
+    if (flat.curved) {
+        if (!Cut(segmentsOf(flat), pieces, met, tests, mostPairTests, splits, false) || !met) return false;
+        pieces.clear();
+        flat = Flattener{static_cast<double>(lowX), static_cast<double>(lowY), false, {}};
+        if (!flat.Run(points, kinds)) return false;
+    }
+    std::vector<Segment> segments = segmentsOf(flat);
+    if (!Cut(segments, pieces, met, tests, mostPairTests, splits, false) || !met) return false;
     // A rounded crossing moves its pieces off their lines by under a unit,
     // which can make them cross others anew: those are cut in turn.
     for (int round = 0; round < kMaxRounds && splits > 0; ++round) {
@@ -338,7 +378,7 @@ bool TraceEvenOddBoundary(std::vector<svgf::HostPoint>& points, std::vector<uint
         for (size_t i = 0; i < pieces.size(); ++i)
             segments.push_back({pieces[i].from, pieces[i].to, static_cast<uint32_t>(i), 0, 1});
         pieces.clear();
-        if (!Cut(segments, pieces, met, tests, mostPairTests, splits)) return false;
+        if (!Cut(segments, pieces, met, tests, mostPairTests, splits, true)) return false;
     }
     // Copies of one piece, either way round, side by side: between them
     // an even number leaves both sides alike.

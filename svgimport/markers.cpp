@@ -147,10 +147,7 @@ bool WParser::DrawMarker(const MarkerPlacement& marker, const WPathVertex& verte
     const double scale = marker.strokeUnits ? strokeWidth : 1;
     if (!(scale > 0) || !std::isfinite(scale)) return true;
     // Each instance counts, so that a path of many vertices ends too.
-    if (++instanced_ > limits_.instanced) {
-        limitsMet_.instanced = true;
-        return false;
-    }
+    if (!SpendDrawnAgain(1)) return false;
     // A marker met again inside itself (through a shape of its content) is
     // not drawn.
     detail::Visit visit(drawing_, marker.element);

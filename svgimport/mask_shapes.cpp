@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content_reuse.h"
 #include "reader_detail.h"
 #include "stroke_outline.h"
 #include "svgimport/even_odd.h"
@@ -37,8 +38,6 @@ struct MaskPieces {
     // points tested against outlines.
     long comparisons = 0;
     double insideSteps = 0;
-    int uses = 0;        // `use` instances open
-    long instanced = 0;  // elements met inside them
     double level = 1;    // the level of the largest shape that shows
     double largest = -1;
     std::optional<svgf::HostBox> reach;  // the box of all that shows
@@ -189,11 +188,9 @@ void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, dou
         limitsMet_.clipDepth = true;
         return;
     }
-    // Instances of instances multiply: they count against the drawing's bound.
-    if (out.uses > 0 && ++out.instanced > limits_.instanced) {
-        limitsMet_.instanced = true;
-        return;
-    }
+    // Each element using the mask draws its content again (instances of
+    // instances multiply).
+    if (!SpendDrawnAgain(1)) return;
     const detail::Attributes attributes(child);
     const detail::StyleRelease release(styles_, child);
     const WComputedStyle style = StyleOf(child);
@@ -220,9 +217,7 @@ void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, dou
         ForgetStyle();
         {
             const detail::InstanceScope instance(styles_, child, target);
-            ++out.uses;
             AddMaskChild(target, out, within, depth + 1);
-            --out.uses;
         }
         ForgetStyle();
         return;
@@ -298,8 +293,33 @@ std::unique_ptr<WClippath> WParser::BuildMaskClip(const WDOMHandle& element, con
     {
         detail::MatrixFrame frame(*this);
         if (contentBox) frame.Compose(WMatrix(box->width, 0, 0, box->height, box->x, box->y));
-        for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling())
-            AddMaskChild(child, pieces, 1, 0);
+        // Content built in this space before is taken again, and counted
+        // again (not so inside a `use` instance, whose styles may differ).
+        const detail::ContentKey key{NodeIdentity(element), Current(), FontSize(), ViewportWidth(),
+                                     ViewportHeight()};
+        const detail::ReusedContent* kept = uses_ == 0 ? reuse_->Find(key) : nullptr;
+        if (kept != nullptr) {
+            if (SpendDrawnAgain(kept->elements)) {
+                pieces.shape = detail::CopyGeometry(*kept->path);
+                pieces.level = kept->level;
+                pieces.reach = kept->reach;
+                pieces.unreadable = kept->unreadable;
+            }
+        } else {
+            const long before = DrawnAgain();
+            for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling())
+                AddMaskChild(child, pieces, 1, 0);
+            // Content cut short by the budget is never taken again.
+            if (uses_ == 0 && !budgetSpent_) {
+                detail::ReusedContent made;
+                made.elements = DrawnAgain() - before;
+                made.path = detail::CopyGeometry(*pieces.shape);
+                made.level = pieces.level;
+                made.reach = pieces.reach;
+                made.unreadable = pieces.unreadable;
+                reuse_->Keep(key, std::move(made));
+            }
+        }
     }
     if (pieces.unreadable) return nullptr;
     auto clip = std::make_unique<WClippath>();

@@ -323,14 +323,32 @@ void WUserBounds::Add(WPoint p) {
     high = {std::max(high.x, p.x), std::max(high.y, p.y)};
 }
 
+namespace {
+
+// Long data is given room for as many points as it can hold in the common
+// case (a point takes two characters at the least, "h1"; arcs may give
+// more): a growing array would hold twice its points at each move, and
+// pages of the room it does not use are never touched.
+constexpr size_t kRoomFrom = 1 << 16;
+
+void MakeRoom(WPath& path, size_t points) {
+    path.points.reserve(path.points.size() + points);
+    path.kinds.reserve(path.kinds.size() + points);
+}
+
+}  // namespace
+
 void ReadPathData(std::string_view data, const WMatrix& toHost, WPath& path, WUserBounds* bounds,
                   WPathVertices* vertices) {
+    if (data.size() >= kRoomFrom) MakeRoom(path, data.size() / 2 + 1);
     PathReader(data, toHost, path, bounds, vertices).Read();
 }
 
 void ReadPoints(std::string_view text, const WMatrix& toHost, WPath& path, bool closed, WUserBounds* bounds,
                 WPathVertices* vertices) {
     const size_t first = path.points.size();
+    // A pair takes three characters at the least ("1,2 " less its blank).
+    if (text.size() >= kRoomFrom) MakeRoom(path, text.size() / 3 + 1);
     size_t pos = 0;
     const auto number = [&](double* out) {
         while (pos < text.size() && IsSeparator(text[pos])) ++pos;

@@ -6,6 +6,7 @@
 #include <any>
 #include <cmath>
 
+#include "content_reuse.h"
 #include "reader_detail.h"
 #include "stroke_outline.h"
 #include "svgimport/path_data.h"
@@ -73,7 +74,7 @@ const void* NodeIdentity(const WDOMHandle& node) {
 }
 
 WParser::WParser(const WDOMHandle& document, WStyleSource* styles, WReadLimits limits)
-    : document_(document), styles_(styles), limits_(limits) {
+    : document_(document), styles_(styles), limits_(limits), reuse_(std::make_unique<detail::ContentReuse>()) {
     WDOMHandle element;
     for (WDOMHandle child = document_.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         if (child.GetNodeType() == markup::kDOMElementNode) {
@@ -164,8 +165,10 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
     std::vector<std::string> lines;
     const std::string depth = std::to_string(kMaxDepth);
     const std::pair<bool, std::string> bounds[] = {
-        {limitsMet_.instanced, "drawing stopped after " + std::to_string(limits_.instanced) +
-                                   " elements inside `use` and marker instances; the rest was left out"},
+        {limitsMet_.drawnAgain, "drawing stopped after " + std::to_string(DrawnAgainBudget()) +
+                                    " elements drawn again through references (`use` and marker instances, "
+                                    "pattern tiles, clip paths and masks for each element using them); the rest "
+                                    "was left out"},
         {limitsMet_.nestedBuilds, "an element's style stopped after " + std::to_string(limits_.nestedBuilds) +
                                       " nested definitions; the rest was left out"},
         {limitsMet_.depth, "elements or references nested deeper than " + depth + " levels were left out"},
@@ -199,12 +202,35 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
     return lines;
 }
 
+long WParser::DrawnAgainBudget() const {
+    const double budget = static_cast<double>(limits_.drawnAgain) +
+                          static_cast<double>(limits_.perElement) * static_cast<double>(elements_);
+    return static_cast<long>(std::clamp(budget, 0.0, 1e15));
+}
+
+bool WParser::SpendDrawnAgain(long count) {
+    if (!budgetSpent_ && count <= DrawnAgainBudget() - drawnAgain_) {
+        drawnAgain_ += count;
+        return true;
+    }
+    budgetSpent_ = true;
+    limitsMet_.drawnAgain = true;
+    return false;
+}
+
+void WParser::BeginPass() {
+    drawnAgain_ = 0;
+    budgetSpent_ = false;
+    reuse_->Clear();
+}
+
 int32_t WParser::Parse(WCanvas* canvas) {
     if (canvas == nullptr || !rooted_) return 0;
+    elements_ = 0;
     IndexIds(root_, 0, ids_);
     if (measureWidth_ || measureHeight_) MeasureRoot();
     canvas_ = canvas;
-    instanced_ = 0;
+    BeginPass();
     if (Displayed(root_)) {
         detail::Visit visit(drawing_, root_);
         DrawRoot();
@@ -220,7 +246,7 @@ void WParser::MeasureRoot() {
     // far corner gives the missing sides.
     detail::BoundsCanvas bounds;
     canvas_ = &bounds;
-    instanced_ = 0;
+    BeginPass();
     {
         detail::Visit visit(drawing_, root_);
         DrawRoot();
@@ -235,6 +261,7 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     const uint16_t type = node.GetNodeType();
     if (type == markup::kDOMDocumentNode) throw WParserException();
     if (type != markup::kDOMElementNode || depth > kMaxDepth) return;
+    ++elements_;
     const detail::Attributes attributes(node);
     const size_t scope = namespaces_.size();
     NoteName(node, attributes);
@@ -273,10 +300,7 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
         if (visit.TooDeep()) limitsMet_.depth = true;
         return 0;
     }
-    if (uses_ > 0 && ++instanced_ > limits_.instanced) {
-        limitsMet_.instanced = true;
-        return 0;
-    }
+    if ((uses_ > 0 || tiles_ > 0) && !SpendDrawnAgain(1)) return 0;
     // Elements of other namespaces, and those whose conditions fail, draw
     // nothing.
     {
@@ -461,7 +485,11 @@ int32_t WParser::DrawPatternTile(const WPatternTile& tile) {
         // filled object's transparency applies to the whole fill.
         opacity_ = 1;
         detail::Visit visit(drawing_, *node);
+        // Each tile's content counts as drawn again, however often the
+        // host asks for it.
+        ++tiles_;
         if (visit.Entered()) WalkChildren(*node);
+        --tiles_;
     }
     opacity_ = opacity;
     canvas_ = saved;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "content_reuse.h"
 #include "reader_detail.h"
 #include "stroke_outline.h"
 #include "svgimport/path_data.h"
@@ -382,14 +383,29 @@ std::unique_ptr<WMask> WParser::BuildMask(const WDOMHandle& element, const WBox*
         mask->width = {std::fabs(b.x - a.x), unit::kHost};
         mask->height = {std::fabs(b.y - a.y), unit::kHost};
     }
-    for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-        // A later rectangle replaces an earlier one.
-        if (KindOf(child) == element::kRect) {
+    // A later rectangle replaces an earlier one: the last one shown is the
+    // content. Which one that is is looked for once for all the mask's
+    // users (outside `use` instances, whose styles may differ).
+    const markup::WDOMHandle* found = uses_ == 0 ? reuse_->FindMaskRectangle(NodeIdentity(element)) : nullptr;
+    if (found != nullptr) {
+        if (!found->IsNull()) mask->content = BuildRectangle(*found);
+        if (!found->IsNull() && styles_ != nullptr) styles_->Release(*found);
+    } else {
+        std::vector<WDOMHandle> rectangles;
+        for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            if (KindOf(child) == element::kRect) rectangles.push_back(child);
+        }
+        WDOMHandle shown;
+        for (auto at = rectangles.rbegin(); at != rectangles.rend() && shown.IsNull(); ++at) {
+            const WDOMHandle& child = *at;
             auto rectangle = BuildRectangle(child);
-            if (rectangle != nullptr && rectangle->presentation.visible && rectangle->presentation.displayed)
+            if (rectangle != nullptr && rectangle->presentation.visible && rectangle->presentation.displayed) {
                 mask->content = std::move(rectangle);
+                shown = child;
+            }
             if (styles_ != nullptr) styles_->Release(child);
         }
+        if (uses_ == 0) reuse_->KeepMaskRectangle(NodeIdentity(element), shown);
     }
     // A gradient's rectangle makes a fountain of levels over the region;
     // other content a clip of its shapes.

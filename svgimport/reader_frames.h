@@ -43,7 +43,9 @@ std::optional<WBox> WParser::MeasureContent(Body body) {
     constexpr double k = static_cast<double>(kHostUnitsPerInch) / kUserUnitsPerInch;
     detail::BoundsCanvas bounds(false);
     WCanvas* const canvas = canvas_;
-    const long instanced = instanced_;
+    // Measuring spends nothing of the budget of content drawn again.
+    const long drawnAgain = drawnAgain_;
+    const bool budgetSpent = budgetSpent_, budgetMet = limitsMet_.drawnAgain;
     canvas_ = &bounds;
     measuring_ = true;
     {
@@ -54,7 +56,9 @@ std::optional<WBox> WParser::MeasureContent(Body body) {
     }
     measuring_ = false;
     canvas_ = canvas;
-    instanced_ = instanced;
+    drawnAgain_ = drawnAgain;
+    budgetSpent_ = budgetSpent;
+    limitsMet_.drawnAgain = budgetMet;
     if (!bounds.Any()) return std::nullopt;
     return WBox{bounds.Left() / k, -bounds.Top() / k, (bounds.Right() - bounds.Left()) / k,
                 (bounds.Top() - bounds.Bottom()) / k};

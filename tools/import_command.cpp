@@ -94,23 +94,12 @@ std::string OnDocument(const std::string& svgPath, const std::string& text) {
 
 // Each text once, in the order first met, with how often it came (a warning
 // about each of thousands of nested groups is told once).
-std::vector<std::pair<std::string, size_t>> Tally(const std::vector<std::string>& texts) {
-    std::vector<std::pair<std::string, size_t>> tally;
-    for (const std::string& text : texts) {
-        auto same = std::find_if(tally.begin(), tally.end(), [&](const auto& t) { return t.first == text; });
-        if (same == tally.end()) {
-            tally.emplace_back(text, 1);
-        } else {
-            ++same->second;
-        }
+void TellOnce(std::ostream& err, const host::import::WarningList& warnings) {
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        err << "svgfilter: " << warnings.at(i);
+        if (warnings.Times(i) > 1) err << " (" << warnings.Times(i) << " times)";
+        err << '\n';
     }
-    return tally;
-}
-
-void TellOnce(std::ostream& err, const std::string& text, size_t times) {
-    err << "svgfilter: " << text;
-    if (times > 1) err << " (" << times << " times)";
-    err << '\n';
 }
 
 }  // namespace
@@ -190,7 +179,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const double importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string failure;
     // The module's warnings and the host's, told once each.
-    std::vector<std::string> warnings;
+    host::import::WarningList warnings;
     for (const std::string& line : messages) {
         if (line.compare(0, kImportErrorBox.size(), kImportErrorBox) == 0) {
             failure = line.substr(kImportErrorBox.size());
@@ -201,7 +190,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
     }
     if (imported == 0) {
-        for (const auto& [warning, times] : Tally(warnings)) TellOnce(err, warning, times);
+        TellOnce(err, warnings);
         if (failure.empty()) {
             failure = svgPath + ": the module could not import the document";
             if (standIn.Context().errorCode != 0)
@@ -214,8 +203,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         Tell(err, svgPath, "the import left the host unbalanced: " + balance.problems.front());
         return 1;
     }
-    for (const std::string& warning : import.Warnings()) warnings.push_back(OnDocument(svgPath, warning));
-    for (const auto& [warning, times] : Tally(warnings)) TellOnce(err, warning, times);
+    const host::import::WarningList& hostWarnings = import.Warnings();
+    for (size_t i = 0; i < hostWarnings.size(); ++i)
+        warnings.push_back(OnDocument(svgPath, hostWarnings.at(i)), hostWarnings.Times(i));
+    TellOnce(err, warnings);
     const auto writing = std::chrono::steady_clock::now();
     if (!import.WriteDescription(outputPath, &error)) {
         err << "svgfilter: " << error << '\n';

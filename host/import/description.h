@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@
 
 namespace host::import {
 
-using Warnings = std::vector<std::string>;
+using Warnings = WarningList;
 
 // Pattern tiles whose objects would stand deeper than this are not drawn.
 inline constexpr int kMaxTileLevel = 90;
@@ -81,11 +83,53 @@ std::string StyleMembers(const svgf::HostAttributes* attributes, int level, Tile
                          Warnings& warnings);
 std::string ColourJson(const svgf::ColorRecord& colour);
 
-// The nodes arrays of a path: more than one when it holds more points than
-// a described path may (its subpaths then spread over several paths). None
-// for a path without points.
-std::vector<std::string> PathNodes(const svgf::HostPoint* points, const uint8_t* kinds, size_t count,
-                                   svgf::HostPoint offset, Warnings& warnings);
+// One node of a described path: 'M', 'L', 'C' or 'Z' and its points.
+struct PathNode {
+    char command;
+    svgf::HostPoint p[3];
+    int count;
+};
+
+// The nodes arrays of a path, made as they are written: more than one when
+// it holds more points than a described path may (its subpaths then
+// spread over several paths, whole where they fit); none for a path
+// without points. The path is read as it goes, so that a path of millions
+// of points is never held as nodes or as text.
+class PathNodeRuns {
+  public:
+    PathNodeRuns(const svgf::HostPoint* points, const uint8_t* kinds, size_t count, svgf::HostPoint offset);
+    ~PathNodeRuns();
+    PathNodeRuns(const PathNodeRuns&) = delete;
+    PathNodeRuns& operator=(const PathNodeRuns&) = delete;
+
+    // Whether a run is left.
+    bool More() const;
+    // Appends the next run's nodes array to `out`, handing `out` to `spill`
+    // (which empties it) whenever it has grown long; false when none is left.
+    bool Next(std::string& out, const std::function<void(std::string&)>& spill = {});
+    size_t Runs() const { return runs_; }
+    // The kind bytes did not follow one another (known once all was read).
+    bool Malformed() const;
+
+  private:
+    class NodeStream;
+    void MeasureSubpath();
+
+    svgf::HostPoint offset_;
+    // One reader looks a subpath ahead (its size), the other writes it.
+    std::unique_ptr<NodeStream> ahead_;
+    std::unique_ptr<NodeStream> emit_;
+    PathNode aheadNode_{};
+    bool haveAhead_ = false;
+    bool subpathReady_ = false;
+    size_t subpathPoints_ = 0;
+    size_t subpathNodes_ = 0;
+    size_t leftInSubpath_ = 0;
+    bool carry_ = false;
+    PathNode carried_{};
+    svgf::HostPoint last_{0, 0};
+    size_t runs_ = 0;
+};
 
 // A box as "\"x\": ..., \"y\": ..., \"width\": ..., \"height\": ..." (lower-left corner).
 std::string AreaMembers(const svgf::HostRect& box, svgf::HostPoint offset);

@@ -13,11 +13,7 @@ namespace {
 // The most points one described path may hold.
 constexpr size_t kMaxPathPoints = 65535;
 
-struct Node {
-    char command;  // 'M', 'L', 'C' or 'Z'
-    svgf::HostPoint p[3];
-    int count;  // points
-};
+using Node = PathNode;
 
 void AppendInt(std::string& out, int64_t v) {
     char digits[24];
@@ -39,109 +35,176 @@ void AppendNode(std::string& out, const Node& n, svgf::HostPoint offset) {
     out += ']';
 }
 
-// The kind bytes read as nodes: a move, a line, two controls and a curve's
-// end, and the close bit after the node (or the curve) it marks. Controls
-// that do not come in twos before an end are taken as lines, and a path
-// that does not begin with a move begins with one at its first point.
-std::vector<Node> ReadNodes(const svgf::HostPoint* points, const uint8_t* kinds, size_t count,
-                            Warnings& warnings) {
-    std::vector<Node> nodes;
-    nodes.reserve(count);
-    std::vector<svgf::HostPoint> controls;
-    bool malformed = false;
-    bool closePending = false;
-    auto flushControls = [&] {
-        for (svgf::HostPoint c : controls) nodes.push_back({nodes.empty() ? 'M' : 'L', {c}, 1});
-        if (!controls.empty()) malformed = true;
-        controls.clear();
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t kind = kinds[i];
+}  // namespace
+
+// The kind bytes read as nodes, one input point at a time: a move, a line,
+// two controls and a curve's end, and the close bit after the node (or
+// the curve) it marks. Controls that do not come in twos before an end are
+// taken as lines, and a path that does not begin with a move begins with
+// one at its first point.
+class PathNodeRuns::NodeStream {
+  public:
+    NodeStream(const svgf::HostPoint* points, const uint8_t* kinds, size_t count)
+        : points_(points), kinds_(kinds), count_(count) {}
+
+    bool Next(Node& node) {
+        while (queued_ == 0) {
+            if (!Step()) return false;
+        }
+        node = queue_[head_];
+        head_ = (head_ + 1) % kQueue;
+        --queued_;
+        return true;
+    }
+    bool Malformed() const { return malformed_; }
+
+  private:
+    // One input point pushes four nodes at the most.
+    static constexpr size_t kQueue = 8;
+
+    void Push(const Node& node) {
+        queue_[(head_ + queued_) % kQueue] = node;
+        ++queued_;
+        any_ = true;
+    }
+    void FlushControls() {
+        for (size_t k = 0; k < controls_; ++k) Push({any_ ? 'L' : 'M', {points_[controlStart_ + k]}, 1});
+        if (controls_ > 0) malformed_ = true;
+        controls_ = 0;
+    }
+    // Reads the next input point; false once all were read.
+    bool Step() {
+        if (at_ >= count_) {
+            if (finished_) return false;
+            finished_ = true;
+            FlushControls();
+            return true;
+        }
+        const size_t i = at_++;
+        const uint8_t kind = kinds_[i];
         const uint8_t role = kind & svgf::node::kRoleMask;
         const bool close = (kind & svgf::node::kClose) != 0;
         if (role == svgf::node::kControl) {
-            controls.push_back(points[i]);
-            closePending = closePending || close;
-            if (controls.size() > 2) {
-                nodes.push_back({nodes.empty() ? 'M' : 'L', {controls.front()}, 1});
-                controls.erase(controls.begin());
-                malformed = true;
+            // Controls run on in the input: the pending ones end at this one.
+            if (controls_ == 0) controlStart_ = i;
+            ++controls_;
+            closePending_ = closePending_ || close;
+            if (controls_ > 2) {
+                Push({any_ ? 'L' : 'M', {points_[controlStart_]}, 1});
+                ++controlStart_;
+                --controls_;
+                malformed_ = true;
             }
-            continue;
+            return true;
         }
-        if (role == svgf::node::kCurveEnd && controls.size() == 2) {
-            nodes.push_back({'C', {controls[0], controls[1], points[i]}, 3});
-            controls.clear();
+        if (role == svgf::node::kCurveEnd && controls_ == 2) {
+            Push({'C', {points_[controlStart_], points_[controlStart_ + 1], points_[i]}, 3});
+            controls_ = 0;
         } else {
-            flushControls();
-            const bool move = role == svgf::node::kMove || nodes.empty();
-            if (role == svgf::node::kCurveEnd) malformed = true;
-            if (nodes.empty() && role != svgf::node::kMove) malformed = true;
-            nodes.push_back({move ? 'M' : 'L', {points[i]}, 1});
+            FlushControls();
+            const bool move = role == svgf::node::kMove || !any_;
+            if (role == svgf::node::kCurveEnd) malformed_ = true;
+            if (!any_ && role != svgf::node::kMove) malformed_ = true;
+            Push({move ? 'M' : 'L', {points_[i]}, 1});
         }
-        if (close || closePending) nodes.push_back({'Z', {}, 0});
-        closePending = false;
+        if (close || closePending_) Push({'Z', {}, 0});
+        closePending_ = false;
+        return true;
     }
-    flushControls();
-    if (malformed) warnings.push_back("a path's kind bytes did not follow one another; stray points went as lines");
-    return nodes;
+
+    const svgf::HostPoint* points_;
+    const uint8_t* kinds_;
+    size_t count_;
+    size_t at_ = 0;
+    size_t controlStart_ = 0;
+    size_t controls_ = 0;
+    bool closePending_ = false;
+    bool any_ = false;  // a node was made
+    bool finished_ = false;
+    bool malformed_ = false;
+    Node queue_[kQueue] = {};
+    size_t head_ = 0;
+    size_t queued_ = 0;
+};
+
+PathNodeRuns::PathNodeRuns(const svgf::HostPoint* points, const uint8_t* kinds, size_t count,
+                           svgf::HostPoint offset)
+    : offset_(offset) {
+    if (points == nullptr || kinds == nullptr || count == 0) count = 0;
+    ahead_ = std::make_unique<NodeStream>(points, kinds, count);
+    emit_ = std::make_unique<NodeStream>(points, kinds, count);
+    haveAhead_ = ahead_->Next(aheadNode_);
 }
 
-// Cuts the nodes into runs of at most kMaxPathPoints points, whole subpaths
-// each where they fit; a subpath longer than a run is cut, each piece
-// starting where the last one ended.
-std::vector<std::vector<Node>> Chunks(const std::vector<Node>& nodes) {
-    size_t total = 0;
-    for (const Node& n : nodes) total += n.count;
-    if (total <= kMaxPathPoints) return {nodes};
-    std::vector<std::vector<Node>> chunks(1);
+PathNodeRuns::~PathNodeRuns() = default;
+
+bool PathNodeRuns::More() const {
+    return carry_ || subpathReady_ || leftInSubpath_ > 0 || haveAhead_;
+}
+
+bool PathNodeRuns::Malformed() const {
+    return emit_->Malformed();
+}
+
+void PathNodeRuns::MeasureSubpath() {
+    // A subpath: its move and the nodes up to the next move.
+    subpathPoints_ = static_cast<size_t>(aheadNode_.count);
+    subpathNodes_ = 1;
+    while ((haveAhead_ = ahead_->Next(aheadNode_)) && aheadNode_.command != 'M') {
+        subpathPoints_ += static_cast<size_t>(aheadNode_.count);
+        ++subpathNodes_;
+    }
+    subpathReady_ = true;
+}
+
+bool PathNodeRuns::Next(std::string& out, const std::function<void(std::string&)>& spill) {
+    if (!More()) return false;
+    constexpr size_t kSpillAt = 1 << 16;
+    out += '[';
     size_t points = 0;
-    for (size_t start = 0; start < nodes.size();) {
-        size_t end = start + 1;
-        size_t subpathPoints = nodes[start].count;
-        while (end < nodes.size() && nodes[end].command != 'M') subpathPoints += nodes[end++].count;
-        if (points > 0 && points + subpathPoints > kMaxPathPoints) {
-            chunks.emplace_back();
-            points = 0;
-        }
-        svgf::HostPoint last{0, 0};
-        for (size_t i = start; i < end; ++i) {
-            const Node& n = nodes[i];
-            if (points + n.count > kMaxPathPoints) {
-                chunks.emplace_back();
-                chunks.back().push_back({'M', {last}, 1});
-                points = 1;
+    bool first = true;
+    const auto write = [&](const Node& n) {
+        if (!first) out += ", ";
+        first = false;
+        AppendNode(out, n, offset_);
+        points += static_cast<size_t>(n.count);
+        if (n.count > 0) last_ = n.p[n.count - 1];
+        if (out.size() >= kSpillAt && spill) spill(out);
+    };
+    if (carry_) {
+        // A subpath longer than a run goes on from where the last run ended.
+        write({'M', {last_}, 1});
+        write(carried_);
+        carry_ = false;
+    }
+    while (true) {
+        if (leftInSubpath_ == 0) {
+            if (!subpathReady_) {
+                if (!haveAhead_) break;
+                MeasureSubpath();
             }
-            chunks.back().push_back(n);
-            points += n.count;
-            if (n.count > 0) last = n.p[n.count - 1];
+            // Whole subpaths each where they fit.
+            if (points > 0 && points + subpathPoints_ > kMaxPathPoints) break;
+            subpathReady_ = false;
+            leftInSubpath_ = subpathNodes_;
+            last_ = {0, 0};
         }
-        start = end;
-    }
-    return chunks;
-}
-
-}  // namespace
-
-std::vector<std::string> PathNodes(const svgf::HostPoint* points, const uint8_t* kinds, size_t count,
-                                   svgf::HostPoint offset, Warnings& warnings) {
-    std::vector<std::string> out;
-    if (points == nullptr || kinds == nullptr || count == 0) return out;
-    const std::vector<Node> nodes = ReadNodes(points, kinds, count, warnings);
-    const std::vector<std::vector<Node>> chunks = Chunks(nodes);
-    if (chunks.size() > 1) warnings.push_back("a path of " + Int(count) + " points went as " +
-                                              Int(chunks.size()) + " paths");
-    for (const std::vector<Node>& chunk : chunks) {
-        std::string text = "[";
-        text.reserve(16 + chunk.size() * 64);
-        for (size_t i = 0; i < chunk.size(); ++i) {
-            if (i > 0) text += ", ";
-            AppendNode(text, chunk[i], offset);
+        Node n;
+        if (!emit_->Next(n)) {
+            leftInSubpath_ = 0;
+            break;
         }
-        text += ']';
-        out.push_back(std::move(text));
+        --leftInSubpath_;
+        if (points + static_cast<size_t>(n.count) > kMaxPathPoints) {
+            carried_ = n;
+            carry_ = true;
+            break;
+        }
+        write(n);
     }
-    return out;
+    out += ']';
+    ++runs_;
+    return true;
 }
 
 std::string AreaMembers(const svgf::HostRect& box, svgf::HostPoint offset) {

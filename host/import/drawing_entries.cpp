@@ -43,6 +43,9 @@ class HostClock {
     static inline thread_local int depth_ = 0;
 };
 
+constexpr const char* kMalformedPath =
+    "a path's kind bytes did not follow one another; stray points went as lines";
+
 // The longest text a text entry may carry.
 constexpr int32_t kMaxTextLength = 1 << 20;
 
@@ -201,11 +204,17 @@ void ImportHost::OnPushClip(HostHandle handle, const svgf::HostClipRecord* clip,
         shape = "{\"kind\": \"rectangle\", " + AreaMembers(HostRect{r[1], r[0], r[3], r[2]}, offset) + "}";
     } else if (clip != nullptr && clip->clip.kind == svgf::kClipPath) {
         const auto& p = clip->clip.shape.path;
-        const std::vector<std::string> nodes = PathNodes(p.points, p.nodeTypes, p.nodeCount, offset, warnings_);
-        if (nodes.size() > 1) warnings_.push_back("a clip path was cut to its first 65535 points");
-        // A path without points clips everything away.
-        shape = nodes.empty() ? "{\"kind\": \"rectangle\", " + AreaMembers(HostRect{0, 0, 0, 0}, offset) + "}"
-                              : "{\"kind\": \"path\", \"nodes\": " + nodes.front() + "}";
+        PathNodeRuns nodes(p.points, p.nodeTypes, p.nodeCount, offset);
+        if (!nodes.More()) {
+            // A path without points clips everything away.
+            shape = "{\"kind\": \"rectangle\", " + AreaMembers(HostRect{0, 0, 0, 0}, offset) + "}";
+        } else {
+            shape = "{\"kind\": \"path\", \"nodes\": ";
+            nodes.Next(shape);
+            shape += '}';
+            if (nodes.More()) warnings_.push_back("a clip path was cut to its first 65535 points");
+            else if (nodes.Malformed()) warnings_.push_back(kMalformedPath);
+        }
     } else {
         warnings_.push_back("a clip of kind " + Int(clip != nullptr ? clip->clip.kind : 0) +
                             " clips nothing here");
@@ -283,8 +292,8 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
     }
     Target* target = FindTarget(handle, "a path drawn");
     if (target == nullptr) return;
-    const std::vector<std::string> nodes = PathNodes(points, kinds, count, OffsetOf(*target), warnings_);
-    if (nodes.empty()) {
+    PathNodeRuns nodes(points, kinds, count, OffsetOf(*target));
+    if (!nodes.More()) {
         warnings_.push_back("a path without points was left out");
         return;
     }
@@ -300,18 +309,23 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
          box->bottom != bounds.bottom)) {
         style += ", \"fillBox\": {" + AreaMembers(*box, OffsetOf(*target)) + "}";
     }
-    for (const std::string& chunk : nodes) {
-        // Made in one piece: a path's nodes are long, and each sum of
-        // strings copied them again.
-        static constexpr std::string_view kHead = "{\"kind\": \"path\", \"nodes\": ";
-        std::string item;
-        item.reserve(kHead.size() + chunk.size() + style.size() + 1);
-        item += kHead;
-        item += chunk;
+    // Written as the nodes are made: a path of millions of points is held
+    // neither as nodes nor as text.
+    std::string item;
+    while (nodes.More()) {
+        TextSink& sink = BeginItem(*target, attributes);
+        item = "{\"kind\": \"path\", \"nodes\": ";
+        nodes.Next(item, [&](std::string& text) {
+            sink.Append(text);
+            text.clear();
+        });
         item += style;
         item += '}';
-        AddItem(*target, std::move(item), attributes);
+        sink.Append(item);
     }
+    if (nodes.Runs() > 1)
+        warnings_.push_back("a path of " + Int(count) + " points went as " + Int(nodes.Runs()) + " paths");
+    if (nodes.Malformed()) warnings_.push_back(kMalformedPath);
     Extend(*target, bounds);
 }
 

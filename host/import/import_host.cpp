@@ -266,9 +266,13 @@ std::string ImportHost::Style(Target& target, svgf::HostHandle handle, const svg
 }
 
 void ImportHost::AddItem(Target& target, std::string json, const svgf::HostAttributes* attributes) {
+    BeginItem(target, attributes).Append(json);
+}
+
+TextSink& ImportHost::BeginItem(Target& target, const svgf::HostAttributes* attributes) {
     BeginMember(Writing(target), LinkOf(attributes), target.text);
-    target.text.Append(json);
     ++drawn_;
+    return target.text;
 }
 
 void ImportHost::Extend(const Target& target, const svgf::HostRect& box) {

@@ -513,4 +513,41 @@ TEST(ImportHostLifetime, TheHostsDefaultsComeBackWithoutTheImportSide) {
     EXPECT_EQ(plain.Context().callbackRecord, nullptr);
 }
 
+
+// A subpath longer than a described path goes on in the next from where
+// the last one ended; the text is made as it is written, never whole.
+TEST_F(ImportHostTest, ASubpathLongerThanADescribedPathGoesOnWhereTheLastEnded) {
+    std::vector<HostPoint> points;
+    std::vector<uint8_t> kinds;
+    constexpr int kPoints = 150000;
+    for (int i = 0; i < kPoints; ++i) {
+        points.push_back({i, i % 2});
+        kinds.push_back(i == 0 ? import_node::kMove : import_node::kLine);
+    }
+    AsModule([&] { calls.Path(calls.Handle(), Attributes(NoFill(), Outline(true, 10)), points, kinds); });
+    const host::Drawing drawing = ReadBack();
+    const auto& objects = drawing.layers.at(0).objects;
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].points.size(), 65535u);
+    EXPECT_EQ(objects[1].points.size(), 65535u);
+    EXPECT_EQ(objects[1].points.front().x, objects[0].points.back().x);
+    EXPECT_EQ(objects[2].points.front().x, objects[1].points.back().x);
+    EXPECT_EQ(objects[2].points.back().x, kPoints - 1);
+    ASSERT_EQ(import.Warnings().size(), 1u);
+    EXPECT_EQ(import.Warnings().at(0), "a path of 150000 points went as 3 paths");
+}
+
+// A warning met for each of many objects is kept once, with its count.
+TEST(WarningList, KeepsEachWarningOnceWithItsCount) {
+    host::import::WarningList warnings;
+    for (int i = 0; i < 100000; ++i) warnings.push_back(i % 2 == 0 ? "tile left empty" : "path cut");
+    warnings.push_back("once");
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings.at(0), "tile left empty");
+    EXPECT_EQ(warnings.Times(0), 50000u);
+    EXPECT_EQ(warnings.Times(1), 50000u);
+    EXPECT_EQ(warnings.back(), "once");
+    EXPECT_EQ(warnings.Times(2), 1u);
+}
+
 }  // namespace

@@ -249,6 +249,21 @@ TEST(CrossingNone, NestedCirclesKeepTheirCurves) {
     EXPECT_EQ(path.kinds, kinds);
 }
 
+// Curved subpaths that meet nowhere cost the look at their coarse chords
+// only: less than the fine cut of the same circles where they do meet.
+TEST(CrossingNone, CurvesApartAreLookedAtWithCoarseChords) {
+    const auto spent = [](Path path) {
+        SVG::WEvenOddBudget budget;
+        const double start = budget.tests;
+        OrientForEvenOdd(path.points, path.kinds, &budget);
+        return start - budget.tests;
+    };
+    const double apart = spent(Path().Circle(0, 0, 400000).Circle(0, 0, 200000));
+    const double meeting = spent(Path().Circle(0, 0, 400000).Circle(300000, 0, 200000));
+    EXPECT_GT(apart, 0);
+    EXPECT_LT(apart * 3, meeting);
+}
+
 // Hostile sizes: a crossing path wider than exact arithmetic affords, of
 // more segments or crossings than the budget, stays as the nesting
 // orientation leaves it.

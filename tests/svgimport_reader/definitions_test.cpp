@@ -619,10 +619,10 @@ TEST(Masks, NestedInstancesMeetTheBound) {
     content += R"svg(</defs><mask id="m"><use xlink:href="#g8"/></mask><rect width="10" height="10"
 mask="url(#m)"/>)svg";
     WReadLimits limits;
-    limits.instanced = 5000;
+    limits.drawnAgain = 5000;
     Read read(Doc(content), limits);
     ASSERT_EQ(read.canvas.Lines("rect").size(), 1u);
-    EXPECT_TRUE(read.reader.LimitsMet().instanced);
+    EXPECT_TRUE(read.reader.LimitsMet().drawnAgain);
 }
 
 }  // namespace

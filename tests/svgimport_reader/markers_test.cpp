@@ -214,9 +214,10 @@ TEST(Markers, ThatUseThemselvesEnd) {
 TEST(Markers, ManyVerticesEndAtTheInstanceBudget) {
     std::string points;
     for (int i = 0; i < 5000; ++i) points += std::to_string(i % 200) + "," + std::to_string(i / 200) + " ";
-    const WReadLimits limits{300, 50};
+    const WReadLimits limits{300, 50, 0};
     const std::vector<std::string> told{
-        "drawing stopped after 300 elements inside `use` and marker instances; the rest was left out"};
+        "drawing stopped after 300 elements drawn again through references (`use` and marker instances, pattern "
+        "tiles, clip paths and masks for each element using them); the rest was left out"};
     // An instance and its rectangle count two.
     Read full(Doc(R"svg(<marker id="m"><rect width="1" height="1"/></marker>
 <polyline points=")svg" +

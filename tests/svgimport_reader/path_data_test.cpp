@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "recording_canvas.h"
 
@@ -257,6 +258,19 @@ TEST(PointLists, StopAtABadCharacterAndDropAnIncompletePair) {
         ReadPoints(c.points, WMatrix(), path, c.closed);
         EXPECT_EQ(PointsOf(path), c.expected) << c.points;
     }
+}
+
+// Long data is read into arrays made once: a path of millions of points is
+// not held twice while its arrays grow.
+TEST(PathDataStorage, LongDataIsReadIntoArraysMadeOnce) {
+    std::string data = "M0 0";
+    for (int i = 0; i < 100000; ++i) data += "h1";
+    WPath path;
+    ReadPathData(data, WMatrix(), path);
+    ASSERT_EQ(path.points.size(), 100001u);
+    EXPECT_EQ(path.points.back().x, 100000);
+    EXPECT_LE(path.points.capacity(), data.size() / 2 + 1);
+    EXPECT_LE(path.kinds.capacity(), data.size() / 2 + 1);
 }
 
 }  // namespace

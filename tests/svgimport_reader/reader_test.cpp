@@ -526,13 +526,13 @@ std::string Multiplying(const char* level) {
 
 // Small limits, so that the test stays quick; the defaults are far above
 // what documents need.
-constexpr WReadLimits kSmall{2000, 50};
+constexpr WReadLimits kSmall{2000, 50, 0};
 
 TEST(Budgets, UseInstancesThatMultiplyEnd) {
     Read read(Doc("<defs>" + Multiplying("g") + "</defs><use xlink:href=\"#l0\"/>"), kSmall);
     EXPECT_EQ(read.result, 1);
     const size_t rects = read.canvas.Lines("rect").size();
-    EXPECT_LE(rects, static_cast<size_t>(kSmall.instanced));
+    EXPECT_LE(rects, static_cast<size_t>(kSmall.drawnAgain));
     EXPECT_GT(rects, 1000u);
     EXPECT_EQ(read.canvas.open, 0);
 }
@@ -549,7 +549,8 @@ TEST(Budgets, EveryBoundMetIsTold) {
         std::vector<std::string> told;
     } kCases[] = {
         {"multiplying uses", "<defs>" + Multiplying("g") + "</defs><use xlink:href=\"#l0\"/>",
-         {"drawing stopped after 2000 elements inside `use` and marker instances; the rest was left out"}},
+         {"drawing stopped after 2000 elements drawn again through references (`use` and marker instances, "
+          "pattern tiles, clip paths and masks for each element using them); the rest was left out"}},
         // A clip path's children go into its one path without their own
         // clip paths: ten levels of ten clipped children build one clip
         // path, not ten billion.

@@ -8,6 +8,7 @@
 // logical resolution is 96 dots per inch throughout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,6 +120,9 @@ class FontBackend {
 FontBackend& SystemFontBackend();
 // Whether SystemFontBackend measures real fonts.
 bool SystemFontBackendIsReal();
+// How many matches the process's font back ends have asked of fontconfig
+// (each walks every installed font): 0 without it.
+std::size_t FontMatchesMade();
 
 // The fixed back end. Its faces are "DejaVu Sans" (swiss), "DejaVu Serif"
 // (roman) and "DejaVu Sans Mono" (modern), all TrueType; any other face

@@ -35,6 +35,7 @@ namespace detail {
 class Attributes;
 struct MaskPieces;
 struct GradientSource;
+class ContentReuse;
 }
 class WPathVertices;
 struct WPathVertex;
@@ -69,21 +70,26 @@ struct ViewportRegion {
     double height = 0;
 };
 
-// How much a drawing may multiply its content through references: elements
-// drawn inside `use` and marker instances (each marker instance counting
-// too), per drawing; definitions built inside
-// definitions, for one element's style. Past them nothing more is drawn or
-// built (documents that nest references to several copies of the next
-// level would otherwise never end).
+// How much a drawing may multiply its content through references. One
+// budget of elements drawn again: those inside `use`, marker instances
+// (each instance counting too) and pattern tiles (each tile's content as
+// drawn), and the content of a clip path or mask for each element that
+// uses it. It is `drawnAgain`, and `perElement` more for each element of
+// the document, so that a large drawing of many clipped elements is not
+// cut. Past it nothing more is drawn; past `nestedBuilds` definitions built
+// inside definitions, for one element's style, nothing more is built
+// (documents that nest references to several copies of the next level
+// would otherwise never end).
 struct WReadLimits {
-    long instanced = 100000;
+    long drawnAgain = 100000;
     long nestedBuilds = 10000;
+    long perElement = 4;
 };
 
 // Which bounds a drawing met: each cut something the document holds, and
 // the import says so.
 struct WLimitsMet {
-    bool instanced = false;     // elements past WReadLimits::instanced inside `use` or markers
+    bool drawnAgain = false;    // elements drawn again past the budget
     bool nestedBuilds = false;  // definitions past WReadLimits::nestedBuilds
     bool depth = false;         // nesting or references deeper than kMaxDepth
     bool hrefChain = false;     // a pattern's or gradient's xlink:href chain past kMaxDepth links
@@ -133,6 +139,10 @@ class WParser : public WCoordinates, public WTileDrawer {
     static constexpr int kMaxDepth = 256;
     const WReadLimits& Limits() const { return limits_; }
     const WLimitsMet& LimitsMet() const { return limitsMet_; }
+    // The budget of elements drawn again for this document (Limits()
+    // with its share for each element), and how much of it was spent.
+    long DrawnAgainBudget() const;
+    long DrawnAgain() const { return drawnAgain_; }
     // One line for each bound met ("drawing stopped after ..."), empty when none was.
     std::vector<std::string> DescribeLimitsMet() const;
 
@@ -178,6 +188,12 @@ class WParser : public WCoordinates, public WTileDrawer {
     friend struct Frame;
 
     int32_t ParseRoot(const markup::WDOMHandle& root);
+    // Counts `count` elements drawn again: false, and nothing counted, when
+    // they do not fit in the budget, which is then spent: every later
+    // request is refused too.
+    bool SpendDrawnAgain(long count);
+    // A new pass over the document: the budget whole again, nothing kept.
+    void BeginPass();
     // Namespaces. While the ids are indexed, each element's name is read in
     // the namespaces in scope there: one of SVG's namespace written with a
     // prefix ("svg:rect", which the parser names by its prefix) is known by
@@ -364,7 +380,12 @@ class WParser : public WCoordinates, public WTileDrawer {
     std::vector<const void*> building_;
     int uses_ = 0;           // `use` and marker instances open
     bool measuring_ = false;  // content drawn on a bounds canvas for a box
-    long instanced_ = 0;     // elements drawn inside them, and marker instances
+    int tiles_ = 0;          // pattern tiles being drawn
+    long elements_ = 0;      // elements of the document
+    long drawnAgain_ = 0;    // elements drawn again in this pass
+    bool budgetSpent_ = false;
+    // Clip-path and mask content built once for each space it is used in.
+    std::unique_ptr<detail::ContentReuse> reuse_;
     long nestedBuilds_ = 0;  // definitions built for the current element's style
     // The product of the opacities of the groups being drawn (the root, the
     // `g`, `use`, `a` and symbol instances around the current element).

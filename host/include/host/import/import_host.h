@@ -32,6 +32,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/import/import_log.h"
@@ -42,6 +43,41 @@ namespace host::import {
 
 struct MemberList;
 class TileSource;
+class TextSink;
+
+// Warnings in the order first met, each kept once with the times it came:
+// a drawing that meets one for each of millions of objects holds one.
+class WarningList {
+  public:
+    void push_back(std::string warning, size_t times = 1) {
+        const auto [at, added] = index_.try_emplace(warning, texts_.size());
+        if (!added) {
+            times_[at->second] += times;
+            return;
+        }
+        texts_.push_back(std::move(warning));
+        times_.push_back(times);
+    }
+    bool empty() const { return texts_.empty(); }
+    size_t size() const { return texts_.size(); }
+    const std::string& front() const { return texts_.front(); }
+    const std::string& back() const { return texts_.back(); }
+    const std::string& at(size_t i) const { return texts_.at(i); }
+    std::vector<std::string>::const_iterator begin() const { return texts_.begin(); }
+    std::vector<std::string>::const_iterator end() const { return texts_.end(); }
+    // How many times the i-th warning came.
+    size_t Times(size_t i) const { return times_.at(i); }
+    void clear() {
+        texts_.clear();
+        times_.clear();
+        index_.clear();
+    }
+
+  private:
+    std::vector<std::string> texts_;
+    std::vector<size_t> times_;
+    std::unordered_map<std::string, size_t> index_;
+};
 
 // What the import left unbalanced, one sentence each; empty when nothing.
 struct ImportBalance {
@@ -110,7 +146,7 @@ class ImportHost {
     const ImportLog& Log() const { return log_; }
     ImportLog& Log() { return log_; }
     // Things the description could not say as the import sent them.
-    const std::vector<std::string>& Warnings() const { return warnings_; }
+    const WarningList& Warnings() const { return warnings_; }
     ImportBalance Balance() const;
 
     // The drawing as a description; image files are named relative to
@@ -176,6 +212,9 @@ class ImportHost {
     // objects are moved so that the tile's lower-left corner is (0, 0).
     static svgf::HostPoint OffsetOf(const Target& target);
     void AddItem(Target& target, std::string json, const svgf::HostAttributes* attributes);
+    // Begins an item whose text the caller appends, in pieces, to the sink
+    // returned.
+    TextSink& BeginItem(Target& target, const svgf::HostAttributes* attributes);
     // Widens the page's extent by what the page's own handle draws.
     void Extend(const Target& target, const svgf::HostRect& box);
     std::string Style(Target& target, svgf::HostHandle handle, const svgf::HostAttributes* attributes);
@@ -218,7 +257,7 @@ class ImportHost {
     bool KeepPictureCopies(const std::string& path, std::string* error) const;
     std::map<std::string, svgf::HostWord> pictureOfFile_;
 
-    std::vector<std::string> warnings_;
+    WarningList warnings_;
     std::vector<std::string> problems_;
 
     bool spilling_ = false;

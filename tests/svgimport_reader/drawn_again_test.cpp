@@ -1,0 +1,165 @@
+// The budget of elements drawn again through references (clip-path and
+// mask content for each element using it, pattern tiles as drawn, `use`
+// and marker instances), and clip and mask geometry built once for all the
+// elements that use it in one space.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reader_fixture.h"
+
+namespace reader_test {
+namespace {
+
+using SVG::WReadLimits;
+
+// `users` rectangles, each the reference named by `property` (clip-path,
+// mask, fill) makes draw again.
+std::string Users(int users, const std::string& property, const std::string& extra = "") {
+    std::string out;
+    for (int i = 0; i < users; ++i) {
+        out += "<rect x=\"" + std::to_string(i % 20 * 10) + "\" y=\"" + std::to_string(i / 20 * 10) +
+               "\" width=\"8\" height=\"8\" " + property + "=\"url(#d)\"" + extra + "/>";
+    }
+    return out;
+}
+
+std::string ClipOf(int children) {
+    std::string out = "<clipPath id=\"d\">";
+    for (int i = 0; i < children; ++i) {
+        out += "<rect x=\"" + std::to_string(i % 25 * 10) + "\" y=\"" + std::to_string(i / 25 * 10) +
+               "\" width=\"5\" height=\"5\"/>";
+    }
+    return out + "</clipPath>";
+}
+
+// White squares with black dots in them: a mask of plain shapes.
+std::string MaskOf(int pairs) {
+    std::string out = "<mask id=\"d\">";
+    for (int i = 0; i < pairs; ++i) {
+        const std::string x = std::to_string(i % 25 * 10), y = std::to_string(i / 25 * 10);
+        out += "<rect x=\"" + x + "\" y=\"" + y + "\" width=\"8\" height=\"8\" fill=\"white\"/>";
+        out += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"1\" transform=\"translate(4 4)\" fill=\"black\"/>";
+    }
+    return out + "</mask>";
+}
+
+constexpr long kBudget = 2000;
+constexpr WReadLimits kLimits{kBudget, 10000, 0};
+
+const std::string kTold =
+    "drawing stopped after 2000 elements drawn again through references (`use` and marker instances, pattern "
+    "tiles, clip paths and masks for each element using them); the rest was left out";
+
+// Each element using a clip path or mask counts its content; past the
+// budget the rest is left out (clipped away entirely), and the reader says
+// so once.
+TEST(DrawnAgain, ClipAndMaskContentCountsForEachElementUsingIt) {
+    const struct {
+        const char* what;
+        std::string definition;
+        const char* property;
+        long perUser;  // the content's elements
+    } kCases[] = {
+        {"clip path", ClipOf(100), "clip-path", 100},
+        {"mask of shapes", MaskOf(50), "mask", 100},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Read read(Doc("<defs>" + c.definition + "</defs>" + Users(60, c.property)), kLimits);
+        const size_t drawn = read.canvas.Lines("rect").size();
+        const size_t leftOut = read.canvas.Lines("rect").size() - [&] {
+            size_t shown = 0;
+            for (const std::string& line : read.canvas.Lines("rect"))
+                shown += line.find("clips-all") == std::string::npos ? 1 : 0;
+            return shown;
+        }();
+        EXPECT_EQ(drawn, 60u);
+        EXPECT_EQ(leftOut, static_cast<size_t>(60 - kBudget / c.perUser));
+        EXPECT_EQ(read.reader.DrawnAgain(), kBudget);
+        EXPECT_EQ(read.reader.DescribeLimitsMet(), std::vector<std::string>{kTold});
+    }
+}
+
+// Geometry built once for the users in one space: the style of the
+// content's elements is asked for once, however many elements use it, and
+// each gets the same clip.
+TEST(DrawnAgain, ContentUsedInOneSpaceIsBuiltOnce) {
+    const struct {
+        const char* what;
+        std::string definition;
+        const char* property;
+    } kCases[] = {
+        {"clip path", ClipOf(40), "clip-path"},
+        {"mask of shapes", MaskOf(20), "mask"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Read few(Doc("<defs>" + c.definition + "</defs>" + Users(10, c.property)));
+        Read many(Doc("<defs>" + c.definition + "</defs>" + Users(20, c.property)));
+        // Ten more users ask for their own styles, not for 40 children's each.
+        EXPECT_LT(many.styles.calls - few.styles.calls, 10 * 40);
+        const std::vector<std::string> lines = many.canvas.Lines("rect");
+        ASSERT_EQ(lines.size(), 20u);
+        // The content's shapes (a mask's region around each user differs).
+        const auto clipOf = [](const std::string& line) {
+            const size_t from = line.find(" clip=");
+            return line.substr(from, line.find(" inside", from) - from);
+        };
+        for (const std::string& line : lines) EXPECT_TRUE(clipOf(line) == clipOf(lines[0])) << line;
+        EXPECT_FALSE(many.reader.LimitsMet().drawnAgain);
+    }
+}
+
+// Content is built anew for another space: users turned or placed apart
+// by their transforms each get their own geometry.
+TEST(DrawnAgain, ContentIsBuiltForEachSpace) {
+    Read read(Doc("<defs>" + ClipOf(2) +
+                  "</defs><rect width=\"8\" height=\"8\" clip-path=\"url(#d)\"/>"
+                  "<rect width=\"8\" height=\"8\" clip-path=\"url(#d)\" transform=\"translate(30 0)\"/>"
+                  "<rect width=\"8\" height=\"8\" clip-path=\"url(#d)\"/>"));
+    const std::vector<std::string> lines = read.canvas.Lines("rect");
+    ASSERT_EQ(lines.size(), 3u);
+    const auto clipOf = [](const std::string& line) { return line.substr(line.find(" clip=")); };
+    EXPECT_NE(clipOf(lines[0]), clipOf(lines[1]));
+    EXPECT_EQ(clipOf(lines[0]), clipOf(lines[2]));
+}
+
+// Ten patterns, each tile holding ten rectangles filled with the next:
+// each tile's content counts as drawn, so the drawing ends at the budget
+// instead of drawing ten billion rectangles.
+TEST(DrawnAgain, NestedPatternTilesEndAtTheBudget) {
+    std::string defs = "<defs>";
+    for (int level = 0; level < 10; ++level) {
+        defs += "<pattern id=\"p" + std::to_string(level) +
+                "\" width=\"100\" height=\"100\" patternUnits=\"userSpaceOnUse\">";
+        const std::string fill = level < 9 ? "url(#p" + std::to_string(level + 1) + ")" : "blue";
+        for (int i = 0; i < 10; ++i)
+            defs += "<rect x=\"" + std::to_string(i * 10) + "\" width=\"9\" height=\"90\" fill=\"" + fill + "\"/>";
+        defs += "</pattern>";
+    }
+    defs += "</defs>";
+    WReadLimits limits{kBudget, 10000, 0};
+    SvgDom dom(Doc(defs + "<rect width=\"100\" height=\"100\" fill=\"url(#p0)\"/>"));
+    AttributeStyles styles;
+    SVG::WParser reader(dom.Document(), &styles, limits);
+    RecordingCanvas canvas(&reader);
+    canvas.tileDepth = 10;
+    ASSERT_EQ(reader.Parse(&canvas), 1);
+    // The page's rectangle, and the tiles' up to the budget.
+    EXPECT_LE(canvas.Lines("rect").size(), static_cast<size_t>(kBudget + 1));
+    EXPECT_GT(canvas.Lines("rect").size(), static_cast<size_t>(kBudget / 2));
+    EXPECT_TRUE(reader.LimitsMet().drawnAgain);
+}
+
+// A document's budget grows with its elements: a large drawing of many
+// elements using one clip path is not cut.
+TEST(DrawnAgain, TheBudgetGrowsWithTheDocument) {
+    Read read(Doc("<defs>" + ClipOf(3) + "</defs>" + Users(400, "clip-path")), WReadLimits{100, 10000, 4});
+    EXPECT_EQ(read.reader.DrawnAgainBudget(), 100 + 4 * (400 + 3 + 3));
+    EXPECT_FALSE(read.reader.LimitsMet().drawnAgain);
+    EXPECT_EQ(read.reader.DrawnAgain(), 400 * 3);
+}
+
+}  // namespace
+}  // namespace reader_test

@@ -2,7 +2,8 @@
 // its matrix leaves on the host's axes goes through the host's rectangle or
 // ellipse entry; one turned or skewed goes as a path (four lines, or four
 // cubic arcs), as does a rectangle with a linear fountain, whose box the
-// fountain may widen.
+// fountain may widen, and a rectangle or ellipse whose box a fountain (the
+// fill's or a mask's) did widen: the host keeps a path's box.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -34,6 +35,10 @@ Corners CornersOf(WPoint m, WPoint u, WPoint w) {
 
 svgf::HostPoint Rounded(WPoint p) {
     return {RoundHost(p.x), RoundHost(p.y)};
+}
+
+bool SameBox(const svgf::HostBox& a, const svgf::HostBox& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 bool IsLinearFountain(const svgf::HostFillRecord* fill) {
@@ -133,7 +138,7 @@ int32_t WCanvas_UDI::DrawRectangle(const WRectangle& rectangle) {
         svgf::HostBox second = box;
         Records records;
         ApplyStyle(style, pass, box, &second, records);
-        if (IsLinearFountain(records.fill.record.get())) {
+        if (IsLinearFountain(records.fill.record.get()) || !SameBox(second, box)) {
             const Corners c = CornersOf(m, {e.x / 2, 0}, {0, e.y / 2});
             const svgf::HostPoint points[5] = {Rounded(c.p[0]), Rounded(c.p[1]), Rounded(c.p[2]),
                                                Rounded(c.p[3]), Rounded(c.p[0])};
@@ -183,6 +188,13 @@ int32_t WCanvas_UDI::DrawEllipse(const WEllipse& ellipse) {
         svgf::HostBox second = box;
         Records records;
         ApplyStyle(style, pass, box, &second, records);
+        if (!SameBox(second, box)) {
+            std::vector<svgf::HostPoint> points;
+            std::vector<uint8_t> kinds;
+            outline(points, kinds);
+            SendPathWith(style, records, static_cast<uint32_t>(points.size()), points.data(), kinds.data(), second);
+            continue;
+        }
         PushClipPaths(style.clipPath.get());
         if (const auto draw = Drawing<svgf::draw::EllipseFn>(svgf::draw::kEllipse)) {
             draw(current_, &records.attributes, RoundHost(m.x), RoundHost(m.y), RoundHost(2 * r.x),

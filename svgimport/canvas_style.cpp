@@ -188,8 +188,14 @@ void WCanvas_UDI::ApplyStyle(const WPresentation& style, const Pass& pass, const
     }
     out.attributes.outline = out.outline.get();
 
-    // A mask takes the transparency slot from a paint's opacity.
-    if (style.mask != nullptr) BuildMaskTransparency(out, *style.mask, first);
+    // A mask takes the transparency slot from a paint's opacity. Its
+    // levels lie on the box the fill left, which only a fill that does
+    // not lie on it lets the mask widen.
+    if (style.mask != nullptr) {
+        const bool fillHoldsBox = out.fill.record != nullptr && (out.fill.record->kind == svgf::kFillFountain ||
+                                                                  out.fill.record->kind == svgf::kFillPatternTile);
+        BuildMaskTransparency(out, *style.mask, second, !fillHoldsBox);
+    }
 
     // The innermost link; an `a` without a target links nothing.
     if (!anchors_.empty() && !anchors_.back().Empty()) {
@@ -229,7 +235,7 @@ void WCanvas_UDI::BuildStopTransparency(Records& out, const WFill_URI& paint, ui
     TakeFountainTransparency(out, std::move(record), std::move(fill), paint.definition);
 }
 
-void WCanvas_UDI::BuildMaskTransparency(Records& out, const WMask& mask, const svgf::HostBox& first) {
+void WCanvas_UDI::BuildMaskTransparency(Records& out, const WMask& mask, svgf::HostBox* laid, bool widens) {
     const WFill* paint = mask.content != nullptr ? mask.content->presentation.fill.get() : nullptr;
     if (paint == nullptr || paint->kind() != paint::kUri) return;
     const auto& reference = static_cast<const WFill_URI&>(*paint);
@@ -239,10 +245,17 @@ void WCanvas_UDI::BuildMaskTransparency(Records& out, const WMask& mask, const s
                    TruncateHost(mask.x + mask.width.value), TruncateHost(mask.y)};
     record->boxWords[0] = 1;
     record->boxWords[1] = 1;
+    // The host lays the levels on the object's own box, as it lays a fill:
+    // the ramp is placed against that box (the mask's region and the
+    // content's rectangle clip the object instead), and a ramp off its
+    // centre or past it widens it where nothing else lies on it; else the
+    // ramp spans the box.
+    svgf::HostBox box = *laid;
     // The rectangle's fill-opacity scales the levels; its colours count
     // too unless the mask takes only their alpha.
-    WFillRecord fill = BuildFountainFill(reference, first, &record->box, mask.luminance ? kLuminanceLevels : 1,
+    WFillRecord fill = BuildFountainFill(reference, *laid, &box, mask.luminance ? kLuminanceLevels : 1,
                                          reference.opacity / 255.0);
+    if (fill.record != nullptr && widens) *laid = box;
     TakeFountainTransparency(out, std::move(record), std::move(fill), reference.definition);
 }
 

@@ -4,6 +4,7 @@
 // on its box. Every chain and self-reference ends: an element whose
 // building is under way is not built again inside itself.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -71,6 +72,60 @@ bool GradientFilled(const WRectangle* rectangle) {
     const WDefsObject* definition = static_cast<const WFill_URI&>(*paint).definition;
     return definition != nullptr &&
            (definition->kind() == kind::kLinearGradient || definition->kind() == kind::kRadialGradient);
+}
+
+// The page rectangle (left, bottom, right, top) of a rectangle whose
+// matrix keeps the host's axes unturned; none otherwise.
+std::optional<std::array<double, 4>> PageRectangle(const WRectangle& r) {
+    const WMatrix& m = r.matrix;
+    const double tolerance = 1e-9 * (std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d));
+    if (std::fabs(m.b) > tolerance || std::fabs(m.c) > tolerance) return std::nullopt;
+    return std::array<double, 4>{r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+// Whether `inner` lies inside `outer`, but for the host unit the rounding
+// may move an edge.
+bool Inside(const std::array<double, 4>& outer, const std::array<double, 4>& inner) {
+    constexpr double kRounding = 1;
+    return outer[0] <= inner[0] + kRounding && outer[1] <= inner[1] + kRounding &&
+           inner[2] <= outer[2] + kRounding && inner[3] <= outer[3] + kRounding;
+}
+
+// Outside its content's rectangle and its region a gradient mask is clear:
+// the clip of both the element shows through, or null where the element's
+// box (user units under `m`) lies inside both. An element of unknown box
+// is clipped all the same.
+std::unique_ptr<WClippath> RampClip(const WRectangle& content, const WRectangle& region, const WMatrix& m,
+                                    const WBox* box) {
+    std::optional<std::array<double, 4>> element;
+    if (box != nullptr) {
+        WRectangle placed;
+        placed.Place(m, box->x, box->y, box->width, box->height);
+        element = PageRectangle(placed);
+    }
+    const auto needed = [&](const WRectangle& r) {
+        const std::optional<std::array<double, 4>> page = PageRectangle(r);
+        return !element || !page || !Inside(*page, *element);
+    };
+    const auto copy = [](const WRectangle& r) {
+        auto out = std::make_unique<WRectangle>();
+        out->x = r.x;
+        out->y = r.y;
+        out->width = r.width;
+        out->height = r.height;
+        out->matrix = r.matrix;
+        return out;
+    };
+    const bool byContent = needed(content);
+    const bool byRegion = needed(region);
+    if (!byContent && !byRegion) return nullptr;
+    auto clip = std::make_unique<WClippath>();
+    clip->shapes.push_back(copy(byContent ? content : region));
+    if (byContent && byRegion) {
+        clip->presentation.clipPath = std::make_unique<WClippath>();
+        clip->presentation.clipPath->shapes.push_back(copy(region));
+    }
+    return clip;
 }
 
 }  // namespace
@@ -387,30 +442,43 @@ std::unique_ptr<WMask> WParser::BuildMask(const WDOMHandle& element, const WBox*
     // content. Which one that is is looked for once for all the mask's
     // users (outside `use` instances, whose styles may differ).
     const markup::WDOMHandle* found = uses_ == 0 ? reuse_->FindMaskRectangle(NodeIdentity(element)) : nullptr;
-    if (found != nullptr) {
-        if (!found->IsNull()) mask->content = BuildRectangle(*found);
-        if (!found->IsNull() && styles_ != nullptr) styles_->Release(*found);
-    } else {
-        std::vector<WDOMHandle> rectangles;
-        for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-            if (KindOf(child) == element::kRect) rectangles.push_back(child);
-        }
-        WDOMHandle shown;
-        for (auto at = rectangles.rbegin(); at != rectangles.rend() && shown.IsNull(); ++at) {
-            const WDOMHandle& child = *at;
-            auto rectangle = BuildRectangle(child);
-            if (rectangle != nullptr && rectangle->presentation.visible && rectangle->presentation.displayed) {
-                mask->content = std::move(rectangle);
-                shown = child;
+    // Content in objectBoundingBox units lies on the element's box: none
+    // without one.
+    const bool contentBox = UnitsOf(attributes.FindName("maskContentUnits")).value_or(false);
+    if (!contentBox || boxed) {
+        detail::MatrixFrame frame(*this);
+        if (contentBox) frame.Compose(WMatrix(box->width, 0, 0, box->height, box->x, box->y));
+        if (found != nullptr) {
+            if (!found->IsNull()) mask->content = BuildRectangle(*found);
+            if (!found->IsNull() && styles_ != nullptr) styles_->Release(*found);
+        } else {
+            std::vector<WDOMHandle> rectangles;
+            for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+                if (KindOf(child) == element::kRect) rectangles.push_back(child);
             }
-            if (styles_ != nullptr) styles_->Release(child);
+            WDOMHandle shown;
+            for (auto at = rectangles.rbegin(); at != rectangles.rend() && shown.IsNull(); ++at) {
+                const WDOMHandle& child = *at;
+                auto rectangle = BuildRectangle(child);
+                if (rectangle != nullptr && rectangle->presentation.visible && rectangle->presentation.displayed) {
+                    mask->content = std::move(rectangle);
+                    shown = child;
+                }
+                if (styles_ != nullptr) styles_->Release(child);
+            }
+            if (uses_ == 0) reuse_->KeepMaskRectangle(NodeIdentity(element), shown);
         }
-        if (uses_ == 0) reuse_->KeepMaskRectangle(NodeIdentity(element), shown);
     }
-    // A gradient's rectangle makes a fountain of levels over the region;
-    // other content a clip of its shapes.
-    if (!GradientFilled(mask->content.get()))
+    // A gradient's rectangle makes a fountain of levels, laid where its
+    // vector lies, and clips the element to itself and the region; other
+    // content makes a clip of its shapes.
+    if (!GradientFilled(mask->content.get())) {
         mask->clip = BuildMaskClip(element, box, region ? &*region : nullptr, &mask->level);
+    } else if (region) {
+        WRectangle regionShape;
+        regionShape.Place(Current(), region->x, region->y, region->width, region->height);
+        mask->clip = RampClip(*mask->content, regionShape, Current(), boxed ? box : nullptr);
+    }
     if (!region && mask->clip == nullptr) return nullptr;
     return mask;
 }

@@ -300,10 +300,15 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
     std::string style = Style(*target, handle, attributes);
     const svgf::HostRect bounds = BoundingBox(points, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
     // A fountain's box beyond the nodes (a user-space ramp the module
-    // widened the box to) is kept, so that the ramp is not squeezed into
-    // the shape.
-    const bool fountain = attributes != nullptr && attributes->fill != nullptr &&
-                          attributes->fill->kind == svgf::kFillFountain;
+    // widened the box to, the fill's or the transparency's) is kept, so
+    // that the ramp is not squeezed into the shape.
+    const auto* transparency =
+        attributes != nullptr ? reinterpret_cast<const svgf::HostTransparencyRecord*>(attributes->transparency)
+                              : nullptr;
+    const bool fountain = attributes != nullptr &&
+                          ((attributes->fill != nullptr && attributes->fill->kind == svgf::kFillFountain) ||
+                           (transparency != nullptr && transparency->fill != nullptr &&
+                            transparency->fill->kind == svgf::kFillFountain));
     if (fountain && box != nullptr &&
         (box->left != bounds.left || box->top != bounds.top || box->right != bounds.right ||
          box->bottom != bounds.bottom)) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,88 @@ TEST_F(CanvasTest, StopOpacitiesBecomeTheTransparency) {
               std::string::npos)
         << lines[1];
 }
+
+// A mask's linear ramp, whatever its mask's region, lies where its vector
+// lies: the host lays the levels on the object's box (from the box's
+// centre along the angle, the box's span less the pad at each end), so
+// the box the object goes with and the pad must put the ramp's ends on
+// the gradient's ends. Rows in user units (y down); the mask's region
+// spans the document.
+struct MaskRampRow {
+    const char* name;
+    bool ellipse;
+    double x, y, w, h;         // the element's box
+    double x1, y1, x2, y2;     // the gradient's vector
+};
+
+class MaskRamps : public CanvasTest, public ::testing::WithParamInterface<MaskRampRow> {};
+
+TEST_P(MaskRamps, LieWhereTheGradientLies) {
+    const MaskRampRow& row = GetParam();
+    Play(host, import,
+         Fixture{row.name, "", [&](WCanvas_UDI& canvas, Builder& b) {
+                     auto mask = std::make_unique<WMask>();
+                     mask->width = {kPage, unit::kHost};
+                     mask->height = {kPage, unit::kHost};
+                     mask->content = b.Rect(0, 0, kSide, kSide);
+                     mask->content->presentation.fill =
+                         Reference(b.Linear(row.x1, row.y1, row.x2, row.y2, {{0, 0x000000}, {1, 0xFFFFFF}}));
+                     const WMask* kept = b.definitions.Keep(std::move(mask));
+                     if (row.ellipse) {
+                         auto e = b.Ellipse(row.x + row.w / 2, row.y + row.h / 2, row.w / 2, row.h / 2);
+                         e->presentation.fill = Colour(0x0000FF);
+                         e->presentation.mask = kept;
+                         canvas.DrawEllipse(*e);
+                     } else {
+                         auto r = b.Rect(row.x, row.y, row.w, row.h);
+                         r->presentation.fill = Colour(0x0000FF);
+                         r->presentation.mask = kept;
+                         canvas.DrawRectangle(*r);
+                     }
+                 }});
+    const host::Drawing drawing = ReadBack();
+    ASSERT_EQ(drawing.layers.at(0).objects.size(), 1u);
+    const host::DrawingObject& o = drawing.layers[0].objects[0];
+    ASSERT_TRUE(o.style.transparency.has_value());
+    ASSERT_EQ(o.style.transparency->kind, svgf::kFillFountain);
+    const host::FountainStyle& f = o.style.transparency->fountain;
+
+    // The element's own box lies inside the one it goes with.
+    const WMatrix root = Root();
+    const WPoint corner = root.Transform({row.x, row.y + row.h});
+    const WPoint far = root.Transform({row.x + row.w, row.y});
+    EXPECT_LE(o.box.left, corner.x + 1);
+    EXPECT_LE(o.box.bottom, corner.y + 1);
+    EXPECT_GE(o.box.right, far.x - 1);
+    EXPECT_GE(o.box.top, far.y - 1);
+
+    // The host's ramp along the angle, from the box's centre.
+    const double turn = f.angle / 1000.0 * M_PI / 180;
+    const WPoint along{std::cos(turn), std::sin(turn)};
+    const WPoint centre{(o.box.left + o.box.right) / 2.0, (o.box.top + o.box.bottom) / 2.0};
+    const double span = std::fabs(along.x) * (o.box.right - o.box.left) + std::fabs(along.y) * (o.box.top - o.box.bottom);
+    const double half = span * (0.5 - f.edgePad / 100.0);
+    const auto at = [&](WPoint user) {
+        const WPoint p = root.Transform(user);
+        return (p.x - centre.x) * along.x + (p.y - centre.y) * along.y;
+    };
+    // A pad is a whole percent of the span, taken as 49 for 50.
+    const double tolerance = span * 0.015;
+    EXPECT_NEAR(at({row.x1, row.y1}), -half, tolerance) << "pad " << f.edgePad << ", angle " << f.angle;
+    EXPECT_NEAR(at({row.x2, row.y2}), half, tolerance) << "pad " << f.edgePad << ", angle " << f.angle;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MaskRamps,
+    ::testing::Values(MaskRampRow{"vertical_over_a_taller_box", false, 10, 100, 160, 70, 0, 0, 0, 180},
+                      MaskRampRow{"horizontal_off_centre", false, 20, 20, 60, 140, 0, 0, 180, 0},
+                      MaskRampRow{"horizontal_inside", false, 20, 20, 140, 60, 70, 0, 110, 0},
+                      MaskRampRow{"short_at_one_side", false, 0, 0, 180, 40, 120, 0, 160, 0},
+                      MaskRampRow{"diagonal_past_one_corner", false, 20, 20, 80, 80, 0, 0, 150, 150},
+                      MaskRampRow{"diagonal_inside", false, 20, 20, 140, 140, 60, 60, 120, 120},
+                      MaskRampRow{"upwards", false, 40, 40, 100, 50, 0, 180, 0, 0},
+                      MaskRampRow{"ellipse_off_centre", true, 20, 60, 60, 60, 0, 0, 180, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasTest, APrimitiveInsideTwoLinksCarriesTheInnerOne) {
     Play(host, import, Fixtures()[5]);

@@ -373,10 +373,11 @@ TEST(Masks, TakeTheirLastRectangleOverTheirRegion) {
     const auto rects = read.canvas.Lines("rect");
     ASSERT_EQ(rects.size(), 4u);
     const std::string base = "rect 0,154000 100000x100000 fill=#000000";
-    // SVG's region: ten per cent around the element's box.
+    // SVG's region: ten per cent around the element's box. Outside the
+    // gradient's rectangle nothing of the element shows.
     EXPECT_EQ(rects[0], base +
-                            " mask=(-10000,144000 120000x120000 rect 0,252000 2000x2000 fill=linear(0,254000 "
-                            "2000,254000; 0:#ffffff/255))");
+                            " clip=[rect 0,252000 2000x2000] mask=(-10000,144000 120000x120000 rect 0,252000 "
+                            "2000x2000 fill=linear(0,254000 2000,254000; 0:#ffffff/255))");
     // Content that is all black, or none, shows nothing of the element.
     EXPECT_EQ(rects[1], base + " clip=[] clips-all mask=(-10000,144000 120000x120000)");
     EXPECT_EQ(rects[2], base + " clip=[] clips-all mask=(0,204000 50000x50000)");

@@ -39,7 +39,8 @@ TEST_P(PictureImport, RendersLikeItsDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureImport,
                          ::testing::Values("image_transforms", "image_slice_transforms", "clip_box_groups",
-                                           "stroke_empty_box", "dashes_fine", "pattern_phase", "mask_ramps"),
+                                           "stroke_empty_box", "dashes_fine", "pattern_phase", "mask_ramps",
+                                           "mask_ramp_boxes"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Where rsvg-convert departs from what SVG 1.1 says, the document is

@@ -241,7 +241,9 @@ class WCanvas_UDI : public WCanvas {
     void ApplyStyle(const WPresentation& style, const Pass& pass, const svgf::HostBox& first, svgf::HostBox* second,
                     Records& out);
     void BuildUniformTransparency(Records& out, uint16_t opacity);
-    void BuildMaskTransparency(Records& out, const WMask& mask, const svgf::HostBox& first);
+    // A mask's gradient as levels over `laid`, the box the host gets;
+    // `widens` lets the ramp widen that box.
+    void BuildMaskTransparency(Records& out, const WMask& mask, svgf::HostBox* laid, bool widens);
     // A gradient whose stops' opacities differ: a fountain transparency of
     // their levels (times the pass's opacity) over the same geometry.
     void BuildStopTransparency(Records& out, const WFill_URI& paint, uint16_t opacity, const svgf::HostBox& first,

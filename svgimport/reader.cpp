@@ -208,6 +208,16 @@ long WParser::DrawnAgainBudget() const {
     return static_cast<long>(std::clamp(budget, 0.0, 1e15));
 }
 
+long WParser::DrawnAgainWeight(const detail::Attributes& attributes) {
+    // What an element draws grows with its attributes (a path's data, a
+    // polygon's points): a large one counts as one element for each
+    // kDrawnAgainBytes of them, so that the budget bounds the drawing drawn
+    // again, not only its number of elements.
+    size_t bytes = 0;
+    for (const detail::Attribute& attribute : attributes.All()) bytes += attribute.value.size();
+    return 1 + static_cast<long>(bytes / kDrawnAgainBytes);
+}
+
 bool WParser::SpendDrawnAgain(long count) {
     if (!budgetSpent_ && count <= DrawnAgainBudget() - drawnAgain_) {
         drawnAgain_ += count;
@@ -300,14 +310,14 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
         if (visit.TooDeep()) limitsMet_.depth = true;
         return 0;
     }
-    if ((uses_ > 0 || tiles_ > 0) && !SpendDrawnAgain(1)) return 0;
-    // Elements of other namespaces, and those whose conditions fail, draw
-    // nothing.
     {
+        const detail::Attributes attributes(element);
+        if ((uses_ > 0 || tiles_ > 0) && !SpendDrawnAgain(DrawnAgainWeight(attributes))) return 0;
+        // Elements of other namespaces, and those whose conditions fail,
+        // draw nothing.
         if (Foreign(element)) return 1;
-        const detail::Attributes conditions(element);
-        if (!detail::ConditionsHold(conditions)) return 1;
-        NoteLeftOut(element, conditions);
+        if (!detail::ConditionsHold(attributes)) return 1;
+        NoteLeftOut(element, attributes);
     }
     // em and ex of the element's lengths count from its own font size;
     // display: none draws nothing of the element or its subtree (a
@@ -486,9 +496,11 @@ int32_t WParser::DrawPatternTile(const WPatternTile& tile) {
         opacity_ = 1;
         detail::Visit visit(drawing_, *node);
         // Each tile's content counts as drawn again, however often the
-        // host asks for it.
+        // host asks for it, and so does each tile (a turned pattern's cell
+        // clipped to its part, a phase's copy) even when its content is
+        // small.
         ++tiles_;
-        if (visit.Entered()) WalkChildren(*node);
+        if (visit.Entered() && SpendDrawnAgain(1)) WalkChildren(*node);
         --tiles_;
     }
     opacity_ = opacity;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +46,7 @@ struct MemberList {
     int level = 0;       // of the members
     bool lines = true;   // one a line, indented (a tile's objects share one line)
     bool keyed = false;  // a group or clip, whose members follow an "objects" key
+    bool closes = true;  // a keyed list's end closes its object too (a tile's fill goes on)
     size_t members = 0;
     std::string link;    // of the link object open at the end, if any
 };
@@ -65,12 +65,15 @@ struct Placement {
     int level = 0;  // of the structure's members
 };
 
-// Draws a pattern tile through the module: its objects' text (members
-// joined on one line), or none when the host could not have it drawn.
+// Draws a pattern tile through the module, its objects written into `out`
+// as they come (members joined on one line, after an "objects" key when
+// there are any), so that a tile's text is never held or copied, however
+// deep tiles nest; false, with nothing written, when the host could not
+// have it drawn.
 class TileSource {
   public:
     virtual ~TileSource() = default;
-    virtual std::optional<std::string> DrawTile(const svgf::HostPatternTileBlock& block, int level) = 0;
+    virtual bool DrawTile(const svgf::HostPatternTileBlock& block, int level, TextSink& out) = 0;
 };
 
 // The link a primitive's attributes carry, ISO-8859-1 (characters beyond
@@ -78,9 +81,13 @@ class TileSource {
 std::string LinkOf(const svgf::HostAttributes* attributes);
 
 // ", \"fill\": ..., \"outline\": ..., \"transparency\": ..." for the
-// attributes of an object at `level`.
-std::string StyleMembers(const svgf::HostAttributes* attributes, int level, TileSource& tiles,
-                         Warnings& warnings);
+// attributes of an object at `level`, written into `out` (pattern tiles
+// drawn in place).
+void WriteStyleMembers(const svgf::HostAttributes* attributes, int level, TileSource& tiles, Warnings& warnings,
+                       TextSink& out);
+// Whether the attributes hold a pattern fill or transparency, whose tiles
+// are drawn while the style is written.
+bool DrawsTiles(const svgf::HostAttributes* attributes);
 std::string ColourJson(const svgf::ColorRecord& colour);
 
 // One node of a described path: 'M', 'L', 'C' or 'Z' and its points.

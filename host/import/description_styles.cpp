@@ -66,20 +66,23 @@ std::string FountainJson(const svgf::HostFountain& f, bool levels, Warnings& war
     return out + ", \"stops\": " + StopsJson(f, levels) + "}";
 }
 
-std::string PatternJson(const svgf::HostFillRecord& fill, int level, TileSource& tiles, Warnings& warnings) {
+// A pattern fill as the member `key`: its head, the tile's objects drawn
+// straight into `out`, its end.
+void WritePattern(const char* key, const svgf::HostFillRecord& fill, int level, TileSource& tiles,
+                  Warnings& warnings, TextSink& out) {
     const svgf::HostPatternTileBlock block = PatternTileOf(fill);
     if (block.width <= 0 || block.height <= 0) {
         warnings.push_back("a pattern tile without a size was left out");
-        return {};
+        return;
     }
-    std::string out = "{\"kind\": \"pattern\", \"width\": " + Int(ClampHost(block.width)) + ", \"height\": " +
-                      Int(ClampHost(block.height));
-    const std::optional<std::string> objects = tiles.DrawTile(block, level + 1);
-    if (objects && !objects->empty()) out += ", \"objects\": [" + *objects + "]";
-    return out + "}";
+    out.Append(std::string(key) + "{\"kind\": \"pattern\", \"width\": " + Int(ClampHost(block.width)) +
+               ", \"height\": " + Int(ClampHost(block.height)));
+    tiles.DrawTile(block, level + 1, out);
+    out.Append("}");
 }
 
-std::string FillJson(const svgf::HostFillRecord* fill, int level, TileSource& tiles, Warnings& warnings) {
+// A fill other than a pattern's.
+std::string FillJson(const svgf::HostFillRecord* fill, Warnings& warnings) {
     if (fill == nullptr) return {};
     switch (fill->kind) {
         case svgf::kFillNone:
@@ -91,8 +94,6 @@ std::string FillJson(const svgf::HostFillRecord* fill, int level, TileSource& ti
         }
         case svgf::kFillFountain:
             return FountainJson(FountainOf(*fill), false, warnings);
-        case svgf::kFillPatternTile:
-            return PatternJson(*fill, level, tiles, warnings);
         default:
             warnings.push_back("a fill of kind " + Int(fill->kind) + " was left out");
             return {};
@@ -119,8 +120,13 @@ std::string OutlineJson(const svgf::HostOutlineRecord* o, Warnings& warnings) {
     return out + "}";
 }
 
-std::string TransparencyJson(const svgf::HostTransparencyRecord* t, int level, TileSource& tiles,
-                             Warnings& warnings) {
+bool PatternTransparency(const svgf::HostTransparencyRecord* t) {
+    return t != nullptr && t->fill != nullptr && t->type == svgf::kTransparencyImport &&
+           t->fill->kind == svgf::kFillPatternTile;
+}
+
+// A transparency other than a pattern's.
+std::string TransparencyJson(const svgf::HostTransparencyRecord* t, Warnings& warnings) {
     if (t == nullptr || t->fill == nullptr) return {};
     if (t->type != svgf::kTransparencyImport) {
         warnings.push_back("a transparency of type " + Int(t->type) + " was left out");
@@ -132,12 +138,14 @@ std::string TransparencyJson(const svgf::HostTransparencyRecord* t, int level, T
                    JsonNumber(std::clamp(std::isfinite(t->start) ? t->start : 0.0, 0.0, 100.0)) + "}";
         case svgf::kFillFountain:
             return FountainJson(FountainOf(*t->fill), true, warnings);
-        case svgf::kFillPatternTile:
-            return PatternJson(*t->fill, level, tiles, warnings);
         default:
             warnings.push_back("a transparency fill of kind " + Int(t->fill->kind) + " was left out");
             return {};
     }
+}
+
+const svgf::HostTransparencyRecord* TransparencyOf(const svgf::HostAttributes& attributes) {
+    return reinterpret_cast<const svgf::HostTransparencyRecord*>(attributes.transparency);
 }
 
 }  // namespace
@@ -179,18 +187,28 @@ std::string LinkOf(const svgf::HostAttributes* attributes) {
     return url;
 }
 
-std::string StyleMembers(const svgf::HostAttributes* attributes, int level, TileSource& tiles,
-                         Warnings& warnings) {
-    if (attributes == nullptr) return {};
-    std::string out;
-    if (const std::string fill = FillJson(attributes->fill, level, tiles, warnings); !fill.empty())
-        out += ", \"fill\": " + fill;
+bool DrawsTiles(const svgf::HostAttributes* attributes) {
+    if (attributes == nullptr) return false;
+    return (attributes->fill != nullptr && attributes->fill->kind == svgf::kFillPatternTile) ||
+           PatternTransparency(TransparencyOf(*attributes));
+}
+
+void WriteStyleMembers(const svgf::HostAttributes* attributes, int level, TileSource& tiles, Warnings& warnings,
+                       TextSink& out) {
+    if (attributes == nullptr) return;
+    if (attributes->fill != nullptr && attributes->fill->kind == svgf::kFillPatternTile) {
+        WritePattern(", \"fill\": ", *attributes->fill, level, tiles, warnings, out);
+    } else if (const std::string fill = FillJson(attributes->fill, warnings); !fill.empty()) {
+        out.Append(", \"fill\": " + fill);
+    }
     if (const std::string outline = OutlineJson(attributes->outline, warnings); !outline.empty())
-        out += ", \"outline\": " + outline;
-    const auto* transparency = reinterpret_cast<const svgf::HostTransparencyRecord*>(attributes->transparency);
-    if (const std::string t = TransparencyJson(transparency, level, tiles, warnings); !t.empty())
-        out += ", \"transparency\": " + t;
-    return out;
+        out.Append(", \"outline\": " + outline);
+    const svgf::HostTransparencyRecord* transparency = TransparencyOf(*attributes);
+    if (PatternTransparency(transparency)) {
+        WritePattern(", \"transparency\": ", *transparency->fill, level, tiles, warnings, out);
+    } else if (const std::string t = TransparencyJson(transparency, warnings); !t.empty()) {
+        out.Append(", \"transparency\": " + t);
+    }
 }
 
 }  // namespace host::import

@@ -28,7 +28,7 @@ void BeginMember(MemberList& list, const std::string& link, TextSink& out) {
     if (list.members > 0) {
         out.Append(list.lines ? ",\n" : ", ");
     } else if (list.keyed) {
-        out.Append(", \"objects\": [\n");
+        out.Append(list.lines ? ", \"objects\": [\n" : ", \"objects\": [");
     }
     if (list.lines) out.Append(Indent(list.level));
     if (!link.empty()) {
@@ -41,8 +41,8 @@ void BeginMember(MemberList& list, const std::string& link, TextSink& out) {
 std::string MembersEnd(const MemberList& list) {
     std::string out = list.link.empty() ? "" : "]}";
     if (list.keyed) {
-        if (list.members > 0) out += "\n" + Indent(list.level - 1) + "]";
-        out += '}';
+        if (list.members > 0) out += list.lines ? "\n" + Indent(list.level - 1) + "]" : "]";
+        if (list.closes) out += '}';
     }
     return out;
 }

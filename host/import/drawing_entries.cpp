@@ -249,8 +249,10 @@ void ImportHost::OnRectangle(HostHandle handle, const HostAttributes* attributes
     std::string json = "{\"kind\": \"rectangle\", \"x\": " + Int(x) + ", \"y\": " + Int(y) +
                        ", \"width\": " + Int(SideFrom(x, w)) + ", \"height\": " + Int(SideFrom(y, h));
     if (corner > 0) json += ", \"corner\": " + Int(ClampHost(corner));
-    json += Style(*target, handle, attributes) + "}";
-    AddItem(*target, std::move(json), attributes);
+    TextSink& sink = BeginItem(*target, attributes);
+    sink.Append(json);
+    WriteStyle(*target, handle, attributes, sink);
+    sink.Append("}");
     Extend(*target, HostRect{static_cast<int32_t>(left), static_cast<int32_t>(bottom + h),
                              static_cast<int32_t>(left + w), static_cast<int32_t>(bottom)});
 }
@@ -275,10 +277,11 @@ void ImportHost::OnEllipse(HostHandle handle, const HostAttributes* attributes, 
         const double most = std::min<double>(INT32_MAX / 2, ClampHost(INT64_MAX) - std::llabs(centre) - 1);
         return std::max(0.0, std::min(size / 2.0, most));
     };
-    std::string json = "{\"kind\": \"ellipse\", \"cx\": " + Int(x) + ", \"cy\": " + Int(y) +
-                       ", \"rx\": " + JsonNumber(radius(w, x)) + ", \"ry\": " + JsonNumber(radius(h, y)) +
-                       Style(*target, handle, attributes) + "}";
-    AddItem(*target, std::move(json), attributes);
+    TextSink& sink = BeginItem(*target, attributes);
+    sink.Append("{\"kind\": \"ellipse\", \"cx\": " + Int(x) + ", \"cy\": " + Int(y) + ", \"rx\": " +
+                JsonNumber(radius(w, x)) + ", \"ry\": " + JsonNumber(radius(h, y)));
+    WriteStyle(*target, handle, attributes, sink);
+    sink.Append("}");
     Extend(*target, HostRect{static_cast<int32_t>(cx - w / 2), static_cast<int32_t>(cy + (h + 1) / 2),
                              static_cast<int32_t>(cx + (w + 1) / 2), static_cast<int32_t>(cy - h / 2)});
 }
@@ -297,7 +300,6 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
         warnings_.push_back("a path without points was left out");
         return;
     }
-    std::string style = Style(*target, handle, attributes);
     const svgf::HostRect bounds = BoundingBox(points, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
     // A fountain's box beyond the nodes (a user-space ramp the module
     // widened the box to, the fill's or the transparency's) is kept, so
@@ -309,13 +311,18 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
                           ((attributes->fill != nullptr && attributes->fill->kind == svgf::kFillFountain) ||
                            (transparency != nullptr && transparency->fill != nullptr &&
                             transparency->fill->kind == svgf::kFillFountain));
+    std::string fillBox;
     if (fountain && box != nullptr &&
         (box->left != bounds.left || box->top != bounds.top || box->right != bounds.right ||
          box->bottom != bounds.bottom)) {
-        style += ", \"fillBox\": {" + AreaMembers(*box, OffsetOf(*target)) + "}";
+        fillBox = ", \"fillBox\": {" + AreaMembers(*box, OffsetOf(*target)) + "}";
     }
     // Written as the nodes are made: a path of millions of points is held
-    // neither as nodes nor as text.
+    // neither as nodes nor as text. Its style follows the nodes: written in
+    // place after a path of one run, and kept (a long pattern tile in a
+    // file) for the runs of a longer one.
+    TextSink style;
+    bool styleKept = false;
     std::string item;
     while (nodes.More()) {
         TextSink& sink = BeginItem(*target, attributes);
@@ -324,9 +331,22 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
             sink.Append(text);
             text.clear();
         });
-        item += style;
-        item += '}';
+        if (!styleKept && !nodes.More()) {
+            sink.Append(item);
+            WriteStyle(*target, handle, attributes, sink);
+            sink.Append(fillBox + "}");
+            break;
+        }
+        if (!styleKept) {
+            if (DrawsTiles(attributes)) style.UseFile();
+            WriteStyle(*target, handle, attributes, style);
+            style.Append(fillBox);
+            styleKept = true;
+        }
         sink.Append(item);
+        if (!style.Read([&](std::string_view piece) { sink.Append(piece); }))
+            problems_.push_back("a long path's style could not be read back from its temporary file");
+        sink.Append("}");
     }
     if (nodes.Runs() > 1)
         warnings_.push_back("a path of " + Int(count) + " points went as " + Int(nodes.Runs()) + " paths");
@@ -376,13 +396,13 @@ void ImportHost::OnText(HostHandle handle, const HostAttributes* attributes, int
     const int64_t atY = turned ? first.y : ClampHost(int64_t{first.y} + o.y);
     std::string json = "{\"kind\": \"text\", \"x\": " + Int(atX) + ", \"y\": " + Int(atY) +
                        ", \"text\": " + JsonString(characters) +
-                       ", \"font\": " + FontJson(family != nullptr ? *family : kDefaultFamily, fontSize, styleWord) +
-                       Style(*target, handle, attributes) + "}";
-    if (turned) {
-        json = "{\"kind\": \"transform\", \"matrix\": " + MatrixJson(*transform, o, warnings_) +
-               ", \"objects\": [" + json + "]}";
-    }
-    AddItem(*target, std::move(json), attributes);
+                       ", \"font\": " + FontJson(family != nullptr ? *family : kDefaultFamily, fontSize, styleWord);
+    if (turned) json = "{\"kind\": \"transform\", \"matrix\": " + MatrixJson(*transform, o, warnings_) +
+                       ", \"objects\": [" + json;
+    TextSink& sink = BeginItem(*target, attributes);
+    sink.Append(json);
+    WriteStyle(*target, handle, attributes, sink);
+    sink.Append(turned ? "}]}" : "}");
     if (box != nullptr) Extend(*target, *box);
 }
 

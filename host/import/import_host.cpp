@@ -60,22 +60,24 @@ struct ImportHost::Structure {
 
 // A drawing handle: the page's, or a pattern tile's while the module draws it.
 // Its text is written as it is drawn; the bottom structure is the layer's
-// (or the tile's) and never closes.
+// (or the tile's) and never closes. A tile's text goes straight into the
+// fill being written around it, so that nested tiles are written once, in
+// place; the handle whose object is being written takes nothing else
+// meanwhile.
 struct ImportHost::Target {
     svgf::HostHandle parent = 0;  // the handle whose fill made the tile (0: the page)
     Placement placement;
     std::vector<Structure> stack;
-    TextSink text;
+    TextSink text;                // the page's
+    TextSink* out = &text;        // where the text goes
+    int tilesOpen = 0;            // tiles of this handle's objects being drawn
 };
 
 class ImportHost::Tiles final : public TileSource {
   public:
     Tiles(ImportHost& host, svgf::HostHandle handle) : host_(host), handle_(handle) {}
-    std::optional<std::string> DrawTile(const svgf::HostPatternTileBlock& block, int level) override {
-        bool drawn = false;
-        std::string text = host_.DrawTile(handle_, block, level, &drawn);
-        if (!drawn) return std::nullopt;
-        return text;
+    bool DrawTile(const svgf::HostPatternTileBlock& block, int level, TextSink& out) override {
+        return host_.DrawTile(handle_, block, level, out);
     }
 
   private:
@@ -162,9 +164,16 @@ void ImportHost::SetSpilling(bool spilling) {
 
 ImportHost::Target* ImportHost::FindTarget(svgf::HostHandle handle, const char* what) {
     const auto it = targets_.find(handle);
-    if (it != targets_.end()) return it->second.get();
-    problems_.push_back(std::string(what) + " on handle " + LogHex(handle) + ", which is not a drawing");
-    return nullptr;
+    if (it == targets_.end()) {
+        problems_.push_back(std::string(what) + " on handle " + LogHex(handle) + ", which is not a drawing");
+        return nullptr;
+    }
+    if (it->second->tilesOpen > 0) {
+        problems_.push_back(std::string(what) + " on handle " + LogHex(handle) +
+                            " while one of its pattern tiles was being drawn");
+        return nullptr;
+    }
+    return it->second.get();
 }
 
 svgf::HostPoint ImportHost::OffsetOf(const Target& target) {
@@ -221,15 +230,15 @@ void ImportHost::Open(svgf::HostHandle handle, bool clip, std::string head) {
     s.list.level = s.inlined ? aroundLevel : aroundLevel + 1;
     if (!s.inlined) {
         s.list.keyed = true;
-        BeginMember(Writing(*target), std::string(), target->text);
-        target->text.Append("{" + head);
+        BeginMember(Writing(*target), std::string(), *target->out);
+        target->out->Append("{" + head);
     }
     target->stack.push_back(std::move(s));
 }
 
 void ImportHost::CloseTop(Target& target) {
     const Structure& s = target.stack.back();
-    if (!s.inlined) target.text.Append(MembersEnd(s.list));
+    if (!s.inlined) target.out->Append(MembersEnd(s.list));
     target.stack.pop_back();
 }
 
@@ -258,11 +267,14 @@ std::string ImportHost::OpenEnds(const Target& target) {
     return out;
 }
 
-std::string ImportHost::Style(Target& target, svgf::HostHandle handle, const svgf::HostAttributes* attributes) {
+void ImportHost::WriteStyle(Target& target, svgf::HostHandle handle, const svgf::HostAttributes* attributes,
+                            TextSink& out) {
     // An object may stand up to two levels below its structure (a link, a
     // text's transform); its pattern tiles one further.
     Tiles tiles(*this, handle);
-    return StyleMembers(attributes, target.stack.back().list.level + 2, tiles, warnings_);
+    ++target.tilesOpen;
+    WriteStyleMembers(attributes, target.stack.back().list.level + 2, tiles, warnings_, out);
+    --target.tilesOpen;
 }
 
 void ImportHost::AddItem(Target& target, std::string json, const svgf::HostAttributes* attributes) {
@@ -270,9 +282,9 @@ void ImportHost::AddItem(Target& target, std::string json, const svgf::HostAttri
 }
 
 TextSink& ImportHost::BeginItem(Target& target, const svgf::HostAttributes* attributes) {
-    BeginMember(Writing(target), LinkOf(attributes), target.text);
+    BeginMember(Writing(target), LinkOf(attributes), *target.out);
     ++drawn_;
-    return target.text;
+    return *target.out;
 }
 
 void ImportHost::Extend(const Target& target, const svgf::HostRect& box) {
@@ -288,24 +300,23 @@ void ImportHost::Extend(const Target& target, const svgf::HostRect& box) {
                std::min(extent_.bottom, b.bottom)};
 }
 
-std::string ImportHost::DrawTile(svgf::HostHandle handle, const svgf::HostPatternTileBlock& block, int level,
-                                 bool* drawn) {
-    *drawn = false;
+bool ImportHost::DrawTile(svgf::HostHandle handle, const svgf::HostPatternTileBlock& block, int level,
+                          TextSink& out) {
     const svgf::HostCallbackRecord record = CallbackOf(handle);
     if (record.callback == nullptr || record.callback == &HostOwnCallback) {
         warnings_.push_back("a pattern tile had no callback to be drawn through; it is empty");
-        return {};
+        return false;
     }
     if (tileNesting_ >= kMaxTileNesting || level > kMaxTileLevel) {
         warnings_.push_back("a pattern tile nested too deep was left empty");
         log_.Line("DrawTile handle=" + LogHex(handle) + " refused: nested too deep");
-        return {};
+        return false;
     }
     const uint32_t number =
         NextHandleNumber(nextTile_, [&](uint32_t n) { return targets_.count(kTileHandleTag | n) != 0; });
     if (number == 0) {
         warnings_.push_back("a pattern tile was left empty: every tile handle is in use");
-        return {};
+        return false;
     }
     const svgf::HostHandle tile = kTileHandleTag | number;
     auto target = std::make_unique<Target>();
@@ -316,9 +327,12 @@ std::string ImportHost::DrawTile(svgf::HostHandle handle, const svgf::HostPatter
     const auto negated = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : -v; };
     target->placement.offset = {negated(std::min(box.left, box.right)), negated(std::min(box.top, box.bottom))};
     target->placement.level = level;
+    target->out = &out;
     Structure bottom;
     bottom.list.level = level;
     bottom.list.lines = false;
+    bottom.list.keyed = true;    // the objects follow the fill's head,
+    bottom.list.closes = false;  // which goes on after them
     target->stack.push_back(std::move(bottom));
     Target& drawing = *target;
     targets_.emplace(tile, std::move(target));
@@ -335,12 +349,10 @@ std::string ImportHost::DrawTile(svgf::HostHandle handle, const svgf::HostPatter
     if (drawing.stack.size() > 1) {
         problems_.push_back("a pattern tile left " + Int(drawing.stack.size() - 1) + " structures open");
     }
-    const MemberList& objects = drawing.stack.front().list;
-    std::string text = drawing.text.Text() + OpenEnds(drawing) + MembersEnd(objects);
+    out.Append(OpenEnds(drawing) + MembersEnd(drawing.stack.front().list));
     targets_.erase(tile);
     callbacks_.erase(tile);
-    *drawn = true;
-    return text;
+    return true;
 }
 
 int32_t ImportHost::FontValue(const std::string& family) {

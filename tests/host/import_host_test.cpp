@@ -283,6 +283,127 @@ TEST_F(ImportHostTest, APatternUsingItselfEndsAtTheNestingLimit) {
     EXPECT_EQ(std::count_if(drawing.tiles.begin(), drawing.tiles.end(), [](const auto& t) { return t.empty(); }), 1);
 }
 
+// Every kind of shape writes its pattern tiles in place, nested ones
+// within them: a rectangle, an ellipse, a path of one run, and a path of
+// three runs (each run repeats the tile, drawn once).
+struct CountedTile {
+    Tile tile;
+    int drawn = 0;
+};
+
+int32_t SVGF_CALL CountingTileCallback(svgf::HostHandle target, uintptr_t argument, uintptr_t value) {
+    auto* counted = reinterpret_cast<CountedTile*>(argument);
+    ++counted->drawn;
+    return DrawTileCallback(target, reinterpret_cast<uintptr_t>(&counted->tile), value);
+}
+
+struct ShapeRow {
+    const char* name;
+    std::function<void(const ModuleCalls&, const Attributes&)> draw;
+    size_t objects;
+};
+
+class PatternedShape : public ImportHostTest, public ::testing::WithParamInterface<ShapeRow> {};
+
+TEST_P(PatternedShape, WritesItsNestedTilesInPlace) {
+    CountedTile counted{Tile{&calls, 20000, true}};
+    AsModule([&] {
+        svgf::HostCallbackRecord saved{};
+        calls.Exchange(calls.Handle(), svgf::HostCallbackRecord{&CountingTileCallback, {0, 0, 0, 0}}, &saved);
+        // The same tile as a transparency, after the fill and an outline.
+        Attributes patterned(PatternFill(&counted, 20000, 20000, HostRect{0, 20000, 20000, 0}), Outline(true, 100));
+        patterned.transparency.type = svgf::kTransparencyImport;
+        patterned.transparency.fill = &patterned.fill;
+        patterned.record.transparency = reinterpret_cast<const svgf::HostTransparency*>(&patterned.transparency);
+        GetParam().draw(calls, patterned);
+        calls.Exchange(calls.Handle(), saved, &saved);
+    });
+    EXPECT_TRUE(import.Balance().Balanced());
+    EXPECT_EQ(counted.drawn, 2);  // the fill's and the transparency's
+    const host::Drawing drawing = ReadBack();
+    const auto& objects = drawing.layers.at(0).objects;
+    ASSERT_EQ(objects.size(), GetParam().objects);
+    for (const host::DrawingObject& object : objects) {
+        for (const auto* pattern : {&object.style.fill->pattern, &object.style.transparency->pattern}) {
+            const auto& outer = drawing.tiles.at(pattern->tile - 1);
+            ASSERT_EQ(outer.size(), 2u);
+            ASSERT_EQ(outer[1].style.fill->kind, svgf::kFillPatternFirst);
+            EXPECT_EQ(drawing.tiles.at(outer[1].style.fill->pattern.tile - 1).size(), 1u);
+        }
+        ASSERT_TRUE(object.style.outline.has_value());
+    }
+}
+
+std::vector<HostPoint> LongPathPoints(std::vector<uint8_t>& kinds) {
+    std::vector<HostPoint> points;
+    for (int s = 0; s < 3; ++s) {
+        for (int i = 0; i < 40000; ++i) {
+            points.push_back({i, s * 1000});
+            kinds.push_back(i == 0 ? import_node::kMove : import_node::kLine);
+        }
+    }
+    return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PatternedShape,
+    ::testing::Values(
+        ShapeRow{"Rectangle", [](const ModuleCalls& c, const Attributes& a) { c.Rectangle(c.Handle(), a, 0, 0, 9, 9); },
+                 1},
+        ShapeRow{"Ellipse", [](const ModuleCalls& c, const Attributes& a) { c.Ellipse(c.Handle(), a, 5, 5, 4, 4); }, 1},
+        ShapeRow{"Path",
+                 [](const ModuleCalls& c, const Attributes& a) {
+                     c.Path(c.Handle(), a, {{0, 0}, {9, 0}, {9, 9}},
+                            {import_node::kMove, import_node::kLine, import_node::kLine | import_node::kClose});
+                 },
+                 1},
+        ShapeRow{"LongPath",
+                 [](const ModuleCalls& c, const Attributes& a) {
+                     std::vector<uint8_t> kinds;
+                     const std::vector<HostPoint> points = LongPathPoints(kinds);
+                     c.Path(c.Handle(), a, points, kinds);
+                 },
+                 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tile's text goes into the object being written around it: drawing on
+// that object's handle meanwhile is refused, and the description stays
+// whole.
+struct ParentTile {
+    ModuleCalls* calls;
+    svgf::HostHandle parent;
+};
+
+int32_t SVGF_CALL DrawingOnTheParentCallback(svgf::HostHandle target, uintptr_t argument, uintptr_t) {
+    const auto* tile = reinterpret_cast<const ParentTile*>(argument);
+    const Attributes grey(UniformFill(200, 200, 200));
+    tile->calls->Rectangle(tile->parent, grey, 0, 0, 5, 5);
+    tile->calls->BeginGroup(tile->parent);
+    tile->calls->Rectangle(target, grey, 0, 0, 7, 7);
+    return 1;
+}
+
+TEST_F(ImportHostTest, DrawingOnAHandleWhileItsTileIsDrawnIsRefused) {
+    ParentTile tile{&calls, calls.Handle()};
+    AsModule([&] {
+        svgf::HostCallbackRecord saved{};
+        calls.Exchange(calls.Handle(), svgf::HostCallbackRecord{&DrawingOnTheParentCallback, {0, 0, 0, 0}}, &saved);
+        const Attributes patterned(PatternFill(&tile, 100, 100, HostRect{0, 100, 100, 0}));
+        calls.Rectangle(calls.Handle(), patterned, 0, 0, 9, 9);
+        calls.Exchange(calls.Handle(), saved, &saved);
+    });
+    const host::import::ImportBalance balance = import.Balance();
+    ASSERT_EQ(balance.problems.size(), 2u);
+    EXPECT_NE(balance.problems[0].find("a rectangle drawn on handle"), std::string::npos);
+    EXPECT_NE(balance.problems[0].find("while one of its pattern tiles was being drawn"), std::string::npos);
+    EXPECT_NE(balance.problems[1].find("a group begun"), std::string::npos);
+    const host::Drawing drawing = ReadBack();
+    ASSERT_EQ(drawing.layers.at(0).objects.size(), 1u);
+    const auto& objects = drawing.tiles.at(drawing.layers[0].objects[0].style.fill->pattern.tile - 1);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].width, 7);
+}
+
 // An outer tile whose callback fills more rectangles with an inner pattern
 // than there are tile handle numbers: each inner tile gets a handle of its
 // own while the outer one is open, never the outer one's.

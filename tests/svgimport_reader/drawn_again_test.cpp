@@ -152,6 +152,44 @@ TEST(DrawnAgain, NestedPatternTilesEndAtTheBudget) {
     EXPECT_TRUE(reader.LimitsMet().drawnAgain);
 }
 
+// What an element drawn again costs grows with its attributes: a path of
+// long data counts once for each kDrawnAgainBytes of them, and a tile
+// drawn counts once besides its content, so that a small document cannot
+// write its large elements, or many cells of small ones, a hundred
+// thousand times.
+TEST(DrawnAgain, LargeElementsAndTilesCountByWhatTheyDraw) {
+    std::string data = "M0 0";
+    for (int i = 0; data.size() < 3000; ++i) data += " L" + std::to_string(i % 97) + " " + std::to_string(i % 89);
+    const size_t bytes = data.size() + std::string("red").size();
+    const struct {
+        const char* what;
+        std::string content;
+        long drawnAgain;
+    } kCases[] = {
+        {"a small element", "<defs><rect id=\"d\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#d\"/>", 1},
+        {"a long path", "<defs><path id=\"d\" fill=\"red\" d=\"" + data + "\"/></defs><use xlink:href=\"#d\"/>",
+         1 + static_cast<long>(bytes / SVG::kDrawnAgainBytes)},
+        {"a tile of one element",
+         "<defs><pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\">"
+         "<rect width=\"5\" height=\"5\"/></pattern></defs><rect width=\"50\" height=\"50\" fill=\"url(#p)\"/>",
+         2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Read read("<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"96\" height=\"96\">" + c.content +
+                  "</svg>");
+        EXPECT_EQ(read.reader.DrawnAgain(), c.drawnAgain);
+    }
+    // A budget of 100 long paths' worth draws fewer of them.
+    std::string uses;
+    for (int i = 0; i < 100; ++i) uses += "<use xlink:href=\"#d\"/>";
+    Read read("<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"96\" height=\"96\"><defs><path id=\"d\" "
+              "fill=\"red\" d=\"" + data + "\"/></defs>" + uses + "</svg>",
+              WReadLimits{100, 10000, 0});
+    EXPECT_EQ(read.canvas.Lines("path").size(), static_cast<size_t>(100 / (1 + bytes / SVG::kDrawnAgainBytes)));
+    EXPECT_TRUE(read.reader.LimitsMet().drawnAgain);
+}
+
 // A document's budget grows with its elements: a large drawing of many
 // elements using one clip path is not cut.
 TEST(DrawnAgain, TheBudgetGrowsWithTheDocument) {

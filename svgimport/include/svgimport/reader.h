@@ -70,13 +70,19 @@ struct ViewportRegion {
     double height = 0;
 };
 
+// An element drawn again counts once for each kDrawnAgainBytes of its
+// attributes (a path's data, a polygon's points), so that the budget bounds
+// what is drawn again and not only how many elements.
+inline constexpr size_t kDrawnAgainBytes = 256;
+
 // How much a drawing may multiply its content through references. One
 // budget of elements drawn again: those inside `use`, marker instances
 // (each instance counting too) and pattern tiles (each tile's content as
-// drawn), and the content of a clip path or mask for each element that
-// uses it. It is `drawnAgain`, and `perElement` more for each element of
-// the document, so that a large drawing of many clipped elements is not
-// cut. Past it nothing more is drawn; past `nestedBuilds` definitions built
+// drawn, and each tile drawn as one more), and the content of a clip path
+// or mask for each element that uses it; a large element counts as several.
+// It is `drawnAgain`, and `perElement` more for each element of the
+// document, so that a large drawing of many clipped elements is not cut.
+// Past it nothing more is drawn; past `nestedBuilds` definitions built
 // inside definitions, for one element's style, nothing more is built
 // (documents that nest references to several copies of the next level
 // would otherwise never end).
@@ -192,6 +198,8 @@ class WParser : public WCoordinates, public WTileDrawer {
     // they do not fit in the budget, which is then spent: every later
     // request is refused too.
     bool SpendDrawnAgain(long count);
+    // What drawing the element again costs of the budget.
+    static long DrawnAgainWeight(const detail::Attributes& attributes);
     // A new pass over the document: the budget whole again, nothing kept.
     void BeginPass();
     // Namespaces. While the ids are indexed, each element's name is read in

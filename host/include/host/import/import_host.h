@@ -217,7 +217,10 @@ class ImportHost {
     TextSink& BeginItem(Target& target, const svgf::HostAttributes* attributes);
     // Widens the page's extent by what the page's own handle draws.
     void Extend(const Target& target, const svgf::HostRect& box);
-    std::string Style(Target& target, svgf::HostHandle handle, const svgf::HostAttributes* attributes);
+    // Writes the style members of an object of `target` into `out`, its
+    // pattern tiles drawn in place.
+    void WriteStyle(Target& target, svgf::HostHandle handle, const svgf::HostAttributes* attributes,
+                    TextSink& out);
     void Open(svgf::HostHandle handle, bool clip, std::string head);
     void Close(svgf::HostHandle handle, bool clip);
     static void CloseTop(Target& target);
@@ -226,8 +229,7 @@ class ImportHost {
     // The text that ends the structures still open above the bottom.
     static std::string OpenEnds(const Target& target);
     const svgf::HostCallbackRecord& CallbackOf(svgf::HostHandle handle) const;
-    std::string DrawTile(svgf::HostHandle handle, const svgf::HostPatternTileBlock& block, int level,
-                         bool* drawn);
+    bool DrawTile(svgf::HostHandle handle, const svgf::HostPatternTileBlock& block, int level, TextSink& out);
 
     StandInHost& host_;
     svgf::HostDrawingTable table_{};

@@ -1,6 +1,7 @@
 #include "bitmap_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -79,6 +80,18 @@ uint32_t PixelsAt72Dpi(int32_t from, int32_t to) {
     // In 64 bits: a page-wide extent times 72 does not fit in 32.
     const int64_t extent = std::llabs(static_cast<int64_t>(to) - from) + 1;
     return static_cast<uint32_t>(std::max<int64_t>(1, extent * 72 / 254000));
+}
+
+PixelSize BitmapFileSize(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const double width = PixelsAt72Dpi(x1, x2), height = PixelsAt72Dpi(y1, y2);
+    const double factor = std::min({1.0, kMaxBitmapFileSide / std::max(width, height),
+                                    std::sqrt(static_cast<double>(kMaxBitmapFilePixels) / (width * height))});
+    // Rounded down, so the product stays within the bound; never below one.
+    auto side = [factor](double pixels) {
+        return factor >= 1.0 ? static_cast<uint32_t>(pixels)
+                             : static_cast<uint32_t>(std::max(1.0, std::floor(pixels * factor)));
+    };
+    return {side(width), side(height)};
 }
 
 }  // namespace svgf

@@ -86,7 +86,8 @@ class EvenFonts : public HostFonts {
     }
     // Each character a 4-unit square at its origin; blanks have no glyph.
     std::optional<std::vector<TextPath>> Curves(int32_t, uint32_t, int32_t, std::u16string_view text,
-                                                const std::vector<svgf::HostPoint>& origins, int32_t) override {
+                                                const std::vector<svgf::HostPoint>& origins, int32_t,
+                                                size_t*) override {
         TextPath path;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == u' ') continue;

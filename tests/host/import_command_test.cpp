@@ -128,6 +128,82 @@ TEST_F(ImportCommandLine, ValuesAtTheHostsLimitsExportAgain) {
     }
 }
 
+// Documents at the edges of the host's coordinates that the import draws
+// and the export takes back: a picture placed larger than the largest
+// image file gets a file within its bounds at fewer dots per inch, and a
+// text that runs past the coordinates keeps its characters up to the edge,
+// told once in the tool's form.
+TEST_F(ImportCommandLine, ExtremeDocumentsExportAgain) {
+    const std::string kPicture =
+        "xlink:href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIA"
+        "X8jx0gAAAABJRU5ErkJggg==\"";
+    const std::string kCut = "a text runs past the host's coordinates: the characters beyond them were left out";
+    std::string tspans;
+    for (int i = 0; i < 20; ++i) tspans += "<tspan dx=\"1e7\">abc</tspan>";
+    const struct {
+        const char* name;
+        std::string root, body;
+        const char* flags;
+        std::string told;  // after "svgfilter: DESCRIPTION: ", or nothing told
+    } cases[] = {
+        {"picture of 2e4 units", R"(width="200" height="300")",
+         "<image width=\"2e4\" height=\"2e4\" " + kPicture + "/>", "--png", ""},
+        {"picture of 1e308 units", R"(width="1e308" height="1e308")",
+         "<image width=\"1e308\" height=\"1e308\" " + kPicture + "/>", "--png", ""},
+        {"picture mirrored by a huge scale", R"(width="200" height="300")",
+         "<image width=\"10\" height=\"10\" transform=\"scale(-3e9)\" " + kPicture + "/>", "--png", ""},
+        {"picture cropped by a small viewport", R"(width="200" height="300")",
+         "<svg width=\"50\" height=\"50\" viewBox=\"0 0 5 5\"><image width=\"1e5\" height=\"1e5\" " +
+             kPicture + "/></svg>",
+         "--png", ""},
+        {"long text", R"(width="200" height="300")",
+         "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 20, 'x') + "</text>", "", kCut},
+        {"long text as curves", R"(width="200" height="300")",
+         "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 18, 'x') + "</text>", "--curves", kCut},
+        {"long text turned", R"(width="200" height="300")",
+         "<text x=\"10\" y=\"20\" font-size=\"16\" transform=\"rotate(90)\">" + std::string(1 << 18, 'y') +
+             "</text>",
+         "", kCut},
+        {"text at the edge", R"(width="200" height="300")", R"(<text x="2e9" y="20">Hello</text>)", "", kCut},
+        {"text moved past the edge", R"(width="1e308" height="1e308")",
+         R"(<text x="10" y="20" dx="3e9">Hello</text>)", "", kCut},
+        {"text pieces stepping past the edge", R"(width="200" height="300")",
+         "<text x=\"10\" y=\"20\">" + tspans + "</text>", "", kCut + " (20 times)"},
+        {"long text in a pattern tile", R"(width="200" height="300")",
+         "<pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\"><text y=\"5\" "
+         "font-size=\"16\">" +
+             std::string(1 << 18, 'p') + "</text></pattern><rect width=\"50\" height=\"50\" fill=\"url(#p)\"/>",
+         "", kCut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = Write("d.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+                                                   c.root + ">" + c.body + "</svg>");
+        const std::string description = root_ + "/d.json";
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(description), &errors), 0) << errors;
+        ASSERT_EQ(Tool("export " + Quote(description) + " " + Quote(root_ + "/again.svg") + " " + c.flags, &errors), 0)
+            << errors;
+        EXPECT_EQ(errors, c.told.empty() ? "" : "svgfilter: " + description + ": " + c.told + "\n");
+        const std::string image = Read(root_ + "/again_Images/again_ImgID1.png");
+        if (!image.empty()) {
+            // The PNG header's width and height, big-endian at 16 and 20.
+            ASSERT_GE(image.size(), 24u);
+            auto word = [&image](size_t at) {
+                uint64_t v = 0;
+                for (size_t i = at; i < at + 4; ++i) v = v << 8 | static_cast<uint8_t>(image[i]);
+                return v;
+            };
+            EXPECT_LE(word(16), 16384u);
+            EXPECT_LE(word(20), 16384u);
+            EXPECT_LE(word(16) * word(20), uint64_t{1} << 24);
+            EXPECT_GE(word(16) * word(20), uint64_t{1} << 23) << "a large placement keeps a large file";
+        }
+        std::filesystem::remove_all(root_ + "/again_Images");
+    }
+}
+
 // Content the import leaves out, a limit it meets and a document it had to
 // repair each end in one line of the tool's own form, "svgfilter:
 // FILE[:LINE]: what", once however many elements it concerns; the drawing

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "host/host_fonts.h"
+
 namespace {
 
 std::string Quote(const std::string& text) {
@@ -180,6 +182,8 @@ TEST_F(ExtremeDocuments, PicturesPlacedPastTheLargestFileExportAgain) {
     for (const Extreme& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string image = ImportAndExportAgain(c);
+        if (Read(root_ + "/d.json").find(R"("kind": "bitmap")") == std::string::npos)
+            GTEST_SKIP() << "this build's host has no image libraries to draw pictures with";
         // The PNG header's width and height, big-endian at 16 and 20.
         ASSERT_GE(image.size(), 24u);
         auto word = [&image](size_t at) {
@@ -198,6 +202,7 @@ TEST_F(ExtremeDocuments, PicturesPlacedPastTheLargestFileExportAgain) {
 // edge, as text and as curves, in the drawing and in a pattern's tile,
 // told once in the tool's form with how often it came.
 TEST_F(ExtremeDocuments, TextsPastTheCoordinatesExportUpToTheEdge) {
+    if (host::MakeHostFonts() == nullptr) GTEST_SKIP() << "this build's host has no fonts to lay text out with";
     const std::string cut = kCut;
     std::string tspans;
     for (int i = 0; i < 20; ++i) tspans += "<tspan dx=\"1e7\">abc</tspan>";

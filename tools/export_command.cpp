@@ -86,11 +86,10 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         &watch);
     progress.Stop();
     // What the host left out is told whatever became of the export.
-    for (size_t i = 0; i < result.warnings.size(); ++i) {
-        err << "svgfilter: " << drawingPath << ": " << result.warnings.at(i);
-        if (result.warnings.Times(i) > 1) err << " (" << result.warnings.Times(i) << " times)";
-        err << '\n';
-    }
+    host::WarningList warnings;
+    for (size_t i = 0; i < result.warnings.size(); ++i)
+        warnings.push_back(drawingPath + ": " + result.warnings.at(i), result.warnings.Times(i));
+    TellOnce(err, warnings);
     if (!result.ok && Interruption::StopRequested()) {
         Tell(err, outputPath, "the export was interrupted; nothing is written");
         return Interruption::ExitStatus();

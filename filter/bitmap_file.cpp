@@ -1,6 +1,7 @@
 #include "bitmap_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -79,6 +80,26 @@ uint32_t PixelsAt72Dpi(int32_t from, int32_t to) {
     // In 64 bits: a page-wide extent times 72 does not fit in 32.
     const int64_t extent = std::llabs(static_cast<int64_t>(to) - from) + 1;
     return static_cast<uint32_t>(std::max<int64_t>(1, extent * 72 / 254000));
+}
+
+PixelSize BitmapFileSize(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const uint32_t width = PixelsAt72Dpi(x1, x2), height = PixelsAt72Dpi(y1, y2);
+    const double w = width, h = height;
+    const double factor = std::min({1.0, kMaxBitmapFileSide / std::max(w, h),
+                                    std::sqrt(static_cast<double>(kMaxBitmapFilePixels) / (w * h))});
+    if (factor >= 1.0) return {width, height};
+    // The small allowance keeps a side that lands on a bound from losing a
+    // pixel to the rounding of the factor; never below one pixel.
+    auto side = [factor](double pixels) {
+        const double scaled = std::floor(pixels * factor + 1e-9);
+        return static_cast<uint32_t>(std::clamp(scaled, 1.0, static_cast<double>(kMaxBitmapFileSide)));
+    };
+    PixelSize size{side(w), side(h)};
+    while (uint64_t{size.width} * size.height > kMaxBitmapFilePixels) {
+        uint32_t& longer = size.width > size.height ? size.width : size.height;
+        --longer;
+    }
+    return size;
 }
 
 }  // namespace svgf

@@ -39,6 +39,22 @@ std::optional<BitmapFileFormat> BitmapFileFormatFor(uint32_t bitmapType, uint32_
 // a picture narrower than a dot still needs an image of one to show.
 uint32_t PixelsAt72Dpi(int32_t from, int32_t to);
 
+// The largest image file the exporter asks the host for: a side of at most
+// 16384 pixels and at most 2^24 pixels in all (64 MB of colour and alpha).
+inline constexpr uint32_t kMaxBitmapFileSide = 16384;
+inline constexpr uint64_t kMaxBitmapFilePixels = uint64_t{1} << 24;
+
+struct PixelSize {
+    uint32_t width;
+    uint32_t height;
+};
+
+// The image file's size for a box (x1, y1, x2, y2 in host units): its sides
+// at 72 dots per inch, evenly made smaller when they pass the bounds above.
+// A picture placed larger than that gets a file of fewer dots per inch,
+// which the image element stretches over its box, never a refused export.
+PixelSize BitmapFileSize(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 }  // namespace svgf
 
 #endif  // SVGFILTER_BITMAP_FILE_H

@@ -51,8 +51,9 @@ std::string SVGExp::ExportBitmapFile(HostWord a1, HostHandle bitmap, HostWord a3
     s.size = kContextSize;
     s.subWord12 = 1;
     s.subWord16 = 1;
-    s.pixelWidth = PixelsAt72Dpi(boxA.left, boxA.right);
-    s.pixelHeight = PixelsAt72Dpi(boxA.top, boxA.bottom);
+    const PixelSize pixels = BitmapFileSize(boxA.left, boxA.top, boxA.right, boxA.bottom);
+    s.pixelWidth = pixels.width;
+    s.pixelHeight = pixels.height;
     s.resolutionX = kSubContextResolution;
     s.resolutionY = kSubContextResolution;
     s.fileName = fullPath.data();

@@ -213,6 +213,7 @@ class ExportRun {
         host_.SetFirstCallbackHandler([this, &drawing](svgf::HostHandle, uintptr_t tile) {
             const PlayResult drawn = PlayTile(drawing, tile, *record_, Fonts(), Opener());
             if (!drawn.ok && tileFailure_.ok) tileFailure_ = drawn;
+            tileWarnings_.Add(drawn.warnings);
             return int32_t{1};
         });
         return record_;
@@ -257,6 +258,8 @@ class ExportRun {
     // the drawing's description failed.
     ExportResult Finish(PlayResult played, const std::optional<DrawingError>& description = std::nullopt) {
         host_.SetFirstCallbackHandler({});
+        WarningList warnings = played.warnings;
+        warnings.Add(tileWarnings_);
         ExportResult result = Failed(refusal_, refusalFile_);
         result.ok = refusal_.empty();
         if (description) {
@@ -296,6 +299,7 @@ class ExportRun {
         if (!result.ok && !styleSheetExisted_) ::unlink(styleSheet_.c_str());
         output_.reset();
         Staging(false);
+        result.warnings = std::move(warnings);
         return result;
     }
 
@@ -356,6 +360,7 @@ class ExportRun {
     std::string refusal_;
     std::string refusalFile_;
     PlayResult tileFailure_;
+    WarningList tileWarnings_;
 };
 
 // Begins the export when the reader has the page, then plays each object

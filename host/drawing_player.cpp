@@ -19,6 +19,9 @@ using svgf::HostWord;
 // text as text only when it takes all of them.
 constexpr uint32_t kTextObjectKinds[] = {7, 9, 21};
 
+constexpr const char* kTextCut =
+    "a text runs past the host's coordinates: the characters beyond them were left out";
+
 class Player {
   public:
     Player(const svgf::ExportCallbackRecord& record, FontSource fonts, const BitmapOpener& openBitmap)
@@ -151,12 +154,14 @@ class Player {
         const uint32_t flags = StyleFlags(font);
         const auto origins = fonts->Layout(id, flags, font.size, o.text, o.origin, font.rotation);
         if (!origins) return Fail(at, "the host cannot lay the text out in \"" + font.family + "\"");
+        // The characters laid out before the run left the coordinates go on.
+        if (origins->size() < o.text.size()) result_.warnings.push_back(kTextCut);
         const StyleRecords style(o.style);
         const svgf::HostMatrix identity{{1, 0, 0, 0, 1, 0}};
         const svgf::HostRect box = TextBox(*origins, font.size);
         return Call(r_.beginTransform, at, "begin the text object", style.Attributes(), &identity, &box) &&
                Call(r_.defineFont, at, "define the font", HostWord{0}, id, flags, font.size, font.rotation) &&
-               Call(r_.drawTextRun, at, "draw the text", static_cast<int32_t>(o.text.size()),
+               Call(r_.drawTextRun, at, "draw the text", static_cast<int32_t>(origins->size()),
                     reinterpret_cast<const uint16_t*>(o.text.data()), origins->data()) &&
                Call(r_.endTransform, at, "end the text object");
     }
@@ -189,9 +194,12 @@ class Player {
         const int32_t id = fonts.FontId(font.family);
         const uint32_t flags = StyleFlags(font);
         const auto origins = fonts.Layout(id, flags, font.size, text, o.origin, font.rotation);
+        size_t leftOut = 0;
+        if (origins) text.resize(origins->size());
         const auto paths =
-            origins ? fonts.Curves(id, flags, font.size, text, *origins, font.rotation) : std::nullopt;
+            origins ? fonts.Curves(id, flags, font.size, text, *origins, font.rotation, &leftOut) : std::nullopt;
         if (!paths) return Fail(at, "the host cannot draw the text as curves in \"" + font.family + "\"");
+        if (origins->size() < o.text.size() || leftOut > 0) result_.warnings.push_back(kTextCut);
         const StyleRecords style(o.style);
         const svgf::HostRect box = TextBox(*origins, font.size);
         for (const TextPath& path : *paths) {
@@ -283,7 +291,9 @@ class Player {
     }
 
     bool Fail(const std::string& where, std::string message) {
-        result_ = PlayResult{false, where, std::move(message)};
+        result_.ok = false;
+        result_.where = where;
+        result_.message = std::move(message);
         return false;
     }
 

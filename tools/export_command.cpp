@@ -85,6 +85,11 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
         &watch);
     progress.Stop();
+    // What the host left out is told whatever became of the export.
+    host::WarningList warnings;
+    for (size_t i = 0; i < result.warnings.size(); ++i)
+        warnings.push_back(drawingPath + ": " + result.warnings.at(i), result.warnings.Times(i));
+    TellOnce(err, warnings);
     if (!result.ok && Interruption::StopRequested()) {
         Tell(err, outputPath, "the export was interrupted; nothing is written");
         return Interruption::ExitStatus();

@@ -92,16 +92,6 @@ std::string OnDocument(const std::string& svgPath, const std::string& text) {
     return text.compare(0, svgPath.size() + 1, svgPath + ":") == 0 ? text : svgPath + ": " + text;
 }
 
-// Each text once, in the order first met, with how often it came (a warning
-// about each of thousands of nested groups is told once).
-void TellOnce(std::ostream& err, const host::import::WarningList& warnings) {
-    for (size_t i = 0; i < warnings.size(); ++i) {
-        err << "svgfilter: " << warnings.at(i);
-        if (warnings.Times(i) > 1) err << " (" << warnings.Times(i) << " times)";
-        err << '\n';
-    }
-}
-
 }  // namespace
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

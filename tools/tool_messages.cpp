@@ -15,6 +15,14 @@ void Tell(std::ostream& err, const std::string& file, const std::string& message
     err << "svgfilter: " << file << ": " << message << '\n';
 }
 
+void TellOnce(std::ostream& err, const host::WarningList& warnings) {
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        err << "svgfilter: " << warnings.at(i);
+        if (warnings.Times(i) > 1) err << " (" << warnings.Times(i) << " times)";
+        err << '\n';
+    }
+}
+
 std::string InputProblem(const std::string& path) {
     if (std::string problem = host::InputKindProblem(path); !problem.empty()) return "cannot open the file: " + problem;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

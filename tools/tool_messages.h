@@ -7,10 +7,17 @@
 #include <iosfwd>
 #include <string>
 
+#include "host/warning_list.h"
+
 namespace tools {
 
 // Writes "svgfilter: FILE: message" and a line end.
 void Tell(std::ostream& err, const std::string& file, const std::string& message);
+
+// Each warning once, in the order first met, with how often it came ("...
+// (3 times)"): a warning about each of thousands of objects is told once.
+// The warnings name their file already.
+void TellOnce(std::ostream& err, const host::WarningList& warnings);
 
 // Why a file the command reads cannot be: "cannot open the file: CAUSE"
 // (it is a folder, it is not a regular file, or the system's cause), or empty

@@ -48,7 +48,8 @@ std::optional<std::vector<svgf::HostPoint>> LayoutRun(FontLibrary& fonts, const 
         }
         svgf::HostPoint p;
         const double d = static_cast<double>(distance);
-        if (!RoundToHost(start.x + d * c, &p.x) || !RoundToHost(start.y + d * s, &p.y)) return std::nullopt;
+        // Along one line the run does not come back: the rest lies beyond too.
+        if (!RoundToHost(start.x + d * c, &p.x) || !RoundToHost(start.y + d * s, &p.y)) break;
         origins.push_back(p);
     }
     return origins;
@@ -80,7 +81,9 @@ class HeldFont {
 
 std::optional<std::vector<TextPath>> GlyphCurves(FontLibrary& fonts, const FontRequest& font,
                                                  std::u16string_view text,
-                                                 const std::vector<svgf::HostPoint>& origins, int32_t angle) {
+                                                 const std::vector<svgf::HostPoint>& origins, int32_t angle,
+                                                 size_t* leftOut) {
+    if (leftOut != nullptr) *leftOut = 0;
     if (origins.size() != text.size()) return std::nullopt;
     HeldFont held(fonts, font, angle);
     if (held.handle() == 0) return std::nullopt;
@@ -109,8 +112,8 @@ std::optional<std::vector<TextPath>> GlyphCurves(FontLibrary& fonts, const FontR
             fonts.ReleaseGlyphOutline(glyph);
             fonts.ReleaseGlyph(glyph);
         }
-        if (!inRange) return std::nullopt;
-        if (placed.points.empty()) continue;
+        if (!inRange && leftOut != nullptr) ++*leftOut;
+        if (!inRange || placed.points.empty()) continue;
         if (paths.back().points.size() + placed.points.size() > kMaxOutlineNodes) paths.emplace_back();
         TextPath& into = paths.back();
         into.points.insert(into.points.end(), placed.points.begin(), placed.points.end());

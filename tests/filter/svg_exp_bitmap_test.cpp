@@ -193,6 +193,32 @@ TEST(BitmapFileFormat, PixelSizesAt72DotsPerInchCountBothEnds) {
     EXPECT_EQ(PixelsAt72Dpi(-2000000000, 2000000000), 1133858u);
 }
 
+// The file's size: 72 dots per inch while that fits the bounds, else the
+// largest size within them of the box's proportions.
+TEST(BitmapFileFormat, TheFileSizeIsAt72DotsPerInchWithinItsBounds) {
+    const struct {
+        int32_t x1, y1, x2, y2;
+        uint32_t width, height;
+    } cases[] = {
+        {0, 254000, 254000, 0, 72, 72},
+        {0, 0, 3526, 3526, 1, 1},
+        // 16384 by 1024 dots: at both bounds, as it is.
+        {0, 3612444, 57799111, 0, 16384, 1024},
+        // A side past the bound and one of no extent.
+        {-2000000000, 0, 2000000000, 0, 16384, 1},
+        // Square, and long but within the side bound: the area is cut evenly.
+        {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 4096, 4096},
+        {0, 0, 254000 * 200, 254000 * 100, 5792, 2896},
+        {0, INT32_MAX, INT32_MAX, 0, 4096, 4096},
+    };
+    for (const auto& c : cases) {
+        const PixelSize size = BitmapFileSize(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(size.width, c.width) << c.x2;
+        EXPECT_EQ(size.height, c.height) << c.x2;
+        EXPECT_LE(uint64_t{size.width} * size.height, kMaxBitmapFilePixels);
+    }
+}
+
 TEST_F(BitmapTest, TwoRunsOverASubContextWriteTheImageAndTheElementRefersToIt) {
     WithExport([&](SVGExp& exp) {
         const HostRect box{0, 254000, 127000, 127000};

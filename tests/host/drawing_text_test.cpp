@@ -3,6 +3,7 @@
 // made-up fonts, so that every build runs it).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,19 +79,28 @@ class EvenFonts : public HostFonts {
     int32_t FontId(const std::string& family) override {
         return ids.try_emplace(family, 7 + int(ids.size())).first->second;
     }
+    // The run ends where it would leave the 32-bit coordinates.
     std::optional<std::vector<svgf::HostPoint>> Layout(int32_t, uint32_t, int32_t, std::u16string_view text,
                                                        svgf::HostPoint start, int32_t) override {
         std::vector<svgf::HostPoint> out;
-        for (size_t i = 0; i < text.size(); ++i) out.push_back({start.x + 10 * int32_t(i), start.y});
+        for (size_t i = 0; i < text.size() && int64_t{start.x} + 10 * int64_t(i) <= INT32_MAX; ++i)
+            out.push_back({start.x + 10 * int32_t(i), start.y});
         return out;
     }
-    // Each character a 4-unit square at its origin; blanks have no glyph.
+    // Each character a 4-unit square at its origin; blanks have no glyph,
+    // and a square that would reach past the coordinates is left out.
     std::optional<std::vector<TextPath>> Curves(int32_t, uint32_t, int32_t, std::u16string_view text,
-                                                const std::vector<svgf::HostPoint>& origins, int32_t) override {
+                                                const std::vector<svgf::HostPoint>& origins, int32_t,
+                                                size_t* leftOut) override {
         TextPath path;
+        *leftOut = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == u' ') continue;
             const svgf::HostPoint o = origins[i];
+            if (o.x > INT32_MAX - 4) {
+                ++*leftOut;
+                continue;
+            }
             path.points.insert(path.points.end(), {o, {o.x + 4, o.y}, {o.x + 4, o.y + 4}, {o.x, o.y + 4}});
             path.nodeTypes.insert(path.nodeTypes.end(), {svgf::node::kMove, svgf::node::kLine, svgf::node::kLine,
                                                          uint8_t(svgf::node::kLine | svgf::node::kClose)});
@@ -216,6 +226,45 @@ TEST(DrawingText, AModuleThatDeclinesTextGetsItAsCurves) {
     ASSERT_TRUE(PlayDrawing(*r.drawing, record, &fonts).ok);
     ASSERT_GE(g_calls.size(), 4u);
     EXPECT_EQ(g_calls[3], "run 97@0,0 32@10,0 98@20,0");
+}
+
+// A text that runs past the host's coordinates keeps the characters before
+// the edge, as text and as curves, and the walk goes on with a warning.
+TEST(DrawingText, CharactersPastTheCoordinatesAreLeftOutWithAWarning) {
+    const DrawingResult r = ReadDrawing(R"({"format": "svgfilter-drawing", "version": 1, "unit": "host",
+        "page": {"width": 100, "height": 100}, "layers": [{"name": "L", "objects": [
+        {"kind": "text", "x": 2147483635, "y": 0, "text": "abc", "font": {"family": "F", "size": 1}},
+        {"kind": "text", "x": 0, "y": 0, "text": "d", "font": {"family": "F", "size": 1}}]}]})");
+    ASSERT_TRUE(r) << r.error.Describe("t");
+    svgf::ExportCallbackRecord record = TextRecord();
+    record.queryObjectKindByType = QueryKind;
+    record.drawPath = DrawPath;
+    EvenFonts fonts;
+    const struct {
+        int32_t takesText;
+        std::vector<std::string> drawn;  // what the objects came as
+    } cases[] = {
+        // "c" would stand at 2^31 + 4: the run ends before it.
+        {1, {"run 97@2147483635,0 98@2147483645,0", "run 100@0,0"}},
+        // As curves "b"'s square would reach past the edge too.
+        {0, {"path 2147483635,0:0 2147483639,0:64 2147483639,4:64 2147483635,4:72 in 2147483634..2147483646",
+             "path 0,0:0 4,0:64 4,4:64 0,4:72 in -1..1"}},
+    };
+    for (const auto& c : cases) {
+        g_takesText = c.takesText;
+        g_calls.clear();
+        const PlayResult played = PlayDrawing(*r.drawing, record, &fonts);
+        ASSERT_TRUE(played.ok) << played.message;
+        std::vector<std::string> drawn;
+        for (const std::string& call : g_calls)
+            if (call.rfind("run", 0) == 0 || call.rfind("path", 0) == 0) drawn.push_back(call);
+        EXPECT_EQ(drawn, c.drawn);
+        ASSERT_EQ(played.warnings.size(), 1u);
+        EXPECT_EQ(played.warnings.Times(0), 1u);
+        EXPECT_EQ(played.warnings.at(0),
+                  "a text runs past the host's coordinates: the characters beyond them were left out");
+    }
+    g_takesText = 1;
 }
 
 }  // namespace

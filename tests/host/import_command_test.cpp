@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "host/host_fonts.h"
+
 namespace {
 
 std::string Quote(const std::string& text) {
@@ -125,6 +127,108 @@ TEST_F(ImportCommandLine, ValuesAtTheHostsLimitsExportAgain) {
             EXPECT_EQ(Tool("export " + Quote(root_ + "/d.json") + " " + Quote(root_ + "/again.svg"), &errors), 0)
                 << errors << description;
         }
+    }
+}
+
+// A document of `root` attributes and `body` that the import draws and the
+// export (with `flags`) takes back: what the export told on standard error.
+struct Extreme {
+    const char* name;
+    std::string root, body;
+    const char* flags;
+    std::string told;  // after "svgfilter: DESCRIPTION: ", or nothing told
+};
+
+const char kPicture[] =
+    "xlink:href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIA"
+    "X8jx0gAAAABJRU5ErkJggg==\"";
+const char kCut[] = "a text runs past the host's coordinates: the characters beyond them were left out";
+const char kPlainRoot[] = R"(width="200" height="300")";
+const char kHugeRoot[] = R"(width="1e308" height="1e308")";
+
+class ExtremeDocuments : public ImportCommandLine {
+  protected:
+    // Imports and exports the case again; the export's image file, if any.
+    std::string ImportAndExportAgain(const Extreme& c) {
+        const std::string svg = Write("d.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+                                                   c.root + ">" + c.body + "</svg>");
+        const std::string description = root_ + "/d.json";
+        std::string errors;
+        std::filesystem::remove_all(root_ + "/again_Images");
+        EXPECT_EQ(Tool("import " + Quote(svg) + " " + Quote(description), &errors), 0) << errors;
+        EXPECT_EQ(Tool("export " + Quote(description) + " " + Quote(root_ + "/again.svg") + " " + c.flags, &errors),
+                  0)
+            << errors;
+        EXPECT_EQ(errors, c.told.empty() ? "" : "svgfilter: " + description + ": " + c.told + "\n");
+        return Read(root_ + "/again_Images/again_ImgID1.png");
+    }
+};
+
+// A picture placed larger than the largest image file the export asks for
+// gets a file within its bounds, at fewer dots per inch.
+TEST_F(ExtremeDocuments, PicturesPlacedPastTheLargestFileExportAgain) {
+    const std::string picture = kPicture;
+    const Extreme cases[] = {
+        {"2e4 units", kPlainRoot, "<image width=\"2e4\" height=\"2e4\" " + picture + "/>", "--png", ""},
+        {"1e308 units", kHugeRoot, "<image width=\"1e308\" height=\"1e308\" " + picture + "/>", "--png", ""},
+        {"mirrored by a huge scale", kPlainRoot,
+         "<image width=\"10\" height=\"10\" transform=\"scale(-3e9)\" " + picture + "/>", "--png", ""},
+        {"cropped by a small viewport", kPlainRoot,
+         "<svg width=\"50\" height=\"50\" viewBox=\"0 0 5 5\"><image width=\"1e5\" height=\"1e5\" " + picture +
+             "/></svg>",
+         "--png", ""},
+    };
+    for (const Extreme& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string image = ImportAndExportAgain(c);
+        if (Read(root_ + "/d.json").find(R"("kind": "bitmap")") == std::string::npos)
+            GTEST_SKIP() << "this build's host has no image libraries to draw pictures with";
+        // The PNG header's width and height, big-endian at 16 and 20.
+        ASSERT_GE(image.size(), 24u);
+        auto word = [&image](size_t at) {
+            uint64_t v = 0;
+            for (size_t i = at; i < at + 4; ++i) v = v << 8 | static_cast<uint8_t>(image[i]);
+            return v;
+        };
+        EXPECT_LE(word(16), 16384u);
+        EXPECT_LE(word(20), 16384u);
+        EXPECT_LE(word(16) * word(20), uint64_t{1} << 24);
+        EXPECT_GE(word(16) * word(20), uint64_t{1} << 23) << "a large placement keeps a large file";
+    }
+}
+
+// A text that runs past the coordinates keeps its characters up to the
+// edge, as text and as curves, in the drawing and in a pattern's tile,
+// told once in the tool's form with how often it came.
+TEST_F(ExtremeDocuments, TextsPastTheCoordinatesExportUpToTheEdge) {
+    if (host::MakeHostFonts() == nullptr) GTEST_SKIP() << "this build's host has no fonts to lay text out with";
+    const std::string cut = kCut;
+    std::string tspans;
+    for (int i = 0; i < 20; ++i) tspans += "<tspan dx=\"1e7\">abc</tspan>";
+    const Extreme cases[] = {
+        {"long", kPlainRoot, "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 20, 'x') + "</text>",
+         "", cut},
+        {"long as curves", kPlainRoot,
+         "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 18, 'x') + "</text>", "--curves", cut},
+        {"long turned", kPlainRoot,
+         "<text x=\"10\" y=\"20\" font-size=\"16\" transform=\"rotate(90)\">" + std::string(1 << 18, 'y') +
+             "</text>",
+         "", cut},
+        {"at the edge", kPlainRoot, R"(<text x="2e9" y="20">Hello</text>)", "", cut},
+        {"moved past the edge", kHugeRoot, R"(<text x="10" y="20" dx="3e9">Hello</text>)", "", cut},
+        // Each piece starts past the edge, drawn there, and keeps its first character.
+        {"pieces stepping past the edge", kPlainRoot, "<text x=\"10\" y=\"20\">" + tspans + "</text>", "",
+         cut + " (20 times)"},
+        {"long in a pattern tile", kPlainRoot,
+         "<pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\"><text y=\"5\" "
+         "font-size=\"16\">" +
+             std::string(1 << 18, 'p') + "</text></pattern><rect width=\"50\" height=\"50\" fill=\"url(#p)\"/>",
+         "", cut},
+    };
+    for (const Extreme& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportAndExportAgain(c);
     }
 }
 

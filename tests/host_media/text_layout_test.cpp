@@ -71,8 +71,27 @@ TEST_F(TextLayoutTest, EmptyRunsAndBadFonts) {
     EXPECT_TRUE(empty->empty());
     EXPECT_FALSE(LayoutRun(*fonts, FontRequest{kUnknownId, 0, 254000}, u"A", {0, 0}, 0));
     EXPECT_FALSE(LayoutRun(*fonts, FontRequest{kSans, 0, -5}, u"", {0, 0}, 0));
-    // A run that would run off the 32-bit range is refused, not wrapped.
-    EXPECT_FALSE(LayoutRun(*fonts, sans, u"WW", {INT32_MAX - 10, 0}, 0));
+}
+
+// A run that would leave the 32-bit range ends there, never wrapped; a
+// glyph that reaches past it is left out of the curves and counted.
+TEST_F(TextLayoutTest, WhatLiesPastTheCoordinatesIsLeftOut) {
+    const auto origins = LayoutRun(*fonts, sans, u"WWW", {INT32_MAX - 10, 0}, 0);
+    ASSERT_TRUE(origins);
+    ASSERT_EQ(origins->size(), 1u);
+    EXPECT_EQ((*origins)[0].x, INT32_MAX - 10);
+    const auto turned = LayoutRun(*fonts, sans, u"WWW", {0, INT32_MIN + 10}, -90 * svgf::svc::kFontRotationUnitsPerDegree);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->size(), 1u);
+
+    const int32_t w = fonts->PairAdvance(sans, 'W', 'W').value();
+    const std::vector<svgf::HostPoint> at{{0, 0}, {INT32_MAX - w / 2, 0}};
+    size_t leftOut = 99;
+    const auto curves = GlyphCurves(*fonts, sans, u"WW", at, 0, &leftOut);
+    ASSERT_TRUE(curves);
+    EXPECT_EQ(leftOut, 1u);
+    ASSERT_EQ(curves->size(), 1u);
+    for (const svgf::HostPoint& p : curves->front().points) EXPECT_LT(p.x, w);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "host/drawing.h"
 #include "host/drawing_reader.h"
 #include "host/stand_in_host.h"
+#include "host/warning_list.h"
 #include "svgfilter/filter_abi.h"
 
 namespace host {
@@ -25,6 +26,8 @@ struct ExportResult {
     // The file the message is about when it is an output (the document, its
     // style sheet); empty when it is the description.
     std::string file;
+    // What the host left out of objects it still reported, each told once.
+    WarningList warnings;
 
     // "FILE[:WHERE]: MESSAGE", the form a command line reports, `source`
     // naming the description.

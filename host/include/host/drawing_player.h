@@ -11,6 +11,7 @@
 #include "host/drawing.h"
 #include "host/drawing_reader.h"
 #include "host/host_fonts.h"
+#include "host/warning_list.h"
 #include "svgfilter/filter_abi.h"
 
 namespace host {
@@ -19,6 +20,8 @@ struct PlayResult {
     bool ok = true;
     std::string where;  // the JSON pointer of the object being reported
     std::string message;
+    // What the host had to leave out of objects it still reported.
+    WarningList warnings;
 };
 
 // Gives the host's handle of a bitmap object's image, and names it where the

@@ -7,6 +7,7 @@
 #ifndef HOST_HOST_FONTS_H
 #define HOST_HOST_FONTS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,18 +36,21 @@ class HostFonts {
     virtual int32_t FontId(const std::string& family) = 0;
     // One origin per character: the first at `start`, each next one the
     // pair advance further along a baseline turned by `angle` (millionths
-    // of a degree, counter-clockwise). Empty when the font cannot be used.
+    // of a degree, counter-clockwise). Empty when the font cannot be used;
+    // a run that leaves the host's coordinates ends there, with fewer
+    // origins than characters.
     virtual std::optional<std::vector<svgf::HostPoint>> Layout(int32_t fontId, uint32_t styleFlags,
                                                                int32_t size, std::u16string_view text,
                                                                svgf::HostPoint start, int32_t angle) = 0;
     // The outlines of the characters, each placed at its origin and turned
     // by `angle` about it, for text drawn as curves: paths of at most 65535
     // nodes, a glyph never split between two. Characters without a glyph
-    // add nothing. Empty when the font cannot be used.
+    // add nothing; one that reaches past the host's coordinates is left out
+    // and counted in `leftOut`. Empty when the font cannot be used.
     virtual std::optional<std::vector<TextPath>> Curves(int32_t fontId, uint32_t styleFlags, int32_t size,
                                                         std::u16string_view text,
                                                         const std::vector<svgf::HostPoint>& origins,
-                                                        int32_t angle) = 0;
+                                                        int32_t angle, size_t* leftOut) = 0;
     // Makes these fonts the ones the font services answer from.
     virtual void Serve() = 0;
 };

@@ -37,6 +37,7 @@
 
 #include "host/import/import_log.h"
 #include "host/stand_in_host.h"
+#include "host/warning_list.h"
 #include "svgfilter/import_abi.h"
 
 namespace host::import {
@@ -45,39 +46,7 @@ struct MemberList;
 class TileSource;
 class TextSink;
 
-// Warnings in the order first met, each kept once with the times it came:
-// a drawing that meets one for each of millions of objects holds one.
-class WarningList {
-  public:
-    void push_back(std::string warning, size_t times = 1) {
-        const auto [at, added] = index_.try_emplace(warning, texts_.size());
-        if (!added) {
-            times_[at->second] += times;
-            return;
-        }
-        texts_.push_back(std::move(warning));
-        times_.push_back(times);
-    }
-    bool empty() const { return texts_.empty(); }
-    size_t size() const { return texts_.size(); }
-    const std::string& front() const { return texts_.front(); }
-    const std::string& back() const { return texts_.back(); }
-    const std::string& at(size_t i) const { return texts_.at(i); }
-    std::vector<std::string>::const_iterator begin() const { return texts_.begin(); }
-    std::vector<std::string>::const_iterator end() const { return texts_.end(); }
-    // How many times the i-th warning came.
-    size_t Times(size_t i) const { return times_.at(i); }
-    void clear() {
-        texts_.clear();
-        times_.clear();
-        index_.clear();
-    }
-
-  private:
-    std::vector<std::string> texts_;
-    std::vector<size_t> times_;
-    std::unordered_map<std::string, size_t> index_;
-};
+using host::WarningList;
 
 // What the import left unbalanced, one sentence each; empty when nothing.
 struct ImportBalance {

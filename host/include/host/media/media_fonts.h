@@ -22,8 +22,8 @@ class MediaFonts final : public HostFonts {
                                                        int32_t angle) override;
     std::optional<std::vector<TextPath>> Curves(int32_t fontId, uint32_t styleFlags, int32_t size,
                                                 std::u16string_view text,
-                                                const std::vector<svgf::HostPoint>& origins,
-                                                int32_t angle) override;
+                                                const std::vector<svgf::HostPoint>& origins, int32_t angle,
+                                                size_t* leftOut) override;
     void Serve() override;
 
     FontLibrary& Library() { return library_; }

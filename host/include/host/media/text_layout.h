@@ -22,19 +22,21 @@ namespace host::media {
 // passes its font's character rotation). Distances add up in exact host
 // units and only each origin is rounded, so on an unturned baseline two
 // neighbours differ by exactly their pair advance. Empty when the font is
-// unknown or an origin leaves the 32-bit range.
+// unknown; a run that leaves the 32-bit range ends there, with fewer
+// origins than characters.
 std::optional<std::vector<svgf::HostPoint>> LayoutRun(FontLibrary& fonts, const FontRequest& font,
                                                       std::u16string_view text, svgf::HostPoint start,
                                                       int32_t baselineAngle);
 
 // The characters' outlines at the origins LayoutRun gave, each turned by
 // `angle` (as for LayoutRun) about its origin: text drawn as curves. Paths
-// hold at most 65535 nodes and never split a glyph. Empty when the font is
-// unknown, `origins` does not match the text or a node leaves the 32-bit
-// range.
+// hold at most 65535 nodes and never split a glyph. A glyph that reaches
+// past the 32-bit range is left out, and counted in `leftOut`. Empty when
+// the font is unknown or `origins` does not match the text.
 std::optional<std::vector<TextPath>> GlyphCurves(FontLibrary& fonts, const FontRequest& font,
                                                  std::u16string_view text,
-                                                 const std::vector<svgf::HostPoint>& origins, int32_t angle);
+                                                 const std::vector<svgf::HostPoint>& origins, int32_t angle,
+                                                 size_t* leftOut = nullptr);
 
 }  // namespace host::media
 

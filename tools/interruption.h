@@ -9,7 +9,7 @@
 // module taking back what it staged. Otherwise (the import, which runs in
 // one call of the module; the export before it begins or after it ended),
 // and on a second signal, the handler removes the staged files
-// (host/staged_files.h) and the temporary folder's files at once and ends
+// (platform/staged_files.h) and the temporary folder's files at once and ends
 // the process. Either way the exit status is 128 plus the signal.
 #ifndef TOOLS_INTERRUPTION_H
 #define TOOLS_INTERRUPTION_H

@@ -56,6 +56,21 @@ class Interrupt : public ToolCommandLine {
         return false;
     }
 
+    // Waits until an entry is made in the folder (its time of change moves),
+    // looking without pause, so that the process is caught just after; at
+    // most a minute.
+    static bool AwaitChangeOf(const std::string& folder) {
+        struct stat first {};
+        if (::stat(folder.c_str(), &first) != 0) return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (struct stat now {}; std::chrono::steady_clock::now() < until; std::this_thread::yield()) {
+            if (::stat(folder.c_str(), &now) == 0 && (now.st_mtim.tv_sec != first.st_mtim.tv_sec ||
+                                                       now.st_mtim.tv_nsec != first.st_mtim.tv_nsec))
+                return true;
+        }
+        return false;
+    }
+
     // Sends the signals while the process is stopped, so that the second
     // comes before the process can take a step after the first.
     static void SignalTogether(pid_t child, const std::vector<int>& signals) {
@@ -206,8 +221,9 @@ TEST_F(Interrupt, AnImportInterruptedWhileWritingItsOutputsLeavesNothing) {
     const std::string document = Write("pictures.svg", svg);
     const pid_t child = Start("import " + Quote(document) + " " + Quote(out_ + "/d.json"));
     ASSERT_GT(child, 0);
-    // Nothing comes into the folder before the import writes its outputs.
-    ASSERT_TRUE(Await([&] { return !Entries(out_).empty(); })) << Read(root_ + "/stderr.txt");
+    // Nothing comes into the folder before the import writes its outputs:
+    // the process is stopped as the first of them is made.
+    ASSERT_TRUE(AwaitChangeOf(out_)) << Read(root_ + "/stderr.txt");
     SignalTogether(child, {SIGINT});
     EXPECT_EQ(Wait(child), 128 + SIGINT) << Read(root_ + "/stderr.txt");
     EXPECT_TRUE(Entries(out_).empty()) << Entries(out_).front();

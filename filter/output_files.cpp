@@ -1,6 +1,8 @@
 // Outputs beside the document: made aside, put in place or taken back.
 #include "output_files.h"
 
+#include "platform/staged_files.h"
+
 namespace svgf {
 
 using platform::FileCause;
@@ -26,14 +28,15 @@ std::unique_ptr<platform::File> OutputFiles::Create(const std::string& finalPath
         Fail(files_.LastFailure());
         return nullptr;
     }
-    entries_.push_back({Entry::Kind::kWritten, finalPath, file->Path()});
+    entries_.push_back({Entry::Kind::kWritten, finalPath, file->Path(), -1});
     return file;
 }
 
 bool OutputFiles::Claim(const std::string& finalPath) {
     switch (files_.KindOf(finalPath)) {
         case PathKind::kNone:
-            entries_.push_back({Entry::Kind::kClaimed, finalPath, ""});
+            // Entered before the host makes the file.
+            entries_.push_back({Entry::Kind::kClaimed, finalPath, "", platform::StageClaim(finalPath.c_str(), "")});
             return true;
         case PathKind::kRegular:
             break;
@@ -47,19 +50,24 @@ bool OutputFiles::Claim(const std::string& finalPath) {
     } else {
         return Fail(files_.LastFailure());
     }
+    // The reserved name is the export's own file until the earlier one is
+    // moved there; from then on an interrupt puts that back.
+    const platform::SignalsHeld held;
     if (!files_.Rename(finalPath, aside)) {
         const FileCause cause = files_.LastFailure();
         files_.Remove(aside);
         return Fail(cause);
     }
-    entries_.push_back({Entry::Kind::kClaimed, finalPath, aside});
+    entries_.push_back({Entry::Kind::kClaimed, finalPath, aside, platform::StageClaim(finalPath.c_str(), aside.c_str())});
+    platform::UnstagePath(aside.c_str());
     return true;
 }
 
 bool OutputFiles::MakeFolder(const std::string& path) {
+    const platform::SignalsHeld held;
     switch (files_.CreateFolder(path)) {
         case platform::FolderResult::kCreated:
-            entries_.push_back({Entry::Kind::kFolder, path, ""});
+            entries_.push_back({Entry::Kind::kFolder, path, "", platform::StageFolder(path.c_str())});
             return true;
         case platform::FolderResult::kExists:
             return true;
@@ -70,6 +78,8 @@ bool OutputFiles::MakeFolder(const std::string& path) {
 }
 
 bool OutputFiles::Commit() {
+    // An interrupt finds every file in place or none.
+    const platform::SignalsHeld held;
     while (!entries_.empty()) {
         const Entry entry = entries_.front();
         if (entry.kind == Entry::Kind::kWritten && !files_.Rename(entry.temporaryPath, entry.finalPath)) {
@@ -79,6 +89,7 @@ bool OutputFiles::Commit() {
         }
         if (entry.kind == Entry::Kind::kClaimed && !entry.temporaryPath.empty())
             files_.Remove(entry.temporaryPath);
+        platform::UnstageFile(entry.slot);
         entries_.erase(entries_.begin());
     }
     return true;
@@ -99,6 +110,7 @@ void OutputFiles::Discard() {
                 files_.RemoveFolder(entry->finalPath);
                 break;
         }
+        platform::UnstageFile(entry->slot);
     }
     entries_.clear();
 }

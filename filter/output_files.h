@@ -7,6 +7,10 @@
 // final name is claimed first: one that is there already is moved aside and
 // comes back when the export fails. Discard (also on destruction without a
 // commit) removes what this export made, folders it made included.
+//
+// Each of them is in the process's table of staged files
+// (platform/staged_files.h) from before it is made until it is in place or
+// undone, so that an interrupt ending the process at once undoes it too.
 #ifndef SVGFILTER_OUTPUT_FILES_H
 #define SVGFILTER_OUTPUT_FILES_H
 
@@ -46,6 +50,7 @@ class OutputFiles {
         enum class Kind { kWritten, kClaimed, kFolder } kind;
         std::string finalPath;
         std::string temporaryPath;  // the written file, or the earlier file moved aside
+        int slot = -1;              // a claim's or folder's entry in the table of staged files
     };
 
     bool Fail(platform::FileCause cause);

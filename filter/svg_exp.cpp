@@ -11,6 +11,7 @@
 #include "export_options.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "platform/staged_files.h"
 #include "svg_elements.h"
 #include "svg_font.h"
 #include "svg_writer.h"
@@ -166,17 +167,25 @@ int32_t SVGExp::EndExport(FilterContext* context) {
     bool success = false;
     try {
         success = FinishDocument();
-        // The style sheet and the bitmap files replace earlier ones only
-        // when the whole export succeeded; otherwise those stay as they were.
-        success = success && (context == nullptr || context->errorCode == 0) && writer_->CommitStyleSheet();
     } catch (...) {
         // Memory ran out while joining the parts: the document is incomplete.
         success = false;
     }
-    if (success) {
-        images_.Commit();
-    } else {
-        images_.Discard();
+    {
+        // The style sheet and the bitmap files replace earlier ones only
+        // when the whole export succeeded, and an interrupt finds both in
+        // place or neither; otherwise those stay as they were.
+        const platform::SignalsHeld held;
+        try {
+            success = success && (context == nullptr || context->errorCode == 0) && writer_->CommitStyleSheet();
+        } catch (...) {
+            success = false;
+        }
+        if (success) {
+            images_.Commit();
+        } else {
+            images_.Discard();
+        }
     }
 
     // A text object the host left open still holds one of its fonts.

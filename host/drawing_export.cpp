@@ -17,7 +17,7 @@
 #include "host/drawing_player.h"
 #include "host/drawing_reader.h"
 #include "host/file_checks.h"
-#include "host/staged_files.h"
+#include "platform/staged_files.h"
 
 #if defined(SVGFILTER_HOST_MEDIA)
 #include "host/media/stand_in_images.h"
@@ -112,20 +112,12 @@ bool Exists(const std::string& path) {
 class TemporaryOutput {
   public:
     explicit TemporaryOutput(const std::string& outputPath) {
-        std::vector<char> name(outputPath.begin(), outputPath.end());
-        const char suffix[] = ".partXXXXXX";
-        name.insert(name.end(), suffix, suffix + sizeof suffix);
-        fd_ = ::mkstemp(name.data());
-        if (fd_ >= 0) {
-            path_ = name.data();
-            staged_ = StageFile(path_.c_str());
-            ::fchmod(fd_, 0644);
-        }
+        fd_ = platform::CreateStagedBeside(outputPath, &path_, &staged_);
     }
     ~TemporaryOutput() {
         Close();
         if (!path_.empty()) ::unlink(path_.c_str());
-        UnstageFile(staged_);
+        platform::UnstageFile(staged_);
     }
     TemporaryOutput(const TemporaryOutput&) = delete;
     TemporaryOutput& operator=(const TemporaryOutput&) = delete;
@@ -141,7 +133,7 @@ class TemporaryOutput {
     bool RenameTo(const std::string& outputPath) {
         if (::rename(path_.c_str(), outputPath.c_str()) != 0) return false;
         path_.clear();
-        UnstageFile(staged_);
+        platform::UnstageFile(staged_);
         staged_ = -1;
         return true;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/staged_files.h"
 #include "temporary_files.h"
 
 namespace platform {
@@ -125,15 +126,14 @@ class PosixFileService final : public FileService {
         return std::make_unique<PosixFile>(descriptor, path, PosixFile::Kind::kNamed);
     }
 
+    // Staged from its creation until it is renamed or removed, so that an
+    // interrupt removes it.
     std::unique_ptr<File> CreateBeside(const std::string& path) override {
-        std::string pattern = path + ".partXXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+        std::string name;
+        int slot = -1;
+        const int descriptor = CreateStagedBeside(path, &name, &slot);
         if (descriptor < 0) return Failed();
-        // The output is for everyone to read, as a file made by open would be.
-        ::fchmod(descriptor, 0644);
-        return std::make_unique<PosixFile>(descriptor, std::string(name.data()), PosixFile::Kind::kNamed);
+        return std::make_unique<PosixFile>(descriptor, std::move(name), PosixFile::Kind::kNamed);
     }
 
     bool Rename(const std::string& from, const std::string& to) override {
@@ -141,7 +141,9 @@ class PosixFileService final : public FileService {
             lastFailure_ = FileCause::accessDenied;
             return false;
         }
-        return Check(::rename(from.c_str(), to.c_str()) == 0);
+        if (!Check(::rename(from.c_str(), to.c_str()) == 0)) return false;
+        UnstagePath(from.c_str());
+        return true;
     }
 
     PathKind KindOf(const std::string& path) override {
@@ -156,7 +158,11 @@ class PosixFileService final : public FileService {
         return std::make_unique<PosixFile>(descriptor, std::string(), PosixFile::Kind::kBorrowed);
     }
 
-    bool Remove(const std::string& path) override { return Check(::unlink(path.c_str()) == 0); }
+    bool Remove(const std::string& path) override {
+        const bool removed = Check(::unlink(path.c_str()) == 0);
+        UnstagePath(path.c_str());
+        return removed;
+    }
 
     FolderResult CreateFolder(const std::string& path) override {
         if (::mkdir(path.c_str(), 0777) == 0) return FolderResult::kCreated;

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/staged_files.h"
+#include "platform/staged_files.h"
 
 namespace tools {
 namespace {
@@ -66,7 +66,7 @@ void OnSignal(int signal) {
     int expected = 0;
     const bool first = g_signal.compare_exchange_strong(expected, signal);
     if (first && g_stopBetweenSteps.load()) return;
-    host::RemoveStagedFiles();
+    platform::RemoveStagedFiles();
     EmptyTemporaryFolder();
     ::_exit(128 + (first ? signal : g_signal.load()));
 }

@@ -8,9 +8,11 @@
 // signal only sets it, and the command ends as a failed export does, the
 // module taking back what it staged. Otherwise (the import, which runs in
 // one call of the module; the export before it begins or after it ended),
-// and on a second signal, the handler removes the staged files
-// (host/staged_files.h) and the temporary folder's files at once and ends
-// the process. Either way the exit status is 128 plus the signal.
+// and on a second signal, the handler undoes the staged files
+// (platform/staged_files.h: the host's outputs and those the module staged,
+// image files claimed by an export included) and removes the temporary
+// folder's files at once, and ends the process. Either way the exit status
+// is 128 plus the signal.
 #ifndef TOOLS_INTERRUPTION_H
 #define TOOLS_INTERRUPTION_H
 

@@ -18,11 +18,11 @@
 
 #include "description.h"
 #include "host/file_checks.h"
-#include "host/staged_files.h"
 #include "handle_numbers.h"
 #include "json_text.h"
 #include "text_sink.h"
 #include "record_text.h"
+#include "platform/staged_outputs.h"
 
 namespace host::import {
 
@@ -412,8 +412,27 @@ svgf::HostWord ImportHost::AddPicture(const std::string& path) {
     return picture;
 }
 
-bool ImportHost::KeepPictureCopies(const std::string& path, std::string* error) const {
-    // Beside the description: DRAWING-pictureN.EXT.
+namespace {
+
+// Writes all the bytes; false (errno tells why) when they could not be.
+bool WriteAll(int fd, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImportHost::KeepPictureCopies(const std::string& path, platform::StagedOutputs& copies,
+                                   std::string* error) const {
+    // Beside the description: DRAWING-pictureN.EXT, put in place with it.
     const std::string stem = path.size() > 5 && path.ends_with(".json") ? path.substr(0, path.size() - 5) : path;
     for (const auto& [picture, bytes] : keptPictures_) {
         const std::string extension = std::filesystem::path(pictures_.at(picture)).extension().string();
@@ -423,10 +442,15 @@ bool ImportHost::KeepPictureCopies(const std::string& path, std::string* error) 
                 *error = copy + ": it would replace the document " + document_ + "; give the output another name";
             return false;
         }
-        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.good()) {
-            if (error != nullptr) *error = copy + ": cannot write it: " + SystemCause(errno);
+        const int fd = copies.Create(copy);
+        bool written = fd >= 0 && WriteAll(fd, bytes);
+        int cause = errno;
+        if (fd >= 0 && ::close(fd) != 0 && written) {
+            written = false;
+            cause = errno;
+        }
+        if (!written) {
+            if (error != nullptr) *error = copy + ": cannot write it: " + SystemCause(cause);
             return false;
         }
         std::error_code failed;
@@ -507,34 +531,25 @@ std::string ImportHost::Description(const std::string& folder) const {
 }
 
 bool ImportHost::WriteDescription(const std::string& path, std::string* error) const {
-    if (!KeepPictureCopies(path, error)) return false;
+    // The description and its picture copies go in place together, or none.
+    platform::StagedOutputs outputs;
+    if (!KeepPictureCopies(path, outputs, error)) return false;
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    std::vector<char> name(path.begin(), path.end());
-    const char suffix[] = ".partXXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    const int fd = ::mkstemp(name.data());
+    const int fd = outputs.Create(path);
     auto fail = [&](const char* what) {
         if (error != nullptr) *error = path + ": " + what + ": " + SystemCause(errno);
         return false;
     };
     if (fd < 0) return fail("cannot create a file beside it");
-    const StagedFile staged(name.data());
-    ::fchmod(fd, 0644);
     bool written = true;
     int writeError = 0;
     // Pieces are gathered to some hundred kilobytes before each write.
     std::string pending;
     const auto flush = [&] {
-        for (size_t done = 0; written && done < pending.size();) {
-            const ssize_t n = ::write(fd, pending.data() + done, pending.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                writeError = n < 0 ? errno : ENOSPC;
-                written = false;
-                break;
-            }
-            done += static_cast<size_t>(n);
+        if (written && !WriteAll(fd, pending)) {
+            writeError = errno;
+            written = false;
         }
         pending.clear();
     };
@@ -545,7 +560,6 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
     flush();
     if (!complete) {
         ::close(fd);
-        ::unlink(name.data());
         if (error != nullptr) *error = path + ": cannot write it: the drawing's temporary file could not be read";
         return false;
     }
@@ -557,12 +571,9 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
         writeError = errno;
         written = false;
     }
-    if (!written || ::rename(name.data(), path.c_str()) != 0) {
-        if (written) writeError = errno;
-        errno = writeError;
-        const bool result = fail("cannot write it");
-        ::unlink(name.data());
-        return result;
+    if (!written || !outputs.PutInPlace()) {
+        if (!written) errno = writeError;
+        return fail("cannot write it");
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include "imagecodecs/decoded_image.h"
 #include "host/file_checks.h"
 #include "host/media/image_codec.h"
+#include "platform/staged_files.h"
 
 namespace host::media {
 namespace {
@@ -187,11 +188,13 @@ Status WriteImageFile(const std::string& path, const Image& image, const WriteOp
         return Status::Error(path + ": no memory to lay out the image");
     }
 
-    std::string temporary = path + ".partXXXXXX";
-    const int fd = mkstemp(temporary.data());
+    // Written beside its name, and staged from its creation so that an
+    // interrupt removes it.
+    std::string temporary;
+    int slot = -1;
+    const int fd = platform::CreateStagedBeside(path, &temporary, &slot);
     if (fd < 0) return Status::Error(path + ": cannot create: " + std::strerror(errno));
-    // mkstemp makes the file private; image files are for everyone to read.
-    fchmod(fd, 0644);
+    const platform::StagedFile staged(slot);
     File file(fdopen(fd, "wb"));
     if (!file) {
         close(fd);

@@ -1,14 +1,17 @@
-// An export interrupted (Ctrl-C, SIGTERM, SIGHUP) leaves no file behind: not
-// the document's temporary twin, not the style sheet's, not the module's
-// temporary files; the tool ends with 128 plus the signal.
+// An export or import interrupted (Ctrl-C, SIGTERM, SIGHUP) leaves no file
+// behind: not the document's temporary twin, not the style sheet's, not the
+// image files, not the module's temporary files, and an earlier export's
+// images stay as they were; the tool ends with 128 plus the signal.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "tool_command_line.h"
@@ -53,6 +56,50 @@ class Interrupt : public ToolCommandLine {
         return false;
     }
 
+    // Waits until an entry is made in the folder (its time of change moves),
+    // looking without pause, so that the process is caught just after; at
+    // most a minute.
+    static bool AwaitChangeOf(const std::string& folder) {
+        struct stat first {};
+        if (::stat(folder.c_str(), &first) != 0) return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (struct stat now {}; std::chrono::steady_clock::now() < until; std::this_thread::yield()) {
+            if (::stat(folder.c_str(), &now) == 0 && (now.st_mtim.tv_sec != first.st_mtim.tv_sec ||
+                                                       now.st_mtim.tv_nsec != first.st_mtim.tv_nsec))
+                return true;
+        }
+        return false;
+    }
+
+    // Sends the signals while the process is stopped, so that the second
+    // comes before the process can take a step after the first.
+    static void SignalTogether(pid_t child, const std::vector<int>& signals) {
+        ::kill(child, SIGSTOP);
+        for (int s : signals) ::kill(child, s);
+        ::kill(child, SIGCONT);
+    }
+
+    // The files under the folder (one level of folders deep) and their bytes.
+    static std::map<std::string, std::string> Tree(const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : Entries(folder)) {
+            const std::string path = folder + "/" + name;
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                files[name + "/"] = "";
+                for (const std::string& inner : Entries(path)) files[name + "/" + inner] = Read(path + "/" + inner);
+            } else {
+                files[name] = Read(path);
+            }
+        }
+        return files;
+    }
+
+    static size_t CountWith(const std::vector<std::string>& names, const std::string& part) {
+        return std::count_if(names.begin(), names.end(),
+                             [&](const std::string& name) { return name.find(part) != std::string::npos; });
+    }
+
     // The exit status, or -1 for a process that did not exit by itself.
     static int Wait(pid_t child) {
         int status = 0;
@@ -63,8 +110,8 @@ class Interrupt : public ToolCommandLine {
     std::string out_;
 };
 
-// Rectangles enough for the export to run some seconds.
-std::string ManyRectangles() {
+// Rectangles enough for the export to run some seconds (the objects' JSON).
+std::string ManyRectangleObjects() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__i386__)
     const int count = 100000;
 #else
@@ -76,11 +123,11 @@ std::string ManyRectangles() {
         objects += R"({"kind":"rectangle","x":0.1,"y":0.1,"width":0.5,"height":0.5,"fill":{"kind":"uniform","colour":"#)";
         objects += i % 2 ? "FF0000\"}}" : "0000FF\"}}";
     }
-    return Description(objects);
+    return objects;
 }
 
 TEST_F(Interrupt, AnExportKilledMidwayLeavesNothing) {
-    const std::string drawing = Write("many.json", ManyRectangles());
+    const std::string drawing = Write("many.json", Description(ManyRectangleObjects()));
     const struct {
         const char* name;
         std::vector<int> signals;
@@ -101,6 +148,86 @@ TEST_F(Interrupt, AnExportKilledMidwayLeavesNothing) {
         EXPECT_TRUE(Entries(out_).empty()) << Entries(out_).front();
         EXPECT_TRUE(Entries(temp_).empty()) << Entries(temp_).front();
     }
+}
+
+// Two signals at once end the export without waiting for the walk: what the
+// module staged (the style sheet's twin, the image files and their folder)
+// goes too, and the images of an earlier export that it was replacing come
+// back as they were.
+TEST_F(Interrupt, ASecondSignalMidExportUndoesTheModulesFiles) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string image = SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png";
+    constexpr int kImages = 12;
+    std::string bitmaps;
+    for (int i = 0; i < kImages; ++i) bitmaps += (i ? "," : "") + Bitmap(image);
+    // The bitmaps first, then rectangles enough for the export to run on.
+    const std::string later = Write("later.json", Description(bitmaps + ",\n" + ManyRectangleObjects()));
+    const std::string earlier = Write("earlier.json", Description(bitmaps));
+    const std::string images = out_ + "/pic_Images";
+    for (const bool hadEarlier : {false, true}) {
+        SCOPED_TRACE(hadEarlier ? "over an earlier export" : "into an empty folder");
+        std::map<std::string, std::string> before;
+        if (hadEarlier) {
+            ASSERT_EQ(Tool("export " + Quote(earlier) + " " + Quote(out_ + "/pic.svg") + " --css external --png"), 0);
+            // Marked, so that an image the later export wrote tells itself apart.
+            for (const std::string& name : Entries(images)) Write("out/pic_Images/" + name, "earlier " + name);
+            before = Tree(out_);
+            ASSERT_EQ(CountWith(Entries(images), "_ImgID"), size_t{kImages});
+        }
+        const pid_t child = Start("export " + Quote(later) + " " + Quote(out_ + "/pic.svg") + " --css external --png");
+        ASSERT_GT(child, 0);
+        // The style sheet's twin is made, and half of the images are claimed.
+        ASSERT_TRUE(Await([&] {
+            const std::vector<std::string> claimed = Entries(images);
+            return CountWith(Entries(out_), ".css.part") == 1 &&
+                   CountWith(claimed, hadEarlier ? ".part" : "_ImgID") >= kImages / 2;
+        })) << Read(root_ + "/stderr.txt");
+        SignalTogether(child, {SIGINT, SIGTERM});
+        const int status = Wait(child);
+        EXPECT_TRUE(status == 128 + SIGINT || status == 128 + SIGTERM) << status << Read(root_ + "/stderr.txt");
+        EXPECT_EQ(Tree(out_), before);
+        EXPECT_TRUE(Entries(temp_).empty()) << Entries(temp_).front();
+    }
+}
+
+// The picture copies an import writes beside its description go with it:
+// an import interrupted while it writes them leaves nothing.
+TEST_F(Interrupt, AnImportInterruptedWhileWritingItsOutputsLeavesNothing) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string png = Read(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png");
+    static const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (size_t i = 0; i < png.size(); i += 3) {
+        const uint32_t bits = (uint32_t(uint8_t(png[i])) << 16) |
+                              (i + 1 < png.size() ? uint32_t(uint8_t(png[i + 1])) << 8 : 0) |
+                              (i + 2 < png.size() ? uint32_t(uint8_t(png[i + 2])) : 0);
+        encoded += kBase64[bits >> 18];
+        encoded += kBase64[(bits >> 12) & 63];
+        encoded += i + 1 < png.size() ? kBase64[(bits >> 6) & 63] : '=';
+        encoded += i + 2 < png.size() ? kBase64[bits & 63] : '=';
+    }
+#if defined(__SANITIZE_ADDRESS__) || defined(__i386__)
+    const int shapes = 20000;
+#else
+    const int shapes = 200000;
+#endif
+    // Two pictures, then shapes enough for the description to take a while.
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
+    for (int i = 0; i < 2; ++i)
+        svg += "<image width='10' height='10' href='data:image/png;base64," + encoded + "'/>";
+    svg += "<g fill='red'>";
+    for (int i = 0; i < shapes; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
+    svg += "</g></svg>";
+    const std::string document = Write("pictures.svg", svg);
+    const pid_t child = Start("import " + Quote(document) + " " + Quote(out_ + "/d.json"));
+    ASSERT_GT(child, 0);
+    // Nothing comes into the folder before the import writes its outputs:
+    // the process is stopped as the first of them is made.
+    ASSERT_TRUE(AwaitChangeOf(out_)) << Read(root_ + "/stderr.txt");
+    SignalTogether(child, {SIGINT});
+    EXPECT_EQ(Wait(child), 128 + SIGINT) << Read(root_ + "/stderr.txt");
+    EXPECT_TRUE(Entries(out_).empty()) << Entries(out_).front();
+    EXPECT_TRUE(Entries(temp_).empty()) << Entries(temp_).front();
 }
 
 // The export waits on a pipe for its description; the interrupt ends it.

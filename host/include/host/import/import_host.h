@@ -40,6 +40,10 @@
 #include "host/warning_list.h"
 #include "svgfilter/import_abi.h"
 
+namespace platform {
+class StagedOutputs;
+}
+
 namespace host::import {
 
 struct MemberList;
@@ -225,7 +229,7 @@ class ImportHost {
     // The bytes of pictures handed over in the temporary folder, which the
     // module removes after the import: the description gets copies of them.
     std::map<svgf::HostWord, std::string> keptPictures_;
-    bool KeepPictureCopies(const std::string& path, std::string* error) const;
+    bool KeepPictureCopies(const std::string& path, platform::StagedOutputs& copies, std::string* error) const;
     std::map<std::string, svgf::HostWord> pictureOfFile_;
 
     WarningList warnings_;

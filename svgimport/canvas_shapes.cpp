@@ -3,7 +3,8 @@
 // ellipse entry; one turned or skewed goes as a path (four lines, or four
 // cubic arcs), as does a rectangle with a linear fountain, whose box the
 // fountain may widen, and a rectangle or ellipse whose box a fountain (the
-// fill's or a mask's) did widen: the host keeps a path's box.
+// fill's or a mask's) or a pattern's lattice did widen: the host keeps a
+// path's box.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -139,10 +140,10 @@ int32_t WCanvas_UDI::DrawRectangle(const WRectangle& rectangle) {
         Records records;
         ApplyStyle(style, pass, box, &second, records);
         if (IsLinearFountain(records.fill.record.get()) || !SameBox(second, box)) {
-            const Corners c = CornersOf(m, {e.x / 2, 0}, {0, e.y / 2});
-            const svgf::HostPoint points[5] = {Rounded(c.p[0]), Rounded(c.p[1]), Rounded(c.p[2]),
-                                               Rounded(c.p[3]), Rounded(c.p[0])};
-            SendPathWith(style, records, 5, points, detail::kClosedQuad.data(), second);
+            std::vector<svgf::HostPoint> points;
+            std::vector<uint8_t> kinds;
+            RectangleOutline(m, {e.x / 2, 0}, {0, e.y / 2}, rectangle.corner, points, kinds);
+            SendPathWith(style, records, static_cast<uint32_t>(points.size()), points.data(), kinds.data(), second);
             continue;
         }
         PushClipPaths(style.clipPath.get());

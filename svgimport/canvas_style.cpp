@@ -144,6 +144,9 @@ void WCanvas_UDI::ApplyStyle(const WPresentation& style, const Pass& pass, const
     // Fill. The pass's opacity (the paint's times the object's) becomes a
     // uniform transparency, whatever the paint.
     const WFill* paint = pass.fill && !omit_.fill ? style.fill.get() : nullptr;
+    svgf::HostBox own = first;
+    const bool boxMoves = second != nullptr;
+    if (!boxMoves) second = &own;
     const svgf::HostBox unwidened = *second;
     if (paint == nullptr) {
         out.fill.record = ColourFill(svgf::kFillNone, WColour{});
@@ -151,6 +154,9 @@ void WCanvas_UDI::ApplyStyle(const WPresentation& style, const Pass& pass, const
         out.fill.record = ColourFill(svgf::kFillUniform, static_cast<const WFill_Color&>(*paint).colour);
     } else if (paint->kind() == paint::kUri) {
         out.fill = BuildFountainFill(static_cast<const WFill_URI&>(*paint), first, second, 0);
+        // Tiles that start where SVG's do need no shifted copies, whose
+        // edges would meet inside the tile.
+        if (boxMoves && out.fill.tile != nullptr) StartTilesOnLattice(*out.fill.tile, *second);
     }
     out.attributes.fill = out.fill.record.get();
     if (paint != nullptr && out.fill.record != nullptr && out.fill.record->kind == svgf::kFillFountain &&

@@ -250,9 +250,8 @@ int32_t WCanvas_UDI::DrawText(const WText& text) {
     // whole text's box and paint.
     const uint16_t* wide = text.text.Wide();
     for (const Pass& pass : passes) {
-        svgf::HostBox second = box;
         Records records;
-        ApplyStyle(text.presentation, pass, box, &second, records);
+        ApplyStyle(text.presentation, pass, box, nullptr, records);
         PushClipPaths(text.presentation.clipPath.get());
         if (const auto draw = Drawing<svgf::draw::TextFn>(svgf::draw::kText)) {
             for (size_t from = 0; from < length;) {

@@ -228,4 +228,16 @@ WFillRecord WCanvas_UDI::BuildPatternFill(const WPattern& pattern, const svgf::H
     return {std::move(record), std::move(tile)};
 }
 
+void StartTilesOnLattice(WPatternTile& tile, svgf::HostBox& box) {
+    int32_t& left = box.left <= box.right ? box.left : box.right;
+    int32_t& lower = box.bottom <= box.top ? box.bottom : box.top;
+    const int64_t x = int64_t{left} - RoundHost(tile.phase.x);
+    const int64_t y = int64_t{lower} - RoundHost(tile.phase.y);
+    // Past the host's range the tiles keep their phase.
+    if (x != ClampHost(x) || y != ClampHost(y)) return;
+    left = static_cast<int32_t>(x);
+    lower = static_cast<int32_t>(y);
+    tile.phase = {};
+}
+
 }  // namespace SVG

@@ -268,9 +268,8 @@ int32_t WCanvas_UDI::DrawImage(const WImage& image) {
     const svgf::HostBox box{RoundHost(x), RoundHost(y + h), RoundHost(x + w), RoundHost(y)};
     const Passes passes = ImagePassesOf(image.presentation);
     if (passes.count == 0) return 1;
-    svgf::HostBox second = box;
     Records records;
-    ApplyStyle(image.presentation, passes.pass[0], box, &second, records);
+    ApplyStyle(image.presentation, passes.pass[0], box, nullptr, records);
     svgf::HostTransform transform{};
     detail::InitialiseTransform(Services(), &transform);
     const bool upright = StandsUpright(image.matrix) || !(image.userWidth > 0 && image.userHeight > 0) ||

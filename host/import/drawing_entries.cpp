@@ -303,7 +303,8 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
     const svgf::HostRect bounds = BoundingBox(points, static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
     // A fountain's box beyond the nodes (a user-space ramp the module
     // widened the box to, the fill's or the transparency's) is kept, so
-    // that the ramp is not squeezed into the shape.
+    // that the ramp is not squeezed into the shape; so is a pattern's
+    // (lowered to where its tiles start).
     const auto* transparency =
         attributes != nullptr ? reinterpret_cast<const svgf::HostTransparencyRecord*>(attributes->transparency)
                               : nullptr;
@@ -312,7 +313,7 @@ void ImportHost::OnPath(HostHandle handle, const HostAttributes* attributes, uin
                            (transparency != nullptr && transparency->fill != nullptr &&
                             transparency->fill->kind == svgf::kFillFountain));
     std::string fillBox;
-    if (fountain && box != nullptr &&
+    if ((fountain || DrawsTiles(attributes)) && box != nullptr &&
         (box->left != bounds.left || box->top != bounds.top || box->right != bounds.right ||
          box->bottom != bounds.bottom)) {
         fillBox = ", \"fillBox\": {" + AreaMembers(*box, OffsetOf(*target)) + "}";

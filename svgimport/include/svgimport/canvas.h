@@ -58,6 +58,11 @@ struct WPatternTile {
     svgf::HostBox cell{};
 };
 
+// Lowers the left and lower sides of `box`, the box the host lays the
+// tiles from, by the tile's phase, so that its first tile starts on a
+// corner of the pattern's own lattice; the tile then has no phase.
+void StartTilesOnLattice(WPatternTile& tile, svgf::HostBox& box);
+
 // The abstract drawing interface. Every operation answers 1 for success,
 // 0 for failure (a primitive refused by the continuation callback).
 class WCanvas {
@@ -238,6 +243,11 @@ class WCanvas_UDI : public WCanvas {
     void WarnOfUprightLattice(const WPresentation& style, const svgf::HostBox& box);
     void DrawBands(const WPresentation& style, const WRadialGradient& gradient, const svgf::HostBox& box);
     void DrawLattice(const WPattern& pattern, const svgf::HostBox& box);
+    // The style's records for a primitive of box `first`. `second` is the
+    // box the host receives with them, which a fill may widen (a linear
+    // fountain to its extent, a pattern to its lattice point, where the
+    // host then starts the tiles); null where the host takes the
+    // primitive's own box (a text, an image).
     void ApplyStyle(const WPresentation& style, const Pass& pass, const svgf::HostBox& first, svgf::HostBox* second,
                     Records& out);
     void BuildUniformTransparency(Records& out, uint16_t opacity);

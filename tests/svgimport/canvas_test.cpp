@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -492,6 +494,61 @@ TEST_F(CanvasTest, ATileIsDrawnOnItsOwnHandleWithoutTheLinks) {
         &reader);
     EXPECT_NE(Lines("Ellipse ").at(0).find("hyperlink=null"), std::string::npos);
     EXPECT_NE(Lines("Rectangle ").at(0).find("hyperlink={text=\"https://example.org/\""), std::string::npos);
+}
+
+// A shape filled with a pattern whose lattice misses its corner goes to the
+// host as a path whose box starts on the lattice, where the host then
+// starts its tiles: the tile's content is drawn once, not in copies cut
+// at the phase (whose edges would meet inside the tile). A rounded
+// rectangle keeps its corners.
+TEST_F(CanvasTest, PatternTilesStartOnTheLatticeOfAShapesBox) {
+    Builder b;
+    TileReader reader;
+    const WPattern* lawn = nullptr;
+    WithCanvas(
+        host,
+        [&](WCanvas_UDI& canvas) {
+            lawn = b.Pattern(3, 7, 20, 20, [](WCanvas&) {});
+            auto square = b.Rect(10, 10, 40, 30);
+            square->presentation.fill = Reference(lawn);
+            canvas.DrawRectangle(*square);
+            auto rounded = b.Rect(60, 10, 40, 30);
+            rounded->corner = 5 * kUser;
+            rounded->presentation.fill = Reference(lawn);
+            canvas.DrawRectangle(*rounded);
+            auto oval = b.Ellipse(130, 25, 20, 15);
+            oval->presentation.fill = Reference(lawn);
+            canvas.DrawEllipse(*oval);
+            using segment::kLine;
+            using segment::kMove;
+            auto wedge = b.Path({{kMove, 10, 60}, {kLine, 90, 60}, {kLine, 50, 110}}, true);
+            wedge->presentation.fill = Reference(lawn);
+            canvas.DrawPath(*wedge);
+        },
+        &reader);
+    EXPECT_EQ(reader.tilesDrawn, 4);
+    EXPECT_TRUE(Lines("PushClip ").empty());
+    const host::Drawing drawing = ReadBack();
+    const auto& objects = drawing.layers.at(0).objects;
+    ASSERT_EQ(objects.size(), 4u);
+    // The host's lattice: whole host units from the tile's box.
+    const double left = std::trunc(lawn->x), bottom = std::trunc(lawn->y - lawn->height);
+    const double width = std::round(lawn->width), height = std::round(lawn->height);
+    for (const host::DrawingObject& o : objects) {
+        ASSERT_EQ(o.kind, host::ObjectKind::kPath);
+        int32_t least = INT32_MAX, lowest = INT32_MAX;
+        for (const svgf::HostPoint& p : o.points) least = std::min(least, p.x), lowest = std::min(lowest, p.y);
+        // Lowered by less than a tile, onto the lattice.
+        EXPECT_LE(o.box.left, least);
+        EXPECT_GT(o.box.left, least - width);
+        EXPECT_LE(o.box.bottom, lowest);
+        EXPECT_GT(o.box.bottom, lowest - height);
+        const double x = std::remainder(o.box.left - left, width);
+        const double y = std::remainder(o.box.bottom - bottom, height);
+        EXPECT_LE(std::fabs(x), 2) << o.box.left;
+        EXPECT_LE(std::fabs(y), 2) << o.box.bottom;
+    }
+    EXPECT_GT(objects[1].points.size(), 5u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // patterns.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <vector>
@@ -299,6 +300,39 @@ TEST_F(FountainTest, APatternFillCarriesItsTile) {
         EXPECT_EQ(fill.tile->canvas, &canvas);
         EXPECT_EQ(fill.tile->pattern, &pattern);
     });
+}
+
+// The box the host lays tiles from, lowered by the tile's phase to the
+// pattern's lattice point at or below its corner (the phase rounded to
+// host units); a box whose corner would pass the host's range keeps its
+// phase.
+TEST(StartTilesOnLattice, LowersTheBoxByThePhase) {
+    struct Row {
+        svgf::HostBox box;
+        WPoint phase;
+        svgf::HostBox moved;
+        WPoint left;  // the phase left
+    };
+    const Row rows[] = {
+        {{100, 500, 400, 200}, {30.4, 0}, {70, 500, 400, 200}, {0, 0}},
+        {{100, 500, 400, 200}, {0, 12.6}, {100, 500, 400, 187}, {0, 0}},
+        {{-50, -10, 40, -90}, {7.5, 19.5}, {-58, -10, 40, -110}, {0, 0}},
+        // Sides given the other way round: the least x and y move.
+        {{400, 200, 100, 500}, {30, 20}, {400, 180, 70, 500}, {0, 0}},
+        {{INT32_MIN + 5, 500, 400, 200}, {30, 20}, {INT32_MIN + 5, 500, 400, 200}, {30, 20}},
+    };
+    for (const Row& row : rows) {
+        WPatternTile tile;
+        tile.phase = row.phase;
+        svgf::HostBox box = row.box;
+        StartTilesOnLattice(tile, box);
+        EXPECT_EQ(box.left, row.moved.left);
+        EXPECT_EQ(box.top, row.moved.top);
+        EXPECT_EQ(box.right, row.moved.right);
+        EXPECT_EQ(box.bottom, row.moved.bottom);
+        EXPECT_EQ(tile.phase.x, row.left.x);
+        EXPECT_EQ(tile.phase.y, row.left.y);
+    }
 }
 
 }  // namespace

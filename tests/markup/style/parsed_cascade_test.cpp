@@ -205,8 +205,9 @@ std::string SampleStyles(const std::string& file) {
             markup::String family;
             style.GetFontFamily(family);
             out += " font " + Str(family) + " " + std::to_string(style.GetFontSize()) + "/" +
-                   std::to_string(style.GetFontSizeUnit()) + (style.GetFlag(5) ? " bold" : "") +
-                   (style.GetFlag(3) ? " italic" : "") + (style.GetDecorationFlag() ? " small-caps" : "");
+                   std::to_string(style.GetFontSizeUnit()) + (style.GetFlag(kPropFontWeight) ? " bold" : "") +
+                   (style.GetFlag(kPropFontStyle) ? " italic" : "") +
+                   (style.GetDecorationFlag() ? " small-caps" : "");
         }
         out += "\n";
     });

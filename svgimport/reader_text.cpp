@@ -282,66 +282,69 @@ void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& elem
     outer.font.reset();
 }
 
-int32_t WParser::DoText(const WDOMHandle& element) {
-    detail::DefinitionScope scope(definitions_);
-    const detail::ElementFrame frame(*this, element);
-    PieceCollector collector(*this);
-    const uint32_t textOwner = collector.positions.Open(frame.attributes, detail::TextPositions::kNone, 0);
-    collector.Collect(element, textOwner, 0);
-    collector.positions.Close(textOwner, collector.pieces.size());
-    detail::ArrangeSpaces(collector.stretches);
-    std::vector<Piece>& pieces = collector.pieces;
-    std::vector<uint64_t> pieceStarts;
-    pieceStarts.reserve(pieces.size() + 1);
-    std::vector<std::vector<size_t>> codePoints(pieces.size());
-    // Without lists a piece off a path is one run: its characters are
-    // counted, and only the first one's start is kept.
-    const bool listed = !collector.positions.Empty();
-    uint64_t characters = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        pieceStarts.push_back(characters);
-        const std::string& text = collector.stretches[i].text;
-        if (listed || pieces[i].path != kNoPath) {
-            codePoints[i] = detail::CodePointStarts(text);
-            characters += codePoints[i].size();
-            continue;
-        }
-        const size_t count = detail::CountSequenceStarts(text.data(), text.size());
-        if (count == 0) continue;
-        size_t first = 0;
-        while ((static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) ++first;
-        codePoints[i] = {first};
-        characters += count;
+// A text's pieces laid out as runs and drawn: the steps of DoText, which
+// share the collected pieces, the runs so far and the pen.
+struct WParser::TextLayout {
+    TextLayout(WParser& parser, const WDOMHandle& element, const detail::ElementFrame& frame)
+        : parser(parser), element(element), collector(parser), pieces(collector.pieces) {
+        const uint32_t textOwner = collector.positions.Open(frame.attributes, detail::TextPositions::kNone, 0);
+        collector.Collect(element, textOwner, 0);
+        collector.positions.Close(textOwner, collector.pieces.size());
+        detail::ArrangeSpaces(collector.stretches);
+        listed = !collector.positions.Empty();
+        styled.resize(pieces.size());
     }
-    pieceStarts.push_back(characters);
-    if (characters == 0) return 1;
-    collector.positions.Count(pieceStarts);
 
-    // Each piece in its style, each run where its first character's values
-    // and the advances before it put it.
-    std::vector<StyledPiece> styled(pieces.size());
-    std::vector<Run> runs;
-    std::vector<size_t> chunkStarts;
-    WPoint pen;
+    // Where each piece's characters start among the text's; false for a
+    // text without characters.
+    bool CountCharacters() {
+        pieceStarts.reserve(pieces.size() + 1);
+        codePoints.resize(pieces.size());
+        // Without lists a piece off a path is one run: its characters are
+        // counted, and only the first one's start is kept.
+        uint64_t characters = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieceStarts.push_back(characters);
+            const std::string& text = collector.stretches[i].text;
+            if (listed || pieces[i].path != kNoPath) {
+                codePoints[i] = detail::CodePointStarts(text);
+                characters += codePoints[i].size();
+                continue;
+            }
+            const size_t count = detail::CountSequenceStarts(text.data(), text.size());
+            if (count == 0) continue;
+            size_t first = 0;
+            while ((static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) ++first;
+            codePoints[i] = {first};
+            characters += count;
+        }
+        pieceStarts.push_back(characters);
+        if (characters == 0) return false;
+        collector.positions.Count(pieceStarts);
+        return true;
+    }
+
     // The advance of a run in user units, as the host measures it.
-    const auto measure = [&](size_t i, size_t begin, size_t length) {
+    double Measure(size_t i, size_t begin, size_t length) {
         StyledPiece& piece = styled[i];
-        if (canvas_ == nullptr || !(piece.hostSize > 0) || !std::isfinite(piece.hostSize)) return 0.0;
+        if (parser.canvas_ == nullptr || !(piece.hostSize > 0) || !std::isfinite(piece.hostSize)) return 0.0;
         piece.text.text.Assign(std::string_view(collector.stretches[i].text).substr(begin, length));
-        const double advance = canvas_->MeasureText(piece.text) * piece.size / piece.hostSize;
+        const double advance = parser.canvas_->MeasureText(piece.text) * piece.size / piece.hostSize;
         return std::isfinite(advance) ? advance : 0.0;
-    };
+    }
+
     // The last character of a run is the only one spacing may follow.
-    const auto trailing = [&](size_t i, size_t begin, size_t length) {
+    double Trailing(size_t i, size_t begin, size_t length) {
         const std::string& text = collector.stretches[i].text;
         size_t last = begin + length;
         while (last > begin && (static_cast<unsigned char>(text[last - 1]) & 0xC0) == 0x80) --last;
         return last > begin ? styled[i].SpacingAfter(text, last - 1) : 0.0;
-    };
-    const auto finish = [&](Run& run) {
+    }
+
+    void Finish(Run& run) {
         if (run.onPath || run.measured) return;
         run.measured = true;
-        run.trail = trailing(run.piece, run.begin, run.length);
+        run.trail = Trailing(run.piece, run.begin, run.length);
         const std::string& text = collector.stretches[run.piece].text;
         const size_t end = run.begin + run.length;
         if (run.trail != 0 && end < text.size()) {
@@ -349,18 +352,18 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             // character after it still counts.
             size_t next = end + 1;
             while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-            run.advance = measure(run.piece, run.begin, next - run.begin) - measure(run.piece, end, next - end);
+            run.advance = Measure(run.piece, run.begin, next - run.begin) - Measure(run.piece, end, next - end);
         } else {
-            run.advance = measure(run.piece, run.begin, run.length);
+            run.advance = Measure(run.piece, run.begin, run.length);
         }
         run.advance += run.trail;
         pen.x += run.advance;
-    };
+    }
+
     // The baseline shifts of an element and of the spans around it, up to
     // the text (which has none of its own), summed; known ones kept by the
     // element's node (a handle's object may be new each time).
-    std::unordered_map<const void*, double> shifts;
-    const auto shiftOf = [&](const WDOMHandle& from, double fromSize) {
+    double ShiftOf(const WDOMHandle& from, double fromSize) {
         std::vector<WDOMHandle> chain;
         double base = 0;
         for (WDOMHandle at = from;
@@ -374,61 +377,64 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             chain.push_back(at);
         }
         for (size_t k = chain.size(); k-- > 0;) {
-            const WComputedStyle& computed = StyleOf(chain[k]);
+            const WComputedStyle& computed = parser.StyleOf(chain[k]);
             double size = fromSize;
             if (k > 0 && computed.baselineShift != baseline_shift::kBaseline) {
                 WLength length = computed.font && computed.font->size
                                      ? detail::FontSizeLength(*computed.font->size).value_or(WFont().size)
                                      : WFont().size;
-                LengthToUser(length, kVertical);
+                parser.LengthToUser(length, kVertical);
                 size = std::isfinite(length.value) ? std::fabs(length.value) : 0;
             }
-            base += OwnShift(*this, computed, size);
+            base += OwnShift(parser, computed, size);
             if (!std::isfinite(base)) base = 0;
             shifts.emplace(NodeIdentity(chain[k]), base);
         }
         return base;
-    };
-    const auto style = [&](size_t i) {
+    }
+
+    void Style(size_t i) {
         StyledPiece& piece = styled[i];
-        StyleTextRun(element, pieces[i].element, piece.text.presentation, nullptr);
+        parser.StyleTextRun(element, pieces[i].element, piece.text.presentation, nullptr);
         if (piece.text.presentation.font == nullptr) piece.text.presentation.font = std::make_unique<WFont>();
         WLength userSize = piece.text.presentation.font->size;
-        LengthToUser(userSize, kVertical);
+        parser.LengthToUser(userSize, kVertical);
         WLength hostSize = piece.text.presentation.font->size;
-        LengthToHost(hostSize, kVertical);
+        parser.LengthToHost(hostSize, kVertical);
         piece.size = std::isfinite(userSize.value) ? std::fabs(userSize.value) : 0;
         piece.hostSize = hostSize.value;
         piece.text.presentation.font->size = hostSize;
-        piece.text.matrix = Current();
-        const WComputedStyle& computed = StyleOf(pieces[i].element);
+        piece.text.matrix = parser.Current();
+        const WComputedStyle& computed = parser.StyleOf(pieces[i].element);
         piece.anchor = computed.textAnchor;
         piece.referenceFill = computed.fill.kind == WStylePaint::Kind::kReference;
-        piece.letterSpacing = SpacingOf(*this, computed.letterSpacing);
-        piece.wordSpacing = SpacingOf(*this, computed.wordSpacing);
-        piece.shift = shiftOf(pieces[i].element, piece.size);
-    };
-    // A textPath's characters, each a run of its own, set along the path
-    // it names; those whose middle falls off the path are not drawn, nor is
-    // anything when it names no path.
-    const auto alongPath = [&](const WDOMHandle& textPath, size_t from, size_t to) {
-        const detail::Attributes attributes(textPath);
+        piece.letterSpacing = SpacingOf(parser, computed.letterSpacing);
+        piece.wordSpacing = SpacingOf(parser, computed.wordSpacing);
+        piece.shift = ShiftOf(pieces[i].element, piece.size);
+    }
+
+    // The path a textPath names; none when it names no path element.
+    std::optional<detail::PathMeasure> PathOf(const detail::Attributes& attributes) {
         const std::string* href = attributes.Href();
-        const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();
-        std::vector<detail::PathGlyph> glyphs;
-        std::vector<Run> placed;
+        const WDOMHandle target = href != nullptr ? parser.ResolveHref(*href) : WDOMHandle();
         std::optional<detail::PathMeasure> path;
-        if (!target.IsNull() && KindOf(target) == element::kPath) {
+        if (!target.IsNull() && parser.KindOf(target) == element::kPath) {
             const detail::Attributes pathAttributes(target);
             const std::string* data = pathAttributes.Find(attribute::kD);
             path.emplace(data != nullptr ? std::string_view(*data) : std::string_view(),
                          detail::TransformOf(pathAttributes));
         }
-        for (size_t i = from; path && i < to; ++i) {
-            if (i > from) ReleaseFinished(styles_, pieces[i - 1].element, pieces[i].element, element);
+        return path;
+    }
+
+    // The runs of the pieces from `from` to `to`, one a character, and the
+    // glyphs the path places them by.
+    void PathGlyphs(size_t from, size_t to, std::vector<detail::PathGlyph>& glyphs, std::vector<Run>& placed) {
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) ReleaseFinished(parser.styles_, pieces[i - 1].element, pieces[i].element, element);
             const std::vector<size_t>& starts = codePoints[i];
             if (starts.empty()) continue;
-            style(i);
+            Style(i);
             const std::string& text = collector.stretches[i].text;
             for (size_t c = 0; c < starts.size(); ++c) {
                 const detail::CharacterValues v = collector.positions.At(pieces[i].owner, pieceStarts[i] + c);
@@ -437,17 +443,28 @@ int32_t WParser::DoText(const WDOMHandle& element) {
                 run.begin = starts[c];
                 run.length = (c + 1 < starts.size() ? starts[c + 1] : text.size()) - starts[c];
                 run.onPath = true;
-                run.advance = measure(i, run.begin, run.length) + styled[i].SpacingAfter(text, run.begin);
+                run.advance = Measure(i, run.begin, run.length) + styled[i].SpacingAfter(text, run.begin);
                 detail::PathGlyph glyph;
                 glyph.advance = run.advance;
-                if (v.dx) glyph.dx = detail::UserLength(*this, *v.dx, kHorizontal);
-                if (v.dy) glyph.dy = detail::UserLength(*this, *v.dy, kVertical);
+                if (v.dx) glyph.dx = detail::UserLength(parser, *v.dx, kHorizontal);
+                if (v.dy) glyph.dy = detail::UserLength(parser, *v.dy, kVertical);
                 if (v.rotate && std::isfinite(*v.rotate)) glyph.rotate = *v.rotate;
                 glyph.shift = styled[i].shift;
                 glyphs.push_back(glyph);
                 placed.push_back(run);
             }
         }
+    }
+
+    // A textPath's characters, each a run of its own, set along the path
+    // it names; those whose middle falls off the path are not drawn, nor is
+    // anything when it names no path.
+    void AlongPath(const WDOMHandle& textPath, size_t from, size_t to) {
+        const detail::Attributes attributes(textPath);
+        std::optional<detail::PathMeasure> path = PathOf(attributes);
+        std::vector<detail::PathGlyph> glyphs;
+        std::vector<Run> placed;
+        if (path) PathGlyphs(from, to, glyphs, placed);
         if (placed.empty()) return;
         double offset = 0;
         if (const std::string* written = attributes.FindName("startOffset")) {
@@ -455,7 +472,7 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             if (length.kind == unit::kPercent) {
                 offset = path->Length() * length.value / 100;
             } else if (length.kind != unit::kNone && std::isfinite(length.value)) {
-                offset = detail::UserLength(*this, length, kHorizontal);
+                offset = detail::UserLength(parser, length, kHorizontal);
             }
         }
         const int32_t anchor = styled[placed.front().piece].anchor;
@@ -466,34 +483,35 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             placed[k].rotate = where[k].angle;
             runs.push_back(placed[k]);
         }
-    };
-    // The characters after a path start a chunk of their own.
-    bool newChunk = false;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) ReleaseFinished(styles_, pieces[i - 1].element, pieces[i].element, element);
-        if (pieces[i].path != kNoPath) {
-            size_t end = i;
-            while (end < pieces.size() && pieces[end].path == pieces[i].path) ++end;
-            if (!runs.empty()) finish(runs.back());
-            const size_t first = runs.size();
-            alongPath(collector.paths[pieces[i].path], i, end);
-            // Pieces the path left without a run give their styles back.
-            std::vector<bool> drawn(end - i, false);
-            for (size_t r = first; r < runs.size(); ++r) drawn[runs[r].piece - i] = true;
-            for (size_t k = i; k < end; ++k) {
-                if (styled[k].text.presentation.font == nullptr || drawn[k - i]) continue;
-                styled[k].text.ReleasePresentation();
-                if (styles_ != nullptr && NodeIdentity(pieces[k].element) != NodeIdentity(element))
-                    styles_->Release(pieces[k].element);
-            }
-            chunkStarts.push_back(first);
-            newChunk = true;
-            i = end - 1;
-            continue;
-        }
-        if (codePoints[i].empty()) continue;
-        style(i);
+    }
 
+    // The pieces of one textPath from `i` on, a chunk of their own; the
+    // index past them.
+    size_t PlacePathPieces(size_t i) {
+        size_t end = i;
+        while (end < pieces.size() && pieces[end].path == pieces[i].path) ++end;
+        if (!runs.empty()) Finish(runs.back());
+        const size_t first = runs.size();
+        AlongPath(collector.paths[pieces[i].path], i, end);
+        // Pieces the path left without a run give their styles back.
+        std::vector<bool> drawn(end - i, false);
+        for (size_t r = first; r < runs.size(); ++r) drawn[runs[r].piece - i] = true;
+        for (size_t k = i; k < end; ++k) {
+            if (styled[k].text.presentation.font == nullptr || drawn[k - i]) continue;
+            styled[k].text.ReleasePresentation();
+            if (parser.styles_ != nullptr && NodeIdentity(pieces[k].element) != NodeIdentity(element))
+                parser.styles_->Release(pieces[k].element);
+        }
+        chunkStarts.push_back(first);
+        // The characters after a path start a chunk of their own.
+        newChunk = true;
+        return end;
+    }
+
+    // The runs of piece `i`: each character with a value of its own, or
+    // after a turn or spacing, opens one.
+    void PlacePiece(size_t i) {
+        Style(i);
         const std::string& text = collector.stretches[i].text;
         // A spaced piece is looked at character by character.
         if (styled[i].Spaced() && !listed) codePoints[i] = detail::CodePointStarts(text);
@@ -510,13 +528,13 @@ int32_t WParser::DoText(const WDOMHandle& element) {
                 runs.back().length = end - runs.back().begin;
                 continue;
             }
-            if (!runs.empty()) finish(runs.back());
+            if (!runs.empty()) Finish(runs.back());
             if (runs.empty() || v.x || v.y || newChunk) chunkStarts.push_back(runs.size());
             newChunk = false;
-            if (v.x) pen.x = detail::UserLength(*this, *v.x, kHorizontal, pen.x);
-            if (v.y) pen.y = detail::UserLength(*this, *v.y, kVertical, pen.y);
-            if (v.dx) pen.x += detail::UserLength(*this, *v.dx, kHorizontal);
-            if (v.dy) pen.y += detail::UserLength(*this, *v.dy, kVertical);
+            if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
+            if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
+            if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
+            if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
             Run run;
             run.piece = i;
             run.begin = starts[c];
@@ -526,59 +544,103 @@ int32_t WParser::DoText(const WDOMHandle& element) {
             runs.push_back(run);
         }
     }
-    if (!pieces.empty()) ReleaseFinished(styles_, pieces.back().element, element, element);
-    if (runs.empty()) return 1;
-    finish(runs.back());
+
+    // Each piece in its style, each run where its first character's values
+    // and the advances before it put it; false when no run was made.
+    bool PlaceRuns() {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) ReleaseFinished(parser.styles_, pieces[i - 1].element, pieces[i].element, element);
+            if (pieces[i].path != kNoPath) {
+                i = PlacePathPieces(i) - 1;
+                continue;
+            }
+            if (codePoints[i].empty()) continue;
+            PlacePiece(i);
+        }
+        if (!pieces.empty()) ReleaseFinished(parser.styles_, pieces.back().element, element, element);
+        if (runs.empty()) return false;
+        Finish(runs.back());
+        return true;
+    }
 
     // Each chunk moved back by its anchor's share of its advance.
-    chunkStarts.push_back(runs.size());
-    for (size_t c = 0; c + 1 < chunkStarts.size(); ++c) {
-        const size_t first = chunkStarts[c];
-        const size_t end = chunkStarts[c + 1];
-        // Characters on a path were anchored along it.
-        if (first >= end || runs[first].onPath) continue;
-        const int32_t anchor = styled[runs[first].piece].anchor;
-        if (anchor == text_anchor::kStart) continue;
-        const Run& last = runs[end - 1];
-        const double advance = last.at.x + last.advance - last.trail - runs[first].at.x;
-        const double shift = anchor == text_anchor::kMiddle ? advance / 2 : advance;
-        for (size_t k = first; k < end; ++k) runs[k].at.x -= shift;
+    void AnchorChunks() {
+        chunkStarts.push_back(runs.size());
+        for (size_t c = 0; c + 1 < chunkStarts.size(); ++c) {
+            const size_t first = chunkStarts[c];
+            const size_t end = chunkStarts[c + 1];
+            // Characters on a path were anchored along it.
+            if (first >= end || runs[first].onPath) continue;
+            const int32_t anchor = styled[runs[first].piece].anchor;
+            if (anchor == text_anchor::kStart) continue;
+            const Run& last = runs[end - 1];
+            const double advance = last.at.x + last.advance - last.trail - runs[first].at.x;
+            const double shift = anchor == text_anchor::kMiddle ? advance / 2 : advance;
+            for (size_t k = first; k < end; ++k) runs[k].at.x -= shift;
+        }
     }
 
-    for (size_t k = 0; k < runs.size(); ++k) {
-        const Run& run = runs[k];
-        StyledPiece& piece = styled[run.piece];
-        const WDOMHandle& runElement = pieces[run.piece].element;
-        WText& out = piece.text;
-        out.text.Assign(std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length));
-        out.matrix = Current();
-        if (run.rotate) {
-            // The character turns about its origin.
-            const double angle = *run.rotate * std::numbers::pi / 180;
-            const double cs = std::cos(angle), sn = std::sin(angle);
-            out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
-                                run.at.y - sn * run.at.x - cs * run.at.y);
+    void DrawRuns() {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const Run& run = runs[k];
+            StyledPiece& piece = styled[run.piece];
+            const WDOMHandle& runElement = pieces[run.piece].element;
+            WText& out = piece.text;
+            out.text.Assign(std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length));
+            out.matrix = parser.Current();
+            if (run.rotate) {
+                // The character turns about its origin.
+                const double angle = *run.rotate * std::numbers::pi / 180;
+                const double cs = std::cos(angle), sn = std::sin(angle);
+                out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
+                                    run.at.y - sn * run.at.x - cs * run.at.y);
+            }
+            const WPoint host = parser.Current().Transform(run.at);
+            out.x = host.x;
+            out.y = host.y;
+            if (piece.referenceFill) StyleByBox(run, piece, runElement);
+            if (parser.canvas_ != nullptr) parser.canvas_->DrawText(out);
+            // The piece's style goes with its last run.
+            if (k + 1 < runs.size() && runs[k + 1].piece == run.piece) continue;
+            out.ReleasePresentation();
+            ReleaseFinished(parser.styles_, runElement,
+                            k + 1 < runs.size() ? pieces[runs[k + 1].piece].element : element, element);
         }
-        const WPoint host = Current().Transform(run.at);
-        out.x = host.x;
-        out.y = host.y;
-        if (piece.referenceFill) {
-            // Reference paints depend on the box (one in the box's units
-            // has none without it): the run's advance wide, the size tall
-            // above the baseline.
-            const WBox box{run.at.x, run.at.y - piece.size, run.advance > 0 ? run.advance : piece.size, piece.size};
-            const WLength hostSize = out.presentation.font->size;
-            StyleTextRun(element, runElement, out.presentation, &box);
-            if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();
-            out.presentation.font->size = hostSize;
-        }
-        if (canvas_ != nullptr) canvas_->DrawText(out);
-        // The piece's style goes with its last run.
-        if (k + 1 < runs.size() && runs[k + 1].piece == run.piece) continue;
-        out.ReleasePresentation();
-        ReleaseFinished(styles_, runElement,
-                        k + 1 < runs.size() ? pieces[runs[k + 1].piece].element : element, element);
     }
+
+    // Reference paints depend on the box (one in the box's units has none
+    // without it): the run's advance wide, the size tall above the baseline.
+    void StyleByBox(const Run& run, StyledPiece& piece, const WDOMHandle& runElement) {
+        WText& out = piece.text;
+        const WBox box{run.at.x, run.at.y - piece.size, run.advance > 0 ? run.advance : piece.size, piece.size};
+        const WLength hostSize = out.presentation.font->size;
+        parser.StyleTextRun(element, runElement, out.presentation, &box);
+        if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();
+        out.presentation.font->size = hostSize;
+    }
+
+    WParser& parser;
+    const WDOMHandle& element;
+    PieceCollector collector;
+    std::vector<Piece>& pieces;
+    bool listed = false;
+    std::vector<uint64_t> pieceStarts;
+    std::vector<std::vector<size_t>> codePoints;
+    std::vector<StyledPiece> styled;
+    std::vector<Run> runs;
+    std::vector<size_t> chunkStarts;
+    WPoint pen;
+    std::unordered_map<const void*, double> shifts;
+    bool newChunk = false;
+};
+
+int32_t WParser::DoText(const WDOMHandle& element) {
+    detail::DefinitionScope scope(definitions_);
+    const detail::ElementFrame frame(*this, element);
+    TextLayout layout(*this, element, frame);
+    if (!layout.CountCharacters() || !layout.PlaceRuns()) return 1;
+    layout.AnchorChunks();
+    layout.DrawRuns();
     return 1;
 }
 

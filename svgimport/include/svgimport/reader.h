@@ -232,6 +232,8 @@ class WParser : public WCoordinates, public WTileDrawer {
     int32_t DoLine(const markup::WDOMHandle& element);
     int32_t DoPoly(const markup::WDOMHandle& element, bool closed);
     int32_t DoText(const markup::WDOMHandle& element);
+    // The steps of DoText (reader_text.cpp).
+    struct TextLayout;
     // A text run's presentation from its element, with the clip path and
     // mask of the text it belongs to.
     void StyleTextRun(const markup::WDOMHandle& textElement, const markup::WDOMHandle& element,

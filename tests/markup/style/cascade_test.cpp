@@ -213,9 +213,10 @@ TEST_F(CascadeTest, TheFontIsMadeOnce) {
 }
 
 TEST_F(CascadeTest, KeywordSetters) {
+    constexpr std::uint32_t kNoSuchKeyword = 999;  // in no table of the dictionary
     StyleProperties s;
     s.SetKeyword(kPropStrokeLinecap, kKeywordSquareCss2);
-    s.SetKeyword(kPropStrokeLinecap, 999);
+    s.SetKeyword(kPropStrokeLinecap, kNoSuchKeyword);
     EXPECT_EQ(s.GetStrokeLinecap(), kKeywordButt);
     s.SetKeyword(kPropOverflow, kKeywordScroll);
     s.SetKeyword(kPropOverflow, kKeywordInheritCss2);
@@ -223,7 +224,7 @@ TEST_F(CascadeTest, KeywordSetters) {
     EXPECT_TRUE(s.GetOverflowInherit());
     s.SetKeyword(kPropOverflow, kKeywordHidden);
     EXPECT_FALSE(s.GetOverflowInherit());
-    s.SetKeyword(kPropCursor, 999);
+    s.SetKeyword(kPropCursor, kNoSuchKeyword);
     EXPECT_EQ(s.GetListMarker(), kKeywordAuto);
     s.SetKeyword(kPropBackgroundRepeat, kKeywordNoRepeat);
     EXPECT_EQ(s.GetKeyword(kPropBackgroundRepeat), kKeywordNoRepeat);

@@ -13,8 +13,8 @@
 
 #include "blit/stretch_blit.h"
 #include "convert/convert_image.h"
+#include "kernels/palette.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/raster_state.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "colour/convert.h"
-#include "raster/palette.h"
+#include "kernels/palette.h"
 #include "raster/pixel_access.h"
 
 namespace raster {

@@ -4,8 +4,8 @@
 #include "raster/fill_context.h"
 
 #include "colour/convert.h"
+#include "kernels/palette.h"
 #include "raster/kernel_select.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/storage.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "kernels/direct_kernels.h"
-#include "raster/palette.h"
+#include "kernels/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/storage.h"
 

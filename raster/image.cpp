@@ -7,8 +7,8 @@
 #include <limits>
 #include <new>
 
+#include "kernels/palette.h"
 #include "raster/library_init.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/region.h"
 #include "raster/storage.h"

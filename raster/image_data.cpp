@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
 #include "raster/blit_entry.h"
 #include "raster/nibble_rows.h"
 #include "raster/region.h"

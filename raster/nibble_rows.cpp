@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 #include "raster/pixel_access.h"
 
 namespace raster {

@@ -1,8 +1,8 @@
 // Single pixels read under a read lock of their slot, and as colours.
 #include <cstring>
 
+#include "kernels/palette.h"
 #include "raster/mapping.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/storage.h"
 

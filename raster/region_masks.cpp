@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
 #include "raster/blit_entry.h"
 #include "raster/library_init.h"
 #include "raster/region.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "colour/rows.h"
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 #include "raster/row_convert.h"
 
 namespace raster {

@@ -12,6 +12,8 @@ for flavour in normal asan i386; do
   "$root/scripts/build.sh" "$flavour"
   echo "=== $flavour tests"
   ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 600 || status=1
+  # A test skipped for want of a tool, font or locale did not pass.
+  "$root/scripts/check-skips.sh" "$flavour" || status=1
 done
 echo "=== fuzz lane"
 "$root/scripts/fuzz-all.sh" || status=1

@@ -391,69 +391,76 @@ void WParser::OutlineTextRun(const WText& run, WPoint at, double advance, double
     textOutlines_->CloseSubpath(first);
 }
 
-int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& attributes) {
-    detail::DefinitionScope scope(definitions_);
-    PieceCollector collector(*this, [this](const WDOMHandle& span) { return SpanShown(span); });
-    const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
-    collector.Collect(element, textOwner, 0);
-    collector.positions.Close(textOwner, collector.pieces.size());
-    detail::ArrangeSpaces(collector.stretches);
-    std::vector<Piece>& pieces = collector.pieces;
-    std::vector<uint64_t> pieceStarts;
-    pieceStarts.reserve(pieces.size() + 1);
-    std::vector<std::vector<size_t>> codePoints(pieces.size());
-    // Without lists a piece off a path is one run: its characters are
-    // counted, and only the first one's start is kept.
-    const bool listed = !collector.positions.Empty();
-    uint64_t characters = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        pieceStarts.push_back(characters);
-        const std::string& text = collector.stretches[i].text;
-        if (listed || pieces[i].path != kNoPath) {
-            codePoints[i] = detail::CodePointStarts(text);
-            characters += codePoints[i].size();
-            continue;
-        }
-        const size_t count = detail::CountSequenceStarts(text.data(), text.size());
-        if (count == 0) continue;
-        size_t first = 0;
-        while ((static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) ++first;
-        codePoints[i] = {first};
-        characters += count;
+// A text's pieces laid out as runs and drawn (or outlined): the steps of
+// LayText, which share the collected pieces, the runs so far and the pen.
+struct WParser::TextLayout {
+    TextLayout(WParser& parser, const WDOMHandle& element, const detail::Attributes& attributes)
+        : parser(parser),
+          element(element),
+          collector(parser, [reader = &parser](const WDOMHandle& span) { return reader->SpanShown(span); }),
+          pieces(collector.pieces) {
+        const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
+        collector.Collect(element, textOwner, 0);
+        collector.positions.Close(textOwner, collector.pieces.size());
+        detail::ArrangeSpaces(collector.stretches);
+        listed = !collector.positions.Empty();
+        styled.resize(pieces.size());
     }
-    pieceStarts.push_back(characters);
-    if (characters == 0) return 1;
-    collector.positions.Count(pieceStarts);
 
-    // Each piece in its style, each run where its first character's values
-    // and the advances before it put it.
-    std::vector<StyledPiece> styled(pieces.size());
-    std::string joined;
-    std::vector<Run> runs;
-    std::vector<size_t> chunkStarts;
-    WPoint pen;
+    // Where each piece's characters start among the text's; false for a
+    // text without characters.
+    bool CountCharacters() {
+        pieceStarts.reserve(pieces.size() + 1);
+        codePoints.resize(pieces.size());
+        // Without lists a piece off a path is one run: its characters are
+        // counted, and only the first one's start is kept.
+        uint64_t characters = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieceStarts.push_back(characters);
+            const std::string& text = collector.stretches[i].text;
+            if (listed || pieces[i].path != kNoPath) {
+                codePoints[i] = detail::CodePointStarts(text);
+                characters += codePoints[i].size();
+                continue;
+            }
+            const size_t count = detail::CountSequenceStarts(text.data(), text.size());
+            if (count == 0) continue;
+            size_t first = 0;
+            while ((static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) ++first;
+            codePoints[i] = {first};
+            characters += count;
+        }
+        pieceStarts.push_back(characters);
+        if (characters == 0) return false;
+        collector.positions.Count(pieceStarts);
+        return true;
+    }
+
     // The advance of a run in user units, as the host measures it.
-    const auto measureText = [&](size_t i, std::string_view characters) {
+    double MeasureText(size_t i, std::string_view characters) {
         StyledPiece& piece = styled[i];
-        if (canvas_ == nullptr || !(piece.hostSize > 0) || !std::isfinite(piece.hostSize)) return 0.0;
+        if (parser.canvas_ == nullptr || !(piece.hostSize > 0) || !std::isfinite(piece.hostSize)) return 0.0;
         piece.text.text.Assign(characters);
-        const double advance = canvas_->MeasureText(piece.text) * piece.size / piece.hostSize;
+        const double advance = parser.canvas_->MeasureText(piece.text) * piece.size / piece.hostSize;
         return std::isfinite(advance) ? advance : 0.0;
-    };
-    const auto measure = [&](size_t i, size_t begin, size_t length) {
-        return measureText(i, std::string_view(collector.stretches[i].text).substr(begin, length));
-    };
+    }
+
+    double Measure(size_t i, size_t begin, size_t length) {
+        return MeasureText(i, std::string_view(collector.stretches[i].text).substr(begin, length));
+    }
+
     // The last character of a run is the only one spacing may follow.
-    const auto trailing = [&](size_t i, size_t begin, size_t length) {
+    double Trailing(size_t i, size_t begin, size_t length) {
         const std::string& text = collector.stretches[i].text;
         size_t last = begin + length;
         while (last > begin && (static_cast<unsigned char>(text[last - 1]) & 0xC0) == 0x80) --last;
         return last > begin ? styled[i].SpacingAfter(text, last - 1) : 0.0;
-    };
-    const auto finish = [&](Run& run) {
+    }
+
+    void Finish(Run& run) {
         if (run.onPath || run.measured) return;
         run.measured = true;
-        run.trail = trailing(run.piece, run.begin, run.length);
+        run.trail = Trailing(run.piece, run.begin, run.length);
         const std::string& text = collector.stretches[run.piece].text;
         const size_t end = run.begin + run.length;
         const std::string_view own = std::string_view(text).substr(run.begin, run.length);
@@ -461,24 +468,24 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
         run.joinAfter = end < text.size() && detail::JoinAcross(own, std::string_view(text).substr(end));
         if (run.joinBefore || run.joinAfter) {
             // Drawn in its joined forms, and measured so.
-            run.advance = measureText(run.piece, JoinedText(own, run.joinBefore, run.joinAfter, joined));
+            run.advance = MeasureText(run.piece, JoinedText(own, run.joinBefore, run.joinAfter, joined));
         } else if (run.trail != 0 && end < text.size()) {
             // Split off by its spacing: the host's kerning with the
             // character after it still counts.
             size_t next = end + 1;
             while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-            run.advance = measure(run.piece, run.begin, next - run.begin) - measure(run.piece, end, next - end);
+            run.advance = Measure(run.piece, run.begin, next - run.begin) - Measure(run.piece, end, next - end);
         } else {
-            run.advance = measure(run.piece, run.begin, run.length);
+            run.advance = Measure(run.piece, run.begin, run.length);
         }
         run.advance += run.trail;
         pen.x += run.advance;
-    };
+    }
+
     // The baseline shifts of an element and of the spans around it, up to
     // the text (which has none of its own), summed; known ones kept by the
     // element's node (a handle's object may be new each time).
-    std::unordered_map<const void*, double> shifts;
-    const auto shiftOf = [&](const WDOMHandle& from, double fromSize) {
+    double ShiftOf(const WDOMHandle& from, double fromSize) {
         std::vector<WDOMHandle> chain;
         double base = 0;
         for (WDOMHandle at = from;
@@ -492,61 +499,64 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
             chain.push_back(at);
         }
         for (size_t k = chain.size(); k-- > 0;) {
-            const WComputedStyle& computed = StyleOf(chain[k]);
+            const WComputedStyle& computed = parser.StyleOf(chain[k]);
             double size = fromSize;
             if (k > 0 && computed.baselineShift != baseline_shift::kBaseline) {
                 WLength length = computed.font && computed.font->size
                                      ? detail::FontSizeLength(*computed.font->size).value_or(WFont().size)
                                      : WFont().size;
-                LengthToUser(length, kVertical);
+                parser.LengthToUser(length, kVertical);
                 size = std::isfinite(length.value) ? std::fabs(length.value) : 0;
             }
-            base += OwnShift(*this, computed, size);
+            base += OwnShift(parser, computed, size);
             if (!std::isfinite(base)) base = 0;
             shifts.emplace(NodeIdentity(chain[k]), base);
         }
         return base;
-    };
-    const auto style = [&](size_t i) {
+    }
+
+    void Style(size_t i) {
         StyledPiece& piece = styled[i];
-        StyleTextRun(element, pieces[i].element, piece.text.presentation, nullptr);
+        parser.StyleTextRun(element, pieces[i].element, piece.text.presentation, nullptr);
         if (piece.text.presentation.font == nullptr) piece.text.presentation.font = std::make_unique<WFont>();
         WLength userSize = piece.text.presentation.font->size;
-        LengthToUser(userSize, kVertical);
+        parser.LengthToUser(userSize, kVertical);
         WLength hostSize = piece.text.presentation.font->size;
-        LengthToHost(hostSize, kVertical);
+        parser.LengthToHost(hostSize, kVertical);
         piece.size = std::isfinite(userSize.value) ? std::fabs(userSize.value) : 0;
         piece.hostSize = hostSize.value;
         piece.text.presentation.font->size = hostSize;
-        piece.text.matrix = Current();
-        const WComputedStyle& computed = StyleOf(pieces[i].element);
+        piece.text.matrix = parser.Current();
+        const WComputedStyle& computed = parser.StyleOf(pieces[i].element);
         piece.anchor = computed.textAnchor;
         piece.referenceFill = computed.fill.kind == WStylePaint::Kind::kReference;
-        piece.letterSpacing = SpacingOf(*this, computed.letterSpacing);
-        piece.wordSpacing = SpacingOf(*this, computed.wordSpacing);
-        piece.shift = shiftOf(pieces[i].element, piece.size);
-    };
-    // A textPath's characters, each a run of its own, set along the path
-    // it names; those whose middle falls off the path are not drawn, nor is
-    // anything when it names no path.
-    const auto alongPath = [&](const WDOMHandle& textPath, size_t from, size_t to) {
-        const detail::Attributes attributes(textPath);
+        piece.letterSpacing = SpacingOf(parser, computed.letterSpacing);
+        piece.wordSpacing = SpacingOf(parser, computed.wordSpacing);
+        piece.shift = ShiftOf(pieces[i].element, piece.size);
+    }
+
+    // The path a textPath names; none when it names no path element.
+    std::optional<detail::PathMeasure> PathOf(const detail::Attributes& attributes) {
         const std::string* href = attributes.Href();
-        const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();
-        std::vector<detail::PathGlyph> glyphs;
-        std::vector<Run> placed;
+        const WDOMHandle target = href != nullptr ? parser.ResolveHref(*href) : WDOMHandle();
         std::optional<detail::PathMeasure> path;
-        if (!target.IsNull() && KindOf(target) == element::kPath) {
+        if (!target.IsNull() && parser.KindOf(target) == element::kPath) {
             const detail::Attributes pathAttributes(target);
             const std::string* data = pathAttributes.Find(attribute::kD);
             path.emplace(data != nullptr ? std::string_view(*data) : std::string_view(),
                          detail::TransformOf(pathAttributes));
         }
-        for (size_t i = from; path && i < to; ++i) {
-            if (i > from) ReleaseFinished(styles_, pieces[i - 1].element, pieces[i].element, element);
+        return path;
+    }
+
+    // The runs of the pieces from `from` to `to`, one a character, and the
+    // glyphs the path places them by.
+    void PathGlyphs(size_t from, size_t to, std::vector<detail::PathGlyph>& glyphs, std::vector<Run>& placed) {
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) ReleaseFinished(parser.styles_, pieces[i - 1].element, pieces[i].element, element);
             const std::vector<size_t>& starts = codePoints[i];
             if (starts.empty()) continue;
-            style(i);
+            Style(i);
             const std::string& text = collector.stretches[i].text;
             for (size_t c = 0; c < starts.size(); ++c) {
                 const detail::CharacterValues v = collector.positions.At(pieces[i].owner, pieceStarts[i] + c);
@@ -555,17 +565,28 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
                 run.begin = starts[c];
                 run.length = (c + 1 < starts.size() ? starts[c + 1] : text.size()) - starts[c];
                 run.onPath = true;
-                run.advance = measure(i, run.begin, run.length) + styled[i].SpacingAfter(text, run.begin);
+                run.advance = Measure(i, run.begin, run.length) + styled[i].SpacingAfter(text, run.begin);
                 detail::PathGlyph glyph;
                 glyph.advance = run.advance;
-                if (v.dx) glyph.dx = detail::UserLength(*this, *v.dx, kHorizontal);
-                if (v.dy) glyph.dy = detail::UserLength(*this, *v.dy, kVertical);
+                if (v.dx) glyph.dx = detail::UserLength(parser, *v.dx, kHorizontal);
+                if (v.dy) glyph.dy = detail::UserLength(parser, *v.dy, kVertical);
                 if (v.rotate && std::isfinite(*v.rotate)) glyph.rotate = *v.rotate;
                 glyph.shift = styled[i].shift;
                 glyphs.push_back(glyph);
                 placed.push_back(run);
             }
         }
+    }
+
+    // A textPath's characters, each a run of its own, set along the path
+    // it names; those whose middle falls off the path are not drawn, nor is
+    // anything when it names no path.
+    void AlongPath(const WDOMHandle& textPath, size_t from, size_t to) {
+        const detail::Attributes attributes(textPath);
+        std::optional<detail::PathMeasure> path = PathOf(attributes);
+        std::vector<detail::PathGlyph> glyphs;
+        std::vector<Run> placed;
+        if (path) PathGlyphs(from, to, glyphs, placed);
         if (placed.empty()) return;
         double offset = 0;
         if (const std::string* written = attributes.FindName("startOffset")) {
@@ -573,7 +594,7 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
             if (length.kind == unit::kPercent) {
                 offset = path->Length() * length.value / 100;
             } else if (length.kind != unit::kNone && std::isfinite(length.value)) {
-                offset = detail::UserLength(*this, length, kHorizontal);
+                offset = detail::UserLength(parser, length, kHorizontal);
             }
         }
         const int32_t anchor = styled[placed.front().piece].anchor;
@@ -584,34 +605,35 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
             placed[k].rotate = where[k].angle;
             runs.push_back(placed[k]);
         }
-    };
-    // The characters after a path start a chunk of their own.
-    bool newChunk = false;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) ReleaseFinished(styles_, pieces[i - 1].element, pieces[i].element, element);
-        if (pieces[i].path != kNoPath) {
-            size_t end = i;
-            while (end < pieces.size() && pieces[end].path == pieces[i].path) ++end;
-            if (!runs.empty()) finish(runs.back());
-            const size_t first = runs.size();
-            alongPath(collector.paths[pieces[i].path], i, end);
-            // Pieces the path left without a run give their styles back.
-            std::vector<bool> drawn(end - i, false);
-            for (size_t r = first; r < runs.size(); ++r) drawn[runs[r].piece - i] = true;
-            for (size_t k = i; k < end; ++k) {
-                if (styled[k].text.presentation.font == nullptr || drawn[k - i]) continue;
-                styled[k].text.ReleasePresentation();
-                if (styles_ != nullptr && NodeIdentity(pieces[k].element) != NodeIdentity(element))
-                    styles_->Release(pieces[k].element);
-            }
-            chunkStarts.push_back(first);
-            newChunk = true;
-            i = end - 1;
-            continue;
-        }
-        if (codePoints[i].empty()) continue;
-        style(i);
+    }
 
+    // The pieces of one textPath from `i` on, a chunk of their own; the
+    // index past them.
+    size_t PlacePathPieces(size_t i) {
+        size_t end = i;
+        while (end < pieces.size() && pieces[end].path == pieces[i].path) ++end;
+        if (!runs.empty()) Finish(runs.back());
+        const size_t first = runs.size();
+        AlongPath(collector.paths[pieces[i].path], i, end);
+        // Pieces the path left without a run give their styles back.
+        std::vector<bool> drawn(end - i, false);
+        for (size_t r = first; r < runs.size(); ++r) drawn[runs[r].piece - i] = true;
+        for (size_t k = i; k < end; ++k) {
+            if (styled[k].text.presentation.font == nullptr || drawn[k - i]) continue;
+            styled[k].text.ReleasePresentation();
+            if (parser.styles_ != nullptr && NodeIdentity(pieces[k].element) != NodeIdentity(element))
+                parser.styles_->Release(pieces[k].element);
+        }
+        chunkStarts.push_back(first);
+        // The characters after a path start a chunk of their own.
+        newChunk = true;
+        return end;
+    }
+
+    // The runs of piece `i`: each character with a value of its own, or
+    // after a turn or spacing, opens one.
+    void PlacePiece(size_t i) {
+        Style(i);
         const std::string& text = collector.stretches[i].text;
         // A spaced piece is looked at character by character.
         if (styled[i].Spaced() && !listed) codePoints[i] = detail::CodePointStarts(text);
@@ -634,13 +656,13 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
                 runs.back().length = end - runs.back().begin;
                 continue;
             }
-            if (!runs.empty()) finish(runs.back());
+            if (!runs.empty()) Finish(runs.back());
             if (runs.empty() || v.x || v.y || newChunk) chunkStarts.push_back(runs.size());
             newChunk = false;
-            if (v.x) pen.x = detail::UserLength(*this, *v.x, kHorizontal, pen.x);
-            if (v.y) pen.y = detail::UserLength(*this, *v.y, kVertical, pen.y);
-            if (v.dx) pen.x += detail::UserLength(*this, *v.dx, kHorizontal);
-            if (v.dy) pen.y += detail::UserLength(*this, *v.dy, kVertical);
+            if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
+            if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
+            if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
+            if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
             Run run;
             run.piece = i;
             run.begin = starts[c];
@@ -650,88 +672,141 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
             runs.push_back(run);
         }
     }
-    if (!pieces.empty()) ReleaseFinished(styles_, pieces.back().element, element, element);
-    if (runs.empty()) return 1;
-    finish(runs.back());
+
+    // Each piece in its style, each run where its first character's values
+    // and the advances before it put it; false when no run was made.
+    bool PlaceRuns() {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) ReleaseFinished(parser.styles_, pieces[i - 1].element, pieces[i].element, element);
+            if (pieces[i].path != kNoPath) {
+                i = PlacePathPieces(i) - 1;
+                continue;
+            }
+            if (codePoints[i].empty()) continue;
+            PlacePiece(i);
+        }
+        if (!pieces.empty()) ReleaseFinished(parser.styles_, pieces.back().element, element, element);
+        if (runs.empty()) return false;
+        Finish(runs.back());
+        return true;
+    }
 
     // Each chunk moved back by its anchor's share of its advance.
-    chunkStarts.push_back(runs.size());
-    for (size_t c = 0; c + 1 < chunkStarts.size(); ++c) {
-        const size_t first = chunkStarts[c];
-        const size_t end = chunkStarts[c + 1];
-        // Characters on a path were anchored along it.
-        if (first >= end || runs[first].onPath) continue;
-        const int32_t anchor = styled[runs[first].piece].anchor;
-        if (anchor == text_anchor::kStart) continue;
-        const Run& last = runs[end - 1];
-        const double advance = last.at.x + last.advance - last.trail - runs[first].at.x;
-        const double shift = anchor == text_anchor::kMiddle ? advance / 2 : advance;
-        for (size_t k = first; k < end; ++k) runs[k].at.x -= shift;
+    void AnchorChunks() {
+        chunkStarts.push_back(runs.size());
+        for (size_t c = 0; c + 1 < chunkStarts.size(); ++c) {
+            const size_t first = chunkStarts[c];
+            const size_t end = chunkStarts[c + 1];
+            // Characters on a path were anchored along it.
+            if (first >= end || runs[first].onPath) continue;
+            const int32_t anchor = styled[runs[first].piece].anchor;
+            if (anchor == text_anchor::kStart) continue;
+            const Run& last = runs[end - 1];
+            const double advance = last.at.x + last.advance - last.trail - runs[first].at.x;
+            const double shift = anchor == text_anchor::kMiddle ? advance / 2 : advance;
+            for (size_t k = first; k < end; ++k) runs[k].at.x -= shift;
+        }
     }
 
     // Right-to-left runs in visual order, each chunk on its own.
-    for (size_t c = 0; c + 1 < chunkStarts.size(); ++c)
-        PlaceRightToLeft(runs, chunkStarts[c], chunkStarts[c + 1], collector.stretches);
+    void OrderRightToLeft() {
+        for (size_t c = 0; c + 1 < chunkStarts.size(); ++c)
+            PlaceRightToLeft(runs, chunkStarts[c], chunkStarts[c + 1], collector.stretches);
+    }
 
     // A clip path in box units counts on the whole text's box: its
     // characters' cells, each its advance wide and from the ascent to the
     // descent of its size (a typical face's 0.93 and 0.24 of it).
-    std::optional<WBox> textBox;
-    if (ClipsInBoxUnits(element)) {
-        double left = 0, top = 0, right = 0, bottom = 0;
-        for (size_t k = 0; k < runs.size(); ++k) {
-            const double size = styled[runs[k].piece].size;
-            const double x0 = runs[k].at.x, x1 = x0 + std::max(runs[k].advance, 0.0);
-            const double y0 = runs[k].at.y - 0.93 * size, y1 = runs[k].at.y + 0.24 * size;
-            left = k == 0 ? x0 : std::min(left, x0);
-            right = k == 0 ? x1 : std::max(right, x1);
-            top = k == 0 ? y0 : std::min(top, y0);
-            bottom = k == 0 ? y1 : std::max(bottom, y1);
+    std::optional<WBox> ClipBox() {
+        std::optional<WBox> textBox;
+        if (parser.ClipsInBoxUnits(element)) {
+            double left = 0, top = 0, right = 0, bottom = 0;
+            for (size_t k = 0; k < runs.size(); ++k) {
+                const double size = styled[runs[k].piece].size;
+                const double x0 = runs[k].at.x, x1 = x0 + std::max(runs[k].advance, 0.0);
+                const double y0 = runs[k].at.y - 0.93 * size, y1 = runs[k].at.y + 0.24 * size;
+                left = k == 0 ? x0 : std::min(left, x0);
+                right = k == 0 ? x1 : std::max(right, x1);
+                top = k == 0 ? y0 : std::min(top, y0);
+                bottom = k == 0 ? y1 : std::max(bottom, y1);
+            }
+            if (!runs.empty()) textBox = WBox{left, top, right - left, bottom - top};
         }
-        if (!runs.empty()) textBox = WBox{left, top, right - left, bottom - top};
+        return textBox;
     }
 
-    for (size_t k = 0; k < runs.size(); ++k) {
-        const Run& run = runs[k];
-        StyledPiece& piece = styled[run.piece];
-        const WDOMHandle& runElement = pieces[run.piece].element;
-        WText& out = piece.text;
-        const std::string_view characters =
-            std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length);
-        out.text.Assign(JoinedText(characters, run.joinBefore, run.joinAfter, joined));
-        out.matrix = Current();
-        if (run.rotate) {
-            // The character turns about its origin.
-            const double angle = *run.rotate * std::numbers::pi / 180;
-            const double cs = std::cos(angle), sn = std::sin(angle);
-            out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
-                                run.at.y - sn * run.at.x - cs * run.at.y);
+    // Each run drawn (or outlined while the parser gathers outlines), a
+    // piece's style let go with its last run.
+    void DrawRuns(const std::optional<WBox>& textBox) {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const Run& run = runs[k];
+            StyledPiece& piece = styled[run.piece];
+            const WDOMHandle& runElement = pieces[run.piece].element;
+            WText& out = piece.text;
+            const std::string_view characters =
+                std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length);
+            out.text.Assign(JoinedText(characters, run.joinBefore, run.joinAfter, joined));
+            out.matrix = parser.Current();
+            if (run.rotate) {
+                // The character turns about its origin.
+                const double angle = *run.rotate * std::numbers::pi / 180;
+                const double cs = std::cos(angle), sn = std::sin(angle);
+                out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
+                                    run.at.y - sn * run.at.x - cs * run.at.y);
+            }
+            const WPoint host = parser.Current().Transform(run.at);
+            out.x = host.x;
+            out.y = host.y;
+            if (piece.referenceFill) StyleByBox(run, piece, runElement);
+            if (parser.textOutlines_ != nullptr) {
+                parser.OutlineTextRun(out, run.at, run.advance - run.trail, piece.size);
+            } else if (parser.canvas_ != nullptr) {
+                if (textBox) parser.ClipOnBox(element, out.presentation, *textBox);
+                parser.canvas_->DrawText(out);
+            }
+            // The piece's style goes with its last run.
+            if (k + 1 < runs.size() && runs[k + 1].piece == run.piece) continue;
+            out.ReleasePresentation();
+            ReleaseFinished(parser.styles_, runElement,
+                            k + 1 < runs.size() ? pieces[runs[k + 1].piece].element : element, element);
         }
-        const WPoint host = Current().Transform(run.at);
-        out.x = host.x;
-        out.y = host.y;
-        if (piece.referenceFill) {
-            // Reference paints depend on the box (one in the box's units
-            // has none without it): the run's advance wide, the size tall
-            // above the baseline.
-            const WBox box{run.at.x, run.at.y - piece.size, run.advance > 0 ? run.advance : piece.size, piece.size};
-            const WLength hostSize = out.presentation.font->size;
-            StyleTextRun(element, runElement, out.presentation, &box);
-            if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();
-            out.presentation.font->size = hostSize;
-        }
-        if (textOutlines_ != nullptr) {
-            OutlineTextRun(out, run.at, run.advance - run.trail, piece.size);
-        } else if (canvas_ != nullptr) {
-            if (textBox) ClipOnBox(element, out.presentation, *textBox);
-            canvas_->DrawText(out);
-        }
-        // The piece's style goes with its last run.
-        if (k + 1 < runs.size() && runs[k + 1].piece == run.piece) continue;
-        out.ReleasePresentation();
-        ReleaseFinished(styles_, runElement,
-                        k + 1 < runs.size() ? pieces[runs[k + 1].piece].element : element, element);
     }
+
+    // Reference paints depend on the box (one in the box's units has none
+    // without it): the run's advance wide, the size tall above the baseline.
+    void StyleByBox(const Run& run, StyledPiece& piece, const WDOMHandle& runElement) {
+        WText& out = piece.text;
+        const WBox box{run.at.x, run.at.y - piece.size, run.advance > 0 ? run.advance : piece.size, piece.size};
+        const WLength hostSize = out.presentation.font->size;
+        parser.StyleTextRun(element, runElement, out.presentation, &box);
+        if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();
+        out.presentation.font->size = hostSize;
+    }
+
+    WParser& parser;
+    const WDOMHandle& element;
+    PieceCollector collector;
+    std::vector<Piece>& pieces;
+    bool listed = false;
+    std::vector<uint64_t> pieceStarts;
+    std::vector<std::vector<size_t>> codePoints;
+    std::vector<StyledPiece> styled;
+    // A joined run's text with its joiners.
+    std::string joined;
+    std::vector<Run> runs;
+    std::vector<size_t> chunkStarts;
+    WPoint pen;
+    std::unordered_map<const void*, double> shifts;
+    bool newChunk = false;
+};
+
+int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& attributes) {
+    detail::DefinitionScope scope(definitions_);
+    TextLayout layout(*this, element, attributes);
+    if (!layout.CountCharacters() || !layout.PlaceRuns()) return 1;
+    layout.AnchorChunks();
+    layout.OrderRightToLeft();
+    layout.DrawRuns(layout.ClipBox());
     return 1;
 }
 

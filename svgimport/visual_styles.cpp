@@ -26,34 +26,34 @@ namespace {
 using markup::style::StyleProperties;
 
 // CSS dictionary keywords of the caps and joins.
-constexpr uint32_t kButtKeyword = 276;
-constexpr uint32_t kRoundKeyword = 355;
-constexpr uint32_t kSquareKeyword = 367;
-constexpr uint32_t kMiterKeyword = 325;
-constexpr uint32_t kBevelKeyword = 269;
-constexpr uint32_t kNoneKeyword = 164;
-constexpr uint32_t kHiddenKeyword = 303;
-constexpr uint32_t kEvenOddKeyword = 291;
+constexpr uint32_t kButtKeyword = markup::style::kKeywordButt;
+constexpr uint32_t kRoundKeyword = markup::style::kKeywordRound;
+constexpr uint32_t kSquareKeyword = markup::style::kKeywordSquareCss2;
+constexpr uint32_t kMiterKeyword = markup::style::kKeywordMiter;
+constexpr uint32_t kBevelKeyword = markup::style::kKeywordBevel;
+constexpr uint32_t kNoneKeyword = markup::style::kKeywordNone;
+constexpr uint32_t kHiddenKeyword = markup::style::kKeywordHidden;
+constexpr uint32_t kEvenOddKeyword = markup::style::kKeywordEvenodd;
 
 // CSS dictionary property ids.
-constexpr uint32_t kDisplayProperty = 55;
-constexpr uint32_t kFillRuleProperty = 70;
-constexpr uint32_t kVisibilityProperty = 88;
-constexpr uint32_t kClipRuleProperty = 94;
+constexpr uint32_t kDisplayProperty = markup::style::kPropDisplay;
+constexpr uint32_t kFillRuleProperty = markup::style::kPropFillRule;
+constexpr uint32_t kVisibilityProperty = markup::style::kPropVisibility;
+constexpr uint32_t kClipRuleProperty = markup::style::kPropClipRule;
 // marker-start; marker-mid and marker-end follow it.
-constexpr uint32_t kMarkerStartProperty = 80;
-// The flags of bold and italic.
-constexpr uint32_t kFontStyleProperty = 3;
+constexpr uint32_t kMarkerStartProperty = markup::style::kPropMarkerStart;
+// The flag of italic (the weight has a getter of its own).
+constexpr uint32_t kFontStyleProperty = markup::style::kPropFontStyle;
 // text-anchor's property and its keywords.
-constexpr uint32_t kTextAnchorProperty = 67;
-constexpr uint32_t kMiddleKeyword = 324;
-constexpr uint32_t kEndKeyword = 289;
+constexpr uint32_t kTextAnchorProperty = markup::style::kPropTextAnchor;
+constexpr uint32_t kMiddleKeyword = markup::style::kKeywordMiddleCss2;
+constexpr uint32_t kEndKeyword = markup::style::kKeywordEnd;
 // The spacings and the baseline shift with its keywords.
-constexpr uint32_t kWordSpacingProperty = 16;
-constexpr uint32_t kLetterSpacingProperty = 17;
-constexpr uint32_t kBaselineShiftProperty = 68;
-constexpr uint32_t kSubKeyword = 372;
-constexpr uint32_t kSuperKeyword = 373;
+constexpr uint32_t kWordSpacingProperty = markup::style::kPropWordSpacing;
+constexpr uint32_t kLetterSpacingProperty = markup::style::kPropLetterSpacing;
+constexpr uint32_t kBaselineShiftProperty = markup::style::kPropBaselineShift;
+constexpr uint32_t kSubKeyword = markup::style::kKeywordSub;
+constexpr uint32_t kSuperKeyword = markup::style::kKeywordSuper;
 
 markup::WDOMHandle HandleOf(markup::DocTree* document, markup::Node* node) {
     auto* element = dynamic_cast<markup::DocElement*>(node);

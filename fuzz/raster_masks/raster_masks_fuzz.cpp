@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kernels/palette.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/region.h"
 

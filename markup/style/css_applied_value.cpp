@@ -1,6 +1,7 @@
 // CSSAppliedValue: a typed attribute read into the form the cascade applies.
 #include "markup/style/css_applied_value.h"
 
+#include "markup/style/css_ids.h"
 #include "style_heap.h"
 
 namespace markup::style {
@@ -17,9 +18,11 @@ namespace {
 // property: their own keyword groups hold none, so without this every
 // named colour of an SVG drawing would be an unknown value.
 std::unique_ptr<CSSColorAttribute> NamedColour(const CSSAttribute& value) {
-    constexpr std::uint32_t kColourProperty = 9;
+    constexpr std::uint32_t kColourProperty = kPropColor;
     const std::uint32_t id = value.PropertyId();
-    if (value.TypeCode() != kCSSUnknownValue || (id != 69 && id != 72 && id != 89)) return nullptr;
+    if (value.TypeCode() != kCSSUnknownValue || (id != kPropFill && id != kPropStroke && id != kPropStopColor)) {
+        return nullptr;
+    }
     if (!IsCSSKeyword(value.Dictionary(), kColourProperty, value.Text())) return nullptr;
     auto colour = detail::Make<CSSColorAttribute>(value.Dictionary());
     colour->SetPropertyId(kColourProperty);

@@ -2,9 +2,11 @@
 // computed style through the setter of its property id.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "markup/style/css_ids.h"
 #include "markup/style/css_manager.h"
 #include "truncate_to_int32.h"
 
@@ -13,14 +15,6 @@ namespace markup::style {
 using detail::TruncateToInt32;
 
 namespace {
-
-// The highest property id of the dictionary's table.
-constexpr std::uint32_t kLastPropertyId = 119;
-
-bool HasNoEffect(std::uint32_t id) {
-    return id == 8 || id == 14 || id == 15 || id == 28 || id == 33 || (id >= 38 && id <= 45) || id == 60 ||
-           id == 79 || id == 92;
-}
 
 // A family name as a face name: a string's quotes go.
 String Unquoted(const String& family) {
@@ -42,13 +36,14 @@ double KeywordNumber(const CSSAppliedValue& value) {
 
 // CSS's font weights: the nine numbers, normal and bold, and bolder and
 // lighter relative to the inherited weight (CSS 2.1, 15.6).
-std::int32_t FontWeight(std::uint32_t keyword, std::int32_t inherited) {
-    constexpr std::uint32_t kHundred = 255, kNineHundred = 263, kBold = 273, kBolder = 274, kLighter = 312;
-    if (keyword >= kHundred && keyword <= kNineHundred) return static_cast<std::int32_t>(keyword - kHundred + 1) * 100;
+std::int32_t KeywordWeight(std::uint32_t keyword, std::int32_t inherited) {
+    // The nine numbers' keywords run in order, 100 to 900.
+    if (keyword >= kKeyword100 && keyword <= kKeyword900)
+        return static_cast<std::int32_t>(keyword - kKeyword100 + 1) * 100;
     switch (keyword) {
-        case kBold: return 700;
-        case kBolder: return inherited < 400 ? 400 : inherited < 600 ? 700 : 900;
-        case kLighter: return inherited < 600 ? 100 : inherited < 800 ? 400 : 700;
+        case kKeywordBold: return 700;
+        case kKeywordBolder: return inherited < 400 ? 400 : inherited < 600 ? 700 : 900;
+        case kKeywordLighter: return inherited < 600 ? 100 : inherited < 800 ? 400 : 700;
         default: return 400;  // normal
     }
 }
@@ -73,13 +68,30 @@ class Applier {
             if (value.type == CSSAppliedValue::kNoAttribute) continue;
             // The spacings come last, in their order: an em of theirs is of
             // the element's own font size, wherever that was declared.
-            if (value.propertyId == 16 || value.propertyId == 17) {
+            if (value.propertyId == kPropWordSpacing || value.propertyId == kPropLetterSpacing) {
                 spacings_.push_back(&value);
                 continue;
             }
             Take(value, fresh);
         }
         for (const CSSAppliedValue* value : spacings_) Take(*value, false);
+    }
+
+    // The step each property id's values take.
+    using Step = void (Applier::*)(std::uint32_t id, const CSSAppliedValue& value);
+    struct PropertyStep {
+        std::uint32_t id;
+        Step step;
+    };
+    static const PropertyStep kSteps[];
+
+    // True when the table holds every id from 0 to the last in its place.
+    static constexpr bool StepsInIdOrder(const PropertyStep* steps, std::size_t count) {
+        if (count != kPropLastId + 1) return false;
+        for (std::uint32_t id = 0; id < count; ++id) {
+            if (steps[id].id != id || steps[id].step == nullptr) return false;
+        }
+        return true;
     }
 
   private:
@@ -90,12 +102,14 @@ class Applier {
         }
         if (value.type == kCSSUnknownValue) return;
         const std::uint32_t id = value.propertyId;
-        if (id < 1 || id > kLastPropertyId || HasNoEffect(id)) return;
+        if (id < kPropFontFamily || id > kPropLastId) return;
         // A dash array replaces the one inherited or declared before; its
         // values then add one entry each.
-        if (id == 76 && fresh) style_.ClearDashes();
+        if (id == kPropStrokeDasharray && fresh) style_.ClearDashes();
         Apply(id, value);
     }
+
+    void Apply(std::uint32_t id, const CSSAppliedValue& value) { (this->*kSteps[id].step)(id, value); }
 
     // "inherit" takes the parent's value (the initial one at the root),
     // "initial" the value a fresh record starts with.
@@ -108,18 +122,241 @@ class Applier {
         style_.TakeProperty(value.propertyId, *from);
     }
 
-    void SetURLText(std::uint32_t id, const CSSAppliedValue& value) {
+    // --- The steps, one for each kind of property ---
+
+    // Shorthands (their members carry the values), clip and the miter
+    // limit set nothing here.
+    void NoEffect(std::uint32_t, const CSSAppliedValue&) {}
+
+    // The keyword properties.
+    void KeywordValue(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsKeyword()) style_.SetKeyword(id, Keyword(value));
+    }
+
+    // The first installed family of the list; while none is, the first
+    // named holds the place.
+    void FontFamily(std::uint32_t, const CSSAppliedValue& value) {
+        if (applied_) return;
+        const String family = value.TextString();
+        if (style_.GetGraphics().HasFace(Unquoted(family))) {
+            style_.SetFontFamily(family);
+            applied_ = true;
+        } else if (!named_) {
+            style_.SetFontFamily(family);
+            named_ = true;
+        }
+    }
+
+    void GenericFamily(std::uint32_t, const CSSAppliedValue& value) {
+        if (applied_ || !value.IsKeyword()) return;
+        const std::int32_t family = TruncateToInt32(KeywordNumber(value));
+        String face;
+        // A family no installed face belongs to leaves the family as it
+        // was rather than naming no face at all.
+        if (style_.GetGraphics().FindFamilyFace(static_cast<std::uint8_t>(family), face)) {
+            style_.SetFontFamily(face);
+            applied_ = true;
+        }
+    }
+
+    // Italic: the keyword's number says whether the flag is on.
+    void FontFlag(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsKeyword()) style_.SetFlag(id, KeywordNumber(value) == 1.0);
+    }
+
+    // The weight a keyword names; bolder and lighter step from the one
+    // inherited (or declared before).
+    void FontWeight(std::uint32_t, const CSSAppliedValue& value) {
+        if (value.IsKeyword()) style_.SetFontWeight(KeywordWeight(Keyword(value), style_.GetFontWeight()));
+    }
+
+    void FontVariant(std::uint32_t, const CSSAppliedValue& value) {
+        const std::uint32_t keyword = Keyword(value);
+        if (keyword == kKeywordNormal) style_.SetFlag(kPropFontVariant, false);
+        if (keyword == kKeywordSmallCaps) style_.SetFlag(kPropFontVariant, true);
+    }
+
+    void FontSize(std::uint32_t, const CSSAppliedValue& value) {
+        if (value.IsNumerical()) {
+            NumericFontSize(value);
+        } else {
+            KeywordFontSize(value);
+        }
+    }
+
+    void NumericFontSize(const CSSAppliedValue& value) {
+        // Relative sizes count from the inherited size, not from a size an
+        // earlier declaration of this element set.
+        const double parent = style_.GetInheritedFontSize();
+        const double number = value.number;
+        switch (value.unit) {
+            case kCSSUnitPercent: style_.SetFontSize(number * parent / 100); return;
+            case kCSSUnitEm: style_.SetFontSize(number * parent); return;
+            case kCSSUnitEx: style_.SetFontSize(number * parent * 0.5); return;
+            default: break;
+        }
+        if (!style_.GetGraphics().CountsCssUnits()) {
+            IntLength(kPropFontSize, value);
+            return;
+        }
+        // SVG's sizes keep their fractions (10.5px, 7.5pt).
+        double out = 0.0;
+        std::int32_t unit = 0;
+        CSSManager::ConvertLengthDouble(value, style_, out, unit);
+        style_.SetFontSize(out, unit);
+    }
+
+    void KeywordFontSize(const CSSAppliedValue& value) {
+        Graphics& graphics = style_.GetGraphics();
+        const double parent = style_.GetInheritedFontSize();
+        const std::uint32_t keyword = Keyword(value);
+        switch (keyword) {
+            case kKeywordLarge:
+            case kKeywordMedium:
+            case kKeywordSmall:
+            case kKeywordXLarge:
+            case kKeywordXSmall:
+            case kKeywordXxLarge:
+            case kKeywordXxSmall: {
+                const std::int32_t index = TruncateToInt32(KeywordNumber(value));
+                if (graphics.CountsCssUnits()) {
+                    // CSS's table: medium is the initial size, each step
+                    // 1.2 times the one below.
+                    style_.SetFontSize(graphics.FontSizePixels(3) * std::pow(1.2, std::clamp(index, 1, 7) - 4));
+                    break;
+                }
+                style_.SetIntLength(kPropFontSize, graphics.FontSizePixels(index), kStyleUnitAbsolute);
+                break;
+            }
+            case kKeywordLarger:
+            case kKeywordSmaller: {
+                if (graphics.CountsCssUnits()) {
+                    style_.SetFontSize(keyword == kKeywordLarger ? parent * 1.2 : parent / 1.2);
+                    break;
+                }
+                std::int32_t step = graphics.FontSizeStep(style_.GetFontSize());
+                step = keyword == kKeywordLarger ? (step < 7 ? step + 1 : 7) : (step > 1 ? step - 1 : 1);
+                style_.SetIntLength(kPropFontSize, graphics.FontSizePixels(step), kStyleUnitAbsolute);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    void FontSizeAdjust(std::uint32_t id, const CSSAppliedValue& value) {
+        style_.SetLength(id, value.IsNumerical() ? value.number : 1.0, kStyleUnitInitial);
+    }
+
+    void Colour(std::uint32_t id, const CSSAppliedValue& value) {
+        if (!value.IsColour()) return;
+        style_.SetWord(id, value.word);
+        style_.SetColourAlpha(value.number);
+    }
+
+    // The border sides' colours: the word alone.
+    void BorderColour(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsColour()) style_.SetWord(id, value.word);
+    }
+
+    // Flood and lighting colours. Only filters read them, and nothing
+    // inherits them: currentColor is the colour at this point.
+    void FilterColour(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsColour()) {
+            style_.SetWord(id, value.word);
+        } else if (Keyword(value) == kKeywordCurrentColor) {
+            style_.SetWord(id, style_.GetWord(kPropColor));
+        }
+    }
+
+    void BackgroundColour(std::uint32_t id, const CSSAppliedValue& value) {
+        if (!value.IsColour()) return;
+        if (value.IsSpecialColour()) {
+            style_.SetTransparentBackground();
+        } else {
+            style_.SetWord(id, value.word);
+        }
+    }
+
+    void URLText(std::uint32_t id, const CSSAppliedValue& value) {
         String text;
         CSSManager::GetURLText(value, text);
         const String* given = text.IsEmpty() ? nullptr : &text;
         switch (id) {
-            case 11:
-            case 58: style_.SetImage(id, given); break;
-            case 80:
-            case 81:
-            case 82: style_.SetMarker(id, given); break;
+            case kPropBackgroundImage:
+            case kPropListStyleImage: style_.SetImage(id, given); break;
+            case kPropMarkerStart:
+            case kPropMarkerMid:
+            case kPropMarkerEnd: style_.SetMarker(id, given); break;
             default: style_.SetReference(id, given); break;
         }
+    }
+
+    // SVG's text spacing: a length with its fraction (1.5px is not 1),
+    // "normal" none; a percentage is no spacing value.
+    void Spacing(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsNumerical() && value.unit != kCSSUnitPercent) {
+            double out = 0.0;
+            std::int32_t unit = 0;
+            CSSManager::ConvertLengthDouble(value, style_, out, unit);
+            style_.SetLength(id, out, unit);
+        } else if (Keyword(value) == kKeywordNormal) {
+            style_.SetLength(id, 0.0, kStyleUnitInitial);
+        }
+    }
+
+    void TextIndent(std::uint32_t id, const CSSAppliedValue& value) {
+        if (!value.IsNumerical()) return;
+        auto current = static_cast<std::int32_t>(style_.GetWord(id));
+        CSSManager::ConvertRelative(value, style_, current);
+        style_.SetWord(id, static_cast<std::uint32_t>(current));
+    }
+
+    void TextDecoration(std::uint32_t, const CSSAppliedValue& value) {
+        if (value.IsKeyword()) style_.SetTextDecoration(Keyword(value));
+    }
+
+    void VerticalAlign(std::uint32_t id, const CSSAppliedValue& value) {
+        const auto lineHeight = static_cast<std::int32_t>(style_.GetWord(kPropLineHeight));
+        const std::uint32_t keyword = Keyword(value);
+        if (value.IsNumerical()) {
+            std::int32_t current = lineHeight;
+            CSSManager::ConvertRelative(value, style_, current);
+            style_.SetWord(id, static_cast<std::uint32_t>(current));
+        } else if (keyword == kKeywordBottom || keyword == kKeywordMiddle || keyword == kKeywordTextBottom ||
+                   keyword == kKeywordTextTop || keyword == kKeywordTop || keyword == kKeywordBaseline) {
+            style_.SetWord(id, 0);
+        } else if (keyword == kKeywordSub) {
+            style_.SetWord(id, static_cast<std::uint32_t>(-(lineHeight / 2)));
+        } else if (keyword == kKeywordSuper) {
+            style_.SetWord(id, static_cast<std::uint32_t>(lineHeight / 2));
+        }
+    }
+
+    void LineHeight(std::uint32_t id, const CSSAppliedValue& value) {
+        if (!value.IsNumerical()) return;
+        auto current = static_cast<std::int32_t>(style_.GetWord(id));
+        CSSManager::ConvertLineHeight(value, style_, current);
+        style_.SetWord(id, static_cast<std::uint32_t>(current));
+    }
+
+    void Margin(std::uint32_t id, const CSSAppliedValue& value) {
+        std::int32_t unit = 0;
+        std::int32_t current = style_.GetIntLength(id, unit);
+        CSSManager::ApplyMarginValue(value, style_, current, unit);
+        style_.SetIntLength(id, current, unit);
+    }
+
+    void Padding(std::uint32_t id, const CSSAppliedValue& value) {
+        std::int32_t unit = 0;
+        std::int32_t current = style_.GetIntLength(id, unit);
+        CSSManager::ApplyPaddingValue(value, style_, current, unit);
+        style_.SetIntLength(id, current, unit);
+    }
+
+    void BorderWidth(std::uint32_t id, const CSSAppliedValue& value) {
+        auto current = static_cast<std::int32_t>(style_.GetWord(id));
+        CSSManager::ApplyBorderWidthValue(value, style_, current);
+        style_.SetWord(id, static_cast<std::uint32_t>(current));
     }
 
     void IntLength(std::uint32_t id, const CSSAppliedValue& value) {
@@ -138,63 +375,50 @@ class Applier {
         style_.SetLength(id, out, unit, mark);
     }
 
-    void FontSize(const CSSAppliedValue& value) {
-        Graphics& graphics = style_.GetGraphics();
-        // Relative sizes count from the inherited size, not from a size an
-        // earlier declaration of this element set.
-        const double parent = style_.GetInheritedFontSize();
+    void Length(std::uint32_t id, const CSSAppliedValue& value) { DoubleLength(id, value, false); }
+
+    // Angles never get here: the value factory makes the angle tokens
+    // unknown values, which the loop skips. Numbers do, and clear the field.
+    void GlyphOrientation(std::uint32_t id, const CSSAppliedValue& value) {
+        const bool numeric = value.IsNumerical();
+        if (numeric && value.unit == kCSSUnitDeg) {
+            style_.SetLength(id, value.number, 1);
+        } else if (numeric && value.unit == kCSSUnitGrad) {
+            style_.SetLength(id, value.number, 2);
+        } else if (numeric && value.unit == kCSSUnitRad) {
+            style_.SetLength(id, value.number, 3);
+        } else {
+            style_.SetLength(id, 0.0, 0);
+        }
+    }
+
+    // The keyword tells sub and super from the percentages they store; a
+    // length keeps its fraction.
+    void BaselineShift(std::uint32_t id, const CSSAppliedValue& value) {
+        const std::uint32_t keyword = Keyword(value);
         if (value.IsNumerical()) {
-            const double number = value.number;
-            switch (value.unit) {
-                case kCSSUnitPercent: style_.SetFontSize(number * parent / 100); return;
-                case kCSSUnitEm: style_.SetFontSize(number * parent); return;
-                case kCSSUnitEx: style_.SetFontSize(number * parent * 0.5); return;
-                default: break;
-            }
-            if (!graphics.CountsCssUnits()) {
-                IntLength(6, value);
-                return;
-            }
-            // SVG's sizes keep their fractions (10.5px, 7.5pt).
             double out = 0.0;
             std::int32_t unit = 0;
             CSSManager::ConvertLengthDouble(value, style_, out, unit);
-            style_.SetFontSize(out, unit);
-            return;
-        }
-        const std::uint32_t keyword = Keyword(value);
-        switch (keyword) {
-            case 310:
-            case 323:
-            case 363:
-            case 397:
-            case 398:
-            case 399:
-            case 400: {
-                const std::int32_t index = TruncateToInt32(KeywordNumber(value));
-                if (graphics.CountsCssUnits()) {
-                    // CSS's table: medium is the initial size, each step
-                    // 1.2 times the one below.
-                    style_.SetFontSize(graphics.FontSizePixels(3) * std::pow(1.2, std::clamp(index, 1, 7) - 4));
-                    break;
-                }
-                style_.SetIntLength(6, graphics.FontSizePixels(index), kStyleUnitAbsolute);
-                break;
-            }
-            case 311:
-            case 365: {
-                if (graphics.CountsCssUnits()) {
-                    style_.SetFontSize(keyword == 311 ? parent * 1.2 : parent / 1.2);
-                    break;
-                }
-                std::int32_t step = graphics.FontSizeStep(style_.GetFontSize());
-                step = keyword == 311 ? (step < 7 ? step + 1 : 7) : (step > 1 ? step - 1 : 1);
-                style_.SetIntLength(6, graphics.FontSizePixels(step), kStyleUnitAbsolute);
-                break;
-            }
-            default: break;
+            style_.SetLength(id, out, unit, false);
+            style_.SetKeyword(id, kKeywordBaseline);
+        } else if (keyword == kKeywordAuto) {
+            style_.SetLength(id, 0.0, 0, true);
+            style_.SetKeyword(id, kKeywordBaseline);
+        } else if (keyword == kKeywordBaseline) {
+            style_.SetLength(id, 0.0, kStyleUnitAbsolute, false);
+            style_.SetKeyword(id, kKeywordBaseline);
+        } else if (keyword == kKeywordSub) {
+            style_.SetLength(id, 50.0, 2, false);
+            style_.SetKeyword(id, kKeywordSub);
+        } else if (keyword == kKeywordSuper) {
+            style_.SetLength(id, 150.0, 2, false);
+            style_.SetKeyword(id, kKeywordSuper);
         }
     }
+
+    void Fill(std::uint32_t, const CSSAppliedValue& value) { Paint(true, value); }
+    void Stroke(std::uint32_t, const CSSAppliedValue& value) { Paint(false, value); }
 
     void Paint(bool fill, const CSSAppliedValue& value) {
         // "url(#id) fallback": the colour or none after a reference paints
@@ -231,17 +455,53 @@ class Applier {
         fill ? style_.SetFillKeyword(keyword) : style_.SetStrokeKeyword(keyword);
     }
 
+    void FillOpacity(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsNumerical()) {
+            DoubleLength(id, value, false);
+        } else if (Keyword(value) == kKeywordNoneCss2) {
+            style_.SetLength(id, 0.0, 0);
+        }
+    }
+
+    // "none" leaves the list the declaration emptied.
+    void DashArray(std::uint32_t, const CSSAppliedValue& value) {
+        if (!value.IsNumerical()) return;
+        double out = 0.0;
+        std::int32_t unit = 0;
+        CSSManager::ConvertLengthDouble(value, style_, out, unit);
+        style_.AddDash(out, unit);
+    }
+
+    void StopColour(std::uint32_t, const CSSAppliedValue& value) {
+        if (value.IsColour()) {
+            style_.SetStopColor(value.word, true, value.number);
+        } else if (Keyword(value) == kKeywordCurrentColor) {
+            style_.SetStopCurrentColour();
+        }
+    }
+
+    void StopOpacity(std::uint32_t id, const CSSAppliedValue& value) {
+        if (!value.IsNumerical()) return;
+        double out = 0.0;
+        std::int32_t unit = 0;
+        CSSManager::ConvertLengthDouble(value, style_, out, unit);
+        style_.SetLength(id, out, unit == kStyleUnitAbsolute ? kStyleUnitOther : unit, true);
+    }
+
+    // "inherit" never gets here: the cascade takes the parent's.
+    void Opacity(std::uint32_t id, const CSSAppliedValue& value) { DoubleLength(id, value, true); }
+
     // The numbers of "enable-background: new x y w h": up to four values
     // of the declarations that follow, each consumed.
-    void EnableBackground(const CSSAppliedValue& value) {
+    void EnableBackground(std::uint32_t id, const CSSAppliedValue& value) {
         const std::uint32_t keyword = Keyword(value);
         std::int32_t words[4] = {0, 0, 0, 0};
-        if (keyword == 330) {
+        if (keyword == kKeywordNew) {
             for (std::int32_t& slot : words) {
                 const std::uint32_t next = index_ + 1;
                 if (next >= list_.size()) continue;
                 const CSSAppliedValue& number = *list_[next].value;
-                if (number.type == CSSAppliedValue::kNoAttribute || number.propertyId != 98 ||
+                if (number.type == CSSAppliedValue::kNoAttribute || number.propertyId != id ||
                     !number.IsNumerical()) {
                     continue;
                 }
@@ -249,276 +509,41 @@ class Applier {
                 index_ = next;
             }
         }
-        if (keyword == 265 || keyword == 330) style_.SetEnableBackground(keyword, words);
-    }
-
-    void GenericFamily(const CSSAppliedValue& value) {
-        if (applied_ || !value.IsKeyword()) return;
-        const std::int32_t family = TruncateToInt32(KeywordNumber(value));
-        String face;
-        // A family no installed face belongs to leaves the family as it
-        // was rather than naming no face at all.
-        if (style_.GetGraphics().FindFamilyFace(static_cast<std::uint8_t>(family), face)) {
-            style_.SetFontFamily(face);
-            applied_ = true;
+        if (keyword == kKeywordAccumulate || keyword == kKeywordNew) {
+            style_.SetEnableBackground(keyword, words);
         }
     }
 
-    void Apply(std::uint32_t id, const CSSAppliedValue& value) {
+    void Cursor(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsKeyword()) {
+            style_.SetListMarker(Keyword(value));
+        } else {
+            URLText(id, value);
+        }
+    }
+
+    void BackgroundPosition(std::uint32_t id, const CSSAppliedValue& value) {
         const std::uint32_t keyword = Keyword(value);
-        const bool numeric = value.IsNumerical();
-        const bool colour = value.IsColour();
-        std::int32_t current = 0;
-        std::int32_t unit = 0;
-        switch (id) {
-            case 1: {
-                // The first installed family of the list; while none is,
-                // the first named holds the place.
-                if (applied_) break;
-                const String family = value.TextString();
-                if (style_.GetGraphics().HasFace(Unquoted(family))) {
-                    style_.SetFontFamily(family);
-                    applied_ = true;
-                } else if (!named_) {
-                    style_.SetFontFamily(family);
-                    named_ = true;
-                }
-                break;
-            }
-            case 3:
-                if (value.IsKeyword()) style_.SetFlag(id, KeywordNumber(value) == 1.0);
-                break;
-            case 5:
-                if (value.IsKeyword()) style_.SetFontWeight(FontWeight(keyword, style_.GetFontWeight()));
-                break;
-            case 4:
-                if (keyword == 334) style_.SetFlag(4, false);
-                if (keyword == 364) style_.SetFlag(4, true);
-                break;
-            case 6: FontSize(value); break;
-            case 7:
-                style_.SetLength(7, numeric ? value.number : 1.0, kStyleUnitInitial);
-                break;
-            case 9:
-                if (colour) {
-                    style_.SetWord(id, value.word);
-                    style_.SetColourAlpha(value.number);
-                }
-                break;
-            case 101:
-            case 102:
-            case 103:
-            case 104:
-                if (colour) style_.SetWord(id, value.word);
-                break;
-            case 10:
-                if (!colour) break;
-                if (value.IsSpecialColour()) {
-                    style_.SetTransparentBackground();
-                } else {
-                    style_.SetWord(10, value.word);
-                }
-                break;
-            case 11:
-            case 58:
-            case 80:
-            case 81:
-            case 82:
-            case 93:
-            case 95:
-            case 97: SetURLText(id, value); break;
-            case 16:
-            case 17:
-                // SVG's text spacing: a length with its fraction (1.5px is
-                // not 1), "normal" none; a percentage is no spacing value.
-                if (numeric && value.unit != kCSSUnitPercent) {
-                    double out = 0.0;
-                    CSSManager::ConvertLengthDouble(value, style_, out, unit);
-                    style_.SetLength(id, out, unit);
-                } else if (keyword == 334) {
-                    style_.SetLength(id, 0.0, kStyleUnitInitial);
-                }
-                break;
-            case 22:
-                if (!numeric) break;
-                current = static_cast<std::int32_t>(style_.GetWord(id));
-                CSSManager::ConvertRelative(value, style_, current);
-                style_.SetWord(id, static_cast<std::uint32_t>(current));
-                break;
-            case 18:
-                if (value.IsKeyword()) style_.SetTextDecoration(keyword);
-                break;
-            case 19: {
-                const auto lineHeight = static_cast<std::int32_t>(style_.GetWord(23));
-                if (numeric) {
-                    current = lineHeight;
-                    CSSManager::ConvertRelative(value, style_, current);
-                    style_.SetWord(19, static_cast<std::uint32_t>(current));
-                } else if (keyword == 33 || keyword == 152 || keyword == 233 || keyword == 235 || keyword == 239 ||
-                           keyword == 268) {
-                    style_.SetWord(19, 0);
-                } else if (keyword == 372) {
-                    style_.SetWord(19, static_cast<std::uint32_t>(-(lineHeight / 2)));
-                } else if (keyword == 373) {
-                    style_.SetWord(19, static_cast<std::uint32_t>(lineHeight / 2));
-                }
-                break;
-            }
-            case 23:
-                if (!numeric) break;
-                current = static_cast<std::int32_t>(style_.GetWord(23));
-                CSSManager::ConvertLineHeight(value, style_, current);
-                style_.SetWord(23, static_cast<std::uint32_t>(current));
-                break;
-            case 24:
-            case 25:
-            case 26:
-            case 27:
-            case 29:
-            case 30:
-            case 31:
-            case 32:
-                current = style_.GetIntLength(id, unit);
-                id <= 27 ? CSSManager::ApplyMarginValue(value, style_, current, unit)
-                         : CSSManager::ApplyPaddingValue(value, style_, current, unit);
-                style_.SetIntLength(id, current, unit);
-                break;
-            case 34:
-            case 35:
-            case 36:
-            case 37:
-                current = static_cast<std::int32_t>(style_.GetWord(id));
-                CSSManager::ApplyBorderWidthValue(value, style_, current);
-                style_.SetWord(id, static_cast<std::uint32_t>(current));
-                break;
-            case 46:
-            case 47:
-            case 48:
-            case 49:
-            case 50:
-            case 51: IntLength(id, value); break;
-            case 62:
-            case 63:
-                // Angles never get here: the value factory makes the angle
-                // tokens unknown values, which the loop skips. Numbers do,
-                // and clear the field.
-                if (numeric && value.unit == kCSSUnitDeg) {
-                    style_.SetLength(id, value.number, 1);
-                } else if (numeric && value.unit == kCSSUnitGrad) {
-                    style_.SetLength(id, value.number, 2);
-                } else if (numeric && value.unit == kCSSUnitRad) {
-                    style_.SetLength(id, value.number, 3);
-                } else {
-                    style_.SetLength(id, 0.0, 0);
-                }
-                break;
-            case 68:
-                // The keyword tells sub and super from the percentages they
-                // store; a length keeps its fraction.
-                if (numeric) {
-                    double out = 0.0;
-                    CSSManager::ConvertLengthDouble(value, style_, out, unit);
-                    style_.SetLength(68, out, unit, false);
-                    style_.SetKeyword(68, 268);
-                } else if (keyword == 267) {
-                    style_.SetLength(68, 0.0, 0, true);
-                    style_.SetKeyword(68, 268);
-                } else if (keyword == 268) {
-                    style_.SetLength(68, 0.0, kStyleUnitAbsolute, false);
-                    style_.SetKeyword(68, 268);
-                } else if (keyword == 372) {
-                    style_.SetLength(68, 50.0, 2, false);
-                    style_.SetKeyword(68, 372);
-                } else if (keyword == 373) {
-                    style_.SetLength(68, 150.0, 2, false);
-                    style_.SetKeyword(68, 373);
-                }
-                break;
-            case 69: Paint(true, value); break;
-            case 72: Paint(false, value); break;
-            case 71:
-                if (numeric) {
-                    DoubleLength(71, value, false);
-                } else if (keyword == 331) {
-                    style_.SetLength(71, 0.0, 0);
-                }
-                break;
-            case 73:
-            case 77:
-            case 78: DoubleLength(id, value, false); break;
-            case 76:
-                if (numeric) {
-                    double out = 0.0;
-                    CSSManager::ConvertLengthDouble(value, style_, out, unit);
-                    style_.AddDash(out, unit);
-                }
-                // "none" leaves the list the declaration emptied.
-                break;
-            case 89:
-                if (colour) {
-                    style_.SetStopColor(value.word, true, value.number);
-                } else if (keyword == 281) {
-                    style_.SetStopCurrentColour();
-                }
-                break;
-            case 90:
-                if (numeric) {
-                    double out = 0.0;
-                    CSSManager::ConvertLengthDouble(value, style_, out, unit);
-                    style_.SetLength(90, out, unit == kStyleUnitAbsolute ? kStyleUnitOther : unit, true);
-                }
-                break;
-            case 96:
-                // "inherit" never gets here: the cascade takes the parent's.
-                if (numeric) DoubleLength(96, value, true);
-                break;
-            case 98: EnableBackground(value); break;
-            case 100:
-                if (value.IsKeyword()) {
-                    style_.SetListMarker(keyword);
-                } else {
-                    SetURLText(100, value);
-                }
-                break;
-            case 109:
-            case 110:
-                if (numeric) {
-                    IntLength(id, value);
-                } else if (keyword == 39) {
-                    style_.SetIntLength(id, 50, 2);
-                } else if (id == 109 && keyword == 120) {
-                    style_.SetIntLength(id, 0, 2);
-                } else if (id == 109 && keyword == 202) {
-                    style_.SetIntLength(id, 100, 2);
-                } else if (id == 110 && keyword == 33) {
-                    style_.SetIntLength(id, 100, 2);
-                } else if (id == 110 && keyword == 239) {
-                    style_.SetIntLength(id, 0, 2);
-                }
-                break;
-            case 111: GenericFamily(value); break;
-            case 112:
-            case 114:
-                // Only filters read these, and nothing inherits them:
-                // currentColor is the colour at this point.
-                if (colour) {
-                    style_.SetWord(id, value.word);
-                } else if (keyword == 281) {
-                    style_.SetWord(id, style_.GetWord(9));
-                }
-                break;
-            case 113: DoubleLength(113, value, false); break;
-            case 118:
-                if (numeric) {
-                    DoubleLength(118, value, false);
-                } else if (keyword == 267) {
-                    style_.SetLength(118, 0.0, kStyleUnitInitial);
-                }
-                break;
-            default:
-                // The keyword properties.
-                if (value.IsKeyword()) style_.SetKeyword(id, keyword);
-                break;
+        if (value.IsNumerical()) {
+            IntLength(id, value);
+        } else if (keyword == kKeywordCenter) {
+            style_.SetIntLength(id, 50, 2);
+        } else if (id == kPropBackgroundPositionX && keyword == kKeywordLeft) {
+            style_.SetIntLength(id, 0, 2);
+        } else if (id == kPropBackgroundPositionX && keyword == kKeywordRight) {
+            style_.SetIntLength(id, 100, 2);
+        } else if (id == kPropBackgroundPositionY && keyword == kKeywordBottom) {
+            style_.SetIntLength(id, 100, 2);
+        } else if (id == kPropBackgroundPositionY && keyword == kKeywordTop) {
+            style_.SetIntLength(id, 0, 2);
+        }
+    }
+
+    void Kerning(std::uint32_t id, const CSSAppliedValue& value) {
+        if (value.IsNumerical()) {
+            DoubleLength(id, value, false);
+        } else if (Keyword(value) == kKeywordAuto) {
+            style_.SetLength(id, 0.0, kStyleUnitInitial);
         }
     }
 
@@ -532,6 +557,132 @@ class Applier {
     bool named_ = false;
     bool paintURL_ = false;  // the paint declaration so far is a reference
 };
+
+// One row per property id, in id order (row 0 stands for no property).
+constexpr Applier::PropertyStep Applier::kSteps[] = {
+    {0, &Applier::NoEffect},
+    {kPropFontFamily, &Applier::FontFamily},
+    {kPropFontStretch, &Applier::KeywordValue},
+    {kPropFontStyle, &Applier::FontFlag},
+    {kPropFontVariant, &Applier::FontVariant},
+    {kPropFontWeight, &Applier::FontWeight},
+    {kPropFontSize, &Applier::FontSize},
+    {kPropFontSizeAdjust, &Applier::FontSizeAdjust},
+    {kPropFont, &Applier::NoEffect},
+    {kPropColor, &Applier::Colour},
+    {kPropBackgroundColor, &Applier::BackgroundColour},
+    {kPropBackgroundImage, &Applier::URLText},
+    {kPropBackgroundRepeat, &Applier::KeywordValue},
+    {kPropBackgroundAttachment, &Applier::KeywordValue},
+    {kPropBackgroundPosition, &Applier::NoEffect},
+    {kPropBackground, &Applier::NoEffect},
+    {kPropWordSpacing, &Applier::Spacing},
+    {kPropLetterSpacing, &Applier::Spacing},
+    {kPropTextDecoration, &Applier::TextDecoration},
+    {kPropVerticalAlign, &Applier::VerticalAlign},
+    {kPropTextTransform, &Applier::KeywordValue},
+    {kPropTextAlign, &Applier::KeywordValue},
+    {kPropTextIndent, &Applier::TextIndent},
+    {kPropLineHeight, &Applier::LineHeight},
+    {kPropMarginTop, &Applier::Margin},
+    {kPropMarginRight, &Applier::Margin},
+    {kPropMarginBottom, &Applier::Margin},
+    {kPropMarginLeft, &Applier::Margin},
+    {kPropMargin, &Applier::NoEffect},
+    {kPropPaddingTop, &Applier::Padding},
+    {kPropPaddingRight, &Applier::Padding},
+    {kPropPaddingBottom, &Applier::Padding},
+    {kPropPaddingLeft, &Applier::Padding},
+    {kPropPadding, &Applier::NoEffect},
+    {kPropBorderTopWidth, &Applier::BorderWidth},
+    {kPropBorderRightWidth, &Applier::BorderWidth},
+    {kPropBorderBottomWidth, &Applier::BorderWidth},
+    {kPropBorderLeftWidth, &Applier::BorderWidth},
+    {kPropBorderWidth, &Applier::NoEffect},
+    {kPropBorderColor, &Applier::NoEffect},
+    {kPropBorderStyle, &Applier::NoEffect},
+    {kPropBorderTop, &Applier::NoEffect},
+    {kPropBorderRight, &Applier::NoEffect},
+    {kPropBorderBottom, &Applier::NoEffect},
+    {kPropBorderLeft, &Applier::NoEffect},
+    {kPropBorder, &Applier::NoEffect},
+    {kPropWidth, &Applier::IntLength},
+    {kPropHeight, &Applier::IntLength},
+    {kPropTop, &Applier::IntLength},
+    {kPropRight, &Applier::IntLength},
+    {kPropBottom, &Applier::IntLength},
+    {kPropLeft, &Applier::IntLength},
+    {kPropPosition, &Applier::KeywordValue},
+    {kPropFloat, &Applier::KeywordValue},
+    {kPropClear, &Applier::KeywordValue},
+    {kPropDisplay, &Applier::KeywordValue},
+    {kPropWhiteSpace, &Applier::KeywordValue},
+    {kPropListStyleType, &Applier::KeywordValue},
+    {kPropListStyleImage, &Applier::URLText},
+    {kPropListStylePosition, &Applier::KeywordValue},
+    {kPropListStyle, &Applier::NoEffect},
+    {kPropWritingMode, &Applier::KeywordValue},
+    {kPropGlyphOrientationVertical, &Applier::GlyphOrientation},
+    {kPropGlyphOrientationHorizontal, &Applier::GlyphOrientation},
+    {kPropAlignmentBaseline, &Applier::KeywordValue},
+    {kPropDirection, &Applier::KeywordValue},
+    {kPropUnicodeBidi, &Applier::KeywordValue},
+    {kPropTextAnchor, &Applier::KeywordValue},
+    {kPropBaselineShift, &Applier::BaselineShift},
+    {kPropFill, &Applier::Fill},
+    {kPropFillRule, &Applier::KeywordValue},
+    {kPropFillOpacity, &Applier::FillOpacity},
+    {kPropStroke, &Applier::Stroke},
+    {kPropStrokeWidth, &Applier::Length},
+    {kPropStrokeLinecap, &Applier::KeywordValue},
+    {kPropStrokeLinejoin, &Applier::KeywordValue},
+    {kPropStrokeDasharray, &Applier::DashArray},
+    {kPropStrokeDashoffset, &Applier::Length},
+    {kPropStrokeOpacity, &Applier::Length},
+    {kPropStrokeMiterlimit, &Applier::NoEffect},
+    {kPropMarkerStart, &Applier::URLText},
+    {kPropMarkerMid, &Applier::URLText},
+    {kPropMarkerEnd, &Applier::URLText},
+    {kPropColorInterpolation, &Applier::KeywordValue},
+    {kPropColorRendering, &Applier::KeywordValue},
+    {kPropShapeRendering, &Applier::KeywordValue},
+    {kPropTextRendering, &Applier::KeywordValue},
+    {kPropImageRendering, &Applier::KeywordValue},
+    {kPropVisibility, &Applier::KeywordValue},
+    {kPropStopColor, &Applier::StopColour},
+    {kPropStopOpacity, &Applier::StopOpacity},
+    {kPropOverflow, &Applier::KeywordValue},
+    {kPropClip, &Applier::NoEffect},
+    {kPropClipPath, &Applier::URLText},
+    {kPropClipRule, &Applier::KeywordValue},
+    {kPropMask, &Applier::URLText},
+    {kPropOpacity, &Applier::Opacity},
+    {kPropFilter, &Applier::URLText},
+    {kPropEnableBackground, &Applier::EnableBackground},
+    {kPropPointerEvents, &Applier::KeywordValue},
+    {kPropCursor, &Applier::Cursor},
+    {kPropBorderLeftColor, &Applier::BorderColour},
+    {kPropBorderRightColor, &Applier::BorderColour},
+    {kPropBorderTopColor, &Applier::BorderColour},
+    {kPropBorderBottomColor, &Applier::BorderColour},
+    {kPropBorderLeftStyle, &Applier::KeywordValue},
+    {kPropBorderRightStyle, &Applier::KeywordValue},
+    {kPropBorderTopStyle, &Applier::KeywordValue},
+    {kPropBorderBottomStyle, &Applier::KeywordValue},
+    {kPropBackgroundPositionX, &Applier::BackgroundPosition},
+    {kPropBackgroundPositionY, &Applier::BackgroundPosition},
+    {kPropGenericFamily, &Applier::GenericFamily},
+    {kPropFloodColor, &Applier::FilterColour},
+    {kPropFloodOpacity, &Applier::Length},
+    {kPropLightingColor, &Applier::FilterColour},
+    {kPropMarker, &Applier::KeywordValue},
+    {kPropColorInterpolationFilters, &Applier::KeywordValue},
+    {kPropDominantBaseline, &Applier::KeywordValue},
+    {kPropKerning, &Applier::Kerning},
+    {kPropColorProfile, &Applier::KeywordValue},
+};
+static_assert(Applier::StepsInIdOrder(Applier::kSteps, std::size(Applier::kSteps)),
+              "a row for every property id, in id order");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // CSSAttribute: the plain kinds, the factories and the URL text of a value.
 #include "markup/style/css_attribute.h"
 
+#include "markup/style/css_ids.h"
 #include "style_heap.h"
 
 namespace markup::style {
@@ -50,13 +51,14 @@ namespace {
 
 // The properties whose keywords are colour names.
 bool IsColourProperty(std::uint32_t id) {
-    return id == 9 || id == 10 || id == 39 || (id >= 101 && id <= 104);
+    return id == kPropColor || id == kPropBackgroundColor || id == kPropBorderColor ||
+           (id >= kPropBorderLeftColor && id <= kPropBorderBottomColor);
 }
 
 // The property whose number tokens are keywords (font weights).
-constexpr std::uint32_t kFontWeight = 5;
+constexpr std::uint32_t kFontWeight = kPropFontWeight;
 // The property whose identifiers are names (font families).
-constexpr std::uint32_t kFontFamily = 1;
+constexpr std::uint32_t kFontFamily = kPropFontFamily;
 
 std::unique_ptr<CSSAttribute> KindOfToken(std::uint32_t tokenType, std::uint32_t propertyId,
                                           const CSSDictionary& css) {

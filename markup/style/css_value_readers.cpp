@@ -10,6 +10,7 @@
 
 #include "markup/style/css_colours.h"
 #include "markup/style/css_declarations.h"
+#include "markup/style/css_ids.h"
 #include "style_heap.h"
 
 namespace markup::style {
@@ -20,7 +21,7 @@ namespace {
 // definition naming itself must not recurse without end.
 constexpr int kMaxShorthandDepth = 8;
 
-constexpr std::uint32_t kFontShorthand = 8;
+constexpr std::uint32_t kFontShorthand = kPropFont;
 
 struct SideIds {
     std::uint32_t a, b, c, d;
@@ -81,7 +82,7 @@ class ValueReader {
     // more after it the declaration is invalid and sets nothing. False
     // when the value is another one. Overflow keeps its own "inherit".
     bool ReadWideKeyword(std::uint32_t propertyId, Vector<CSSValue>& out) {
-        constexpr std::uint32_t kOverflow = 91;
+        constexpr std::uint32_t kOverflow = kPropOverflow;
         CSSToken* token = cursor_.CurrentSignificant();
         if (propertyId == kOverflow || !token || token->Type() != kCSSIdentifier ||
             !IsCSSWideKeyword(token->Text())) {
@@ -117,11 +118,12 @@ class ValueReader {
         } else if (FourSides(kind, sides)) {
             for (std::uint32_t id : {sides.a, sides.b, sides.c, sides.d}) ids.push_back(id);
         } else if (kind == kCSSReadTwoPositions) {
-            ids.insert(ids.end(), {109u, 110u});
+            ids.insert(ids.end(), {kPropBackgroundPositionX, kPropBackgroundPositionY});
         } else if (kind == kCSSReadBorder) {
             // Width, style and colour of the four sides.
-            for (std::uint32_t id = 34; id <= 37; ++id) ids.push_back(id);
-            for (std::uint32_t id = 101; id <= 108; ++id) ids.push_back(id);
+            for (std::uint32_t id = kPropBorderTopWidth; id <= kPropBorderLeftWidth; ++id) ids.push_back(id);
+            for (std::uint32_t id = kPropBorderLeftColor; id <= kPropBorderBottomStyle; ++id)
+                ids.push_back(id);
         } else if (IsMemberShorthand(kind) || kind == kCSSReadSameForMembers) {
             const IdList& members = property->DefinitionWords();
             for (std::uint32_t i = 0; i < members.Count(); ++i) Longhands(members[i], ids, depth + 1);
@@ -134,8 +136,9 @@ class ValueReader {
     // background-color, fill, stroke, stop-color, the border sides',
     // flood-color and lighting-color.
     static bool IsColourProperty(std::uint32_t id) {
-        return id == 9 || id == 10 || id == 69 || id == 72 || id == 89 || (id >= 101 && id <= 104) || id == 112 ||
-               id == 114;
+        return id == kPropColor || id == kPropBackgroundColor || id == kPropFill || id == kPropStroke ||
+               id == kPropStopColor || (id >= kPropBorderLeftColor && id <= kPropBorderBottomColor) ||
+               id == kPropFloodColor || id == kPropLightingColor;
     }
 
     // The declaration's whole value read as one colour form (its tokens
@@ -316,8 +319,8 @@ class ValueReader {
     // The first value goes to the horizontal position unless it is a
     // keyword only the vertical one takes; the second to the other one.
     void ReadTwoPositions(std::uint32_t propertyId, Vector<CSSValue>& out) {
-        constexpr std::uint32_t kX = 109;
-        constexpr std::uint32_t kY = 110;
+        constexpr std::uint32_t kX = kPropBackgroundPositionX;
+        constexpr std::uint32_t kY = kPropBackgroundPositionY;
         Vector<CSSValue> read;
         ReadPlain(propertyId, read);
         if (read.Count() == 0) return;
@@ -416,8 +419,9 @@ namespace {
 // font-size, line-height, padding, border widths, width, height,
 // stroke-width, stroke-dasharray, and stroke-miterlimit below 1.
 bool RejectsNegative(std::uint32_t id) {
-    return id == 6 || id == 23 || (id >= 29 && id <= 38) || id == 46 || id == 47 || id == 73 || id == 76 ||
-           id == 79;
+    return id == kPropFontSize || id == kPropLineHeight ||
+           (id >= kPropPaddingTop && id <= kPropBorderWidth) || id == kPropWidth || id == kPropHeight ||
+           id == kPropStrokeWidth || id == kPropStrokeDasharray || id == kPropStrokeMiterlimit;
 }
 
 bool IsInvalidNumber(const CSSValue& value) {
@@ -425,7 +429,7 @@ bool IsInvalidNumber(const CSSValue& value) {
     if (!attribute || !attribute->IsNumerical() || attribute->TypeCode() == kCSSGroupValue) return false;
     const double number = static_cast<const CSSNumericalAttribute*>(attribute)->Number();
     const std::uint32_t id = attribute->PropertyId();
-    return RejectsNegative(id) && number < (id == 79 ? 1.0 : 0.0);
+    return RejectsNegative(id) && number < (id == kPropStrokeMiterlimit ? 1.0 : 0.0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // background into a raised edge.
 #include "imageload/image_handler.h"
 #include "markup/style/colour_shading.h"
+#include "markup/style/css_ids.h"
 #include "platform/system_info.h"
 #include "style_map_detail.h"
 
@@ -33,10 +34,10 @@ bool IsList(std::uint32_t kind) {
 }
 
 void SetMargins(StyleContext& c, std::int32_t top, std::int32_t side, std::int32_t bottom) {
-    c.style.SetIntLength(24, top, kStyleUnitAbsolute);
-    c.style.SetIntLength(25, side, kStyleUnitAbsolute);
-    c.style.SetIntLength(26, bottom, kStyleUnitAbsolute);
-    c.style.SetIntLength(27, side, kStyleUnitAbsolute);
+    c.style.SetIntLength(kPropMarginTop, top, kStyleUnitAbsolute);
+    c.style.SetIntLength(kPropMarginRight, side, kStyleUnitAbsolute);
+    c.style.SetIntLength(kPropMarginBottom, bottom, kStyleUnitAbsolute);
+    c.style.SetIntLength(kPropMarginLeft, side, kStyleUnitAbsolute);
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ void ApplyBoxLengths(StyleContext& c) {
     } else {
         SetMargins(c, 0, 0, 0);
     }
-    if (k == 73) c.style.SetIntLength(25, 8, kStyleUnitAbsolute);
+    if (k == 73) c.style.SetIntLength(kPropMarginRight, 8, kStyleUnitAbsolute);
 }
 
 void ApplySideWidths(StyleContext& c) {
@@ -81,7 +82,7 @@ void ApplySideWidths(StyleContext& c) {
         width = 2;
     }
     const auto word = static_cast<std::uint32_t>(Pixels(c, width));
-    for (std::uint32_t id = 34; id <= 37; ++id) c.style.SetWord(id, word);
+    for (std::uint32_t id = kPropBorderTopWidth; id <= kPropBorderLeftWidth; ++id) c.style.SetWord(id, word);
 }
 
 void ApplyPaddings(StyleContext& c) {
@@ -89,7 +90,8 @@ void ApplyPaddings(StyleContext& c) {
     if (k == 141 || k == 146) {
         std::int32_t padding = 1;
         NumberOf(c.node.FindAncestorOfType(139), 22, padding);
-        for (std::uint32_t id = 29; id <= 32; ++id) c.style.SetIntLength(id, padding, kStyleUnitAbsolute);
+        for (std::uint32_t id = kPropPaddingTop; id <= kPropPaddingLeft; ++id)
+            c.style.SetIntLength(id, padding, kStyleUnitAbsolute);
         return;
     }
     if (k == c.mapper.RootKind() && k != 24) {
@@ -97,9 +99,9 @@ void ApplyPaddings(StyleContext& c) {
         std::int32_t top = c.mode == 1 ? 8 : 12;
         if (c.Number(0x19005E, side)) side = Pixels(c, side);
         if (c.Number(0x1900A9, top)) top = Pixels(c, top);
-        c.style.SetIntLength(30, side, kStyleUnitAbsolute);
-        c.style.SetIntLength(32, side, kStyleUnitAbsolute);
-        c.style.SetIntLength(29, top, kStyleUnitAbsolute);
+        c.style.SetIntLength(kPropPaddingRight, side, kStyleUnitAbsolute);
+        c.style.SetIntLength(kPropPaddingLeft, side, kStyleUnitAbsolute);
+        c.style.SetIntLength(kPropPaddingTop, top, kStyleUnitAbsolute);
         return;
     }
     if (k != 85) return;
@@ -108,11 +110,13 @@ void ApplyPaddings(StyleContext& c) {
     std::int32_t indent = 40 * lists;
     // The list image stands where a marker would: its width widens the
     // indent, and its height less 12 is added to the top padding.
-    if (const imageload::Image* image = c.style.GetImage(58); image && c.ControlKind() == 9) {
+    if (const imageload::Image* image = c.style.GetImage(kPropListStyleImage);
+        image && c.ControlKind() == 9) {
         indent += Pixels(c, image->bounds.Width());
         std::int32_t unit = 0;
-        const std::int32_t top = c.style.GetIntLength(29, unit);
-        c.style.SetIntLength(29, top + Pixels(c, image->bounds.Height()) - 12, kStyleUnitAbsolute);
+        const std::int32_t top = c.style.GetIntLength(kPropPaddingTop, unit);
+        c.style.SetIntLength(kPropPaddingTop, top + Pixels(c, image->bounds.Height()) - 12,
+                             kStyleUnitAbsolute);
     }
     String marker;
     c.style.GetSecondString(marker);
@@ -120,7 +124,7 @@ void ApplyPaddings(StyleContext& c) {
         const GraphicsSize extent = c.style.TextExtent(marker.Text(), static_cast<std::int32_t>(marker.Length()));
         if (extent.cx > 20) indent = extent.cx - 20;
     }
-    c.style.SetIntLength(32, indent, kStyleUnitAbsolute);
+    c.style.SetIntLength(kPropPaddingLeft, indent, kStyleUnitAbsolute);
 }
 
 namespace {
@@ -148,15 +152,15 @@ bool BodyBackground(StyleContext& c, std::uint32_t& out) {
     body = body ? body->FindAncestorOfType(25) : nullptr;
     StyleProperties* record = body ? c.StyleOf(body) : nullptr;
     if (!record) return false;
-    out = record->GetWord(10);
+    out = record->GetWord(kPropBackgroundColor);
     return true;
 }
 
 void SetBorders(StyleContext& c, std::uint32_t first, std::uint32_t second) {
-    c.style.SetWord(101, first);
-    c.style.SetWord(103, first);
-    c.style.SetWord(102, second);
-    c.style.SetWord(104, second);
+    c.style.SetWord(kPropBorderLeftColor, first);
+    c.style.SetWord(kPropBorderTopColor, first);
+    c.style.SetWord(kPropBorderRightColor, second);
+    c.style.SetWord(kPropBorderBottomColor, second);
 }
 
 }  // namespace
@@ -225,8 +229,8 @@ void ApplyBorderColours(StyleContext& c) {
             bool found = false;
             for (Node* up = c.node.Parent(); up && !found; up = up->Parent()) {
                 StyleProperties* record = c.StyleOf(up);
-                if (record && (record->GetWord(10) & kTransparentMark) == 0) {
-                    base = record->GetWord(10);
+                if (record && (record->GetWord(kPropBackgroundColor) & kTransparentMark) == 0) {
+                    base = record->GetWord(kPropBackgroundColor);
                     found = true;
                 }
             }

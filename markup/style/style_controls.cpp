@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/style/css_ids.h"
 #include "markup/style/list_numbering.h"
 #include "platform/system_info.h"
 #include "style_map_detail.h"
@@ -50,8 +51,8 @@ String FirstText(const DocElement& node) {
 
 void SetSize(StyleContext& c, std::int32_t width, std::int32_t widthUnit, std::int32_t height,
              std::int32_t heightUnit) {
-    c.style.SetIntLength(46, width, widthUnit);
-    c.style.SetIntLength(47, height, heightUnit);
+    c.style.SetIntLength(kPropWidth, width, widthUnit);
+    c.style.SetIntLength(kPropHeight, height, heightUnit);
 }
 
 // The rows and columns of a text area.
@@ -198,7 +199,7 @@ void ApplySizes(StyleContext& c) {
 }
 
 void NumberListItem(StyleContext& c) {
-    const std::uint32_t type = c.style.GetKeyword(57);
+    const std::uint32_t type = c.style.GetKeyword(kPropListStyleType);
     if (type != kNumberDecimal && type != kNumberLowerLetters && type != kNumberUpperLetters &&
         type != kNumberLowerRoman && type != kNumberUpperRoman) {
         return;
@@ -229,7 +230,7 @@ void NumberListItem(StyleContext& c) {
     std::int32_t count = 0;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         StyleProperties* record = c.StyleOf(*it);
-        if (record && record->GetKeyword(57) != 164) ++count;
+        if (record && record->GetKeyword(kPropListStyleType) != kKeywordNone) ++count;
     }
     String text;
     ListMarkerText(type, count + static_cast<std::int32_t>(c.style.GetStartValue()), text);

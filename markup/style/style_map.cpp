@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "markup/style/css_ids.h"
 #include "markup/style/css_manager.h"
 #include "style_map_detail.h"
 #include "subtree_walk.h"
@@ -195,7 +196,7 @@ void StyleMapImp::ComputeStyleWith(DocElement* node, StyleProperties& style, con
             parent = cached;
         }
         if (parent) style.InheritFrom(*parent);
-        if (c.kind != 85) style.SetImage(58, nullptr);
+        if (c.kind != 85) style.SetImage(kPropListStyleImage, nullptr);
     }
 
     detail::ApplyPresentation(c);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "markup/style/css_attribute.h"
+#include "markup/style/css_ids.h"
 #include "markup/style/graphics_imp.h"
 #include "platform/resource_strings.h"
 #include "platform/system_info.h"
@@ -104,7 +105,7 @@ platform::TextMetrics MetricsNow(StyleContext& c) {
 }
 
 void SetFontStep(StyleContext& c, std::int32_t step) {
-    c.style.SetIntLength(6, c.graphics.FontSizePixels(step), kStyleUnitAbsolute);
+    c.style.SetIntLength(kPropFontSize, c.graphics.FontSizePixels(step), kStyleUnitAbsolute);
 }
 
 void ApplyAlignment(StyleContext& c) {
@@ -115,11 +116,11 @@ void ApplyAlignment(StyleContext& c) {
     if (!align) return;
     // "Center" stores what any other value does.
     if (TextIs(align, "Left")) {
-        c.style.SetKeyword(53, 120);
+        c.style.SetKeyword(kPropFloat, kKeywordLeft);
     } else if (TextIs(align, "Right")) {
-        c.style.SetKeyword(53, 202);
+        c.style.SetKeyword(kPropFloat, kKeywordRight);
     } else {
-        c.style.SetKeyword(53, 164);
+        c.style.SetKeyword(kPropFloat, kKeywordNone);
     }
 }
 
@@ -129,49 +130,55 @@ void ApplyLists(StyleContext& c) {
         c.Number(159, start);
         c.style.SetStartValue(static_cast<std::uint32_t>(start));
     }
-    if (!KindIn(c.kind, {105, 153, 85}) || c.style.GetImage(58) != nullptr) return;
+    if (!KindIn(c.kind, {105, 153, 85}) || c.style.GetImage(kPropListStyleImage) != nullptr) return;
     const bool alternative = c.mode == 2;
     if (const Attribute* type = c.Attr(170)) {
         switch (type->valueCode) {
-            case 6: c.style.SetKeyword(57, 284); break;
-            case 7: c.style.SetKeyword(57, 316); break;
-            case 8: c.style.SetKeyword(57, 387); break;
-            case 45: c.style.SetKeyword(57, alternative ? 77 : 45); break;
-            case 77: c.style.SetKeyword(57, 77); break;
-            case 104: c.style.SetKeyword(57, 318); break;
-            case 105: c.style.SetKeyword(57, 389); break;
-            case 226: c.style.SetKeyword(57, alternative ? 77 : 226); break;
+            case 6: c.style.SetKeyword(kPropListStyleType, kKeywordDecimal); break;
+            case 7: c.style.SetKeyword(kPropListStyleType, kKeywordLowerAlpha); break;
+            case 8: c.style.SetKeyword(kPropListStyleType, kKeywordUpperAlpha); break;
+            case kKeywordCircle:
+                c.style.SetKeyword(kPropListStyleType, alternative ? kKeywordDisc : kKeywordCircle);
+                break;
+            case kKeywordDisc: c.style.SetKeyword(kPropListStyleType, kKeywordDisc); break;
+            case 104: c.style.SetKeyword(kPropListStyleType, kKeywordLowerRoman); break;
+            case 105: c.style.SetKeyword(kPropListStyleType, kKeywordUpperRoman); break;
+            case kKeywordSquare:
+                c.style.SetKeyword(kPropListStyleType, alternative ? kKeywordDisc : kKeywordSquare);
+                break;
             default: break;
         }
         return;
     }
     if (c.kind == 105) {
-        c.style.SetKeyword(57, 284);
+        c.style.SetKeyword(kPropListStyleType, kKeywordDecimal);
     } else if (c.kind == 153) {
-        const std::uint32_t inherited = c.style.GetKeyword(57);
-        std::uint32_t next = inherited == 164 ? 77 : inherited == 77 ? 45 : 226;
-        c.style.SetKeyword(57, alternative ? 77 : next);
+        const std::uint32_t inherited = c.style.GetKeyword(kPropListStyleType);
+        std::uint32_t next = inherited == kKeywordNone   ? kKeywordDisc
+                             : inherited == kKeywordDisc ? kKeywordCircle
+                                                         : kKeywordSquare;
+        c.style.SetKeyword(kPropListStyleType, alternative ? kKeywordDisc : next);
     }
 }
 
 void ApplyTextAlignment(StyleContext& c) {
     const std::uint32_t control = c.ControlKind();
     if (c.kind == 31) {
-        c.style.SetKeyword(21, 39);
+        c.style.SetKeyword(kPropTextAlign, kKeywordCenter);
         return;
     }
     if (c.kind == 140 || control == 6 || control == 15) {
-        c.style.SetKeyword(21, 120);
+        c.style.SetKeyword(kPropTextAlign, kKeywordLeft);
         return;
     }
-    if (c.kind == 67) c.style.SetKeyword(21, 39);
+    if (c.kind == 67) c.style.SetKeyword(kPropTextAlign, kKeywordCenter);
     const std::uint32_t value = c.ValueCode(5);
     switch (value) {
         case 0: break;
-        case 39:
-        case 113:
-        case 120:
-        case 202: c.style.SetKeyword(21, value); break;
+        case kKeywordCenter:
+        case kKeywordJustify:
+        case kKeywordLeft:
+        case kKeywordRight: c.style.SetKeyword(kPropTextAlign, value); break;
         default: c.style.SetAlignWord(value); break;
     }
 }
@@ -196,7 +203,7 @@ void ApplyBackground(StyleContext& c) {
         colour = platform::SystemColour(platform::kColourWindow);
         set = true;
     }
-    if (set) c.style.SetWord(10, colour);
+    if (set) c.style.SetWord(kPropBackgroundColor, colour);
 }
 
 void ApplyLinkColour(StyleContext& c) {
@@ -209,19 +216,19 @@ void ApplyLinkColour(StyleContext& c) {
 void ApplyTextColour(StyleContext& c) {
     const std::uint32_t control = c.ControlKind();
     if (c.kind == 67) {
-        c.style.SetWord(9, platform::SystemColour(platform::kColourButtonShadow));
+        c.style.SetWord(kPropColor, platform::SystemColour(platform::kColourButtonShadow));
     } else if (control == 1) {
-        c.style.SetWord(9, platform::SystemColour(platform::kColourButtonText));
+        c.style.SetWord(kPropColor, platform::SystemColour(platform::kColourButtonText));
     } else if (control == 4 || control == 6 || control == 15 || control == 16) {
-        c.style.SetWord(9, platform::SystemColour(platform::kColourWindowText));
+        c.style.SetWord(kPropColor, platform::SystemColour(platform::kColourWindowText));
     } else if (c.kind == 1 && c.Has(80)) {
-        c.style.SetWord(9, c.mapper.LinkColour());
+        c.style.SetWord(kPropColor, c.mapper.LinkColour());
     }
     if (!KindIn(c.kind, {55, 25, 17, 67})) return;
     const std::uint32_t id = (c.kind == 55 || (c.kind == 67 && c.mode == 2)) ? 38 : 165;
     std::uint32_t colour = 0;
     if (!c.Colour(id, colour)) return;
-    c.style.SetWord(9, colour);
+    c.style.SetWord(kPropColor, colour);
     if (c.kind != 67) c.style.SetFlagsWord(c.style.GetFlagsWord() | 0x2000000);
 }
 
@@ -232,16 +239,16 @@ void ApplyFontSize(StyleContext& c) {
     if (c.kind == 113 || c.kind == 112) SetFontStep(c, 2);
     std::int32_t unit = 0;
     if (KindIn(c.kind, {77, 120, 126, 35, 151})) {
-        const std::int32_t size = c.style.GetIntLength(6, unit);
+        const std::int32_t size = c.style.GetIntLength(kPropFontSize, unit);
         const std::int32_t step = c.graphics.FontSizeStep(size) - 1;
         if (step >= 1) {
             SetFontStep(c, step);
         } else if (size != 1) {
-            c.style.SetIntLength(6, size - 1, unit);
+            c.style.SetIntLength(kPropFontSize, size - 1, unit);
         }
     }
     if (c.kind == 135 || c.kind == 136) {
-        const std::int32_t step = c.graphics.FontSizeStep(c.style.GetIntLength(6, unit));
+        const std::int32_t step = c.graphics.FontSizeStep(c.style.GetIntLength(kPropFontSize, unit));
         if (step >= 2) SetFontStep(c, step - 1);
     }
     if (const Attribute* size = c.Attr(154)) {
@@ -279,15 +286,15 @@ void SetDecoration(StyleContext& c, std::uint32_t keyword, bool on) {
 void ApplyFontStyles(StyleContext& c) {
     const std::uint32_t k = c.kind;
     if (k == 109) {
-        c.style.SetKeyword(56, 334);
+        c.style.SetKeyword(kPropWhiteSpace, kKeywordNormal);
         return;
     }
     const bool plain = KindIn(k, {73, 122, 143});
-    if (KindIn(k, {113, 158, 88, 112})) c.style.SetKeyword(56, 347);
-    if (KindIn(k, {13, 133, 146}) || IsHeading(k)) c.style.SetFlag(5, true);
-    if (plain) c.style.SetFlag(5, false);
-    if (KindIn(k, {69, 49, 33, 154, 5}) || (k == 43 && c.mode == 2)) c.style.SetFlag(3, true);
-    if (plain) c.style.SetFlag(3, false);
+    if (KindIn(k, {113, 158, 88, 112})) c.style.SetKeyword(kPropWhiteSpace, kKeywordPre);
+    if (KindIn(k, {13, 133, 146}) || IsHeading(k)) c.style.SetFlag(kPropFontWeight, true);
+    if (plain) c.style.SetFlag(kPropFontWeight, false);
+    if (KindIn(k, {69, 49, 33, 154, 5}) || (k == 43 && c.mode == 2)) c.style.SetFlag(kPropFontStyle, true);
+    if (plain) c.style.SetFlag(kPropFontStyle, false);
     if (k == 132 || k == 42) SetDecoration(c, 314, true);
     if (plain) SetDecoration(c, 314, false);
     if (k == 152 || k == 74 || (k == 1 && c.Has(80))) SetDecoration(c, 386, true);
@@ -346,7 +353,7 @@ void ApplyObjects(StyleContext& c) {
             text = "X.HIDDEN";
             image = &text;
         }
-        if (image) c.style.SetImage(58, image);
+        if (image) c.style.SetImage(kPropListStyleImage, image);
     }
     std::uint32_t checked = c.style.GetStartValue() & 0xFF;
     if (control == 16 || control == 4) checked = c.Has(28) ? 1 : 0;
@@ -382,14 +389,16 @@ void ApplyKindWords(StyleContext& c) {
     if (KindIn(c.kind, {109, 113, 24, 48, 40, 45, 5}) || IsHeading(c.kind)) c.style.SetKindWord(c.kind);
     if (c.kind == 112) c.style.SetKindWord(113);
     if (KindIn(c.kind, {105, 153, 46, 44, 92})) c.style.SetImageKind(c.kind);
-    if (c.kind == 67) c.style.SetKeyword(54, 202);
+    if (c.kind == 67) c.style.SetKeyword(kPropClear, kKeywordRight);
     switch (c.ValueCode(32)) {
-        case 13: c.style.SetKeyword(54, 275); break;
-        case 120: c.style.SetKeyword(54, 120); break;
-        case 202: c.style.SetKeyword(54, 202); break;
+        case 13: c.style.SetKeyword(kPropClear, kKeywordBoth); break;
+        case kKeywordLeft: c.style.SetKeyword(kPropClear, kKeywordLeft); break;
+        case kKeywordRight: c.style.SetKeyword(kPropClear, kKeywordRight); break;
         default: break;
     }
-    if (c.kind == 50 && c.Has(79)) c.style.SetKeyword(55, c.ValueCode(79) != 0 ? 306 : 164);
+    if (c.kind == 50 && c.Has(79)) {
+        c.style.SetKeyword(kPropDisplay, c.ValueCode(79) != 0 ? kKeywordInline : kKeywordNone);
+    }
 }
 
 }  // namespace
@@ -424,11 +433,11 @@ std::uint32_t ControlKindOf(const StyleContext& c) {
         case 67: return 17;
         case 172: return 10;
         case 85: {
-            if (c.style.GetImage(58) != nullptr) return 9;
-            switch (c.style.GetKeyword(57)) {
-                case 45: return 2;
-                case 77: return 3;
-                case 226: return 19;
+            if (c.style.GetImage(kPropListStyleImage) != nullptr) return 9;
+            switch (c.style.GetKeyword(kPropListStyleType)) {
+                case kKeywordCircle: return 2;
+                case kKeywordDisc: return 3;
+                case kKeywordSquare: return 19;
                 default: return 20;
             }
         }
@@ -445,9 +454,9 @@ void ApplyPresentation(StyleContext& c) {
     ApplyAlignment(c);                                          // 2
     ApplyLists(c);                                              // 3
     c.style.SetPresentationalCode(c.ValueCode(175));            // 4
-    c.style.SetImage(11, nullptr);                              // 5
+    c.style.SetImage(kPropBackgroundImage, nullptr);            // 5
     if (KindIn(c.kind, {25, 82, 139, 141, 146})) {
-        if (const Attribute* image = c.Attr(11)) c.style.SetImage(11, &image->value);
+        if (const Attribute* image = c.Attr(11)) c.style.SetImage(kPropBackgroundImage, &image->value);
     }
     ApplyTextAlignment(c);                                      // 6
     ApplyBackground(c);

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "markup/style/css_ids.h"
 #include "markup/style/graphics_imp.h"
 #include "style_values.h"
 #include "truncate_to_int32.h"
@@ -17,19 +18,42 @@ BaseStyleProperties::~BaseStyleProperties() = default;
 
 namespace {
 
-// Ids of the properties the inheritance copy takes as they are.
-// 61 writing-mode, 65 direction, 67 text-anchor, 70 fill-rule, 74
-// stroke-linecap, 75 stroke-linejoin, 83-87 the colour interpolation and
-// rendering hints, 88 visibility, 94 clip-rule, 99 pointer-events, 116
-// color-interpolation-filters, 118 kerning and 119 color-profile are
-// inherited in SVG.
-constexpr std::uint32_t kInheritedKeywords[] = {20, 21, 56, 57, 61, 65, 67, 70, 74, 75,
-                                                83, 84, 85, 86, 87, 88, 94, 99, 116, 119};
-// The spacings (16, 17) are inherited; a baseline shift (68) is the
+// Ids of the properties the inheritance copy takes as they are. Those
+// from writing-mode on (and kerning) are inherited in SVG.
+constexpr std::uint32_t kInheritedKeywords[] = {kPropTextTransform,
+                                                kPropTextAlign,
+                                                kPropWhiteSpace,
+                                                kPropListStyleType,
+                                                kPropWritingMode,
+                                                kPropDirection,
+                                                kPropTextAnchor,
+                                                kPropFillRule,
+                                                kPropStrokeLinecap,
+                                                kPropStrokeLinejoin,
+                                                kPropColorInterpolation,
+                                                kPropColorRendering,
+                                                kPropShapeRendering,
+                                                kPropTextRendering,
+                                                kPropImageRendering,
+                                                kPropVisibility,
+                                                kPropClipRule,
+                                                kPropPointerEvents,
+                                                kPropColorInterpolationFilters,
+                                                kPropColorProfile};
+// The spacings are inherited; a baseline shift is the
 // element's own, each span's added to its parent's by the text layout.
-constexpr std::uint32_t kInheritedWords[] = {9, 22, 23};
-constexpr std::uint32_t kInheritedLengths[] = {7, 16, 17, 62, 63, 71, 73, 77, 78, 118};
-constexpr std::uint32_t kInheritedMarkers[] = {80, 81, 82};
+constexpr std::uint32_t kInheritedWords[] = {kPropColor, kPropTextIndent, kPropLineHeight};
+constexpr std::uint32_t kInheritedLengths[] = {kPropFontSizeAdjust,
+                                               kPropWordSpacing,
+                                               kPropLetterSpacing,
+                                               kPropGlyphOrientationVertical,
+                                               kPropGlyphOrientationHorizontal,
+                                               kPropFillOpacity,
+                                               kPropStrokeWidth,
+                                               kPropStrokeDashoffset,
+                                               kPropStrokeOpacity,
+                                               kPropKerning};
+constexpr std::uint32_t kInheritedMarkers[] = {kPropMarkerStart, kPropMarkerMid, kPropMarkerEnd};
 
 }  // namespace
 
@@ -89,85 +113,89 @@ void StyleProperties::Values::operator delete(void* block, std::size_t size) noe
 
 StyleProperties::StyleProperties(StyleMapContext* mapper) : values_(std::make_unique<Values>()), mapper_(mapper) {
     Graphics& graphics = GetGraphics();
-    SetIntLength(6, graphics.FontSizePixels(3), kStyleUnitAbsolute);
+    SetIntLength(kPropFontSize, graphics.FontSizePixels(3), kStyleUnitAbsolute);
     // A root's relative sizes count from the initial size.
     values_->parentFontSize = values_->fontSize;
-    SetIntLength(109, 0, kStyleUnitAbsolute);
-    SetIntLength(110, 0, kStyleUnitAbsolute);
-    SetKeyword(12, 349);
-    SetKeyword(20, 164);
-    SetKeyword(21, 120);
-    SetKeyword(57, 164);
-    for (std::uint32_t id = 105; id <= 108; ++id) SetKeyword(id, 164);
+    SetIntLength(kPropBackgroundPositionX, 0, kStyleUnitAbsolute);
+    SetIntLength(kPropBackgroundPositionY, 0, kStyleUnitAbsolute);
+    SetKeyword(kPropBackgroundRepeat, kKeywordRepeat);
+    SetKeyword(kPropTextTransform, kKeywordNone);
+    SetKeyword(kPropTextAlign, kKeywordLeft);
+    SetKeyword(kPropListStyleType, kKeywordNone);
+    for (std::uint32_t id = kPropBorderLeftStyle; id <= kPropBorderBottomStyle; ++id)
+        SetKeyword(id, kKeywordNone);
     SetFontWeight(400);
-    SetFlag(3, false);
-    SetIntLength(46, 100, kStyleUnitPercent);
-    SetIntLength(47, 100, kStyleUnitPercent);
-    for (std::uint32_t id = 24; id <= 27; ++id) SetIntLength(id, 0, kStyleUnitAbsolute);
-    for (std::uint32_t id = 29; id <= 32; ++id) SetIntLength(id, 0, kStyleUnitAbsolute);
-    SetKeyword(53, 164);
-    SetKeyword(54, 164);
-    SetKeyword(55, 272);
-    SetKeyword(56, 334);
-    SetLength(90, 1.0, kStyleUnitInitial, false);
-    SetTextDecoration(164);
-    SetFlag(4, false);
-    SetKeyword(13, 358);
-    SetKeyword(59, 343);
+    SetFlag(kPropFontStyle, false);
+    SetIntLength(kPropWidth, 100, kStyleUnitPercent);
+    SetIntLength(kPropHeight, 100, kStyleUnitPercent);
+    for (std::uint32_t id = kPropMarginTop; id <= kPropMarginLeft; ++id)
+        SetIntLength(id, 0, kStyleUnitAbsolute);
+    for (std::uint32_t id = kPropPaddingTop; id <= kPropPaddingLeft; ++id)
+        SetIntLength(id, 0, kStyleUnitAbsolute);
+    SetKeyword(kPropFloat, kKeywordNone);
+    SetKeyword(kPropClear, kKeywordNone);
+    SetKeyword(kPropDisplay, kKeywordBlock);
+    SetKeyword(kPropWhiteSpace, kKeywordNormal);
+    SetLength(kPropStopOpacity, 1.0, kStyleUnitInitial, false);
+    SetTextDecoration(kKeywordNone);
+    SetFlag(kPropFontVariant, false);
+    SetKeyword(kPropBackgroundAttachment, kKeywordScroll);
+    SetKeyword(kPropListStylePosition, kKeywordOutside);
     SetPresentationalCode(0);
-    SetKeyword(52, 370);
-    SetKeyword(2, 334);
-    SetKeyword(74, 276);
-    SetKeyword(75, 325);
-    SetKeyword(83, 368);
-    SetKeyword(84, 267);
-    SetKeyword(85, 267);
-    SetKeyword(87, 267);
-    SetKeyword(86, 267);
-    SetKeyword(88, 390);
-    SetKeyword(65, 321);
-    SetKeyword(66, 334);
-    SetKeyword(67, 369);
-    SetKeyword(64, 268);
+    SetKeyword(kPropPosition, kKeywordStatic);
+    SetKeyword(kPropFontStretch, kKeywordNormal);
+    SetKeyword(kPropStrokeLinecap, kKeywordButt);
+    SetKeyword(kPropStrokeLinejoin, kKeywordMiter);
+    SetKeyword(kPropColorInterpolation, kKeywordSRGB);
+    SetKeyword(kPropColorRendering, kKeywordAuto);
+    SetKeyword(kPropShapeRendering, kKeywordAuto);
+    SetKeyword(kPropImageRendering, kKeywordAuto);
+    SetKeyword(kPropTextRendering, kKeywordAuto);
+    SetKeyword(kPropVisibility, kKeywordVisible);
+    SetKeyword(kPropDirection, kKeywordLtr);
+    SetKeyword(kPropUnicodeBidi, kKeywordNormal);
+    SetKeyword(kPropTextAnchor, kKeywordStart);
+    SetKeyword(kPropAlignmentBaseline, kKeywordBaseline);
     // Both rules start non-zero, as SVG has them.
-    SetKeyword(70, 332);
-    SetKeyword(94, 332);
-    SetKeyword(91, 390);
-    SetKeyword(61, 320);
-    SetKeyword(99, 393);
-    SetKeyword(116, 313);
-    SetKeyword(117, 267);
-    SetKeyword(119, 267);
-    SetLength(113, 1.0, kStyleUnitInitial);
-    SetLength(118, 0.0, kStyleUnitInitial);
-    SetListMarker(267);
-    SetLength(77, 0.0, kStyleUnitInitial);
-    SetLength(73, 1.0, kStyleUnitInitial);
-    SetLength(78, 100.0, kStyleUnitInitial);
-    SetStrokeKeyword(331);
+    SetKeyword(kPropFillRule, kKeywordNonzero);
+    SetKeyword(kPropClipRule, kKeywordNonzero);
+    SetKeyword(kPropOverflow, kKeywordVisible);
+    SetKeyword(kPropWritingMode, kKeywordLrTb);
+    SetKeyword(kPropPointerEvents, kKeywordVisiblePainted);
+    SetKeyword(kPropColorInterpolationFilters, kKeywordLinearRGB);
+    SetKeyword(kPropDominantBaseline, kKeywordAuto);
+    SetKeyword(kPropColorProfile, kKeywordAuto);
+    SetLength(kPropFloodOpacity, 1.0, kStyleUnitInitial);
+    SetLength(kPropKerning, 0.0, kStyleUnitInitial);
+    SetListMarker(kKeywordAuto);
+    SetLength(kPropStrokeDashoffset, 0.0, kStyleUnitInitial);
+    SetLength(kPropStrokeWidth, 1.0, kStyleUnitInitial);
+    SetLength(kPropStrokeOpacity, 100.0, kStyleUnitInitial);
+    SetStrokeKeyword(kKeywordNoneCss2);
     SetStopColor(0, false);
     SetDefaultOnlyWord(0, false);
     // SVG paints an element without a fill black.
     SetFillColour(0);
-    SetLength(62, 0.0, kStyleUnitInitial);
-    SetLength(63, 0.0, kStyleUnitInitial);
-    SetLength(68, 0.0, kStyleUnitAbsolute, false);
-    SetLength(71, 100.0, kStyleUnitInitial);
+    SetLength(kPropGlyphOrientationVertical, 0.0, kStyleUnitInitial);
+    SetLength(kPropGlyphOrientationHorizontal, 0.0, kStyleUnitInitial);
+    SetLength(kPropBaselineShift, 0.0, kStyleUnitAbsolute, false);
+    SetLength(kPropFillOpacity, 100.0, kStyleUnitInitial);
     SetMiterLimit(8.0, kStyleUnitInitial);
-    SetLength(7, 1.0, kStyleUnitInitial);
-    SetLength(96, 1.0, kStyleUnitInitial, false);
+    SetLength(kPropFontSizeAdjust, 1.0, kStyleUnitInitial);
+    SetLength(kPropOpacity, 1.0, kStyleUnitInitial, false);
     SetDefaultOnlyLength(1.0, kStyleUnitInitial, false);
     SetFontFamily(kDefaultFontFace2);
-    SetWord(9, 0);
+    SetWord(kPropColor, 0);
     SetTransparentBackground();
-    for (std::uint32_t id = 16; id <= 17; ++id) SetLength(id, 0.0, kStyleUnitInitial);
-    SetWord(19, 0);
-    SetWord(22, 0);
-    SetWord(23, 0);
-    for (std::uint32_t id = 101; id <= 104; ++id) SetWord(id, 0);
+    for (std::uint32_t id = kPropWordSpacing; id <= kPropLetterSpacing; ++id)
+        SetLength(id, 0.0, kStyleUnitInitial);
+    SetWord(kPropVerticalAlign, 0);
+    SetWord(kPropTextIndent, 0);
+    SetWord(kPropLineHeight, 0);
+    for (std::uint32_t id = kPropBorderLeftColor; id <= kPropBorderBottomColor; ++id) SetWord(id, 0);
     // The side widths start at the keyword medium.
-    for (std::uint32_t id = 34; id <= 37; ++id) SetWord(id, 2);
-    for (std::uint32_t id = 48; id <= 51; ++id) SetIntLength(id, 0, kStyleUnitAbsolute);
+    for (std::uint32_t id = kPropBorderTopWidth; id <= kPropBorderLeftWidth; ++id) SetWord(id, 2);
+    for (std::uint32_t id = kPropTop; id <= kPropLeft; ++id) SetIntLength(id, 0, kStyleUnitAbsolute);
 }
 
 StyleProperties::~StyleProperties() = default;
@@ -181,16 +209,16 @@ void StyleProperties::InheritFrom(const StyleProperties& parent) {
     const Values& p = *parent.values_;
     parent_ = &parent;
     // A size is its value with its unit: 140 user units are not 140 pixels.
-    v.intLengths[6] = p.intLengths[6];
+    v.intLengths[kPropFontSize] = p.intLengths[kPropFontSize];
     v.fontSize = p.fontSize;
     v.parentFontSize = p.fontSize;
     for (std::uint32_t id : kInheritedKeywords) v.codes[id] = p.codes[id];
-    for (std::uint32_t id : {3u, 4u, 5u}) v.flags[id] = p.flags[id];
+    for (std::uint32_t id : {kPropFontStyle, kPropFontVariant, kPropFontWeight}) v.flags[id] = p.flags[id];
     v.fontWeight = p.fontWeight;
     for (std::uint32_t id : kInheritedWords) v.words[id] = p.words[id];
     for (std::uint32_t id : kInheritedLengths) v.lengths[id] = p.lengths[id];
     for (std::uint32_t id : kInheritedMarkers) v.markers.Take(id, p.markers);
-    for (std::uint32_t id : {90u, 96u}) {
+    for (std::uint32_t id : {kPropStopOpacity, kPropOpacity}) {
         if (v.lengths[id].mark) v.lengths[id] = p.lengths[id];
     }
     if (v.defaultOnlyLength.mark) v.defaultOnlyLength = p.defaultOnlyLength;
@@ -212,7 +240,7 @@ void StyleProperties::InheritFrom(const StyleProperties& parent) {
     // The list marker's document and element travel with the list item's
     // children; clip paths, masks and filters apply to the element that
     // names them, never again to its children.
-    v.references.At<100>() = p.references.At<100>();
+    v.references.At<kPropCursor>() = p.references.At<kPropCursor>();
     for (std::uint32_t i = 0; i < 4; ++i) v.block[i] = p.block[i];
     v.blockGiven = p.blockGiven;
     v.dashes = p.dashes;
@@ -234,7 +262,7 @@ void StyleProperties::InheritFrom(const StyleProperties& parent) {
 }
 
 std::int32_t StyleProperties::GetFontSize() const {
-    return values_->intLengths[6].value;
+    return values_->intLengths[kPropFontSize].value;
 }
 
 double StyleProperties::GetFontSizeExact() const {
@@ -246,11 +274,11 @@ double StyleProperties::GetInheritedFontSize() const {
 }
 
 std::int32_t StyleProperties::GetFontSizeUnit() const {
-    return values_->intLengths[6].unit;
+    return values_->intLengths[kPropFontSize].unit;
 }
 
 bool StyleProperties::GetDecorationFlag() const {
-    return values_->flags[4];
+    return values_->flags[kPropFontVariant];
 }
 
 String& StyleProperties::GetFontFamily(String& out) const {
@@ -281,11 +309,11 @@ std::int32_t PaintAnswer(const detail::Paint& paint, std::uint32_t textColour, D
 }  // namespace
 
 std::int32_t StyleProperties::GetFill(DocTree*& document, Node*& element, std::uint32_t& colour) const {
-    return PaintAnswer(values_->fill, values_->words[9], document, element, colour);
+    return PaintAnswer(values_->fill, values_->words[kPropColor], document, element, colour);
 }
 
 std::int32_t StyleProperties::GetStroke(DocTree*& document, Node*& element, std::uint32_t& colour) const {
-    return PaintAnswer(values_->stroke, values_->words[9], document, element, colour);
+    return PaintAnswer(values_->stroke, values_->words[kPropColor], document, element, colour);
 }
 
 std::uint8_t StyleProperties::FillKind() const {
@@ -297,11 +325,11 @@ std::uint8_t StyleProperties::StrokeKind() const {
 }
 
 double StyleProperties::GetFillOpacity(std::int32_t& unit) const {
-    return GetLength(71, unit);
+    return GetLength(kPropFillOpacity, unit);
 }
 
 double StyleProperties::GetStrokeWidth(std::int32_t& unit) const {
-    return GetLength(73, unit);
+    return GetLength(kPropStrokeWidth, unit);
 }
 
 double StyleProperties::GetStrokeMiterlimit(std::int32_t& unit) const {
@@ -310,23 +338,23 @@ double StyleProperties::GetStrokeMiterlimit(std::int32_t& unit) const {
 }
 
 double StyleProperties::GetStrokeDashoffset(std::int32_t& unit) const {
-    return GetLength(77, unit);
+    return GetLength(kPropStrokeDashoffset, unit);
 }
 
 double StyleProperties::GetStrokeOpacity(std::int32_t& unit) const {
-    return GetLength(78, unit);
+    return GetLength(kPropStrokeOpacity, unit);
 }
 
 double StyleProperties::GetOpacity(std::int32_t& unit) const {
-    return GetLength(96, unit);
+    return GetLength(kPropOpacity, unit);
 }
 
 std::uint32_t StyleProperties::GetStrokeLinecap() const {
-    return GetKeyword(74);
+    return GetKeyword(kPropStrokeLinecap);
 }
 
 std::uint32_t StyleProperties::GetStrokeLinejoin() const {
-    return GetKeyword(75);
+    return GetKeyword(kPropStrokeLinejoin);
 }
 
 std::uint32_t StyleProperties::GetDashCount() const {
@@ -341,19 +369,19 @@ bool StyleProperties::GetDash(std::uint32_t index, double& value, std::int32_t& 
 }
 
 DocTree* StyleProperties::GetClipPath(Node*& element) const {
-    const StyleReference& clip = values_->references.At<93>();
+    const StyleReference& clip = values_->references.At<kPropClipPath>();
     element = clip.element;
     return clip.document;
 }
 
 DocTree* StyleProperties::GetMask(Node*& element) const {
-    const StyleReference& mask = values_->references.At<95>();
+    const StyleReference& mask = values_->references.At<kPropMask>();
     element = mask.element;
     return mask.document;
 }
 
 std::uint32_t StyleProperties::GetStopColor() const {
-    return values_->stopCurrentColour ? values_->words[9] : values_->stopColour;
+    return values_->stopCurrentColour ? values_->words[kPropColor] : values_->stopColour;
 }
 
 double StyleProperties::GetStopAlpha() const {
@@ -397,18 +425,18 @@ bool StyleProperties::GetStrokeFallback(std::uint32_t& colour, double& alpha) co
 }
 
 double StyleProperties::GetStopOpacity(std::int32_t& unit) const {
-    return GetLength(90, unit);
+    return GetLength(kPropStopOpacity, unit);
 }
 
 std::uint32_t StyleProperties::GetKeyword(std::uint32_t id) const {
-    if (id == 100) return GetListMarker();
+    if (id == kPropCursor) return GetListMarker();
     const detail::KeywordTable* table = FindKeywordTable(id);
     return table ? detail::CodeKeyword(*table, values_->codes[id]) : 0;
 }
 
 std::int32_t StyleProperties::GetFontWeight() const {
     const std::int32_t weight = values_->fontWeight;
-    if (values_->flags[5]) return weight >= 600 ? weight : 700;
+    if (values_->flags[kPropFontWeight]) return weight >= 600 ? weight : 700;
     return weight < 600 ? weight : 400;
 }
 
@@ -444,10 +472,10 @@ bool StyleProperties::GetLengthMark(std::uint32_t id) const {
 
 bool StyleProperties::GetTextDecoration(std::uint32_t keyword) const {
     switch (keyword) {
-        case 314: return values_->decoration[detail::kLineThrough];
-        case 344: return values_->decoration[detail::kOverline];
-        case 386: return values_->decoration[detail::kUnderline];
-        case 271: return values_->decoration[detail::kBlink];
+        case kKeywordLineThrough: return values_->decoration[detail::kLineThrough];
+        case kKeywordOverline: return values_->decoration[detail::kOverline];
+        case kKeywordUnderline: return values_->decoration[detail::kUnderline];
+        case kKeywordBlink: return values_->decoration[detail::kBlink];
         default: return false;
     }
 }
@@ -468,8 +496,8 @@ DocTree* StyleProperties::GetMarker(std::uint32_t id, Node*& element) const {
 }
 
 imageload::Image* StyleProperties::GetImage(std::uint32_t id) const {
-    if (id == 11) return values_->images[0].Get();
-    if (id == 58) return values_->images[1].Get();
+    if (id == kPropBackgroundImage) return values_->images[0].Get();
+    if (id == kPropListStyleImage) return values_->images[1].Get();
     return nullptr;
 }
 
@@ -479,7 +507,7 @@ bool StyleProperties::GetEnableBackground(std::int32_t words[4]) const {
 }
 
 std::uint32_t StyleProperties::GetListMarker() const {
-    const detail::KeywordTable* table = FindKeywordTable(100);
+    const detail::KeywordTable* table = FindKeywordTable(kPropCursor);
     return detail::CodeKeyword(*table, values_->listMarker);
 }
 
@@ -521,9 +549,9 @@ String UnquotedFace(const String& family) {
 
 FontRequest StyleProperties::MakeFontRequest() const {
     FontRequest request;
-    request.size = values_->intLengths[6].value;
-    request.bold = values_->flags[5] ? 1 : 0;
-    request.italic = values_->flags[3];
+    request.size = values_->intLengths[kPropFontSize].value;
+    request.bold = values_->flags[kPropFontWeight] ? 1 : 0;
+    request.italic = values_->flags[kPropFontStyle];
     request.strikeOut = values_->decoration[detail::kLineThrough];
     request.underline = values_->decoration[detail::kUnderline];
     request.face = UnquotedFace(values_->family);

@@ -22,31 +22,31 @@ void StyleProperties::TakeProperty(std::uint32_t id, const StyleProperties& from
     v.references.Take(id, f.references);
     v.markers.Take(id, f.markers);
     switch (id) {
-        case 1:
-        case 111: v.family = f.family; break;
-        case 5: v.fontWeight = f.fontWeight; break;
-        case 9: v.colourAlpha = f.colourAlpha; break;
-        case 11: v.images[0] = f.images[0]; break;
-        case 58: v.images[1] = f.images[1]; break;
-        case 18:
+        case kPropFontFamily:
+        case kPropGenericFamily: v.family = f.family; break;
+        case kPropFontWeight: v.fontWeight = f.fontWeight; break;
+        case kPropColor: v.colourAlpha = f.colourAlpha; break;
+        case kPropBackgroundImage: v.images[0] = f.images[0]; break;
+        case kPropListStyleImage: v.images[1] = f.images[1]; break;
+        case kPropTextDecoration:
             for (std::uint32_t i = 0; i < 4; ++i) v.decoration[i] = f.decoration[i];
             break;
-        case 69: v.fill = f.fill; break;
-        case 72: v.stroke = f.stroke; break;
-        case 76: v.dashes = f.dashes; break;
-        case 79: v.miterLimit = f.miterLimit; break;
-        case 89:
+        case kPropFill: v.fill = f.fill; break;
+        case kPropStroke: v.stroke = f.stroke; break;
+        case kPropStrokeDasharray: v.dashes = f.dashes; break;
+        case kPropStrokeMiterlimit: v.miterLimit = f.miterLimit; break;
+        case kPropStopColor:
             v.stopColour = f.stopColour;
             v.stopAlpha = f.stopAlpha;
             v.stopCurrentColour = f.stopCurrentColour;
             v.stopColourMark = f.stopColourMark;
             break;
-        case 91: v.overflowInherit = f.overflowInherit; break;
-        case 98:
+        case kPropOverflow: v.overflowInherit = f.overflowInherit; break;
+        case kPropEnableBackground:
             for (std::uint32_t i = 0; i < 4; ++i) v.block[i] = f.block[i];
             v.blockGiven = f.blockGiven;
             break;
-        case 100: v.listMarker = f.listMarker; break;
+        case kPropCursor: v.listMarker = f.listMarker; break;
         default: break;
     }
     // The font is made from the record's values on the next ask.

@@ -1,6 +1,7 @@
 // StyleProperties' setters: the only writers of the value record.
 #include <cmath>
 
+#include "markup/style/css_ids.h"
 #include "markup/style/style_properties.h"
 #include "markup/url_mapper.h"
 #include "style_values.h"
@@ -11,22 +12,29 @@ namespace markup::style {
 namespace {
 
 bool IsWordId(std::uint32_t id) {
-    return id == 9 || id == 10 || id == 19 || id == 22 || id == 23 ||
-           (id >= 34 && id <= 37) || (id >= 101 && id <= 104) || id == 112 || id == 114;
+    return id == kPropColor || id == kPropBackgroundColor || id == kPropVerticalAlign ||
+           id == kPropTextIndent || id == kPropLineHeight ||
+           (id >= kPropBorderTopWidth && id <= kPropBorderLeftWidth) ||
+           (id >= kPropBorderLeftColor && id <= kPropBorderBottomColor) || id == kPropFloodColor ||
+           id == kPropLightingColor;
 }
 
 bool IsIntLengthId(std::uint32_t id) {
-    return id == 6 || (id >= 24 && id <= 27) || (id >= 29 && id <= 32) || (id >= 46 && id <= 51) || id == 109 ||
-           id == 110;
+    return id == kPropFontSize || (id >= kPropMarginTop && id <= kPropMarginLeft) ||
+           (id >= kPropPaddingTop && id <= kPropPaddingLeft) || (id >= kPropWidth && id <= kPropLeft) ||
+           id == kPropBackgroundPositionX || id == kPropBackgroundPositionY;
 }
 
 bool IsLengthId(std::uint32_t id) {
-    return id == 7 || id == 16 || id == 17 || id == 62 || id == 63 || id == 68 || id == 71 || id == 73 ||
-           id == 77 || id == 78 || id == 90 || id == 96 || id == 113 || id == 118;
+    return id == kPropFontSizeAdjust || id == kPropWordSpacing || id == kPropLetterSpacing ||
+           id == kPropGlyphOrientationVertical || id == kPropGlyphOrientationHorizontal ||
+           id == kPropBaselineShift || id == kPropFillOpacity || id == kPropStrokeWidth ||
+           id == kPropStrokeDashoffset || id == kPropStrokeOpacity || id == kPropStopOpacity ||
+           id == kPropOpacity || id == kPropFloodOpacity || id == kPropKerning;
 }
 
 bool KeepsMark(std::uint32_t id) {
-    return id == 68 || id == 90 || id == 96;
+    return id == kPropBaselineShift || id == kPropStopOpacity || id == kPropOpacity;
 }
 
 // The transparent form of a colour word: all ones in its top byte.
@@ -35,17 +43,17 @@ constexpr std::uint32_t kTransparentByte = 0xFF000000u;
 }  // namespace
 
 void StyleProperties::SetKeyword(std::uint32_t id, std::uint32_t keyword) {
-    if (id == 100) {
+    if (id == kPropCursor) {
         SetListMarker(keyword);
         return;
     }
     const detail::KeywordTable* table = detail::FindKeywordTable(id);
     if (!table) return;
-    if (id == 91) {
-        // Keyword 305 only marks the overflow as inherited and keeps the
+    if (id == kPropOverflow) {
+        // Keyword inherit only marks the overflow as inherited and keeps the
         // code; every other keyword clears that mark first.
         values_->overflowInherit = false;
-        if (keyword == 305) {
+        if (keyword == kKeywordInheritCss2) {
             values_->overflowInherit = true;
             return;
         }
@@ -54,14 +62,14 @@ void StyleProperties::SetKeyword(std::uint32_t id, std::uint32_t keyword) {
 }
 
 void StyleProperties::SetFlag(std::uint32_t id, bool on) {
-    if (id != 3 && id != 4 && id != 5) return;
+    if (id != kPropFontStyle && id != kPropFontVariant && id != kPropFontWeight) return;
     values_->flags[id] = on;
     font_ = nullptr;
 }
 
 void StyleProperties::SetFontWeight(std::int32_t weight) {
     values_->fontWeight = weight < 100 ? 100 : weight > 900 ? 900 : weight;
-    SetFlag(5, values_->fontWeight >= 600);
+    SetFlag(kPropFontWeight, values_->fontWeight >= 600);
 }
 
 void StyleProperties::SetWord(std::uint32_t id, std::uint32_t word) {
@@ -69,13 +77,13 @@ void StyleProperties::SetWord(std::uint32_t id, std::uint32_t word) {
 }
 
 void StyleProperties::SetTransparentBackground() {
-    values_->words[10] |= kTransparentByte;
+    values_->words[kPropBackgroundColor] |= kTransparentByte;
 }
 
 void StyleProperties::SetIntLength(std::uint32_t id, std::int32_t value, std::int32_t unit) {
     if (!IsIntLengthId(id)) return;
     values_->intLengths[id] = detail::IntLength{value, unit & 3};
-    if (id == 6) {
+    if (id == kPropFontSize) {
         values_->fontSize = value;
         font_ = nullptr;
     }
@@ -83,7 +91,7 @@ void StyleProperties::SetIntLength(std::uint32_t id, std::int32_t value, std::in
 
 void StyleProperties::SetFontSize(double value, std::int32_t unit) {
     if (!std::isfinite(value)) return;
-    values_->intLengths[6] = detail::IntLength{detail::TruncateToInt32(value), unit & 3};
+    values_->intLengths[kPropFontSize] = detail::IntLength{detail::TruncateToInt32(value), unit & 3};
     values_->fontSize = value;
     font_ = nullptr;
 }
@@ -108,13 +116,13 @@ void StyleProperties::SetFontFamily(const String& family) {
 void StyleProperties::SetTextDecoration(std::uint32_t keyword) {
     bool* flags = values_->decoration;
     switch (keyword) {
-        case 164:
+        case kKeywordNone:
             for (std::uint32_t i = 0; i < 4; ++i) flags[i] = false;
             break;
-        case 314: flags[detail::kLineThrough] = true; break;
-        case 344: flags[detail::kOverline] = true; break;
-        case 386: flags[detail::kUnderline] = true; break;
-        case 271: flags[detail::kBlink] = true; break;
+        case kKeywordLineThrough: flags[detail::kLineThrough] = true; break;
+        case kKeywordOverline: flags[detail::kOverline] = true; break;
+        case kKeywordUnderline: flags[detail::kUnderline] = true; break;
+        case kKeywordBlink: flags[detail::kBlink] = true; break;
         default: break;
     }
     font_ = nullptr;
@@ -137,9 +145,9 @@ void StyleProperties::SetStrokeColour(std::uint32_t colour, double alpha) {
 namespace {
 
 void PaintKeyword(detail::Paint& paint, std::uint32_t keyword) {
-    if (keyword == 331) {
+    if (keyword == kKeywordNoneCss2) {
         paint.kind = kPaintKindNone;
-    } else if (keyword == 281) {
+    } else if (keyword == kKeywordCurrentColor) {
         paint.kind = kPaintKindCurrentColour;
     } else {
         return;
@@ -183,23 +191,25 @@ void StyleProperties::SetStrokeFallback(std::uint32_t colour, double alpha) {
 }
 
 void StyleProperties::SetReference(std::uint32_t id, const String* text) {
-    if (id == 100) {
+    if (id == kPropCursor) {
         // The list image keeps only the element.
         const StyleReference reference = ResolveReference(text);
-        values_->references.At<100>() = StyleReference{nullptr, reference.element};
+        values_->references.At<kPropCursor>() = StyleReference{nullptr, reference.element};
         return;
     }
-    if (id != 93 && id != 95 && id != 97) return;
+    if (id != kPropClipPath && id != kPropMask && id != kPropFilter) return;
     *values_->references.Find(id) = ResolveReference(text);
 }
 
 void StyleProperties::SetMarker(std::uint32_t id, const String* text) {
-    if (id < 80 || id > 82) return;
+    if (id < kPropMarkerStart || id > kPropMarkerEnd) return;
     *values_->markers.Find(id) = ResolveReference(text);
 }
 
 void StyleProperties::SetImage(std::uint32_t id, const String* text) {
-    detail::StyleImageRef* slot = id == 11 ? &values_->images[0] : (id == 58 ? &values_->images[1] : nullptr);
+    detail::StyleImageRef* slot = id == kPropBackgroundImage
+                                      ? &values_->images[0]
+                                      : (id == kPropListStyleImage ? &values_->images[1] : nullptr);
     if (!slot) return;
     if (!text) {
         slot->Reset();
@@ -210,7 +220,7 @@ void StyleProperties::SetImage(std::uint32_t id, const String* text) {
     // file is asked for as written.
     String local;
     bool mapped = false;
-    if (pane_ && id == 11) {
+    if (pane_ && id == kPropBackgroundImage) {
         String folder;
         pane_->GetLocalFolder(folder);
         const URLSpec base = pane_->GetBaseURL();
@@ -235,7 +245,7 @@ void StyleProperties::AddDash(double value, std::int32_t unit) {
 }
 
 void StyleProperties::SetEnableBackground(std::uint32_t keyword, const std::int32_t words[4]) {
-    if (keyword != 330) {
+    if (keyword != kKeywordNew) {
         values_->blockGiven = false;
         return;
     }
@@ -251,8 +261,8 @@ void StyleProperties::SetStopColor(std::uint32_t colour, bool mark, double alpha
 }
 
 void StyleProperties::SetListMarker(std::uint32_t keyword) {
-    values_->listMarker = detail::KeywordCode(*detail::FindKeywordTable(100), keyword);
-    values_->references.At<100>() = StyleReference();
+    values_->listMarker = detail::KeywordCode(*detail::FindKeywordTable(kPropCursor), keyword);
+    values_->references.At<kPropCursor>() = StyleReference();
 }
 
 void StyleProperties::SetPresentationalCode(std::uint32_t valueId) {

@@ -7,12 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "markup/style/css_ids.h"
 #include "markup/style/style_properties.h"
 #include "style_image_ref.h"
 
 namespace markup::style::detail {
 
-inline constexpr std::uint32_t kPropertySlots = 120;
+inline constexpr std::uint32_t kPropertySlots = kPropLastId + 1;
 
 // One enumerated property: the keyword each code answers, the keywords a
 // setter accepts for each code (0 where a code cannot be set), and the
@@ -99,11 +100,11 @@ struct StyleProperties::Values {
 
     std::uint8_t codes[detail::kPropertySlots] = {};
     bool flags[detail::kPropertySlots] = {};
-    // The font weight, 100 to 900, beside its bold flag (5).
+    // The font weight, 100 to 900, beside its bold flag (flags[kPropFontWeight]).
     std::int32_t fontWeight = 400;
     std::uint32_t words[detail::kPropertySlots] = {};
     detail::IntLength intLengths[detail::kPropertySlots];
-    // The font size with its fraction (intLengths[6] holds it truncated,
+    // The font size with its fraction (intLengths[kPropFontSize] holds it truncated,
     // which the HTML presentation reads), and the inherited one, which
     // em, ex, percentages and larger/smaller count from.
     double fontSize = 0.0;
@@ -112,8 +113,8 @@ struct StyleProperties::Values {
     // Clip path, mask and filter (93, 95, 97), and the list image's element
     // (100); the three marker properties (80-82), kept apart because they
     // are inherited.
-    detail::SparseSlots<StyleReference, 93, 95, 97, 100> references;
-    detail::SparseSlots<StyleReference, 80, 81, 82> markers;
+    detail::SparseSlots<StyleReference, kPropClipPath, kPropMask, kPropFilter, kPropCursor> references;
+    detail::SparseSlots<StyleReference, kPropMarkerStart, kPropMarkerMid, kPropMarkerEnd> markers;
     detail::StyleImageRef images[2];  // 11 background, 58 list
     bool decoration[4] = {};
     bool overflowInherit = false;

@@ -8,9 +8,9 @@
 #include <new>
 
 #include "blit/resample.h"
+#include "kernels/palette.h"
 #include "raster/kernel_select.h"
 #include "raster/mapping.h"
-#include "raster/palette.h"
 #include "raster/pixel_colour.h"
 #include "raster/raster_state.h"
 

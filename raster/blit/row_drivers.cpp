@@ -7,7 +7,7 @@
 
 #include "blit/blit_context.h"
 #include "blit/resample.h"
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
 #include "raster/storage.h"
 
 namespace raster::blit {

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "kernels/palette.h"
 #include "raster/blit_entry.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/progress.h"
 #include "raster/raster_state.h"
 #include "raster/storage.h"

@@ -7,8 +7,8 @@
 
 #include "dither_rows.h"
 #include "dithering.h"
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 
 namespace raster::convert {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/palette.h"
+#include "kernels/palette.h"
 #include "raster/row_convert.h"
 
 namespace raster::convert {

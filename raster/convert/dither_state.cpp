@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "raster/palette.h"
+#include "kernels/palette.h"
 
 namespace raster::convert {
 namespace {

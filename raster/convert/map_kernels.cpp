@@ -1,6 +1,6 @@
 // Kernels that map 24-bit colour rows (blue, green, red) to palette indices.
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 #include "raster/pixel_access.h"
 #include "row_kernels.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "colour/rows.h"
+#include "kernels/bit_rows.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 #include "pair_converters.h"
-#include "raster/bit_rows.h"
 #include "raster/image.h"
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
 #include "raster/row_convert.h"
 #include "row_kernels.h"
 #include "temp_rows.h"

@@ -1,6 +1,6 @@
 // Kernels that rewrite packed palette indices through small tables. Packed
 // destinations keep every bit of a touched byte outside the pixels written.
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
 #include "raster/nibble_rows.h"
 #include "row_kernels.h"
 

@@ -2,8 +2,8 @@
 // destination palette, at any pair of depths.
 #include <algorithm>
 
+#include "kernels/palette.h"
 #include "pair_piece.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "row_kernels.h"
 

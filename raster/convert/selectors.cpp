@@ -4,9 +4,9 @@
 // the piece unhandled, and the piece is blitted instead.
 #include "dither_state.h"
 #include "dithering.h"
+#include "kernels/palette.h"
 #include "pair_converters.h"
 #include "pair_piece.h"
-#include "raster/palette.h"
 #include "raster/row_convert.h"
 #include "row_kernels.h"
 

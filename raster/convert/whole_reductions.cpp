@@ -15,9 +15,9 @@
 #include "dither_rows.h"
 #include "dither_state.h"
 #include "dithering.h"
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
+#include "kernels/palette.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/storage.h"
 
 namespace raster::convert {

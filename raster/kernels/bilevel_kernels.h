@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "kernel_math.h"
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
 #include "table_rows.h"
 
 namespace raster::kernels::detail {

@@ -2,8 +2,8 @@
 // index with the grey Set kernel; under coverage a pixel's entry is blended
 // toward the colour's entry and mapped back to the nearest index.
 #include "grey8_kernels.h"
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 
 namespace raster::kernels {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
 
 namespace raster {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "colour/convert.h"
+#include "kernels/palette.h"
 #include "raster/fill_rect.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/raster_state.h"
 #include "raster/storage.h"
 

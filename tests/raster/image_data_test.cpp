@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "kernels/palette.h"
 #include "memory_tile_store.h"
 #include "raster/blit_entry.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/region.h"
 #include "raster/storage.h"

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "kernels/palette.h"
 #include "memory_tile_store.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/raster_state.h"
 #include "raster/region.h"

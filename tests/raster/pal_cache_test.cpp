@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 
 namespace raster {
 namespace {

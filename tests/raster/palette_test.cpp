@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "raster/pal_cache.h"
-#include "raster/palette.h"
+#include "kernels/pal_cache.h"
+#include "kernels/palette.h"
 
 namespace raster {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "kernels/palette.h"
 #include "memory_tile_store.h"
 #include "raster/image.h"
 #include "raster/mapping.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/pixel_colour.h"
 #include "raster/raster_state.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "kernels/palette.h"
 #include "raster/nibble_rows.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/row_convert.h"
 

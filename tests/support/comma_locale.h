@@ -1,20 +1,17 @@
 // A locale whose decimal point is a comma, for the tests that numbers keep
 // the "C" form whatever locale the program runs in. An installed German
 // locale serves; on a machine that has none (a fresh one has none) the
-// locale is compiled for the test with localedef into a private folder,
-// from the definitions of the locales package that the set-up installs.
+// locale is compiled for the test (compiled_locale.h).
 #ifndef SVGFILTER_TESTS_COMMA_LOCALE_H
 #define SVGFILTER_TESTS_COMMA_LOCALE_H
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <locale.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "compiled_locale.h"
 
 namespace testsupport {
 
@@ -25,27 +22,12 @@ class CommaLocale {
             locale_ = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
             if (locale_ != nullptr) return;
         }
-        char folder[] = "/tmp/svgfilter-localeXXXXXX";
-        if (::mkdtemp(folder) == nullptr) return;
-        folder_ = folder;
-        // localedef answers 1 for warnings about the definitions, yet writes
-        // the locale; whether it is usable shows when it is loaded.
-        const std::string command = "localedef -i de_DE -f ISO-8859-1 " + folder_ + "/de_DE >/dev/null 2>&1";
-        if (std::system(command.c_str()) == -1) return;
-        ::setenv("LOCPATH", folder_.c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
-        // The C library keeps (and never frees) its parse of LOCPATH.
-        __lsan_disable();
-#endif
-        locale_ = newlocale(LC_NUMERIC_MASK, "de_DE", static_cast<locale_t>(nullptr));
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-        ::unsetenv("LOCPATH");
+        compiled_ = std::make_unique<CompiledLocale>("de_DE", "ISO-8859-1", "de_DE");
+        locale_ = compiled_->LoadWith(
+            [](const char* name) { return newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr)); });
     }
     ~CommaLocale() {
         if (locale_ != nullptr) freelocale(locale_);
-        if (!folder_.empty()) std::system(("rm -rf " + folder_).c_str());
     }
     CommaLocale(const CommaLocale&) = delete;
     CommaLocale& operator=(const CommaLocale&) = delete;
@@ -65,7 +47,7 @@ class CommaLocale {
 
   private:
     locale_t locale_ = nullptr;
-    std::string folder_;
+    std::unique_ptr<CompiledLocale> compiled_;
 };
 
 // Why a test that needs the locale cannot run, for its failure message.

@@ -3,14 +3,15 @@
 // tables, and numbers read the same whatever the process's locale.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
 
+#include "comma_locale.h"
 #include "svgimport/names.h"
 #include "svgimport/values.h"
 
@@ -211,34 +212,15 @@ TEST(Names, AreCaseSensitiveAndGiveIdsNotPositions) {
     EXPECT_EQ(PropertyId("Fill"), kUnknownName);
 }
 
-// A locale whose decimal separator is a comma: an installed one, else one
-// compiled for the test.
-bool UseCommaLocale(const std::filesystem::path& folder) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) return true;
-    }
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
-    ::setenv("LOCPATH", folder.c_str(), 1);
-    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-}
-
 TEST(Numbers, IgnoreTheProcessLocale) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "svgimport-locale";
-    std::filesystem::create_directories(folder);
-    const bool comma = UseCommaLocale(folder);
-    if (!comma) {
-        std::filesystem::remove_all(folder);
-        GTEST_SKIP() << "no locale with a decimal comma";
-    }
+    testsupport::CommaLocale comma;
+    ASSERT_NE(comma.Get(), nullptr) << testsupport::kNoCommaLocale;
+    const locale_t previous = uselocale(comma.Get());
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     EXPECT_EQ(ParseLength("12.5mm"), (WLength{12.5, unit::kMm}));
     EXPECT_NEAR(ParseTransform("translate(2.5, 0.25)").f, 0.25, 1e-12);
     EXPECT_EQ(ParseNumberList("0 0 0.5 1.5")[2], (WLength{0.5, unit::kUser}));
-    std::setlocale(LC_NUMERIC, "C");
-    ::unsetenv("LOCPATH");
-    std::filesystem::remove_all(folder);
+    uselocale(previous);
 }
 
 }  // namespace

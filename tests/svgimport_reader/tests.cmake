@@ -2,7 +2,7 @@
 # recording canvas and on the stand-in host's import side.
 if(TARGET svgimport)
   svgfilter_test(test_svgimport_reader svgimport_reader svgimport svghost markup_style markup_parser markup_base
-                 platform)
+                 platform svg_test_dom markup_tree_fixtures)
   if(TARGET test_svgimport_reader)
     target_include_directories(test_svgimport_reader PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../markup/base
       ${CMAKE_CURRENT_LIST_DIR}/../markup/style)

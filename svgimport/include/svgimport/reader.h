@@ -301,6 +301,8 @@ class WParser : public WCoordinates, public WTileDrawer {
     // already in it) and draws its runs, or outlines them into
     // textOutlines_ while that is set.
     int32_t LayText(const markup::WDOMHandle& element, const detail::Attributes& attributes);
+    // The steps of LayText (reader_text.cpp).
+    struct TextLayout;
     // The text's glyph outlines, as a clip path takes it, appended to `out`.
     void AddTextOutlines(const markup::WDOMHandle& element, const detail::Attributes& attributes, WPath& out);
     // One run's outlines (its rough box where the host gives none); `at`

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cwctype>
+#include <memory>
 #include <string>
+
+#include "compiled_locale.h"
 
 namespace platform {
 namespace {
@@ -30,10 +34,27 @@ TEST(Latin1TextTest, InPlaceConversions) {
     EXPECT_EQ(CharUpperA(nullptr), nullptr);
 }
 
+// Sets a Turkish locale for the whole process, where the C library folds
+// "I" and "i" to other letters: the installed one, else one compiled for the
+// test. False when neither could be had.
+bool SetTurkishLocale(std::unique_ptr<testsupport::CompiledLocale>& compiled) {
+    for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) return true;
+    }
+    compiled = std::make_unique<testsupport::CompiledLocale>("tr_TR", "UTF-8", "tr_TR.UTF-8");
+    return compiled->LoadWith([](const char* name) { return std::setlocale(LC_ALL, name); }) != nullptr;
+}
+
 TEST(Latin1TextTest, ComparesIgnoreTheProcessLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_ALL, "tr_TR.UTF-8");  // where the C library would fold "I" differently
+    std::unique_ptr<testsupport::CompiledLocale> compiled;
+    if (!SetTurkishLocale(compiled)) {
+        GTEST_SKIP() << "no Turkish locale, and localedef could not make one "
+                        "(scripts/install-deps.sh installs the locales package it needs)";
+    }
+    // The locale is what the test needs: its capital of "i" is dotted.
+    EXPECT_EQ(std::towupper(L'i'), static_cast<std::wint_t>(0x130));
     EXPECT_EQ(lstrcmpiA("TITLE", "title"), 0);
     EXPECT_EQ(lstrcmpiA("\xC9"
                         "COLE",

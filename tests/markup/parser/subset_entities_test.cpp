@@ -105,7 +105,8 @@ TEST(SubsetEntitiesParse, BillionLaughsStopAtTheBudgetAtOnce) {
 }
 
 // Entities that name only others, or empty ones, expand to little through
-// very many uses: the uses are counted too, and the work stays small.
+// very many uses: the uses are counted too, a use is charged whole before
+// anything of it is expanded, and one past the budget spends the rest.
 TEST(SubsetEntities, UsesThatExpandToNothingStillCost) {
     std::string subset = "<!ENTITY e0 \"\">";
     for (int level = 1; level <= 30; ++level) {
@@ -115,17 +116,19 @@ TEST(SubsetEntities, UsesThatExpandToNothingStillCost) {
     }
     SubsetEntities entities;
     entities.Declare(subset);
-    const auto start = std::chrono::steady_clock::now();
     std::string out;
     EXPECT_EQ(entities.Expand("e30", out), SubsetEntities::Result::kOverLimit);
+    EXPECT_EQ(entities.Spent(), SubsetEntities::kMaxExpandedBytes);
     EXPECT_EQ(entities.Expand("e5", out), SubsetEntities::Result::kOverLimit);  // the budget is spent
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_TRUE(out.empty());
-    // 10^4 uses of the empty one fit the budget, and expand to nothing.
+    // 10^4 uses of the empty one fit the budget, and expand to nothing; each
+    // of the 11111 uses down the levels costs a reference.
     entities.Clear();
+    EXPECT_EQ(entities.Spent(), 0u);
     entities.Declare(subset);
     EXPECT_EQ(entities.Expand("e4", out), SubsetEntities::Result::kExpanded);
     EXPECT_TRUE(out.empty());
+    EXPECT_EQ(entities.Spent(), 11111 * SubsetEntities::kReferenceCost);
 }
 
 // A long chain is refused at the depth bound, used from the top or from

@@ -58,69 +58,70 @@ std::string Readout(StyleProperties& s, std::uint32_t id) {
     Node* element = nullptr;
     std::uint32_t colour = 0;
     switch (id) {
-        case 69:
-        case 72: {
-            const std::int32_t kind = id == 69 ? s.GetFill(document, element, colour) : s.GetStroke(document, element, colour);
+        case kPropFill:
+        case kPropStroke: {
+            const std::int32_t kind = id == kPropFill ? s.GetFill(document, element, colour)
+                                                      : s.GetStroke(document, element, colour);
             if (kind == kStylePaintColour) return "colour " + Hex(colour);
             if (kind == kStylePaintURL) return element ? "url" : "url to nothing";
             return std::to_string(kind);
         }
-        case 6:
-        case 24:
-        case 29:
-        case 46:
-        case 109:
-        case 110: {
+        case kPropFontSize:
+        case kPropMarginTop:
+        case kPropPaddingTop:
+        case kPropWidth:
+        case kPropBackgroundPositionX:
+        case kPropBackgroundPositionY: {
             const std::int32_t v = s.GetIntLength(id, unit);
             return std::to_string(v) + "/" + std::to_string(unit);
         }
-        case 7:
-        case 16:
-        case 17:
-        case 62:
-        case 68:
-        case 71:
-        case 73:
-        case 77:
-        case 78:
-        case 90:
-        case 96: {
+        case kPropFontSizeAdjust:
+        case kPropWordSpacing:
+        case kPropLetterSpacing:
+        case kPropGlyphOrientationVertical:
+        case kPropBaselineShift:
+        case kPropFillOpacity:
+        case kPropStrokeWidth:
+        case kPropStrokeDashoffset:
+        case kPropStrokeOpacity:
+        case kPropStopOpacity:
+        case kPropOpacity: {
             const double v = s.GetLength(id, unit);
             return Number(v) + "/" + std::to_string(unit);
         }
-        case 113:
-        case 118: {
+        case kPropFloodOpacity:
+        case kPropKerning: {
             const double v = s.GetLength(id, unit);
             return Number(v) + "/" + std::to_string(unit);
         }
-        case 9:
-        case 10:
-        case 101:
-        case 112:
-        case 114:
-            return Hex(s.GetWord(id));
-        case 19:
-        case 23:
-        case 34:
-            return std::to_string(static_cast<std::int32_t>(s.GetWord(id)));
-        case 76: {
+        case kPropColor:
+        case kPropBackgroundColor:
+        case kPropBorderLeftColor:
+        case kPropFloodColor:
+        case kPropLightingColor: return Hex(s.GetWord(id));
+        case kPropVerticalAlign:
+        case kPropLineHeight:
+        case kPropBorderTopWidth: return std::to_string(static_cast<std::int32_t>(s.GetWord(id)));
+        case kPropStrokeDasharray: {
             std::string out = std::to_string(s.GetDashCount());
             double v = 0;
             for (std::uint32_t i = 0; s.GetDash(i, v, unit); ++i) out += " " + Number(v) + "/" + std::to_string(unit);
             return out;
         }
-        case 1: {
+        case kPropFontFamily: {
             markup::String family;
             return Str(s.GetFontFamily(family));
         }
-        case 3:
-        case 4:
-        case 5: return s.GetFlag(id) ? "on" : "off";
-        case 18:
-            return std::string(s.GetTextDecoration(314) ? "L" : "") + (s.GetTextDecoration(344) ? "O" : "") +
-                   (s.GetTextDecoration(386) ? "U" : "") + (s.GetTextDecoration(271) ? "B" : "");
-        case 89: return Hex(s.GetStopColor());
-        case 98: {
+        case kPropFontStyle:
+        case kPropFontVariant:
+        case kPropFontWeight: return s.GetFlag(id) ? "on" : "off";
+        case kPropTextDecoration:
+            return std::string(s.GetTextDecoration(kKeywordLineThrough) ? "L" : "") +
+                   (s.GetTextDecoration(kKeywordOverline) ? "O" : "") +
+                   (s.GetTextDecoration(kKeywordUnderline) ? "U" : "") +
+                   (s.GetTextDecoration(kKeywordBlink) ? "B" : "");
+        case kPropStopColor: return Hex(s.GetStopColor());
+        case kPropEnableBackground: {
             std::int32_t w[4];
             const bool given = s.GetEnableBackground(w);
             return std::string(given ? "given" : "not") + " " + std::to_string(w[0]) + "," + std::to_string(w[1]) +
@@ -156,47 +157,47 @@ class CascadeTest : public ::testing::Test {
 
 TEST_F(CascadeTest, AFreshRecord) {
     StyleProperties s;
-    EXPECT_EQ(Readout(s, 69), "colour 000000");  // SVG's initial fill is black
-    EXPECT_EQ(Readout(s, 72), "331");
-    EXPECT_EQ(s.GetStrokeLinecap(), 276u);
-    EXPECT_EQ(s.GetStrokeLinejoin(), 325u);
-    EXPECT_EQ(Readout(s, 73), "1/0");
-    EXPECT_EQ(Readout(s, 71), "100/0");
+    EXPECT_EQ(Readout(s, kPropFill), "colour 000000");  // SVG's initial fill is black
+    EXPECT_EQ(Readout(s, kPropStroke), "331");
+    EXPECT_EQ(s.GetStrokeLinecap(), kKeywordButt);
+    EXPECT_EQ(s.GetStrokeLinejoin(), kKeywordMiter);
+    EXPECT_EQ(Readout(s, kPropStrokeWidth), "1/0");
+    EXPECT_EQ(Readout(s, kPropFillOpacity), "100/0");
     std::int32_t unit = 9;
     EXPECT_EQ(s.GetStrokeMiterlimit(unit), 8.0);
     EXPECT_EQ(unit, 0);
-    EXPECT_EQ(Readout(s, 78), "100/0");
-    EXPECT_EQ(Readout(s, 76), "0");
+    EXPECT_EQ(Readout(s, kPropStrokeOpacity), "100/0");
+    EXPECT_EQ(Readout(s, kPropStrokeDasharray), "0");
     double value = 7;
     EXPECT_FALSE(s.GetDash(0, value, unit));
     EXPECT_EQ(value, 7);
     Node* element = nullptr;
     EXPECT_EQ(s.GetClipPath(element), nullptr);
     EXPECT_EQ(element, nullptr);
-    EXPECT_EQ(Readout(s, 6), "16/1");  // step 3
-    EXPECT_EQ(Readout(s, 1), "DejaVu Serif");
-    EXPECT_EQ(Readout(s, 34), "2");
-    EXPECT_EQ(Readout(s, 10), "FF000000");
+    EXPECT_EQ(Readout(s, kPropFontSize), "16/1");  // step 3
+    EXPECT_EQ(Readout(s, kPropFontFamily), "DejaVu Serif");
+    EXPECT_EQ(Readout(s, kPropBorderTopWidth), "2");
+    EXPECT_EQ(Readout(s, kPropBackgroundColor), "FF000000");
 }
 
 TEST_F(CascadeTest, Inheritance) {
     StyleProperties parent;
     parent.SetFillColour(0x123456);
-    parent.SetKeyword(74, 355);
-    parent.SetKeyword(75, 269);
-    parent.SetLength(90, 0.25, 3, true);
+    parent.SetKeyword(kPropStrokeLinecap, kKeywordRound);
+    parent.SetKeyword(kPropStrokeLinejoin, kKeywordBevel);
+    parent.SetLength(kPropStopOpacity, 0.25, 3, true);
     parent.SetFillColour(0x123456, 0.5);
     parent.AddDash(4, 1);
-    parent.SetIntLength(6, 30, 3);
+    parent.SetIntLength(kPropFontSize, 30, 3);
     StyleProperties child;
     child.InheritFrom(parent);
-    EXPECT_EQ(Readout(child, 69), "colour 123456");
+    EXPECT_EQ(Readout(child, kPropFill), "colour 123456");
     EXPECT_EQ(child.GetFillAlpha(), 0.5);
-    EXPECT_EQ(child.GetStrokeLinecap(), 355u);  // SVG inherits caps and joins
-    EXPECT_EQ(child.GetStrokeLinejoin(), 269u);
-    EXPECT_EQ(Readout(child, 90), "1/0");       // only when the child's mark is set
-    EXPECT_EQ(Readout(child, 76), "1 4/1");
-    EXPECT_EQ(Readout(child, 6), "30/3");       // the value with its unit
+    EXPECT_EQ(child.GetStrokeLinecap(), kKeywordRound);  // SVG inherits caps and joins
+    EXPECT_EQ(child.GetStrokeLinejoin(), kKeywordBevel);
+    EXPECT_EQ(Readout(child, kPropStopOpacity), "1/0");  // only when the child's mark is set
+    EXPECT_EQ(Readout(child, kPropStrokeDasharray), "1 4/1");
+    EXPECT_EQ(Readout(child, kPropFontSize), "30/3");  // the value with its unit
 }
 
 TEST_F(CascadeTest, TheFontIsMadeOnce) {
@@ -207,27 +208,28 @@ TEST_F(CascadeTest, TheFontIsMadeOnce) {
     EXPECT_LE(backend.CreateCalls() - before, 1u);
     EXPECT_STREQ(font->Description().faceName, "DejaVu Serif");
     EXPECT_EQ(s.EmExtent().cx, 8);  // 16 px, 8 per letter
-    s.SetFlag(3, true);
+    s.SetFlag(kPropFontStyle, true);
     EXPECT_EQ(s.FontMetric(), 3);  // 16 x 1 / 5
 }
 
 TEST_F(CascadeTest, KeywordSetters) {
+    constexpr std::uint32_t kNoSuchKeyword = 999;  // in no table of the dictionary
     StyleProperties s;
-    s.SetKeyword(74, 367);
-    s.SetKeyword(74, 999);
-    EXPECT_EQ(s.GetStrokeLinecap(), 276u);
-    s.SetKeyword(91, 358);
-    s.SetKeyword(91, 305);
-    EXPECT_EQ(s.GetKeyword(91), 358u);
+    s.SetKeyword(kPropStrokeLinecap, kKeywordSquareCss2);
+    s.SetKeyword(kPropStrokeLinecap, kNoSuchKeyword);
+    EXPECT_EQ(s.GetStrokeLinecap(), kKeywordButt);
+    s.SetKeyword(kPropOverflow, kKeywordScroll);
+    s.SetKeyword(kPropOverflow, kKeywordInheritCss2);
+    EXPECT_EQ(s.GetKeyword(kPropOverflow), kKeywordScroll);
     EXPECT_TRUE(s.GetOverflowInherit());
-    s.SetKeyword(91, 303);
+    s.SetKeyword(kPropOverflow, kKeywordHidden);
     EXPECT_FALSE(s.GetOverflowInherit());
-    s.SetKeyword(100, 999);
-    EXPECT_EQ(s.GetListMarker(), 267u);
-    s.SetKeyword(12, 333);
-    EXPECT_EQ(s.GetKeyword(12), 333u);
-    s.SetKeyword(99, 392);  // not one the table sets
-    EXPECT_EQ(s.GetKeyword(99), 331u);
+    s.SetKeyword(kPropCursor, kNoSuchKeyword);
+    EXPECT_EQ(s.GetListMarker(), kKeywordAuto);
+    s.SetKeyword(kPropBackgroundRepeat, kKeywordNoRepeat);
+    EXPECT_EQ(s.GetKeyword(kPropBackgroundRepeat), kKeywordNoRepeat);
+    s.SetKeyword(kPropPointerEvents, kKeywordVisibleFillStroke);  // not one the table sets
+    EXPECT_EQ(s.GetKeyword(kPropPointerEvents), kKeywordNoneCss2);
 }
 
 struct Row {
@@ -251,78 +253,112 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, GoldenTable,
     ::testing::Values(
         // Named colours paint.
-        Row{69, "fill:red", "colour 0000FF"}, Row{72, "stroke:navy", "colour 800000"},
-        Row{89, "stop-color:green", "008000"}, Row{69, "fill:#abc", "colour CCBBAA"},
-        Row{69, "fill:rgb(300,0,0)", "colour 0000FF"}, Row{69, "fill:none", "331"},
-        Row{69, "color:#00ff00;fill:currentColor", "colour 00FF00"}, Row{69, "fill:bogus", "colour 000000"},
-        Row{72, "stroke:url(#nothing)", "url to nothing"},
+        Row{kPropFill, "fill:red", "colour 0000FF"}, Row{kPropStroke, "stroke:navy", "colour 800000"},
+        Row{kPropStopColor, "stop-color:green", "008000"}, Row{kPropFill, "fill:#abc", "colour CCBBAA"},
+        Row{kPropFill, "fill:rgb(300,0,0)", "colour 0000FF"}, Row{kPropFill, "fill:none", "331"},
+        Row{kPropFill, "color:#00ff00;fill:currentColor", "colour 00FF00"},
+        Row{kPropFill, "fill:bogus", "colour 000000"},
+        Row{kPropStroke, "stroke:url(#nothing)", "url to nothing"},
         // Fractions survive.
-        Row{73, "stroke-width:0.5", "0.5/3"}, Row{73, "stroke-width:0.5px", "0.5/1"},
+        Row{kPropStrokeWidth, "stroke-width:0.5", "0.5/3"},
+        Row{kPropStrokeWidth, "stroke-width:0.5px", "0.5/1"},
         // SVG's lengths count CSS pixels, 96 to the inch.
-        Row{73, "stroke-width:3pt", "4/1"}, Row{73, "stroke-width:1in", "96/1"},
-        Row{73, "stroke-width:2.54cm", "96/1"}, Row{73, "stroke-width:1pc", "16/1"},
-        Row{73, "stroke-width:50%", "50/2"},
-        Row{78, "stroke-opacity:0.5", "0.5/3"}, Row{96, "opacity:0.25", "0.25/3"},
-        Row{77, "stroke-dashoffset:1.5", "1.5/3"}, Row{71, "fill-opacity:0.5", "0.5/3"},
-        Row{71, "fill-opacity:none", "0/0"}, Row{90, "stop-opacity:0.5", "0.5/3"},
-        Row{76, "stroke-dasharray:1.5 2", "2 1.5/3 2/3"}, Row{76, "stroke-dasharray:3;stroke-dasharray:4", "1 4/3"},
-        Row{76, "stroke-dasharray:3;stroke-dasharray:none", "0"},
-        Row{74, "stroke-linecap:round", "355"}, Row{75, "stroke-linejoin:bevel", "269"},
-        Row{74, "stroke-linecap:wobbly", "276"},
+        Row{kPropStrokeWidth, "stroke-width:3pt", "4/1"}, Row{kPropStrokeWidth, "stroke-width:1in", "96/1"},
+        Row{kPropStrokeWidth, "stroke-width:2.54cm", "96/1"},
+        Row{kPropStrokeWidth, "stroke-width:1pc", "16/1"}, Row{kPropStrokeWidth, "stroke-width:50%", "50/2"},
+        Row{kPropStrokeOpacity, "stroke-opacity:0.5", "0.5/3"}, Row{kPropOpacity, "opacity:0.25", "0.25/3"},
+        Row{kPropStrokeDashoffset, "stroke-dashoffset:1.5", "1.5/3"},
+        Row{kPropFillOpacity, "fill-opacity:0.5", "0.5/3"}, Row{kPropFillOpacity, "fill-opacity:none", "0/0"},
+        Row{kPropStopOpacity, "stop-opacity:0.5", "0.5/3"},
+        Row{kPropStrokeDasharray, "stroke-dasharray:1.5 2", "2 1.5/3 2/3"},
+        Row{kPropStrokeDasharray, "stroke-dasharray:3;stroke-dasharray:4", "1 4/3"},
+        Row{kPropStrokeDasharray, "stroke-dasharray:3;stroke-dasharray:none", "0"},
+        Row{kPropStrokeLinecap, "stroke-linecap:round", "355"},
+        Row{kPropStrokeLinejoin, "stroke-linejoin:bevel", "269"},
+        Row{kPropStrokeLinecap, "stroke-linecap:wobbly", "276"},
         // Fonts.
         // A percentage is a share of the inherited size (16).
-        Row{6, "font-size:20px", "20/1"}, Row{6, "font-size:150%", "24/1"}, Row{6, "font-size:x-large", "32/1"},
-        Row{6, "font-size:xx-large;font-size:larger", "48/1"}, Row{6, "font-size:xx-small;font-size:smaller", "10/1"},
-        Row{6, "font-size:1em", "16/1"}, Row{5, "font-weight:bold", "on"}, Row{5, "font-weight:600", "on"},
-        Row{3, "font-style:italic", "on"}, Row{4, "font-variant:small-caps", "on"},
+        Row{kPropFontSize, "font-size:20px", "20/1"}, Row{kPropFontSize, "font-size:150%", "24/1"},
+        Row{kPropFontSize, "font-size:x-large", "32/1"},
+        Row{kPropFontSize, "font-size:xx-large;font-size:larger", "48/1"},
+        Row{kPropFontSize, "font-size:xx-small;font-size:smaller", "10/1"},
+        Row{kPropFontSize, "font-size:1em", "16/1"}, Row{kPropFontWeight, "font-weight:bold", "on"},
+        Row{kPropFontWeight, "font-weight:600", "on"}, Row{kPropFontStyle, "font-style:italic", "on"},
+        Row{kPropFontVariant, "font-variant:small-caps", "on"},
         // The first installed family of the list, else the first named.
-        Row{1, "font-family:Courier, serif", "DejaVu Serif"}, Row{1, "font-family:monospace", "DejaVu Sans Mono"},
-        Row{1, "font-family:Missing, 'DejaVu Sans Mono', serif", "'DejaVu Sans Mono'"},
-        Row{1, "font-family:Missing, Other", "Missing"}, Row{1, "font-family:'DejaVu Serif', monospace", "'DejaVu Serif'"},
-        Row{1, "font-family:Courier;font-family:serif", "DejaVu Serif"},
-        Row{18, "text-decoration:underline line-through", "LU"},
-        Row{18, "text-decoration:underline;text-decoration:none", ""},
+        Row{kPropFontFamily, "font-family:Courier, serif", "DejaVu Serif"},
+        Row{kPropFontFamily, "font-family:monospace", "DejaVu Sans Mono"},
+        Row{kPropFontFamily, "font-family:Missing, 'DejaVu Sans Mono', serif", "'DejaVu Sans Mono'"},
+        Row{kPropFontFamily, "font-family:Missing, Other", "Missing"},
+        Row{kPropFontFamily, "font-family:'DejaVu Serif', monospace", "'DejaVu Serif'"},
+        Row{kPropFontFamily, "font-family:Courier;font-family:serif", "DejaVu Serif"},
+        Row{kPropTextDecoration, "text-decoration:underline line-through", "LU"},
+        Row{kPropTextDecoration, "text-decoration:underline;text-decoration:none", ""},
         // Boxes, sides and the rest.
-        Row{24, "margin-top:10px;margin-top:10px", "20/1"}, Row{24, "margin-top:10px;margin-top:5%", "5/2"},
-        Row{24, "margin-top:-10px", "0/1"}, Row{34, "border-top-width:3px", "5"},
-        Row{34, "border-top-width:thick", "7"}, Row{29, "padding-top:2in", "169/1"},
-        Row{19, "line-height:5;vertical-align:super", "2"}, Row{19, "line-height:5;vertical-align:sub", "-2"},
-        Row{110, "background-position-y:top", "0/2"}, Row{109, "background-position-x:right", "100/2"},
-        Row{98, "enable-background:new", "given 0,0,0,0"}, Row{98, "enable-background:new 1 2 3 4", "given 1,2,3,4"},
-        Row{98, "enable-background:accumulate", "not 0,0,0,0"}, Row{68, "baseline-shift:super", "150/2"},
-        Row{62, "glyph-orientation-vertical:90deg", "0/0"}, Row{7, "font-size-adjust:none", "1/0"},
-        Row{10, "background-color:transparent", "FF000000"}, Row{10, "background-color:blue", "FF0000"},
-        Row{101, "border-left-color:#010203", "030201"}, Row{70, "fill-rule:nonzero", "332"},
-        Row{57, "list-style-type:square", "226"},
+        Row{kPropMarginTop, "margin-top:10px;margin-top:10px", "20/1"},
+        Row{kPropMarginTop, "margin-top:10px;margin-top:5%", "5/2"},
+        Row{kPropMarginTop, "margin-top:-10px", "0/1"}, Row{kPropBorderTopWidth, "border-top-width:3px", "5"},
+        Row{kPropBorderTopWidth, "border-top-width:thick", "7"},
+        Row{kPropPaddingTop, "padding-top:2in", "169/1"},
+        Row{kPropVerticalAlign, "line-height:5;vertical-align:super", "2"},
+        Row{kPropVerticalAlign, "line-height:5;vertical-align:sub", "-2"},
+        Row{kPropBackgroundPositionY, "background-position-y:top", "0/2"},
+        Row{kPropBackgroundPositionX, "background-position-x:right", "100/2"},
+        Row{kPropEnableBackground, "enable-background:new", "given 0,0,0,0"},
+        Row{kPropEnableBackground, "enable-background:new 1 2 3 4", "given 1,2,3,4"},
+        Row{kPropEnableBackground, "enable-background:accumulate", "not 0,0,0,0"},
+        Row{kPropBaselineShift, "baseline-shift:super", "150/2"},
+        Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:90deg", "0/0"},
+        Row{kPropFontSizeAdjust, "font-size-adjust:none", "1/0"},
+        Row{kPropBackgroundColor, "background-color:transparent", "FF000000"},
+        Row{kPropBackgroundColor, "background-color:blue", "FF0000"},
+        Row{kPropBorderLeftColor, "border-left-color:#010203", "030201"},
+        Row{kPropFillRule, "fill-rule:nonzero", "332"},
+        Row{kPropListStyleType, "list-style-type:square", "226"},
         // Signed decimals and exponents.
-        Row{77, "stroke-dashoffset:-7.2", "-7.2/3"}, Row{77, "stroke-dashoffset:-1.5px", "-1.5/1"},
-        Row{73, "stroke-width:+.5", "0.5/3"}, Row{96, "opacity:5e-1", "0.5/3"}, Row{73, "stroke-width:1E1px", "10/1"},
-        Row{68, "baseline-shift:-50%", "-50/2"},
+        Row{kPropStrokeDashoffset, "stroke-dashoffset:-7.2", "-7.2/3"},
+        Row{kPropStrokeDashoffset, "stroke-dashoffset:-1.5px", "-1.5/1"},
+        Row{kPropStrokeWidth, "stroke-width:+.5", "0.5/3"}, Row{kPropOpacity, "opacity:5e-1", "0.5/3"},
+        Row{kPropStrokeWidth, "stroke-width:1E1px", "10/1"},
+        Row{kPropBaselineShift, "baseline-shift:-50%", "-50/2"},
         // Text spacing keeps its fraction; em is of the element's own font
         // size, declared before or after; normal and a percentage are no
         // spacing.
-        Row{17, "letter-spacing:1.5px", "1.5/1"}, Row{17, "letter-spacing:2", "2/3"},
-        Row{17, "font-size:20px;letter-spacing:0.1em", "2/1"}, Row{17, "letter-spacing:0.1em;font-size:20px", "2/1"},
-        Row{16, "word-spacing:-0.25px", "-0.25/1"},
-        Row{17, "letter-spacing:3px;letter-spacing:normal", "0/0"}, Row{16, "word-spacing:10%", "0/0"},
-        Row{68, "baseline-shift:2.5px", "2.5/1"}, Row{68, "baseline-shift:super;baseline-shift:baseline", "0/1"},
+        Row{kPropLetterSpacing, "letter-spacing:1.5px", "1.5/1"},
+        Row{kPropLetterSpacing, "letter-spacing:2", "2/3"},
+        Row{kPropLetterSpacing, "font-size:20px;letter-spacing:0.1em", "2/1"},
+        Row{kPropLetterSpacing, "letter-spacing:0.1em;font-size:20px", "2/1"},
+        Row{kPropWordSpacing, "word-spacing:-0.25px", "-0.25/1"},
+        Row{kPropLetterSpacing, "letter-spacing:3px;letter-spacing:normal", "0/0"},
+        Row{kPropWordSpacing, "word-spacing:10%", "0/0"},
+        Row{kPropBaselineShift, "baseline-shift:2.5px", "2.5/1"},
+        Row{kPropBaselineShift, "baseline-shift:super;baseline-shift:baseline", "0/1"},
         // Collapse hides as hidden does.
-        Row{88, "visibility:collapse", "303"}, Row{88, "visibility:hidden;visibility:visible", "390"},
+        Row{kPropVisibility, "visibility:collapse", "303"},
+        Row{kPropVisibility, "visibility:hidden;visibility:visible", "390"},
         // The filter colours and the other SVG rows.
-        Row{112, "flood-color:red", "0000FF"}, Row{112, "color:#00ff00;flood-color:currentColor", "00FF00"},
-        Row{114, "lighting-color:rgb(1,2,3)", "030201"}, Row{112, "flood-color:bogus", "000000"},
-        Row{113, "flood-opacity:0.25", "0.25/3"}, Row{118, "kerning:2px", "2/1"}, Row{118, "kerning:auto", "0/0"},
-        Row{117, "dominant-baseline:central", "278"}, Row{116, "color-interpolation-filters:sRGB", "368"},
-        Row{119, "color-profile:sRGB", "368"},
+        Row{kPropFloodColor, "flood-color:red", "0000FF"},
+        Row{kPropFloodColor, "color:#00ff00;flood-color:currentColor", "00FF00"},
+        Row{kPropLightingColor, "lighting-color:rgb(1,2,3)", "030201"},
+        Row{kPropFloodColor, "flood-color:bogus", "000000"},
+        Row{kPropFloodOpacity, "flood-opacity:0.25", "0.25/3"}, Row{kPropKerning, "kerning:2px", "2/1"},
+        Row{kPropKerning, "kerning:auto", "0/0"},
+        Row{kPropDominantBaseline, "dominant-baseline:central", "278"},
+        Row{kPropColorInterpolationFilters, "color-interpolation-filters:sRGB", "368"},
+        Row{kPropColorProfile, "color-profile:sRGB", "368"},
         // "initial" on a record without a parent, and "inherit" at the root,
         // give the initial value.
-        Row{73, "stroke-width:4;stroke-width:initial", "1/0"}, Row{69, "fill:red;fill:inherit", "colour 000000"},
-        Row{96, "opacity:0.5;opacity:inherit", "1/0"},
+        Row{kPropStrokeWidth, "stroke-width:4;stroke-width:initial", "1/0"},
+        Row{kPropFill, "fill:red;fill:inherit", "colour 000000"},
+        Row{kPropOpacity, "opacity:0.5;opacity:inherit", "1/0"},
         // A value out of its property's range drops the declaration.
-        Row{73, "stroke-width:3;stroke-width:-0.5", "3/3"}, Row{73, "stroke-width:-2px", "1/0"},
-        Row{76, "stroke-dasharray:4;stroke-dasharray:5 -1", "1 4/3"}, Row{6, "font-size:20px;font-size:-1px", "20/1"},
-        Row{6, "font:bold -12px serif", "16/1"}, Row{5, "font:bold -12px serif", "off"},
-        Row{77, "stroke-dashoffset:-2", "-2/3"}));
+        Row{kPropStrokeWidth, "stroke-width:3;stroke-width:-0.5", "3/3"},
+        Row{kPropStrokeWidth, "stroke-width:-2px", "1/0"},
+        Row{kPropStrokeDasharray, "stroke-dasharray:4;stroke-dasharray:5 -1", "1 4/3"},
+        Row{kPropFontSize, "font-size:20px;font-size:-1px", "20/1"},
+        Row{kPropFontSize, "font:bold -12px serif", "16/1"},
+        Row{kPropFontWeight, "font:bold -12px serif", "off"},
+        Row{kPropStrokeDashoffset, "stroke-dashoffset:-2", "-2/3"}));
 
 TEST_F(CascadeTest, SheetThenAttributeThenNothingElse) {
     manager.AddStyleText(".fil0{fill:#FF0000} #r2{stroke:#00FF00;stroke-width:3} #r3{stroke:#0000FF}"
@@ -470,7 +506,7 @@ TEST_F(CascadeTest, PresentationAttributesInherit) {
     StyleProperties style;
     style.InheritFrom(*parentStyle);
     manager.ApplyCascade(child, &style);
-    EXPECT_EQ(Readout(style, 69), "colour 00FF00");
+    EXPECT_EQ(Readout(style, kPropFill), "colour 00FF00");
 }
 
 TEST_F(CascadeTest, PresentationAttributesAreBelowEverything) {

@@ -1,8 +1,9 @@
 // The cascade over parsed documents: the XML front end parses, the
 // document handlers hand the style text to our CSS manager, and every
-// element's record is cascaded under its parent's. The issue's small
-// fixture, and our own export of the sample drawing in its three CSS
-// placements, whose styles must come out the same in each.
+// element's record is cascaded under its parent's. A small document whose
+// rules select by class and by id and whose fill names a gradient, and our
+// own export of the sample drawing in its three CSS placements, whose
+// styles must come out the same in each.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -119,7 +120,9 @@ std::string Paint(StyleProperties& style, bool fill, ParsedDocument& document) {
     return "none";
 }
 
-TEST(ParsedCascade, TheIssuesFixture) {
+// Class and id rules, a style attribute's gradient reference (found without
+// case) and an element both rules select.
+TEST(ParsedCascade, ClassIdRulesAndAGradientReference) {
     markup_test::TempDir dir;
     const std::string file = dir.File("fixture.svg");
     std::ofstream(file) << "<?xml version=\"1.0\"?>\n<svg>"
@@ -202,8 +205,9 @@ std::string SampleStyles(const std::string& file) {
             markup::String family;
             style.GetFontFamily(family);
             out += " font " + Str(family) + " " + std::to_string(style.GetFontSize()) + "/" +
-                   std::to_string(style.GetFontSizeUnit()) + (style.GetFlag(5) ? " bold" : "") +
-                   (style.GetFlag(3) ? " italic" : "") + (style.GetDecorationFlag() ? " small-caps" : "");
+                   std::to_string(style.GetFontSizeUnit()) + (style.GetFlag(kPropFontWeight) ? " bold" : "") +
+                   (style.GetFlag(kPropFontStyle) ? " italic" : "") +
+                   (style.GetDecorationFlag() ? " small-caps" : "");
         }
         out += "\n";
     });

@@ -11,6 +11,10 @@ namespace {
 
 using imageload::Image;
 using imageload::ImageHandler;
+using markup::style::kPropBackgroundImage;
+using markup::style::kPropListStyleImage;
+using markup::style::kPropPaddingLeft;
+using markup::style::kPropPaddingTop;
 using markup::style::StyleProperties;
 using style_test::StyledImageTree;
 
@@ -27,13 +31,14 @@ TEST_F(StyleImages, EachRecordHoldsOneUseOfItsPicture) {
     Image* sound = OwnPlaceholder(imageload::kMediaSound);
     Sheet("ul { list-style-image: url(tune.mid) } body { background-image: url(tune.mid) }");
     StyleAll();
-    EXPECT_EQ(Style(body_).GetImage(11), sound);
-    EXPECT_EQ(Style(body_).GetImage(58), nullptr);
-    EXPECT_EQ(Style(bulleted_).GetImage(58), sound);
-    EXPECT_EQ(Style(bulleted_).GetImage(11), nullptr) << "a background is not inherited";
-    EXPECT_EQ(Style(Item(bulleted_, 0)).GetImage(58), sound) << "the item's copy of its list's image";
-    EXPECT_EQ(Style(Item(bulleted_, 1)).GetImage(58), sound);
-    EXPECT_EQ(Style(Item(numbered_, 0)).GetImage(58), nullptr);
+    EXPECT_EQ(Style(body_).GetImage(kPropBackgroundImage), sound);
+    EXPECT_EQ(Style(body_).GetImage(kPropListStyleImage), nullptr);
+    EXPECT_EQ(Style(bulleted_).GetImage(kPropListStyleImage), sound);
+    EXPECT_EQ(Style(bulleted_).GetImage(kPropBackgroundImage), nullptr) << "a background is not inherited";
+    EXPECT_EQ(Style(Item(bulleted_, 0)).GetImage(kPropListStyleImage), sound)
+        << "the item's copy of its list's image";
+    EXPECT_EQ(Style(Item(bulleted_, 1)).GetImage(kPropListStyleImage), sound);
+    EXPECT_EQ(Style(Item(numbered_, 0)).GetImage(kPropListStyleImage), nullptr);
     EXPECT_EQ(sound->useCount, 5u);
 
     // The bulleted list's kind travels to its items' records; it does not
@@ -51,17 +56,17 @@ TEST_F(StyleImages, InheritanceCopiesTakeTheirOwnUse) {
     const markup::String tune("tune.mid");
     {
         StyleProperties parent;
-        parent.SetImage(58, &tune);
-        parent.SetImage(11, &tune);
-        parent.SetImage(58, &tune);  // set again: still one use
+        parent.SetImage(kPropListStyleImage, &tune);
+        parent.SetImage(kPropBackgroundImage, &tune);
+        parent.SetImage(kPropListStyleImage, &tune);  // set again: still one use
         EXPECT_EQ(sound->useCount, 3u);
         StyleProperties child;
         child.InheritFrom(parent);
         child.InheritFrom(parent);  // the second copy replaces the first
-        EXPECT_EQ(child.GetImage(58), sound);
-        EXPECT_EQ(child.GetImage(11), nullptr);
+        EXPECT_EQ(child.GetImage(kPropListStyleImage), sound);
+        EXPECT_EQ(child.GetImage(kPropBackgroundImage), nullptr);
         EXPECT_EQ(sound->useCount, 4u);
-        child.SetImage(58, nullptr);
+        child.SetImage(kPropListStyleImage, nullptr);
         EXPECT_EQ(sound->useCount, 3u);
         child.InheritFrom(parent);
     }
@@ -72,10 +77,10 @@ TEST_F(StyleImages, InheritanceCopiesTakeTheirOwnUse) {
 TEST_F(StyleImages, APictureThatDoesNotLoadLeavesNothingHeld) {
     Sheet("body { background-image: url(missing.png) } ul { list-style-image: url(missing.png) }");
     StyleAll();
-    EXPECT_EQ(Style(body_).GetImage(11), nullptr);
-    EXPECT_EQ(Style(bulleted_).GetImage(58), nullptr);
+    EXPECT_EQ(Style(body_).GetImage(kPropBackgroundImage), nullptr);
+    EXPECT_EQ(Style(bulleted_).GetImage(kPropListStyleImage), nullptr);
     markup::style::StyleProperties& item = Style(Item(bulleted_, 0));
-    EXPECT_EQ(item.GetImage(58), nullptr);
+    EXPECT_EQ(item.GetImage(kPropListStyleImage), nullptr);
     EXPECT_NE(item.GetControlKind(), 9u) << "an item without its picture shows a marker";
     EXPECT_EQ(ImageHandler::Instance().ImageCount(), 0u);
 }
@@ -89,11 +94,11 @@ TEST_F(StyleImages, AListImageWidensItsItemsIndent) {
     std::int32_t unit = 0;
     StyleProperties& pictured = Style(Item(bulleted_, 0));
     EXPECT_EQ(pictured.GetControlKind(), 9u);
-    EXPECT_EQ(pictured.GetIntLength(32, unit), 40 + Pixels(bounds.Width()));
-    EXPECT_EQ(pictured.GetIntLength(29, unit), Pixels(bounds.Height()) - 12);
+    EXPECT_EQ(pictured.GetIntLength(kPropPaddingLeft, unit), 40 + Pixels(bounds.Width()));
+    EXPECT_EQ(pictured.GetIntLength(kPropPaddingTop, unit), Pixels(bounds.Height()) - 12);
     StyleProperties& plain = Style(Item(numbered_, 0));
-    EXPECT_EQ(plain.GetIntLength(32, unit), 40);
-    EXPECT_EQ(plain.GetIntLength(29, unit), 0);
+    EXPECT_EQ(plain.GetIntLength(kPropPaddingLeft, unit), 40);
+    EXPECT_EQ(plain.GetIntLength(kPropPaddingTop, unit), 0);
     ImageHandler::Instance().ReleaseImage(sound);
 }
 
@@ -115,7 +120,7 @@ TEST_P(ObjectSources, HoldTheirPlaceholders) {
     markup::AttrElement* object = markup_test::E(c.kind);
     if (c.attribute != 0) markup_test::WithAttribute(object, c.attribute, c.value);
     body_->AppendChild(object);
-    Image* image = Style(object).GetImage(58);
+    Image* image = Style(object).GetImage(kPropListStyleImage);
     if (c.code < 0) {
         EXPECT_EQ(image, nullptr);
         return;

@@ -19,6 +19,20 @@ namespace {
 
 using markup::AttrElement;
 using markup::Node;
+using markup::style::kKeywordCircle;
+using markup::style::kKeywordDisc;
+using markup::style::kPropBorderBottomColor;
+using markup::style::kPropBorderLeftColor;
+using markup::style::kPropBorderRightColor;
+using markup::style::kPropBorderTopColor;
+using markup::style::kPropFloat;
+using markup::style::kPropFontWeight;
+using markup::style::kPropHeight;
+using markup::style::kPropListStyleType;
+using markup::style::kPropMarginTop;
+using markup::style::kPropPaddingLeft;
+using markup::style::kPropPaddingTop;
+using markup::style::kPropWidth;
 using markup::style::StyleMapImp;
 using markup::style::StyleProperties;
 using markup_test::E;
@@ -62,8 +76,8 @@ class StyleMapTest : public testing::Test {
     std::string Size(Node* node) {
         StyleProperties* style = Style(node);
         std::int32_t wu = 0, hu = 0;
-        const std::int32_t w = style->GetIntLength(46, wu);
-        const std::int32_t h = style->GetIntLength(47, hu);
+        const std::int32_t w = style->GetIntLength(kPropWidth, wu);
+        const std::int32_t h = style->GetIntLength(kPropHeight, hu);
         return std::to_string(w) + "/" + std::to_string(wu) + " x " + std::to_string(h) + "/" + std::to_string(hu);
     }
 
@@ -127,11 +141,11 @@ TEST_F(StyleMapTest, DeepTreesAreStyledWithoutDeepRecursion) {
 TEST_F(StyleMapTest, InheritanceFollowsTheParentsRecord) {
     AttrElement* bold = E(13, {E(80)});
     body_->AppendChild(bold);
-    EXPECT_TRUE(Style(bold)->GetFlag(5));
-    EXPECT_TRUE(Style(bold->FirstChild())->GetFlag(5)) << "bold is inherited";
+    EXPECT_TRUE(Style(bold)->GetFlag(kPropFontWeight));
+    EXPECT_TRUE(Style(bold->FirstChild())->GetFlag(kPropFontWeight)) << "bold is inherited";
     AttrElement* input = E(73);
     bold->AppendChild(input);
-    EXPECT_FALSE(Style(input)->GetFlag(5)) << "inputs are never bold";
+    EXPECT_FALSE(Style(input)->GetFlag(kPropFontWeight)) << "inputs are never bold";
 }
 
 TEST_F(StyleMapTest, OrderedListsNumberTheirItems) {
@@ -162,16 +176,18 @@ TEST_F(StyleMapTest, UnorderedListsStepTheirBulletsAndDoNotNumber) {
     AttrElement* inner = E(153, {E(85)});
     AttrElement* outer = E(153, {E(85, {inner})});
     body_->AppendChild(outer);
-    EXPECT_EQ(Style(outer)->GetKeyword(57), 77u);
-    EXPECT_EQ(Style(inner)->GetKeyword(57), 45u);
+    EXPECT_EQ(Style(outer)->GetKeyword(kPropListStyleType), kKeywordDisc);
+    EXPECT_EQ(Style(inner)->GetKeyword(kPropListStyleType), kKeywordCircle);
     EXPECT_EQ(Marker(outer->FirstChild()), "");
     EXPECT_EQ(Style(outer->FirstChild())->GetControlKind(), 3u);
     EXPECT_EQ(Style(inner->FirstChild())->GetControlKind(), 2u);
     std::int32_t unit = 0;
-    EXPECT_EQ(Style(inner->FirstChild())->GetIntLength(32, unit), 40) << "the lists up to the first other element";
+    EXPECT_EQ(Style(inner->FirstChild())->GetIntLength(kPropPaddingLeft, unit), 40)
+        << "the lists up to the first other element";
     AttrElement* nested = E(153, {E(153, {E(85)})});
     body_->AppendChild(nested);
-    EXPECT_EQ(Style(nested->FirstChild()->FirstChild())->GetIntLength(32, unit), 80) << "two lists deep";
+    EXPECT_EQ(Style(nested->FirstChild()->FirstChild())->GetIntLength(kPropPaddingLeft, unit), 80)
+        << "two lists deep";
 }
 
 constexpr std::uint32_t Grey(std::uint32_t v) {
@@ -184,31 +200,35 @@ TEST_F(StyleMapTest, TablesAndCellsShadeTheBodyBackgroundOppositeWays) {
     AttrElement* table = E(139, {E(140, {cell})});
     body_->AppendChild(table);
     StyleProperties* t = Style(table);
-    EXPECT_EQ(t->GetWord(101), Grey(211));
-    EXPECT_EQ(t->GetWord(103), Grey(211));
-    EXPECT_EQ(t->GetWord(102), Grey(108));
-    EXPECT_EQ(t->GetWord(104), Grey(108));
+    EXPECT_EQ(t->GetWord(kPropBorderLeftColor), Grey(211));
+    EXPECT_EQ(t->GetWord(kPropBorderTopColor), Grey(211));
+    EXPECT_EQ(t->GetWord(kPropBorderRightColor), Grey(108));
+    EXPECT_EQ(t->GetWord(kPropBorderBottomColor), Grey(108));
     StyleProperties* c = Style(cell);
-    EXPECT_EQ(c->GetWord(101), Grey(108)) << "a cell is sunk";
-    EXPECT_EQ(c->GetWord(102), Grey(211));
+    EXPECT_EQ(c->GetWord(kPropBorderLeftColor), Grey(108)) << "a cell is sunk";
+    EXPECT_EQ(c->GetWord(kPropBorderRightColor), Grey(211));
     std::int32_t unit = 0;
-    EXPECT_EQ(c->GetIntLength(24, unit), 2) << "the table's default spacing";
-    EXPECT_EQ(c->GetIntLength(29, unit), 1) << "the table's default padding";
+    EXPECT_EQ(c->GetIntLength(kPropMarginTop, unit), 2) << "the table's default spacing";
+    EXPECT_EQ(c->GetIntLength(kPropPaddingTop, unit), 1) << "the table's default padding";
 }
 
 TEST_F(StyleMapTest, WhiteOrNoBodyGivesTheButtonColours) {
     AttrElement* table = E(139);
     body_->AppendChild(table);  // the body takes the window colour, white
-    EXPECT_EQ(Style(table)->GetWord(101), platform::SystemColour(platform::kColourButtonFace));
-    EXPECT_EQ(Style(table)->GetWord(102), platform::SystemColour(platform::kColourButtonShadow));
+    EXPECT_EQ(Style(table)->GetWord(kPropBorderLeftColor),
+              platform::SystemColour(platform::kColourButtonFace));
+    EXPECT_EQ(Style(table)->GetWord(kPropBorderRightColor),
+              platform::SystemColour(platform::kColourButtonShadow));
     AttrElement* loose = E(139);
     document_->AppendChild(loose);  // no body above it
-    EXPECT_EQ(Style(loose)->GetWord(101), platform::SystemColour(platform::kColourButtonFace));
-    EXPECT_EQ(Style(loose)->GetWord(104), platform::SystemColour(platform::kColourButtonShadow));
+    EXPECT_EQ(Style(loose)->GetWord(kPropBorderLeftColor),
+              platform::SystemColour(platform::kColourButtonFace));
+    EXPECT_EQ(Style(loose)->GetWord(kPropBorderBottomColor),
+              platform::SystemColour(platform::kColourButtonShadow));
     AttrElement* coloured = With(E(139), 17, "#FF0000");
     body_->AppendChild(coloured);
-    EXPECT_EQ(Style(coloured)->GetWord(101), 0xA4A4FFu) << "its own border colour, shaded";
-    EXPECT_EQ(Style(coloured)->GetWord(102), 0x0000D8u);
+    EXPECT_EQ(Style(coloured)->GetWord(kPropBorderLeftColor), 0xA4A4FFu) << "its own border colour, shaded";
+    EXPECT_EQ(Style(coloured)->GetWord(kPropBorderRightColor), 0x0000D8u);
 }
 
 TEST_F(StyleMapTest, AlignmentReadsLeftAndRight) {
@@ -219,7 +239,7 @@ TEST_F(StyleMapTest, AlignmentReadsLeftAndRight) {
     for (const Row& row : {Row{"left", 120}, Row{"RIGHT", 202}, Row{"center", 164}, Row{"justify", 164}}) {
         AttrElement* division = With(E(80), 5, row.value);
         body_->AppendChild(division);
-        EXPECT_EQ(Style(division)->GetKeyword(53), row.keyword) << row.value;
+        EXPECT_EQ(Style(division)->GetKeyword(kPropFloat), row.keyword) << row.value;
     }
 }
 

@@ -1,7 +1,8 @@
 # The CSS engine's tests; they read the CSS.dic the build generates. The
 # style round trip runs the tool to export a drawing it then reads back.
 if(TARGET markup_style)
-  svgfilter_test(test_markup_style markup/style markup_style markup_parser markup_base platform imageload)
+  svgfilter_test(test_markup_style markup/style markup_style markup_parser markup_base platform imageload
+                 markup_tree_fixtures)
   target_include_directories(test_markup_style PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../base ${CMAKE_CURRENT_LIST_DIR}/../parser)
   string(REPLACE ";" " " _style_launcher "${CMAKE_CROSSCOMPILING_EMULATOR}")
   if(_style_launcher)

@@ -65,7 +65,7 @@ TEST_F(UrlLoaderTest, ALocalCopyIsParsedWithoutFetching) {
     EXPECT_EQ(style.LoadURLResource(url), first);  // kept by the pane
     EXPECT_EQ(parses_, 1);
     // A URL reference stores the document and its root element.
-    style.SetReference(93, &url);
+    style.SetReference(kPropClipPath, &url);
     markup::Node* element = nullptr;
     EXPECT_EQ(style.GetClipPath(element), first);
     EXPECT_EQ(element, first->Root());

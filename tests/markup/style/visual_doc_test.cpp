@@ -24,6 +24,8 @@
 namespace {
 
 using markup::WDOMHandle;
+using markup::style::kPropFontStyle;
+using markup::style::kPropFontWeight;
 using markup::style::StyleProperties;
 using markup::style::WDOMVisualDoc_WerImp;
 using style_test::Str;
@@ -166,9 +168,9 @@ std::string Getters(const std::string& name, StyleProperties& style) {
     if (name == "text") {
         // The family as the sheet writes it; the SVG reader takes off the quotes.
         markup::String family;
-        std::snprintf(line, sizeof line, " font %s %d/%d bold %d italic %d", Str(style.GetFontFamily(family)).c_str(),
-                      style.GetFontSize(), style.GetFontSizeUnit(), style.GetFlag(5) ? 1 : 0,
-                      style.GetFlag(3) ? 1 : 0);
+        std::snprintf(line, sizeof line, " font %s %d/%d bold %d italic %d",
+                      Str(style.GetFontFamily(family)).c_str(), style.GetFontSize(), style.GetFontSizeUnit(),
+                      style.GetFlag(kPropFontWeight) ? 1 : 0, style.GetFlag(kPropFontStyle) ? 1 : 0);
         out += line;
     }
     return out;

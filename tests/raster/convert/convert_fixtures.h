@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "blit/stretch_blit.h"
+#include "kernels/palette.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/raster_state.h"
 #include "raster/storage.h"
 

@@ -7,8 +7,8 @@
 
 #include "convert/convert_image.h"
 #include "convert_fixtures.h"
+#include "kernels/palette.h"
 #include "pair_converters.h"
-#include "raster/palette.h"
 
 namespace raster::convert {
 namespace {

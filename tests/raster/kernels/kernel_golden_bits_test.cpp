@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernels/kernel_tables.h"
-#include "raster/palette.h"
+#include "kernels/palette.h"
 
 namespace raster::kernels {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kernels/kernel_tables.h"
-#include "raster/palette.h"
+#include "kernels/palette.h"
 #include "reference_bits.h"
 #include "slot_fixtures.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "kernels/kernel_frame.h"
-#include "raster/palette.h"
+#include "kernels/palette.h"
 
 namespace raster::kernels::reference {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "blit/stretch_blit.h"
+#include "kernels/palette.h"
 #include "raster/blit_entry.h"
 #include "raster/image.h"
-#include "raster/palette.h"
 #include "raster/pixel_access.h"
 #include "raster/storage.h"
 #include "swap_files.h"

@@ -13,6 +13,10 @@ namespace {
 
 using imageload::Image;
 using imageload::ImageHandler;
+using markup::style::kPropBackgroundImage;
+using markup::style::kPropListStyleImage;
+using markup::style::kPropPaddingLeft;
+using markup::style::kPropPaddingTop;
 using markup::style::StyleProperties;
 using style_test::StyledImageTree;
 
@@ -31,21 +35,21 @@ class PictureStyles : public StyledImageTree {
 TEST_F(PictureStyles, BackgroundAndListImagesShareOneLoadedPicture) {
     Sheet("body { background-image: url(dot.png) } ul { list-style-image: url(dot.png) }");
     StyleAll();
-    Image* picture = Style(body_).GetImage(11);
+    Image* picture = Style(body_).GetImage(kPropBackgroundImage);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(style_test::Str(picture->source), picture_);
     EXPECT_EQ(picture->loaded, 1);
     EXPECT_EQ(picture->bounds.Width(), 6);
     EXPECT_EQ(picture->bounds.Height(), 20);
-    EXPECT_EQ(Style(bulleted_).GetImage(58), picture);
-    EXPECT_EQ(Style(Item(bulleted_, 1)).GetImage(58), picture);
+    EXPECT_EQ(Style(bulleted_).GetImage(kPropListStyleImage), picture);
+    EXPECT_EQ(Style(Item(bulleted_, 1)).GetImage(kPropListStyleImage), picture);
     EXPECT_EQ(ImageHandler::Instance().ImageCount(), 1u);
     EXPECT_EQ(picture->useCount, 4u) << "body, list and its two items";
 
     std::int32_t unit = 0;
     StyleProperties& item = Style(Item(bulleted_, 0));
-    EXPECT_EQ(item.GetIntLength(32, unit), 40 + Pixels(6));
-    EXPECT_EQ(item.GetIntLength(29, unit), Pixels(20) - 12);
+    EXPECT_EQ(item.GetIntLength(kPropPaddingLeft, unit), 40 + Pixels(6));
+    EXPECT_EQ(item.GetIntLength(kPropPaddingTop, unit), Pixels(20) - 12);
 
     Mapper().ReleaseStyle(body_);
     EXPECT_EQ(picture->useCount, 3u);
@@ -56,8 +60,8 @@ TEST_F(PictureStyles, BackgroundAndListImagesShareOneLoadedPicture) {
 TEST_F(PictureStyles, AMissingFileBesideTheDocumentLoadsNothing) {
     Sheet("body { background-image: url(gone.png) } ul { list-style-image: url(gone.png) }");
     StyleAll();
-    EXPECT_EQ(Style(body_).GetImage(11), nullptr);
-    EXPECT_EQ(Style(Item(bulleted_, 0)).GetImage(58), nullptr);
+    EXPECT_EQ(Style(body_).GetImage(kPropBackgroundImage), nullptr);
+    EXPECT_EQ(Style(Item(bulleted_, 0)).GetImage(kPropListStyleImage), nullptr);
     EXPECT_EQ(ImageHandler::Instance().ImageCount(), 0u);
 }
 

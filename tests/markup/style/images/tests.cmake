@@ -3,8 +3,8 @@
 # are (not in the 32-bit build, which has no image libraries).
 if(TARGET imagecodecs AND TARGET markup_style)
   svgfilter_test(test_markup_style_images markup/style/images markup_style markup_parser markup_base platform
-    imageload)
-  set(_media_tests ${CMAKE_CURRENT_LIST_DIR}/../../../raster/imageload/media)
+    imageload markup_tree_fixtures)
+  set(_media_tests ${CMAKE_CURRENT_LIST_DIR}/../../../imageload/media)
   target_sources(test_markup_style_images PRIVATE ${_media_tests}/picture_files.cpp)
   target_include_directories(test_markup_style_images PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..
     ${CMAKE_CURRENT_LIST_DIR}/../../base ${CMAKE_CURRENT_LIST_DIR}/../../parser ${_media_tests})

@@ -72,6 +72,9 @@ class SubsetEntities {
 
     static bool IsPredefined(const std::string& name, char* character = nullptr);
 
+    // What the document's uses have taken from the budget so far.
+    std::size_t Spent() const { return spent_; }
+
   private:
     // What one use of a declared entity costs: its bytes and kReferenceCost
     // for it and each use inside it, and how many levels of references it

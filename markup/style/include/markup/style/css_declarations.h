@@ -15,6 +15,7 @@
 #include "markup/containers.h"
 #include "markup/parser/css_dictionary.h"
 #include "markup/style/css_element.h"
+#include "markup/style/css_ids.h"
 #include "markup/style/css_token_source.h"
 
 namespace markup::style {
@@ -35,7 +36,7 @@ enum CSSReadingKind : std::uint32_t {
 };
 
 // The generic family a family list's keyword is moved to.
-inline constexpr std::uint32_t kCSSGenericFamily = 111;
+inline constexpr std::uint32_t kCSSGenericFamily = kPropGenericFamily;
 
 // Reads declarations up to the "}" or the end token that closes the block
 // and appends the properties made.

@@ -5,16 +5,17 @@
 #include <cstdint>
 
 #include "markup/string.h"
+#include "markup/style/css_ids.h"
 
 namespace markup::style {
 
 // Keywords of the list marker type (id 57) that number their items.
 enum ListNumbering : std::uint32_t {
-    kNumberDecimal = 284,
-    kNumberLowerLetters = 316,
-    kNumberLowerRoman = 318,
-    kNumberUpperLetters = 387,
-    kNumberUpperRoman = 389,
+    kNumberDecimal = kKeywordDecimal,
+    kNumberLowerLetters = kKeywordLowerAlpha,
+    kNumberLowerRoman = kKeywordLowerRoman,
+    kNumberUpperLetters = kKeywordUpperAlpha,
+    kNumberUpperRoman = kKeywordUpperRoman,
 };
 
 // Roman numerals; below 1 the text "0". Past 12 thousands the thousands are

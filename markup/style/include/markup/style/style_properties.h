@@ -5,7 +5,7 @@
 // (InheritFrom), the presentational attributes, then the cascade, whose
 // setters a later declaration overwrites an earlier one through. The SVG
 // import reads the getters. Properties are addressed by the CSS
-// dictionary's property ids (1 to 111), and enumerated properties store and
+// dictionary's property ids (css_ids.h names them), and enumerated properties store and
 // answer its keyword ids: a setter given a keyword its table does not list
 // stores the table's fallback code, and the getter answers that code's
 // keyword.
@@ -24,6 +24,7 @@
 #include "markup/node.h"
 #include "markup/pane_doc.h"
 #include "markup/string.h"
+#include "markup/style/css_ids.h"
 #include "markup/style/graphics.h"
 
 namespace imageload {
@@ -55,13 +56,13 @@ enum StyleUnitCode : std::int32_t {
 enum StylePaintAnswer : std::int32_t {
     kStylePaintURL = -1,
     kStylePaintColour = -2,
-    kStylePaintNone = 331,  // the keyword "none"
+    kStylePaintNone = kKeywordNoneCss2,
 };
 
 // The paint kinds the record keeps.
 enum StylePaintKind : std::uint8_t {
     kPaintKindNone = 0,
-    kPaintKindCurrentColour = 1,  // keyword 281
+    kPaintKindCurrentColour = 1,  // the keyword currentColor
     kPaintKindURL = 2,
     kPaintKindColour = 3,
 };
@@ -126,16 +127,16 @@ class StyleProperties : public BaseStyleProperties {
     // The font-variant flag (small capitals).
     bool GetDecorationFlag() const;
     String& GetFontFamily(String& out) const;
-    // -1 with the reference, -2 with the colour word (0x00BBGGRR), or 331
+    // -1 with the reference, -2 with the colour word (0x00BBGGRR), or none
     // for no paint. An explicit currentColor answers the text colour.
     std::int32_t GetFill(DocTree*& document, Node*& element, std::uint32_t& colour) const;
     std::int32_t GetStroke(DocTree*& document, Node*& element, std::uint32_t& colour) const;
     double GetFillOpacity(std::int32_t& unit) const;
     double GetStrokeWidth(std::int32_t& unit) const;
     double GetStrokeMiterlimit(std::int32_t& unit) const;
-    double GetStrokeDashoffset(std::int32_t& unit) const;  // id 77
-    double GetStrokeOpacity(std::int32_t& unit) const;     // id 78
-    double GetOpacity(std::int32_t& unit) const;           // id 96
+    double GetStrokeDashoffset(std::int32_t& unit) const;
+    double GetStrokeOpacity(std::int32_t& unit) const;
+    double GetOpacity(std::int32_t& unit) const;
     std::uint32_t GetStrokeLinecap() const;
     std::uint32_t GetStrokeLinejoin() const;
     std::uint32_t GetDashCount() const;
@@ -160,44 +161,49 @@ class StyleProperties : public BaseStyleProperties {
 
     // --- Setters by property id, as the cascade calls them ---
     // Keyword properties (the ids of the keyword tables); the flags kept as
-    // keywords (13, 59, 65, 70, 88, 94) too. Ids of another storage are
+    // keywords (background-attachment, list-style-position, direction,
+    // fill-rule, visibility, clip-rule) too. Ids of another storage are
     // ignored.
     void SetKeyword(std::uint32_t id, std::uint32_t keyword);
     // The keyword the property's code answers; 0 for an id without a table.
     std::uint32_t GetKeyword(std::uint32_t id) const;
-    // Plain flags: 3 (italic), 4 (small capitals), 5 (bold).
+    // Plain flags: font-style (italic), font-variant (small capitals),
+    // font-weight (bold).
     void SetFlag(std::uint32_t id, bool on);
     bool GetFlag(std::uint32_t id) const;
-    // The font weight (100 to 900), which also sets the bold flag (5) for
-    // 600 and above. A bold flag set alone answers 700, a cleared one the
-    // weight where it is below 600, else 400.
+    // The font weight (100 to 900), which also sets font-weight's bold
+    // flag for 600 and above. A bold flag set alone answers 700, a cleared
+    // one the weight where it is below 600, else 400.
     void SetFontWeight(std::int32_t weight);
     std::int32_t GetFontWeight() const;
-    // Words: 9, 10, 19, 22, 23, 34-37, 101-104.
+    // Words: the colours, vertical-align, text-indent, line-height and the
+    // border widths.
     void SetWord(std::uint32_t id, std::uint32_t word);
     std::uint32_t GetWord(std::uint32_t id) const;
     // The transparent background colour (all ones in the top byte).
     void SetTransparentBackground();
-    // Integer lengths: 6, 24-27, 29-32, 46-51, 109, 110.
+    // Integer lengths: font-size, margins, paddings, width to left and the
+    // background positions.
     void SetIntLength(std::uint32_t id, std::int32_t value, std::int32_t unit);
-    // The font size (id 6) with its fraction.
+    // The font size with its fraction.
     void SetFontSize(double value, std::int32_t unit = kStyleUnitAbsolute);
     std::int32_t GetIntLength(std::uint32_t id, std::int32_t& unit) const;
-    // Double lengths: 7 (unit ignored), 16, 17, 62, 63, 68, 71, 73, 77, 78, 90, 96;
-    // the mark is kept by 68, 90 and 96.
+    // Double lengths (font-size-adjust's unit ignored); the mark is kept by
+    // baseline-shift, stop-opacity and opacity.
     void SetLength(std::uint32_t id, double value, std::int32_t unit, bool mark = false);
     double GetLength(std::uint32_t id, std::int32_t& unit) const;
     bool GetLengthMark(std::uint32_t id) const;
     void SetMiterLimit(double value, std::int32_t unit);
 
     void SetFontFamily(const String& family);
-    // Keyword 164 clears the four flags; 314, 344, 386 and 271 each set one.
+    // Keyword none clears the four flags; line-through, overline, underline
+    // and blink each set one.
     void SetTextDecoration(std::uint32_t keyword);
     bool GetTextDecoration(std::uint32_t keyword) const;
-    // Id 91 (overflow) keeps a flag of its own for keyword 305.
+    // Overflow keeps a flag of its own for its keyword inherit.
     bool GetOverflowInherit() const;
 
-    // Fill (69) and stroke (72) paints.
+    // Fill and stroke paints.
     void SetFillColour(std::uint32_t colour, double alpha = 1.0);
     void SetFillURL(const String* text);
     void SetFillKeyword(std::uint32_t keyword);
@@ -210,16 +216,16 @@ class StyleProperties : public BaseStyleProperties {
     std::uint8_t FillKind() const;
     std::uint8_t StrokeKind() const;
 
-    // References by URL text (93 clip path, 95 mask, 97 filter, and the URL
-    // form of 100); null or an empty text clears.
+    // References by URL text (clip path, mask, filter, and the URL form of
+    // cursor, the list marker); null or an empty text clears.
     void SetReference(std::uint32_t id, const String* text);
     StyleReference GetReference(std::uint32_t id) const;
-    // The markers (80 start, 81 mid, 82 end), resolved as references are;
+    // The markers (start, mid, end), resolved as references are;
     // null or an empty text clears.
     void SetMarker(std::uint32_t id, const String* text);
     // The document of the marker (null when unset); its element in `element`.
     DocTree* GetMarker(std::uint32_t id, Node*& element) const;
-    // Images (11 background, 58 list): the URL is mapped to a local file
+    // Images (background, list): the URL is mapped to a local file
     // and the image cache asked for its picture at its own size; the record
     // holds one use of what the cache answers (null when the picture cannot
     // be loaded) and gives it back when the image is replaced or cleared
@@ -231,18 +237,18 @@ class StyleProperties : public BaseStyleProperties {
     void ClearDashes();
     void AddDash(double value, std::int32_t unit);
 
-    // The four-number block (98): keyword 330 stores the words and marks
+    // The four-number block (enable-background): keyword new stores the words and marks
     // them given; any other keyword clears the mark.
     void SetEnableBackground(std::uint32_t keyword, const std::int32_t words[4]);
     bool GetEnableBackground(std::int32_t words[4]) const;
 
-    // Stop colour (89) and its inherit mark.
+    // Stop colour and its inherit mark.
     void SetStopColor(std::uint32_t colour, bool mark, double alpha = 1.0);
     // The stop colour is the element's "color", whatever it computes to.
     void SetStopCurrentColour();
     // The alpha of the "color" property's colour.
     void SetColourAlpha(double alpha);
-    // The list marker (100): a keyword stores the marker type and clears
+    // The list marker (the cursor property's slot): a keyword stores the marker type and clears
     // the URL form.
     void SetListMarker(std::uint32_t keyword);
     std::uint32_t GetListMarker() const;

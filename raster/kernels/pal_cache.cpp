@@ -7,7 +7,7 @@
 // distance to any point of the box, and a candidate whose smallest distance
 // to the box exceeds the bound can never win there. Nodes are made on the way
 // down toward a cell asked about; all records live in chunks freed together.
-#include "raster/pal_cache.h"
+#include "kernels/pal_cache.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 // Bits of 1-bit rows: runs set or cleared, whole or through byte masks, and
 // rows copied from one bit offset to another.
-#include "raster/bit_rows.h"
+#include "kernels/bit_rows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include <png.h>
 
 #include "imageload/filter_callbacks.h"
+#include "kernels/palette.h"
 #include "media_fixture.h"
-#include "raster/palette.h"
 
 namespace imageload::testing {
 namespace {

@@ -1,12 +1,9 @@
-// Markup through the whole import: markup inside internal entities read as
-// content, element names read in the namespaces in scope (prefixed SVG
-// elements drawn and referred to, other namespaces' elements and their
-// characters left out), and `use` of elements of another document, imported
-// and exported again, render as rsvg-convert draws the documents themselves.
+// `use` of another document's elements through the whole import: the
+// references inside them resolve in their own document, as SVG 1.1 has it.
 //
 // rsvg-convert departs from SVG 1.1 for content of another document that
 // refers further (a gradient of that document, a `use` inside the element):
-// it draws neither. Those cases are the svgimport tests' (other documents).
+// it draws neither, so the imported drawing is read rather than rendered.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,37 +11,6 @@
 #include <string>
 
 #include "tool_renders.h"
-
-namespace {
-
-using namespace tool_renders;
-
-constexpr uint32_t kPixels = 100;
-
-class MarkupFixture : public ::testing::TestWithParam<const char*> {
-  protected:
-    void SetUp() override {
-        if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
-    }
-    media_test::TempFolder folder_;
-};
-
-TEST_P(MarkupFixture, RendersLikeItsDocument) {
-    const std::string name = GetParam();
-    // The document other fixtures' `use` elements name lies beside them.
-    std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/markup/parts_library.svg",
-                               folder_ / "parts_library.svg");
-    RoundTrip trip;
-    ASSERT_TRUE(RoundTripFixture(folder_, "markup", name, kPixels, &trip));
-    EXPECT_GT(Inked(trip.original), 0.02);
-    EXPECT_LE(Differing(trip.original, trip.imported), 0.01) << trip.output;
-}
-
-INSTANTIATE_TEST_SUITE_P(Documents, MarkupFixture,
-                         ::testing::Values("entity_shapes", "entity_mixed", "ns_prefixed", "ns_text", "use_other"),
-                         [](const auto& info) { return std::string(info.param); });
-
-}  // namespace
 
 namespace {
 
@@ -70,9 +36,11 @@ TEST(OtherDocuments, ReferencesInsideResolveInTheirDocument) {
     {
         std::ofstream(folder / "sub/loop.svg")
             << "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'>"
-               "<g id='back'><rect width='1' height='1' fill='red'/><use xlink:href='../drawing.svg#there'/></g></svg>";
+               "<g id='back'><rect width='1' height='1' fill='red'/><use "
+               "xlink:href='../drawing.svg#there'/></g></svg>";
         std::ofstream(folder / "drawing.svg")
-            << "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
+            << "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+               "width='100' "
                "height='100'><linearGradient id='shade'><stop offset='0' stop-color='red'/></linearGradient>"
                "<use xlink:href='parts_library.svg#shaded'/><use xlink:href='parts_library.svg#pair' y='50'/>"
                "<use xlink:href='parts_library.svg'/><use xlink:href='none.svg#wheel'/>"

@@ -6,9 +6,9 @@
 
 #include "imageload/filter_image_reader.h"
 #include "imageload/image_handler.h"
+#include "kernels/palette.h"
 #include "placeholders.h"
 #include "raster/blit_entry.h"
-#include "raster/palette.h"
 #include "raster/raster_state.h"
 
 namespace imageload {

@@ -1,11 +1,11 @@
 // Palette records: creation with the standard kinds' entries, the cache they
 // may carry, and the standard palette's index of a colour.
-#include "raster/palette.h"
+#include "kernels/palette.h"
 
 #include <algorithm>
 #include <new>
 
-#include "raster/pal_cache.h"
+#include "kernels/pal_cache.h"
 
 namespace raster {
 namespace {

@@ -15,9 +15,9 @@
 
 #include "imageload/filter_callbacks.h"
 #include "imageload/image_handler.h"
+#include "kernels/palette.h"
 #include "platform/libraries.h"
 #include "platform/messages.h"
-#include "raster/palette.h"
 
 namespace imageload {
 namespace {

@@ -1,0 +1,342 @@
+// The import's fixture documents (tests/data/import_fixtures/, a folder of
+// them per subject), each imported by `svgfilter import`, exported again by
+// `svgfilter export` and rendered by rsvg-convert beside the document it
+// came from (or beside a spelled-out form of it, where rsvg-convert departs
+// from SVG 1.1): the two renderings differ in no more than the row's share
+// of pixels. What the import leaves out still imports cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "tool_renders.h"
+
+namespace {
+
+using namespace tool_renders;
+
+// How the documents of one folder are rendered and compared.
+struct Folder {
+    const char* name;   // under import_fixtures/; "" for the documents at its top
+    const char* label;  // in the test's name
+    uint32_t pixels;    // rendered this many pixels square
+    // The share of the reference rendering that must be inked, so that an
+    // empty rendering cannot pass.
+    double inked;
+    // Writes what the folder's documents name beside them.
+    void (*prepare)(const media_test::TempFolder&);
+};
+
+void NothingBeside(const media_test::TempFolder&) {}
+
+// Linked images: a square picture and a wide one.
+void PicturesBeside(const media_test::TempFolder& folder) {
+    media_test::WriteFixture(folder, "picture.png", media_test::Quarters(16, 16),
+                             host::media::ImageFormat::kPng, 24);
+    media_test::WriteFixture(folder, "wide.png", media_test::Quarters(32, 8), host::media::ImageFormat::kPng,
+                             24);
+}
+
+// The document other fixtures' `use` elements name lies beside them.
+void LibraryBeside(const media_test::TempFolder& folder) {
+    std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/markup/parts_library.svg",
+                               folder / "parts_library.svg");
+}
+
+// A channel further apart than this counts the pixel as differing: glyph
+// and shape edges a sub-pixel apart differ by less, a 30 % tint of a
+// colour over white by more.
+constexpr int kThreshold = 48;
+
+// Documents of one feature each.
+constexpr Folder kFeatures{"", "features", 100, 0.02, PicturesBeside};
+// Style sheets: type, descendant, compound and sibling rules, "!important",
+// inheritance and colour forms, "inherit" and the media a sheet names.
+constexpr Folder kCss{"css", "css", 100, 0.02, NothingBeside};
+// Content placed, sized, clipped and tiled through units, viewports, clip
+// paths, gradients and patterns.
+constexpr Folder kGeometry{"geometry", "geometry", 100, 0.02, NothingBeside};
+// One paint feature each: what is shown and hidden, opacities, dashes, fill
+// rules, stop opacities, paint on text, paint fallbacks, `use` inheritance,
+// gradient and pattern strokes.
+constexpr Folder kPaint{"paint", "paint", 100, 0.02, NothingBeside};
+// Pictures and paints under transforms and boxes (turned and mirrored
+// images, box-unit clips of groups and texts, strokes of no box, fine
+// dashes, pattern phase and seams, mask gradients whose stops change both colour and
+// opacity, far radial foci, a root of no size), exported at the finest
+// precision with PNG pictures (kExact), so that the export's rounding stays
+// out of the comparison.
+constexpr Folder kPictures{"pictures", "pictures", 100, 0.02, NothingBeside};
+// Markup: markup inside internal entities read as content, element names
+// read in the namespaces in scope (prefixed SVG elements drawn and referred
+// to, other namespaces' elements and their characters left out), and `use`
+// of elements of another document.
+//
+// rsvg-convert departs from SVG 1.1 for content of another document that
+// refers further (a gradient of that document, a `use` inside the element):
+// it draws neither. Those cases are the svgimport tests' (other documents)
+// and other_documents_test.cpp's.
+constexpr Folder kMarkup{"markup", "markup", 100, 0.02, LibraryBeside};
+// Texts: characters in every encoding a document declares, spaces,
+// placement of runs and anchors, fonts and their weights, shaped and
+// right-to-left runs, hidden spans, texts in clip paths, rendered by
+// rsvg-convert with the same fonts installed.
+constexpr Folder kText{"text", "text", 200, 0.01, NothingBeside};
+
+constexpr char kDefaults[] = "";
+constexpr char kExact[] = "--precision 25400 --png";
+
+struct FixtureRow {
+    const Folder* folder;
+    const char* name;
+    double tolerance;  // share of pixels that may differ
+    const char* exportFlags;
+    // Why the tolerance exceeds 1 % or the threshold kThreshold; "" where
+    // neither does.
+    const char* note;
+    // A document of the same folder whose rendering the round trip is
+    // compared with instead of the fixture's own; nullptr for none.
+    const char* against = nullptr;
+    int threshold = kThreshold;
+};
+
+void PrintTo(const FixtureRow& row, std::ostream* out) {
+    *out << row.folder->label << "/" << row.name;
+}
+
+// rsvg-convert places a list's first value only, draws no textPath, adds
+// no word-spacing and no letter-spacing between spans: a document of
+// per-character lists, of text on straight paths or of spacing across
+// spans is compared with its spelled-out form (each positioned character a
+// span or text of its own, each line of text turned onto its path, each
+// spacing a dx). Nor does it turn characters by a rotate list or order the
+// right-to-left spans of a text as one stretch (SVG 1.1 orders a chunk's
+// characters as a whole): the reader's own tests hold those cases.
+//
+// Nor does it follow SVG 1.1 for two pictures: it draws a radial gradient
+// whose focus lies outside its circle as a cone, where SVG 1.1 moves the
+// focus onto the circle; and it sizes a root without width, height and
+// view box to what it draws, where the user space's origin stays the
+// page's corner (the spelled-out root gives that page).
+const FixtureRow kRows[] = {
+    {&kFeatures, "rect", 0.01, kDefaults, ""},
+    {&kFeatures, "rounded_rect", 0.01, kDefaults, ""},
+    {&kFeatures, "circle_ellipse", 0.01, kDefaults, ""},
+    {&kFeatures, "line_polyline_polygon", 0.01, kDefaults, ""},
+    {&kFeatures, "path_curves", 0.01, kDefaults, ""},
+    {&kFeatures, "path_arcs", 0.01, kDefaults, ""},
+    {&kFeatures, "relative_path", 0.01, kDefaults, ""},
+    {&kFeatures, "group_transform", 0.01, kDefaults, ""},
+    {&kFeatures, "nested_groups", 0.01, kDefaults, ""},
+    {&kFeatures, "view_box", 0.01, kDefaults, ""},
+    {&kFeatures, "linear_gradient", 0.01, kDefaults, ""},
+    {&kFeatures, "radial_gradient", 0.01, kDefaults, ""},
+    {&kFeatures, "pattern", 0.01, kDefaults,
+     "the exported tile, in whole units of its own, is not a whole number of pixels at this size: the "
+     "renderer "
+     "resamples it, and the checker's edges soften",
+     nullptr, 100},
+    {&kFeatures, "pattern_checker", 0.01, kDefaults,
+     "the exported tile, in whole units of its own, is not a whole number of pixels at this size: the "
+     "renderer "
+     "resamples it, and the checker's edges soften",
+     nullptr, 100},
+    {&kFeatures, "clip_path", 0.01, kDefaults, ""},
+    {&kFeatures, "mask", 0.01, kDefaults, ""},
+    {&kFeatures, "mask_luminance", 0.01, kDefaults, ""},
+    {&kFeatures, "opacity", 0.01, kDefaults, ""},
+    {&kFeatures, "stroke_styles", 0.01, kDefaults, ""},
+    {&kFeatures, "style_sheet", 0.01, kDefaults, ""},
+    {&kFeatures, "style_attribute", 0.01, kDefaults, ""},
+    {&kFeatures, "inherited_style", 0.01, kDefaults, ""},
+    {&kFeatures, "use", 0.01, kDefaults, ""},
+    {&kFeatures, "link", 0.01, kDefaults, ""},
+    {&kFeatures, "switch", 0.01, kDefaults, ""},
+    {&kFeatures, "image", 0.01, kDefaults, ""},
+    {&kFeatures, "dashes", 0.01, kDefaults, ""},
+    {&kFeatures, "stroke_opacity", 0.01, kDefaults, ""},
+    {&kFeatures, "markers", 0.01, kDefaults, ""},
+    {&kFeatures, "text", 0.02, kDefaults, "the host lays the characters out again with its own fonts"},
+
+    {&kCss, "selectors", 0.01, kDefaults, ""},
+    {&kCss, "entity_child", 0.01, kDefaults, ""},
+    {&kCss, "important", 0.01, kDefaults, ""},
+    {&kCss, "colour_names", 0.01, kDefaults, ""},
+    {&kCss, "colour_forms", 0.01, kDefaults, ""},
+    {&kCss, "current_colour", 0.01, kDefaults, ""},
+    {&kCss, "keywords", 0.01, kDefaults, ""},
+
+    {&kGeometry, "units_inch", 0.01, kDefaults, ""},
+    {&kGeometry, "units_relative", 0.01, kDefaults, ""},
+    {&kGeometry, "units_viewbox", 0.01, kDefaults, ""},
+    {&kGeometry, "units_points", 0.01, kDefaults, ""},
+    {&kGeometry, "no_size", 0.01, kDefaults, ""},
+    {&kGeometry, "ratio_meet", 0.01, kDefaults, ""},
+    {&kGeometry, "ratio_slice", 0.01, kDefaults, ""},
+    {&kGeometry, "ratio_root", 0.01, kDefaults, ""},
+    {&kGeometry, "ratio_root_slice", 0.01, kDefaults, ""},
+    {&kGeometry, "symbol_sprite", 0.01, kDefaults, ""},
+    {&kGeometry, "clip_units", 0.01, kDefaults, ""},
+    {&kGeometry, "clip_shapes", 0.01, kDefaults, ""},
+    {&kGeometry, "root_effects", 0.01, kDefaults, ""},
+    {&kGeometry, "gradient_direction", 0.01, kDefaults, ""},
+    {&kGeometry, "structure", 0.01, kDefaults, ""},
+    {&kGeometry, "gradient_spread", 0.01, kDefaults, ""},
+    {&kGeometry, "radial_ellipse", 0.01, kDefaults, ""},
+    // Circles wider than the shape's box, and reflected rings.
+    {&kGeometry, "radial_reach", 0.05, kDefaults, "the reflected rings' narrow bands soften at this size"},
+    {&kGeometry, "stroke_scaled", 0.01, kDefaults, ""},
+    {&kGeometry, "stroke_uneven", 0.01, kDefaults, ""},
+    {&kGeometry, "pattern_turned", 0.01, kDefaults, ""},
+    // Markers of every kind; the renderer leaves out the one at the end of
+    // a subpath that a move follows (every vertex takes one).
+    {&kGeometry, "markers", 0.01, kDefaults, ""},
+    {&kGeometry, "pattern_units", 0.04, kDefaults,
+     "the export writes the 25-unit tile of the view-boxed pattern in whole units of its own (260 for "
+     "260.4), "
+     "which the renderer resamples: its edges soften"},
+    {&kGeometry, "image_ratio", 0.02, kDefaults,
+     "the export writes pictures as JPEG by default: its ringing at the pictures' colour edges"},
+    // Masks of plain shapes: a picture in a circle, a square with a circle
+    // cut out, uniform levels, a design tool's alpha mask on a group and a
+    // mask that names itself; a group masked by a shape it names, in box
+    // units.
+    {&kGeometry, "mask_shapes", 0.02, kDefaults,
+     "the picture in the circle is written as JPEG by default: its ringing at its colour edges"},
+    {&kGeometry, "mask_design", 0.01, kDefaults, ""},
+    {&kGeometry, "mask_group", 0.01, kDefaults, ""},
+
+    {&kPaint, "visibility", 0.01, kDefaults, ""},
+    {&kPaint, "opacity", 0.01, kDefaults, ""},
+    {&kPaint, "root_opacity", 0.01, kDefaults, ""},
+    {&kPaint, "fill_stroke_opacity", 0.01, kDefaults, ""},
+    {&kPaint, "use_inherits", 0.01, kDefaults, ""},
+    {&kPaint, "dashes", 0.01, kDefaults, ""},
+    {&kPaint, "fill_rule", 0.01, kDefaults, ""},
+    {&kPaint, "stop_opacity", 0.01, kDefaults, ""},
+    {&kPaint, "paint_fallback", 0.01, kDefaults, ""},
+    {&kPaint, "text_paint", 0.03, kDefaults,
+     "the host lays the characters out with its own fonts, a gradient spans the text's estimated box, and "
+     "the pattern's copies, drawn in its phase in the text's own tiles, meet in faint lines"},
+    {&kPaint, "fill_rule_star", 0.01, kDefaults, ""},
+    {&kPaint, "fill_rule_crossing", 0.03, kDefaults,
+     "the gradient's rings, clipped to the crossing pentagram, lose the smoothing of its edges"},
+    {&kPaint, "gradient_strokes", 0.02, kDefaults,
+     "strokes painted with gradients and a pattern arrive as the regions they cover; the pattern's narrow "
+     "bars "
+     "differ at their edges as a pattern fill's do (left out, the strokes differ by 34%)"},
+
+    {&kPictures, "image_transforms", 0.01, kExact, ""},
+    {&kPictures, "image_slice_transforms", 0.01, kExact, ""},
+    {&kPictures, "clip_box_groups", 0.01, kExact, ""},
+    {&kPictures, "stroke_empty_box", 0.01, kExact, ""},
+    {&kPictures, "dashes_fine", 0.01, kExact, ""},
+    {&kPictures, "pattern_phase", 0.01, kExact, ""},
+    {&kPictures, "mask_ramps", 0.01, kExact, ""},
+    {&kPictures, "mask_ramp_boxes", 0.01, kExact, ""},
+    // No light lines where the tiles meet (1.1% when the content was drawn
+    // in copies cut at the phase).
+    {&kPictures, "pattern_seams", 0.001, kExact, ""},
+    {&kPictures, "pattern_seams_text", 0.03, kExact,
+     "A text's box is the host's: the content is drawn in its phase, and the copies' edges still show; "
+     "the host lays the characters out with its own fonts"},
+    {&kPictures, "radial_far_focus", 0.01, kExact, "", "radial_far_focus_spelled_out"},
+    {&kPictures, "no_size_origin", 0.01, kExact, "", "no_size_origin_spelled_out"},
+
+    {&kMarkup, "entity_shapes", 0.01, kDefaults, ""},
+    {&kMarkup, "entity_mixed", 0.01, kDefaults, ""},
+    {&kMarkup, "ns_prefixed", 0.01, kDefaults, ""},
+    {&kMarkup, "ns_text", 0.01, kDefaults, ""},
+    {&kMarkup, "use_other", 0.01, kDefaults, ""},
+
+    {&kText, "utf8_characters", 0.01, kDefaults, ""},
+    {&kText, "windows_1252", 0.01, kDefaults, ""},
+    {&kText, "iso_8859_2", 0.01, kDefaults, ""},
+    {&kText, "windows_1251", 0.01, kDefaults, ""},
+    {&kText, "utf_16", 0.01, kDefaults, ""},
+    {&kText, "xml_space", 0.01, kDefaults, ""},
+    {&kText, "anchors", 0.01, kDefaults, ""},
+    {&kText, "styled_spans", 0.01, kDefaults, ""},
+    {&kText, "fonts", 0.01, kDefaults, ""},
+    {&kText, "data_uri_images", 0.01, kDefaults, ""},
+    {&kText, "font_sizes", 0.01, kDefaults, ""},
+    {&kText, "per_character_spelled_out", 0.01, kDefaults, ""},
+    {&kText, "text_path_spelled_out", 0.01, kDefaults, ""},
+    {&kText, "spacing_and_shifts", 0.01, kDefaults, ""},
+    {&kText, "font_weights", 0.01, kDefaults, ""},
+    {&kText, "display_none_spans", 0.01, kDefaults, ""},
+    {&kText, "shaped_runs", 0.01, kDefaults, ""},
+    {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
+    {&kText, "clip_by_text", 0.01, kDefaults, ""},
+    {&kText, "per_character", 0.01, kDefaults, "", "per_character_spelled_out"},
+    {&kText, "text_path", 0.01, kDefaults, "", "text_path_spelled_out"},
+    {&kText, "spacing_across_spans", 0.01, kDefaults, "", "spacing_across_spans_spelled_out"},
+};
+
+std::string RowName(const FixtureRow& row) {
+    std::string name = std::string(row.folder->label) + "_" + row.name;
+    return row.against != nullptr ? name + "_against_" + row.against : name;
+}
+
+class ImportFixture : public ::testing::TestWithParam<FixtureRow> {
+  protected:
+    void SetUp() override {
+        if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
+    }
+    media_test::TempFolder folder_;
+};
+
+TEST_P(ImportFixture, RendersLikeItsDocument) {
+    const FixtureRow& row = GetParam();
+    const Folder& folder = *row.folder;
+    // A tolerance above 1 %, or a looser threshold, says why.
+    if (row.tolerance > 0.01 || row.threshold > kThreshold) {
+        EXPECT_STRNE(row.note, "") << "a looser comparison without a note";
+    }
+    folder.prepare(folder_);
+    RoundTrip trip;
+    ASSERT_TRUE(RoundTripFixture(folder_, folder.name, row.name, folder.pixels, &trip, row.exportFlags));
+    Image reference = trip.original;
+    if (row.against != nullptr) {
+        std::filesystem::copy_file(
+            std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/" + folder.name + "/" + row.against + ".svg",
+            folder_ / "spelled.svg");
+        reference = Render(folder_, "spelled.svg", folder.pixels);
+    }
+    EXPECT_GT(Inked(reference), folder.inked);
+    // An import that drew nothing must not pass: the reference lies further
+    // from an empty page than the tolerance allows.
+    Image empty = reference;
+    std::fill(empty.rgba.begin(), empty.rgba.end(), 0);
+    EXPECT_GT(Differing(reference, empty, row.threshold), row.tolerance) << "an empty drawing would pass";
+    EXPECT_LE(Differing(reference, trip.imported, row.threshold), row.tolerance) << row.note << "\n"
+                                                                                 << trip.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ImportFixture, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return RowName(info.param); });
+
+// What the import leaves out or cannot tell the host; each still gives a
+// drawing (the README's limits say what it loses).
+class LimitImport : public ::testing::TestWithParam<const char*> {
+  protected:
+    media_test::TempFolder folder_;
+};
+
+TEST_P(LimitImport, ImportsCleanly) {
+    const std::string name = GetParam();
+    std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/" + name + ".svg",
+                               folder_ / (name + ".svg"));
+    kFeatures.prepare(folder_);
+    std::string errors;
+    ASSERT_EQ(Tool(folder_, "import " + name + ".svg " + name + ".json", &errors), 0) << errors;
+    ASSERT_EQ(Tool(folder_, "export " + name + ".json " + name + ".out.svg", &errors), 0) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, LimitImport,
+                         ::testing::Values("filter", "text_anchor", "nested_svg", "image_ratio"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

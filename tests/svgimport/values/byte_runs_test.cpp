@@ -1,7 +1,7 @@
 // The byte runs found eight at a time against their one-byte definitions,
 // and the wide copy built on them against the characters it is made of, at
 // every offset and length around a word's width.
-#include "byte_runs.h"
+#include "svgimport/byte_runs.h"
 
 #include <gtest/gtest.h>
 

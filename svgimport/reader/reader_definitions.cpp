@@ -10,7 +10,7 @@
 
 #include "content_reuse.h"
 #include "reader_detail.h"
-#include "stroke_outline.h"
+#include "svgimport/stroke_outline.h"
 #include "svgimport/path_data.h"
 
 namespace SVG {

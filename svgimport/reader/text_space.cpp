@@ -5,7 +5,7 @@
 #include "markup/attr_element.h"
 #include "markup/doc_tree.h"
 #include "markup/parser/dom/dom_element.h"
-#include "byte_runs.h"
+#include "svgimport/byte_runs.h"
 #include "reader_detail.h"
 
 namespace SVG::detail {

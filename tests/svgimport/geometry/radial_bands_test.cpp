@@ -3,7 +3,7 @@
 // rings over a box.
 #include <gtest/gtest.h>
 
-#include "radial_bands.h"
+#include "svgimport/radial_bands.h"
 
 namespace {
 

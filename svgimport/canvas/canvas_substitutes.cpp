@@ -11,8 +11,8 @@
 
 #include "canvas_detail.h"
 #include "platform/messages.h"
-#include "radial_bands.h"
-#include "stroke_outline.h"
+#include "svgimport/radial_bands.h"
+#include "svgimport/stroke_outline.h"
 #include "svgimport/svg_import_handle.h"
 
 namespace SVG {

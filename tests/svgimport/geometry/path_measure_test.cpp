@@ -1,7 +1,7 @@
 // Paths measured along their length for text set on them: lengths over
 // curves and subpaths, points and directions, and characters placed by
 // their middles.
-#include "path_measure.h"
+#include "svgimport/path_measure.h"
 
 #include <gtest/gtest.h>
 

@@ -23,8 +23,8 @@
 #include <unordered_map>
 
 #include "markup/doc_element.h"
-#include "byte_runs.h"
-#include "path_measure.h"
+#include "svgimport/byte_runs.h"
+#include "svgimport/path_measure.h"
 #include "reader_detail.h"
 #include "text_direction.h"
 #include "text_positions.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "mask_levels.h"
+#include "svgimport/mask_levels.h"
 
 namespace {
 

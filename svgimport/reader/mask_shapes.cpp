@@ -14,7 +14,7 @@
 
 #include "content_reuse.h"
 #include "reader_detail.h"
-#include "stroke_outline.h"
+#include "svgimport/stroke_outline.h"
 #include "svgimport/even_odd.h"
 
 namespace SVG {

@@ -1,6 +1,6 @@
 // Pictures in data: URIs: base64 (wrapped or not, with or without padding)
 // and percent-encoded bytes, their format by signature, and what is refused.
-#include "data_uri.h"
+#include "svgimport/data_uri.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // data: URIs: the header up to the comma, then base64 or percent-encoded
 // bytes, and the picture format their signature shows.
-#include "data_uri.h"
+#include "svgimport/data_uri.h"
 
 #include "svgfilter/import_abi.h"
 

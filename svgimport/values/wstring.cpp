@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "svgimport/values.h"
-#include "byte_runs.h"
+#include "svgimport/byte_runs.h"
 
 namespace SVG {
 namespace {

@@ -5,7 +5,7 @@
 // non-zero rule cuts the hole. Opaque rings go as whole discs, each
 // painted over the one around it: neighbouring rings then leave no seam
 // where their smoothed edges meet.
-#include "radial_bands.h"
+#include "svgimport/radial_bands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "canvas_detail.h"
-#include "data_uri.h"
+#include "svgimport/data_uri.h"
 #include "platform/file_object.h"
 #include "platform/files.h"
 #include "platform/messages.h"

@@ -1,6 +1,6 @@
 // A mask gradient's levels between its stops, sampled where the product of
 // interpolated luminance and alpha bends.
-#include "mask_levels.h"
+#include "svgimport/mask_levels.h"
 
 #include <algorithm>
 #include <cmath>

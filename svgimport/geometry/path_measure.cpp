@@ -2,7 +2,7 @@
 // path (into integer points, here at a fine scale), each cubic curve cut
 // into straight pieces no longer than about a user unit (at most 64 a
 // curve), and the lengths summed along the pieces.
-#include "path_measure.h"
+#include "svgimport/path_measure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "stroke_outline.h"
+#include "svgimport/stroke_outline.h"
 #include "svgimport/objects.h"
 
 namespace {

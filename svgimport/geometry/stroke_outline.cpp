@@ -3,7 +3,7 @@
 // (round), each cap a box or the pen's ellipse. Offsets are taken in the
 // element's user space, where the pen is round, and mapped to host units
 // by the map's linear part; curves are flattened in host units first.
-#include "stroke_outline.h"
+#include "svgimport/stroke_outline.h"
 
 #include <algorithm>
 #include <cmath>

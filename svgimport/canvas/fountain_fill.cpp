@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "canvas_detail.h"
-#include "mask_levels.h"
+#include "svgimport/mask_levels.h"
 
 namespace SVG {
 

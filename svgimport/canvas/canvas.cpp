@@ -13,31 +13,6 @@ namespace SVG {
 
 using detail::TruncateHost;
 
-WTileDrawer::~WTileDrawer() = default;
-WCanvas::~WCanvas() = default;
-
-std::optional<WPictureSize> WCanvas::PictureSize(std::string_view) {
-    return std::nullopt;
-}
-
-double WCanvas::MeasureText(const WText& text) {
-    const WFont* font = text.presentation.font.get();
-    if (font == nullptr || !std::isfinite(font->size.value)) return 0;
-    // Joiners take no room.
-    size_t characters = 0;
-    const uint16_t* wide = text.text.Wide();
-    for (size_t i = 0; wide != nullptr && i < text.text.WideLength(); ++i) characters += wide[i] != 0x200D ? 1 : 0;
-    return std::fabs(font->size.value) * 0.5 * static_cast<double>(characters);
-}
-
-bool WCanvas::AppendTextOutlines(const WText&, WPath&) {
-    return false;
-}
-
-int32_t WCanvas::OnHostCallback(svgf::HostHandle, const WPatternTile*, svgf::HostWord) {
-    return 0;
-}
-
 int32_t SVGF_CALL WCanvasHostCallback(svgf::HostHandle target, uintptr_t tile, uintptr_t value) {
     const auto* record = reinterpret_cast<const WPatternTile*>(tile);
     if (record == nullptr || record->canvas == nullptr) return 0;

@@ -13,7 +13,7 @@
 #include "platform/messages.h"
 #include "svgimport/radial_bands.h"
 #include "svgimport/stroke_outline.h"
-#include "svgimport/svg_import_handle.h"
+#include "svgimport/import_caption.h"
 
 namespace SVG {
 

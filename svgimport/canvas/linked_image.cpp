@@ -13,7 +13,7 @@
 #include "platform/file_object.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "svgimport/svg_import_handle.h"
+#include "svgimport/import_caption.h"
 
 namespace SVG {
 

@@ -1,9 +1,9 @@
 // The geometry of gradients under the map to host units: where a linear
 // ramp ends once its lines of equal colour are mapped.
+#include "svgimport/gradient_geometry.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "reader_detail.h"
 
 namespace SVG::detail {
 

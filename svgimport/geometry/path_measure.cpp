@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "svgimport/path_data.h"
-#include "svgimport/style_source.h"
+#include "svgimport/values.h"
 
 namespace SVG::detail {
 

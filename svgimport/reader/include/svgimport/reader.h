@@ -23,8 +23,9 @@
 #include <vector>
 
 #include "markup/parser/dom/dom_handle.h"
-#include "svgimport/canvas.h"
 #include "svgimport/coordinates.h"
+#include "svgimport/drawing_canvas.h"
+#include "svgimport/even_odd.h"
 #include "svgimport/names.h"
 #include "svgimport/objects.h"
 #include "svgimport/style_source.h"

@@ -39,13 +39,6 @@ struct WStylePaint {
     bool operator==(const WStylePaint&) const = default;
 };
 
-// text-anchor.
-namespace text_anchor {
-inline constexpr int32_t kStart = 0;
-inline constexpr int32_t kMiddle = 1;
-inline constexpr int32_t kEnd = 2;
-}  // namespace text_anchor
-
 // baseline-shift: a keyword, or a length (kLength).
 namespace baseline_shift {
 inline constexpr int32_t kBaseline = 0;

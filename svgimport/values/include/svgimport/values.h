@@ -139,6 +139,13 @@ WStopValue StopValueFromStyle(std::optional<uint32_t> stopColour, std::optional<
 // Rounds half away from zero.
 double RoundHalfAway(double v);
 
+// text-anchor.
+namespace text_anchor {
+inline constexpr int32_t kStart = 0;
+inline constexpr int32_t kMiddle = 1;
+inline constexpr int32_t kEnd = 2;
+}  // namespace text_anchor
+
 }  // namespace SVG
 
 #endif  // SVGIMPORT_VALUES_H

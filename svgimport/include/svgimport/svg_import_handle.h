@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "svgfilter/filter_abi.h"
+#include "svgimport/import_caption.h"
 
 namespace svgf {
-
-// The caption of the error box a failed import shows.
-inline constexpr const char* kImportCaption = "SVG import";
 
 class SvgImportHandle {
   public:

@@ -1,0 +1,813 @@
+// The text builder: a `text` element's characters as host text runs. Each
+// stretch of characters (the text's own, each `tspan`'s, each `tref`'s) is
+// a run in its element's style. The x, y, dx, dy and rotate lists of the
+// text and its spans give values to single characters: a character with a
+// value of its own starts a run of its own there, and the run goes on
+// through the characters that have none, following the run before by its
+// measured advance. A turned character is a run alone, turned about its
+// origin. letter-spacing and word-spacing widen the advance of each
+// character (of each space) they follow, which then ends its run: a host
+// places a run's characters by its own advances. A span's baseline-shift,
+// added to those of the spans around it, lifts its runs off the text's
+// baseline without moving the pen. `text-anchor` moves the runs of each
+// chunk (the runs from one absolute position to the next) back by the
+// chunk's whole advance or half of it, the spacing after its last
+// character left out. The characters of a `textPath` are runs of one
+// character each, set along the path it names.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "markup/doc_element.h"
+#include "svgimport/byte_runs.h"
+#include "svgimport/path_measure.h"
+#include "reader_detail.h"
+#include "text_direction.h"
+#include "text_positions.h"
+#include "text_space.h"
+
+namespace SVG {
+
+using markup::WDOMHandle;
+
+namespace {
+
+// A text node's data is the text of the whole run of text and entity nodes
+// that starts with it, and the sibling steps still land on each of the
+// run's other nodes: how many nodes the run holds (0 for a node of another
+// DOM).
+uint32_t RunLength(const WDOMHandle& text) {
+    uint32_t count = 0;
+    for (const markup::Node* node = text.Get()->GetNode(); node; node = node->NextSibling()) {
+        const markup::DocElement* element = markup::DocElement::Of(node);
+        if (!element || (element->TypeId() != markup::kKindText && element->TypeId() != markup::kKindEntityReference))
+            break;
+        ++count;
+    }
+    return count;
+}
+
+bool IsTextNode(uint16_t type) {
+    return type == markup::kDOMTextNode || type == markup::kDOMCDATASectionNode;
+}
+
+// A whitespace node before markup is character data of a text too.
+bool WhitespaceText(const WDOMHandle& node, std::string& out) {
+    const markup::DocElement* element =
+        node.Get() != nullptr ? markup::DocElement::Of(node.Get()->GetNode()) : nullptr;
+    if (element == nullptr || element->TypeId() != markup::kKindWhitespace) return false;
+    out.assign(element->Text().Text() != nullptr ? element->Text().Text() : "", element->Text().Length());
+    return true;
+}
+
+constexpr uint32_t kNoPath = UINT32_MAX;
+
+// One stretch of characters: the element whose style it takes, the
+// innermost element whose lists give its characters their values and the
+// `textPath` it lies on.
+struct Piece {
+    WDOMHandle element;
+    uint32_t owner = detail::TextPositions::kNone;
+    uint32_t path = kNoPath;
+};
+
+// The character data of an element and its descendants, in order (what a
+// `tref` takes of the element it names).
+void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
+    if (depth > WParser::kMaxDepth) return;
+    for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        const uint16_t type = child.GetNodeType();
+        std::string blank;
+        if (IsTextNode(type)) {
+            out += child.GetData().View();
+            for (uint32_t joined = RunLength(child); joined > 1 && !child.GetNextSibling().IsNull(); --joined)
+                child = child.GetNextSibling();
+        } else if (WhitespaceText(child, blank)) {
+            out += blank;
+        } else if (type == markup::kDOMElementNode) {
+            AppendCharacterData(child, out, depth + 1);
+        }
+    }
+}
+
+// Gathers the text's stretches and the lists of the elements they lie in.
+class PieceCollector {
+  public:
+    PieceCollector(const WParser& reader, std::function<bool(const WDOMHandle&)> shown)
+        : reader_(reader), shown_(std::move(shown)) {}
+
+    void Collect(const WDOMHandle& node, uint32_t owner, int depth) {
+        if (depth > WParser::kMaxDepth) return;
+        const bool preserve = detail::PreservesSpace(node);
+        for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            const uint16_t type = child.GetNodeType();
+            std::string blank;
+            if (IsTextNode(type)) {
+                Add(node, std::string(child.GetData().View()), preserve, owner);
+                // The run's other nodes gave their text already.
+                for (uint32_t joined = RunLength(child); joined > 1 && !child.GetNextSibling().IsNull(); --joined)
+                    child = child.GetNextSibling();
+                continue;
+            }
+            if (WhitespaceText(child, blank)) {
+                Add(node, std::move(blank), preserve, owner);
+                continue;
+            }
+            if (type != markup::kDOMElementNode) continue;
+            // Elements of other namespaces, and their content, are not
+            // rendered.
+            const std::string name = reader_.SvgName(child);
+            const bool placed = name == "tspan" || name == "tref";
+            if (!placed && name != "a" && name != "textPath") continue;  // desc, title and others draw nothing
+            // An element whose display is none is not there: its characters
+            // take no room and no values of the lists around them.
+            if (!shown_(child)) continue;
+            const uint32_t inner = placed ? positions.Open(detail::Attributes(child), owner, pieces.size()) : owner;
+            if (name == "tref") {
+                const detail::Attributes attributes(child);
+                const std::string* href = attributes.Href();
+                const WDOMHandle target = href != nullptr ? reader_.ResolveHref(*href) : WDOMHandle();
+                if (!target.IsNull()) {
+                    std::string data;
+                    AppendCharacterData(target, data, depth + 1);
+                    Add(child, std::move(data), detail::PreservesSpace(child), inner);
+                }
+            } else if (name == "textPath") {
+                // Its characters go along its path, a nested one's along
+                // the nested path.
+                const uint32_t outer = path_;
+                path_ = static_cast<uint32_t>(paths.size());
+                paths.push_back(child);
+                Collect(child, inner, depth + 1);
+                path_ = outer;
+            } else {
+                Collect(child, inner, depth + 1);
+            }
+            if (inner != owner) positions.Close(inner, pieces.size());
+        }
+    }
+
+    std::vector<Piece> pieces;
+    std::vector<detail::SpacedText> stretches;
+    detail::TextPositions positions;
+    std::vector<WDOMHandle> paths;
+
+  private:
+    void Add(const WDOMHandle& element, std::string text, bool preserve, uint32_t owner) {
+        pieces.push_back({element, owner, path_});
+        stretches.push_back({std::move(text), preserve});
+    }
+
+    const WParser& reader_;
+    const std::function<bool(const WDOMHandle&)> shown_;
+    uint32_t path_ = kNoPath;
+};
+
+// A run laid out in the text's user space: bytes of its piece's text.
+struct Run {
+    size_t piece = 0;
+    size_t begin = 0, length = 0;
+    WPoint at;
+    double advance = 0;
+    std::optional<double> rotate;
+    bool onPath = false;  // placed along a path, its advance given
+    bool measured = false;
+    double trail = 0;  // the spacing after its last character, in its advance
+    // Its first letter joins the one before it, its last the one after it
+    // (Arabic letters split apart by spacing or positions).
+    bool joinBefore = false, joinAfter = false;
+};
+
+// The zero-width joiner: a letter split off from the letters it joins
+// keeps its joined form with one on that side.
+constexpr std::string_view kJoiner = "\xE2\x80\x8D";
+
+// A run's characters with a joiner on each side it joins (the text as it
+// is, where it joins neither), kept in `out`.
+std::string_view JoinedText(std::string_view characters, bool before, bool after, std::string& out) {
+    if (!before && !after) return characters;
+    out.assign(before ? kJoiner : std::string_view());
+    out.append(characters).append(after ? kJoiner : std::string_view());
+    return out;
+}
+
+// Mirrors runs [first, last] within the room they take together.
+void Mirror(std::vector<Run>& runs, size_t first, size_t last) {
+    double left = runs[first].at.x, right = left;
+    for (size_t m = first; m <= last; ++m) {
+        left = std::min(left, runs[m].at.x);
+        right = std::max(right, runs[m].at.x + runs[m].advance);
+    }
+    for (size_t m = first; m <= last; ++m) runs[m].at.x = left + right - runs[m].at.x - runs[m].advance;
+}
+
+// Within a chunk, a stretch of runs that read right to left is laid out
+// in visual order, as the Unicode bidirectional algorithm orders a
+// left-to-right text's characters: it begins with a run whose first
+// character with a direction is right-to-left and goes on through the
+// right-to-left runs, the numbers and the runs of no direction between
+// them. The stretch keeps its place and its runs are mirrored in it, the
+// first at its right end; the runs of a number inside it are mirrored
+// back, so that its digits read left to right.
+void PlaceRightToLeft(std::vector<Run>& runs, size_t first, size_t end,
+                      const std::vector<detail::SpacedText>& stretches) {
+    using detail::Direction;
+    const auto direction = [&](const Run& run) {
+        return detail::FirstDirection(std::string_view(stretches[run.piece].text).substr(run.begin, run.length));
+    };
+    for (size_t k = first; k < end;) {
+        if (runs[k].onPath || direction(runs[k]) != Direction::kRightToLeft) {
+            ++k;
+            continue;
+        }
+        size_t last = k;
+        for (size_t next = k + 1; next < end && !runs[next].onPath; ++next) {
+            const Direction d = direction(runs[next]);
+            if (d == Direction::kLeftToRight) break;
+            if (d != Direction::kNeutral) last = next;
+        }
+        Mirror(runs, k, last);
+        for (size_t m = k; m <= last;) {
+            size_t digits = m;
+            while (digits <= last && direction(runs[digits]) == Direction::kNumber) ++digits;
+            if (digits - m > 1) Mirror(runs, m, digits - 1);
+            m = digits > m ? digits : m + 1;
+        }
+        k = last + 1;
+    }
+}
+
+// A piece's characters in its element's style, the font size in user
+// units beside it.
+struct StyledPiece {
+    WText text;
+    double size = 0;
+    double hostSize = 0;
+    // What the placing and the drawing ask of the piece's style after its
+    // record went.
+    int32_t anchor = text_anchor::kStart;
+    bool referenceFill = false;
+    // User units: the spacings and the baseline's shift (up).
+    double letterSpacing = 0;
+    double wordSpacing = 0;
+    double shift = 0;
+    // The room after the character at `at` of the piece's text.
+    double SpacingAfter(const std::string& text, size_t at) const {
+        return letterSpacing + (at < text.size() && text[at] == ' ' ? wordSpacing : 0);
+    }
+    bool Spaced() const { return letterSpacing != 0 || wordSpacing != 0; }
+};
+
+// A spacing in user units; none for normal.
+double SpacingOf(const WCoordinates& coordinates, const WStyleNumber& spacing) {
+    switch (spacing.unit) {
+        case style_unit::kPx:
+            return detail::UserLength(coordinates, {spacing.value, unit::kPx}, kHorizontal);
+        case style_unit::kNumber:
+            return std::isfinite(spacing.value) ? spacing.value : 0;
+        default:
+            return 0;
+    }
+}
+
+// An element's own baseline shift (up, user units) at its font size: sub
+// and super as far as the common renderers move them.
+double OwnShift(const WCoordinates& coordinates, const WComputedStyle& style, double size) {
+    const WStyleNumber& length = style.baselineShiftLength;
+    switch (style.baselineShift) {
+        case baseline_shift::kSub:
+            return -0.2 * size;
+        case baseline_shift::kSuper:
+            return 0.4 * size;
+        case baseline_shift::kLength:
+            if (!std::isfinite(length.value)) return 0;
+            if (length.unit == style_unit::kPercent) return length.value / 100 * size;
+            if (length.unit == style_unit::kPx)
+                return detail::UserLength(coordinates, {length.value, unit::kPx}, kVertical);
+            return length.value;
+        default:
+            return 0;
+    }
+}
+
+// The elements from `node` up to the text element (which is left out),
+// `node` first.
+std::vector<const void*> ElementsBelow(const WDOMHandle& node, const WDOMHandle& text) {
+    std::vector<const void*> chain;
+    // By the tree's nodes: the DOM may hand out another facade for a node.
+    const void* textNode = NodeIdentity(text);
+    for (WDOMHandle at = node;
+         !at.IsNull() && NodeIdentity(at) != textNode && chain.size() <= WParser::kMaxDepth + 1;
+         at = WDOMHandle(at->parentNode())) {
+        chain.push_back(NodeIdentity(at));
+    }
+    return chain;
+}
+
+// Lets go of the styles of the elements above `done` (itself included,
+// the text element left out) that do not hold `next`: the pieces are in
+// document order, so those have no piece left. A text of many spans then
+// holds the records of the spans open at one place, not of all of them.
+void ReleaseFinished(WStyleSource* styles, const WDOMHandle& done, const WDOMHandle& next,
+                     const WDOMHandle& text) {
+    if (styles == nullptr || NodeIdentity(done) == NodeIdentity(next)) return;
+    const std::vector<const void*> finished = ElementsBelow(done, text);
+    const std::vector<const void*> open = ElementsBelow(next, text);
+    // Both chains end in the ancestors they share.
+    size_t shared = 0;
+    while (shared < finished.size() && shared < open.size() &&
+           finished[finished.size() - 1 - shared] == open[open.size() - 1 - shared]) {
+        ++shared;
+    }
+    WDOMHandle at = done;
+    for (size_t k = 0; k + shared < finished.size(); ++k, at = WDOMHandle(at->parentNode()))
+        styles->Release(at);
+}
+
+bool Shifts(const std::optional<WLength>& shift) {
+    return shift && shift->value != 0;
+}
+
+}  // namespace
+
+void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& element, WPresentation& out,
+                           const WBox* box) {
+    ResolveStyle(element, out, box);
+    if (NodeIdentity(element) == NodeIdentity(textElement)) return;
+    out.opacity *= OpacityAround(element, textElement);
+    // Clip paths and masks are not inherited: the text's own hold every run.
+    WComputedStyle style;
+    if (styles_ == nullptr || !styles_->GetStyle(textElement, &style)) return;
+    if (style.clipPath.Empty() && style.mask.Empty()) return;
+    WPresentation outer;
+    ResolveStyle(textElement, outer, box);
+    if (out.clipPath == nullptr) out.clipPath = std::move(outer.clipPath);
+    if (out.mask == nullptr && outer.mask != nullptr) {
+        out.mask = outer.mask;
+        out.opacity *= outer.mask->level;
+    }
+    outer.fill.reset();
+    outer.stroke.reset();
+    outer.font.reset();
+}
+
+bool WParser::SpanShown(const WDOMHandle& span) {
+    // The record asked for goes at once: the drawing asks again for the
+    // spans it draws, holding one open at a time.
+    const detail::StyleRelease release(styles_, span);
+    const bool shown = Displayed(span);
+    ForgetStyle();
+    return shown;
+}
+
+int32_t WParser::DoText(const WDOMHandle& element) {
+    const detail::ElementFrame frame(*this, element);
+    return LayText(element, frame.attributes);
+}
+
+void WParser::AddTextOutlines(const WDOMHandle& element, const detail::Attributes& attributes, WPath& out) {
+    WPath* const outer = textOutlines_;
+    textOutlines_ = &out;
+    LayText(element, attributes);
+    textOutlines_ = outer;
+}
+
+void WParser::OutlineTextRun(const WText& run, WPoint at, double advance, double size) {
+    if (!run.presentation.visible || !run.presentation.displayed) return;
+    if (canvas_ != nullptr && canvas_->AppendTextOutlines(run, *textOutlines_)) return;
+    // Without the host's glyphs, the box they would roughly fill: the
+    // run's advance wide, the size tall above the baseline.
+    const double width = advance > 0 ? advance : size * 0.5;
+    if (!(size > 0) || !std::isfinite(width)) return;
+    const size_t first = textOutlines_->points.size();
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x, at.y - size}), segment::kMove);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x + width, at.y - size}), segment::kLine);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x + width, at.y}), segment::kLine);
+    textOutlines_->AddPoint(HostPointOf(run.matrix, {at.x, at.y}), segment::kLine);
+    textOutlines_->CloseSubpath(first);
+}
+
+// A text's pieces laid out as runs and drawn (or outlined): the steps of
+// LayText, which share the collected pieces, the runs so far and the pen.
+struct WParser::TextLayout {
+    TextLayout(WParser& parser, const WDOMHandle& element, const detail::Attributes& attributes)
+        : parser(parser),
+          element(element),
+          collector(parser, [reader = &parser](const WDOMHandle& span) { return reader->SpanShown(span); }),
+          pieces(collector.pieces) {
+        const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
+        collector.Collect(element, textOwner, 0);
+        collector.positions.Close(textOwner, collector.pieces.size());
+        detail::ArrangeSpaces(collector.stretches);
+        listed = !collector.positions.Empty();
+        styled.resize(pieces.size());
+    }
+
+    // Where each piece's characters start among the text's; false for a
+    // text without characters.
+    bool CountCharacters() {
+        pieceStarts.reserve(pieces.size() + 1);
+        codePoints.resize(pieces.size());
+        // Without lists a piece off a path is one run: its characters are
+        // counted, and only the first one's start is kept.
+        uint64_t characters = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieceStarts.push_back(characters);
+            const std::string& text = collector.stretches[i].text;
+            if (listed || pieces[i].path != kNoPath) {
+                codePoints[i] = detail::CodePointStarts(text);
+                characters += codePoints[i].size();
+                continue;
+            }
+            const size_t count = detail::CountSequenceStarts(text.data(), text.size());
+            if (count == 0) continue;
+            size_t first = 0;
+            while ((static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) ++first;
+            codePoints[i] = {first};
+            characters += count;
+        }
+        pieceStarts.push_back(characters);
+        if (characters == 0) return false;
+        collector.positions.Count(pieceStarts);
+        return true;
+    }
+
+    // The advance of a run in user units, as the host measures it.
+    double MeasureText(size_t i, std::string_view characters) {
+        StyledPiece& piece = styled[i];
+        if (parser.canvas_ == nullptr || !(piece.hostSize > 0) || !std::isfinite(piece.hostSize)) return 0.0;
+        piece.text.text.Assign(characters);
+        const double advance = parser.canvas_->MeasureText(piece.text) * piece.size / piece.hostSize;
+        return std::isfinite(advance) ? advance : 0.0;
+    }
+
+    double Measure(size_t i, size_t begin, size_t length) {
+        return MeasureText(i, std::string_view(collector.stretches[i].text).substr(begin, length));
+    }
+
+    // The last character of a run is the only one spacing may follow.
+    double Trailing(size_t i, size_t begin, size_t length) {
+        const std::string& text = collector.stretches[i].text;
+        size_t last = begin + length;
+        while (last > begin && (static_cast<unsigned char>(text[last - 1]) & 0xC0) == 0x80) --last;
+        return last > begin ? styled[i].SpacingAfter(text, last - 1) : 0.0;
+    }
+
+    void Finish(Run& run) {
+        if (run.onPath || run.measured) return;
+        run.measured = true;
+        run.trail = Trailing(run.piece, run.begin, run.length);
+        const std::string& text = collector.stretches[run.piece].text;
+        const size_t end = run.begin + run.length;
+        const std::string_view own = std::string_view(text).substr(run.begin, run.length);
+        run.joinBefore = run.begin > 0 && detail::JoinAcross(std::string_view(text).substr(0, run.begin), own);
+        run.joinAfter = end < text.size() && detail::JoinAcross(own, std::string_view(text).substr(end));
+        if (run.joinBefore || run.joinAfter) {
+            // Drawn in its joined forms, and measured so.
+            run.advance = MeasureText(run.piece, JoinedText(own, run.joinBefore, run.joinAfter, joined));
+        } else if (run.trail != 0 && end < text.size()) {
+            // Split off by its spacing: the host's kerning with the
+            // character after it still counts.
+            size_t next = end + 1;
+            while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+            run.advance = Measure(run.piece, run.begin, next - run.begin) - Measure(run.piece, end, next - end);
+        } else {
+            run.advance = Measure(run.piece, run.begin, run.length);
+        }
+        run.advance += run.trail;
+        pen.x += run.advance;
+    }
+
+    // The baseline shifts of an element and of the spans around it, up to
+    // the text (which has none of its own), summed; known ones kept by the
+    // element's node (a handle's object may be new each time).
+    double ShiftOf(const WDOMHandle& from, double fromSize) {
+        std::vector<WDOMHandle> chain;
+        double base = 0;
+        for (WDOMHandle at = from;
+             !at.IsNull() && at.Get() != element.Get() && chain.size() <= static_cast<size_t>(kMaxDepth) + 1;
+             at = WDOMHandle(at->parentNode())) {
+            const auto known = shifts.find(NodeIdentity(at));
+            if (known != shifts.end()) {
+                base = known->second;
+                break;
+            }
+            chain.push_back(at);
+        }
+        for (size_t k = chain.size(); k-- > 0;) {
+            const WComputedStyle& computed = parser.StyleOf(chain[k]);
+            double size = fromSize;
+            if (k > 0 && computed.baselineShift != baseline_shift::kBaseline) {
+                WLength length = computed.font && computed.font->size
+                                     ? detail::FontSizeLength(*computed.font->size).value_or(WFont().size)
+                                     : WFont().size;
+                parser.LengthToUser(length, kVertical);
+                size = std::isfinite(length.value) ? std::fabs(length.value) : 0;
+            }
+            base += OwnShift(parser, computed, size);
+            if (!std::isfinite(base)) base = 0;
+            shifts.emplace(NodeIdentity(chain[k]), base);
+        }
+        return base;
+    }
+
+    void Style(size_t i) {
+        StyledPiece& piece = styled[i];
+        parser.StyleTextRun(element, pieces[i].element, piece.text.presentation, nullptr);
+        if (piece.text.presentation.font == nullptr) piece.text.presentation.font = std::make_unique<WFont>();
+        WLength userSize = piece.text.presentation.font->size;
+        parser.LengthToUser(userSize, kVertical);
+        WLength hostSize = piece.text.presentation.font->size;
+        parser.LengthToHost(hostSize, kVertical);
+        piece.size = std::isfinite(userSize.value) ? std::fabs(userSize.value) : 0;
+        piece.hostSize = hostSize.value;
+        piece.text.presentation.font->size = hostSize;
+        piece.text.matrix = parser.Current();
+        const WComputedStyle& computed = parser.StyleOf(pieces[i].element);
+        piece.anchor = computed.textAnchor;
+        piece.referenceFill = computed.fill.kind == WStylePaint::Kind::kReference;
+        piece.letterSpacing = SpacingOf(parser, computed.letterSpacing);
+        piece.wordSpacing = SpacingOf(parser, computed.wordSpacing);
+        piece.shift = ShiftOf(pieces[i].element, piece.size);
+    }
+
+    // The path a textPath names; none when it names no path element.
+    std::optional<detail::PathMeasure> PathOf(const detail::Attributes& attributes) {
+        const std::string* href = attributes.Href();
+        const WDOMHandle target = href != nullptr ? parser.ResolveHref(*href) : WDOMHandle();
+        std::optional<detail::PathMeasure> path;
+        if (!target.IsNull() && parser.KindOf(target) == element::kPath) {
+            const detail::Attributes pathAttributes(target);
+            const std::string* data = pathAttributes.Find(attribute::kD);
+            path.emplace(data != nullptr ? std::string_view(*data) : std::string_view(),
+                         detail::TransformOf(pathAttributes));
+        }
+        return path;
+    }
+
+    // The runs of the pieces from `from` to `to`, one a character, and the
+    // glyphs the path places them by.
+    void PathGlyphs(size_t from, size_t to, std::vector<detail::PathGlyph>& glyphs, std::vector<Run>& placed) {
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) ReleaseFinished(parser.styles_, pieces[i - 1].element, pieces[i].element, element);
+            const std::vector<size_t>& starts = codePoints[i];
+            if (starts.empty()) continue;
+            Style(i);
+            const std::string& text = collector.stretches[i].text;
+            for (size_t c = 0; c < starts.size(); ++c) {
+                const detail::CharacterValues v = collector.positions.At(pieces[i].owner, pieceStarts[i] + c);
+                Run run;
+                run.piece = i;
+                run.begin = starts[c];
+                run.length = (c + 1 < starts.size() ? starts[c + 1] : text.size()) - starts[c];
+                run.onPath = true;
+                run.advance = Measure(i, run.begin, run.length) + styled[i].SpacingAfter(text, run.begin);
+                detail::PathGlyph glyph;
+                glyph.advance = run.advance;
+                if (v.dx) glyph.dx = detail::UserLength(parser, *v.dx, kHorizontal);
+                if (v.dy) glyph.dy = detail::UserLength(parser, *v.dy, kVertical);
+                if (v.rotate && std::isfinite(*v.rotate)) glyph.rotate = *v.rotate;
+                glyph.shift = styled[i].shift;
+                glyphs.push_back(glyph);
+                placed.push_back(run);
+            }
+        }
+    }
+
+    // A textPath's characters, each a run of its own, set along the path
+    // it names; those whose middle falls off the path are not drawn, nor is
+    // anything when it names no path.
+    void AlongPath(const WDOMHandle& textPath, size_t from, size_t to) {
+        const detail::Attributes attributes(textPath);
+        std::optional<detail::PathMeasure> path = PathOf(attributes);
+        std::vector<detail::PathGlyph> glyphs;
+        std::vector<Run> placed;
+        if (path) PathGlyphs(from, to, glyphs, placed);
+        if (placed.empty()) return;
+        double offset = 0;
+        if (const std::string* written = attributes.FindName("startOffset")) {
+            const WLength length = ParseLength(*written);
+            if (length.kind == unit::kPercent) {
+                offset = path->Length() * length.value / 100;
+            } else if (length.kind != unit::kNone && std::isfinite(length.value)) {
+                offset = detail::UserLength(parser, length, kHorizontal);
+            }
+        }
+        const int32_t anchor = styled[placed.front().piece].anchor;
+        const std::vector<detail::PlacedGlyph> where = detail::PlaceAlongPath(*path, offset, anchor, glyphs, &pen);
+        for (size_t k = 0; k < placed.size(); ++k) {
+            if (!where[k].drawn) continue;
+            placed[k].at = where[k].origin;
+            placed[k].rotate = where[k].angle;
+            runs.push_back(placed[k]);
+        }
+    }
+
+    // The pieces of one textPath from `i` on, a chunk of their own; the
+    // index past them.
+    size_t PlacePathPieces(size_t i) {
+        size_t end = i;
+        while (end < pieces.size() && pieces[end].path == pieces[i].path) ++end;
+        if (!runs.empty()) Finish(runs.back());
+        const size_t first = runs.size();
+        AlongPath(collector.paths[pieces[i].path], i, end);
+        // Pieces the path left without a run give their styles back.
+        std::vector<bool> drawn(end - i, false);
+        for (size_t r = first; r < runs.size(); ++r) drawn[runs[r].piece - i] = true;
+        for (size_t k = i; k < end; ++k) {
+            if (styled[k].text.presentation.font == nullptr || drawn[k - i]) continue;
+            styled[k].text.ReleasePresentation();
+            if (parser.styles_ != nullptr && NodeIdentity(pieces[k].element) != NodeIdentity(element))
+                parser.styles_->Release(pieces[k].element);
+        }
+        chunkStarts.push_back(first);
+        // The characters after a path start a chunk of their own.
+        newChunk = true;
+        return end;
+    }
+
+    // The runs of piece `i`: each character with a value of its own, or
+    // after a turn or spacing, opens one.
+    void PlacePiece(size_t i) {
+        Style(i);
+        const std::string& text = collector.stretches[i].text;
+        // A spaced piece is looked at character by character.
+        if (styled[i].Spaced() && !listed) codePoints[i] = detail::CodePointStarts(text);
+        const std::vector<size_t>& starts = codePoints[i];
+        for (size_t c = 0; c < starts.size(); ++c) {
+            const detail::CharacterValues v = collector.positions.At(pieces[i].owner, pieceStarts[i] + c);
+            const bool turned = v.rotate && std::isfinite(*v.rotate) && *v.rotate != 0;
+            const bool afterTurn = !runs.empty() && (runs.back().rotate || runs.back().onPath);
+            // Spacing goes between characters: a combining mark stays on
+            // its letter, an alef on its lam.
+            size_t unused = 0;
+            const bool afterSpacing =
+                c > 0 && styled[i].SpacingAfter(text, starts[c - 1]) != 0 &&
+                !detail::Inseparable(detail::DecodeAt(text, starts[c - 1], &unused),
+                                     detail::DecodeAt(text, starts[c], &unused));
+            const bool opens =
+                c == 0 || v.x || v.y || Shifts(v.dx) || Shifts(v.dy) || turned || afterTurn || afterSpacing;
+            const size_t end = c + 1 < starts.size() ? starts[c + 1] : text.size();
+            if (!opens) {
+                runs.back().length = end - runs.back().begin;
+                continue;
+            }
+            if (!runs.empty()) Finish(runs.back());
+            if (runs.empty() || v.x || v.y || newChunk) chunkStarts.push_back(runs.size());
+            newChunk = false;
+            if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
+            if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
+            if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
+            if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
+            Run run;
+            run.piece = i;
+            run.begin = starts[c];
+            run.length = end - starts[c];
+            run.at = {pen.x, pen.y - styled[i].shift};
+            if (turned) run.rotate = *v.rotate;
+            runs.push_back(run);
+        }
+    }
+
+    // Each piece in its style, each run where its first character's values
+    // and the advances before it put it; false when no run was made.
+    bool PlaceRuns() {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) ReleaseFinished(parser.styles_, pieces[i - 1].element, pieces[i].element, element);
+            if (pieces[i].path != kNoPath) {
+                i = PlacePathPieces(i) - 1;
+                continue;
+            }
+            if (codePoints[i].empty()) continue;
+            PlacePiece(i);
+        }
+        if (!pieces.empty()) ReleaseFinished(parser.styles_, pieces.back().element, element, element);
+        if (runs.empty()) return false;
+        Finish(runs.back());
+        return true;
+    }
+
+    // Each chunk moved back by its anchor's share of its advance.
+    void AnchorChunks() {
+        chunkStarts.push_back(runs.size());
+        for (size_t c = 0; c + 1 < chunkStarts.size(); ++c) {
+            const size_t first = chunkStarts[c];
+            const size_t end = chunkStarts[c + 1];
+            // Characters on a path were anchored along it.
+            if (first >= end || runs[first].onPath) continue;
+            const int32_t anchor = styled[runs[first].piece].anchor;
+            if (anchor == text_anchor::kStart) continue;
+            const Run& last = runs[end - 1];
+            const double advance = last.at.x + last.advance - last.trail - runs[first].at.x;
+            const double shift = anchor == text_anchor::kMiddle ? advance / 2 : advance;
+            for (size_t k = first; k < end; ++k) runs[k].at.x -= shift;
+        }
+    }
+
+    // Right-to-left runs in visual order, each chunk on its own.
+    void OrderRightToLeft() {
+        for (size_t c = 0; c + 1 < chunkStarts.size(); ++c)
+            PlaceRightToLeft(runs, chunkStarts[c], chunkStarts[c + 1], collector.stretches);
+    }
+
+    // A clip path in box units counts on the whole text's box: its
+    // characters' cells, each its advance wide and from the ascent to the
+    // descent of its size (a typical face's 0.93 and 0.24 of it).
+    std::optional<WBox> ClipBox() {
+        std::optional<WBox> textBox;
+        if (parser.ClipsInBoxUnits(element)) {
+            double left = 0, top = 0, right = 0, bottom = 0;
+            for (size_t k = 0; k < runs.size(); ++k) {
+                const double size = styled[runs[k].piece].size;
+                const double x0 = runs[k].at.x, x1 = x0 + std::max(runs[k].advance, 0.0);
+                const double y0 = runs[k].at.y - 0.93 * size, y1 = runs[k].at.y + 0.24 * size;
+                left = k == 0 ? x0 : std::min(left, x0);
+                right = k == 0 ? x1 : std::max(right, x1);
+                top = k == 0 ? y0 : std::min(top, y0);
+                bottom = k == 0 ? y1 : std::max(bottom, y1);
+            }
+            if (!runs.empty()) textBox = WBox{left, top, right - left, bottom - top};
+        }
+        return textBox;
+    }
+
+    // Each run drawn (or outlined while the parser gathers outlines), a
+    // piece's style let go with its last run.
+    void DrawRuns(const std::optional<WBox>& textBox) {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const Run& run = runs[k];
+            StyledPiece& piece = styled[run.piece];
+            const WDOMHandle& runElement = pieces[run.piece].element;
+            WText& out = piece.text;
+            const std::string_view characters =
+                std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length);
+            out.text.Assign(JoinedText(characters, run.joinBefore, run.joinAfter, joined));
+            out.matrix = parser.Current();
+            if (run.rotate) {
+                // The character turns about its origin.
+                const double angle = *run.rotate * std::numbers::pi / 180;
+                const double cs = std::cos(angle), sn = std::sin(angle);
+                out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
+                                    run.at.y - sn * run.at.x - cs * run.at.y);
+            }
+            const WPoint host = parser.Current().Transform(run.at);
+            out.x = host.x;
+            out.y = host.y;
+            if (piece.referenceFill) StyleByBox(run, piece, runElement);
+            if (parser.textOutlines_ != nullptr) {
+                parser.OutlineTextRun(out, run.at, run.advance - run.trail, piece.size);
+            } else if (parser.canvas_ != nullptr) {
+                if (textBox) parser.ClipOnBox(element, out.presentation, *textBox);
+                parser.canvas_->DrawText(out);
+            }
+            // The piece's style goes with its last run.
+            if (k + 1 < runs.size() && runs[k + 1].piece == run.piece) continue;
+            out.ReleasePresentation();
+            ReleaseFinished(parser.styles_, runElement,
+                            k + 1 < runs.size() ? pieces[runs[k + 1].piece].element : element, element);
+        }
+    }
+
+    // Reference paints depend on the box (one in the box's units has none
+    // without it): the run's advance wide, the size tall above the baseline.
+    void StyleByBox(const Run& run, StyledPiece& piece, const WDOMHandle& runElement) {
+        WText& out = piece.text;
+        const WBox box{run.at.x, run.at.y - piece.size, run.advance > 0 ? run.advance : piece.size, piece.size};
+        const WLength hostSize = out.presentation.font->size;
+        parser.StyleTextRun(element, runElement, out.presentation, &box);
+        if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();
+        out.presentation.font->size = hostSize;
+    }
+
+    WParser& parser;
+    const WDOMHandle& element;
+    PieceCollector collector;
+    std::vector<Piece>& pieces;
+    bool listed = false;
+    std::vector<uint64_t> pieceStarts;
+    std::vector<std::vector<size_t>> codePoints;
+    std::vector<StyledPiece> styled;
+    // A joined run's text with its joiners.
+    std::string joined;
+    std::vector<Run> runs;
+    std::vector<size_t> chunkStarts;
+    WPoint pen;
+    std::unordered_map<const void*, double> shifts;
+    bool newChunk = false;
+};
+
+int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& attributes) {
+    detail::DefinitionScope scope(definitions_);
+    TextLayout layout(*this, element, attributes);
+    if (!layout.CountCharacters() || !layout.PlaceRuns()) return 1;
+    layout.AnchorChunks();
+    layout.OrderRightToLeft();
+    layout.DrawRuns(layout.ClipBox());
+    return 1;
+}
+
+}  // namespace SVG

@@ -61,10 +61,11 @@ void ProgressLine::Start(const std::string& input) {
 void ProgressLine::Run() {
     Interruption::BlockInThisThread();
     std::unique_lock<std::mutex> hold(lock_);
-    while (!stopping_) {
+    // Drawn at least once, however soon the work ends: a line that shows
+    // depends on the work's length, not on when this thread got to run.
+    do {
         Draw();
-        wake_.wait_for(hold, std::chrono::milliseconds(100), [this] { return stopping_; });
-    }
+    } while (!wake_.wait_for(hold, std::chrono::milliseconds(100), [this] { return stopping_; }));
 }
 
 void ProgressLine::Draw() {

@@ -378,7 +378,9 @@ TEST_F(ImportCommandLine, ProgressIsDrawnOnATerminalOnly) {
     const struct {
         std::string arguments, label;
     } commands[] = {
-        {"import " + Quote(document) + " " + Quote(json), "svgfilter import " + document + ": reading"},
+        // Reading or already drawing, as far as the import has come when the
+        // line is first drawn.
+        {"import " + Quote(document) + " " + Quote(json), "svgfilter import " + document + ": "},
         {"export " + Quote(json) + " " + Quote(root_ + "/p.svg"), "svgfilter export " + json + ": "},
     };
     for (const auto& command : commands) {

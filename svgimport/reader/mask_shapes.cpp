@@ -235,7 +235,8 @@ void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, dou
         AddShapePiece(child, id, attributes, *piece);
         if (style.evenOdd) OrientForEvenOdd(piece->points, piece->kinds, &evenOdd_);
         const double cover = fill.cover * within;
-        // A text stands as its rough box: too rough to cut a hole with.
+        // A text counts by its glyphs' outlines, but cuts no hole: a black
+        // lettering over a shape is left to the shape.
         out.Add(std::move(piece), fill.level * cover, id == element::kText ? 0 : cover);
     }
     AddMaskStroke(child, id, attributes, style, out, within);

@@ -303,12 +303,13 @@ TEST(OneStep, WrongModelsGiveModelZeroAndKeepTheChannels) {
 }
 
 TEST(OneStep, MulDivRoundsHalvesAwayFromZero) {
-    struct Row {
+    struct Quotient {
         int a, b, c, expected;
     };
-    for (const Row& r :
-         {Row{50, 255, 100, 128}, Row{1, 255, 100, 3}, Row{128, 100, 255, 50}, Row{1, 100, 255, 0},
-          Row{-50, 255, 100, -128}, Row{7, 3, 0, -1}, Row{40000, 40000, 2, 800000000}}) {
+    for (const Quotient& r :
+         {Quotient{50, 255, 100, 128}, Quotient{1, 255, 100, 3}, Quotient{128, 100, 255, 50},
+          Quotient{1, 100, 255, 0}, Quotient{-50, 255, 100, -128}, Quotient{7, 3, 0, -1},
+          Quotient{40000, 40000, 2, 800000000}}) {
         EXPECT_EQ(ClrMulDiv(r.a, r.b, r.c), r.expected) << r.a << "*" << r.b << "/" << r.c;
     }
     // A percentage above 100 saturates instead of wrapping.

@@ -1,23 +1,23 @@
 // RGB <-> HSB: the primaries, the red/green tie, greys, and the round trip
 // over every 8-bit colour.
+#include "colour/hsb.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "colour/hsb.h"
-
 namespace colour {
 namespace {
 
-struct HsbRow {
+struct RgbHsb {
     int r, g, b;
     int hue, saturation, brightness;
 };
 
-class RgbToHsb : public ::testing::TestWithParam<HsbRow> {};
+class RgbToHsb : public ::testing::TestWithParam<RgbHsb> {};
 
 TEST_P(RgbToHsb, GivesTheFixedPointHue) {
-    const HsbRow row = GetParam();
+    const RgbHsb row = GetParam();
     ColorRecord hsb;
     const ColorRecord rgb = ColorRecord::RGB(row.r, row.g, row.b);
     ClrRGBToHSB(&hsb, &rgb);
@@ -29,12 +29,13 @@ TEST_P(RgbToHsb, GivesTheFixedPointHue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, RgbToHsb,
-                         ::testing::Values(HsbRow{255, 0, 0, 0, 255, 255}, HsbRow{0, 255, 0, 120, 255, 255},
-                                           HsbRow{0, 0, 255, 240, 255, 255}, HsbRow{255, 0, 255, 300, 255, 255},
+                         ::testing::Values(RgbHsb{255, 0, 0, 0, 255, 255}, RgbHsb{0, 255, 0, 120, 255, 255},
+                                           RgbHsb{0, 0, 255, 240, 255, 255},
+                                           RgbHsb{255, 0, 255, 300, 255, 255},
                                            // Red and green tie for the maximum: the red rule applies.
-                                           HsbRow{255, 255, 0, 60, 255, 255},
+                                           RgbHsb{255, 255, 0, 60, 255, 255},
                                            // A grey has no saturation and no hue.
-                                           HsbRow{77, 77, 77, 0, 0, 77}, HsbRow{0, 0, 0, 0, 0, 0}));
+                                           RgbHsb{77, 77, 77, 0, 0, 77}, RgbHsb{0, 0, 0, 0, 0, 0}));
 
 TEST(HsbRecords, OtherModelsGiveModelZeroAndKeepTheChannels) {
     ColorRecord out = ColorRecord::RGB(1, 2, 3);

@@ -1,9 +1,9 @@
 // Rings of radial gradients the host's circle cannot show: the gradient's
 // value with and without a focus, the colour under each spread, and the
 // rings over a box.
-#include <gtest/gtest.h>
-
 #include "svgimport/radial_bands.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,18 +39,20 @@ TEST(RadialBands, ValueOfThePoint) {
 
 TEST(RadialBands, ColourUnderEachSpread) {
     const WStopMap stops = BlackToWhite();
-    struct Row {
+    struct GreyAt {
         int spread;
         double t;
         uint8_t grey;
     };
-    for (const Row& row : {Row{0, 0.5, 128}, Row{0, 1.5, 255}, Row{0, -1, 0}, Row{2, 1.25, 64}, Row{1, 1.25, 191},
-                           Row{1, 2.25, 64}}) {
+    for (const GreyAt& row : {GreyAt{0, 0.5, 128}, GreyAt{0, 1.5, 255}, GreyAt{0, -1, 0}, GreyAt{2, 1.25, 64},
+                              GreyAt{1, 1.25, 191}, GreyAt{1, 2.25, 64}}) {
         EXPECT_EQ(StopValueAt(stops, row.spread, row.t).colour.red, row.grey)
             << "spread " << row.spread << " at " << row.t;
     }
     // Equal positions make a hard edge: the later stop holds past it.
-    const WStopMap edge{{0, {{0, 0, 0}, kOpaque}}, {128, {{0, 0, 0}, kOpaque}}, {128, {{255, 0, 0}, 100}},
+    const WStopMap edge{{0, {{0, 0, 0}, kOpaque}},
+                        {128, {{0, 0, 0}, kOpaque}},
+                        {128, {{255, 0, 0}, 100}},
                         {255, {{255, 0, 0}, 100}}};
     EXPECT_EQ(StopValueAt(edge, 0, 0.49).colour.red, 0);
     EXPECT_EQ(StopValueAt(edge, 0, 0.51).colour.red, 255);

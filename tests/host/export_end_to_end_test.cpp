@@ -209,8 +209,8 @@ TEST_F(ExportEndToEnd, SampleExportsWellFormedAndRenders) {
         // A host without fonts cannot lay the sample's text out: the export
         // fails at the first text object and leaves nothing behind.
         EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.message.find("/objects/0: this host has no fonts"), std::string::npos)
-            << result.message;
+        EXPECT_EQ(result.where, "/layers/2/objects/0");  // the sample's first text
+        EXPECT_NE(result.message.find("this host has no fonts"), std::string::npos) << result.message;
         EXPECT_TRUE(Entries(out_).empty());
         EXPECT_TRUE(Entries(temp_).empty());
         GTEST_SKIP() << "this build's host has no fonts";

@@ -324,6 +324,7 @@ TEST_F(ImportCommandLine, ADtdOutsideTheFolderIsToldForADocumentNamedWithoutOne)
 
 // A text longer than the host takes at once goes in pieces it takes.
 TEST_F(ImportCommandLine, ATextLongerThanTheHostTakesGoesInPieces) {
+    if (host::MakeHostFonts() == nullptr) GTEST_SKIP() << "this build's host has no fonts to lay text out with";
     const std::string svg = Write("t.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="300">)svg"
                                            R"svg(<text x="10" y="20" font-size="0.001">)svg" +
                                                std::string((1 << 20) + 10, 'a') + "</text></svg>");

@@ -291,10 +291,16 @@ struct CountedTile {
     int drawn = 0;
 };
 
+// The tile whose drawings are counted; the tiles nested in it are drawn
+// through the same callback with arguments of their own.
+CountedTile* g_counted = nullptr;
+
 int32_t SVGF_CALL CountingTileCallback(svgf::HostHandle target, uintptr_t argument, uintptr_t value) {
-    auto* counted = reinterpret_cast<CountedTile*>(argument);
-    ++counted->drawn;
-    return DrawTileCallback(target, reinterpret_cast<uintptr_t>(&counted->tile), value);
+    if (g_counted != nullptr && argument == reinterpret_cast<uintptr_t>(g_counted)) {
+        ++g_counted->drawn;
+        argument = reinterpret_cast<uintptr_t>(&g_counted->tile);
+    }
+    return DrawTileCallback(target, argument, value);
 }
 
 struct ShapeRow {
@@ -307,6 +313,7 @@ class PatternedShape : public ImportHostTest, public ::testing::WithParamInterfa
 
 TEST_P(PatternedShape, WritesItsNestedTilesInPlace) {
     CountedTile counted{Tile{&calls, 20000, true}};
+    g_counted = &counted;
     AsModule([&] {
         svgf::HostCallbackRecord saved{};
         calls.Exchange(calls.Handle(), svgf::HostCallbackRecord{&CountingTileCallback, {0, 0, 0, 0}}, &saved);
@@ -318,6 +325,7 @@ TEST_P(PatternedShape, WritesItsNestedTilesInPlace) {
         GetParam().draw(calls, patterned);
         calls.Exchange(calls.Handle(), saved, &saved);
     });
+    g_counted = nullptr;
     EXPECT_TRUE(import.Balance().Balanced());
     EXPECT_EQ(counted.drawn, 2);  // the fill's and the transparency's
     const host::Drawing drawing = ReadBack();

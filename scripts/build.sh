@@ -19,4 +19,13 @@ esac
 cmake -S "$root" -B "$root/build/$flavour" -G Ninja "${extra[@]}" >/dev/null
 shift || true
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$root/build/$flavour" -j "${JOBS:-$(nproc)}" "${targets[@]}"
+jobs=${JOBS:-$(nproc)}
+if ! cmake --build "$root/build/$flavour" -j "$jobs" "${targets[@]}"; then
+  # A compiler killed from outside (memory, a full disk) says nothing of its
+  # own: tell what the machine had, then go on one step at a time, so that a
+  # step that fails again shows its own error.
+  echo "build.sh: the $flavour build failed; memory and disk:" >&2
+  free -m >&2 || true
+  df -h "$root/build" /tmp >&2 || true
+  cmake --build "$root/build/$flavour" -j 1 "${targets[@]}"
+fi

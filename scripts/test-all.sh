@@ -14,6 +14,10 @@ for flavour in normal asan i386; do
   ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 600 || status=1
   # A test skipped for want of a tool, font or locale did not pass.
   "$root/scripts/check-skips.sh" "$flavour" || status=1
+  # A machine used once (CI) need not keep a finished lane's objects.
+  if [ -n "${FREE_FINISHED_LANES:-}" ]; then
+    find "$root/build/$flavour" -name '*.o' -delete
+  fi
 done
 echo "=== fuzz lane"
 "$root/scripts/fuzz-all.sh" || status=1

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "tool_command_line.h"
 
@@ -27,6 +28,15 @@ class Interrupt : public ToolCommandLine {
         ASSERT_EQ(::mkdir(out_.c_str(), 0755), 0);
     }
 
+    // A check that fails midway leaves no tool running on after the test.
+    void TearDown() override {
+        for (const pid_t child : running_) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        ToolCommandLine::TearDown();
+    }
+
     // Starts `svgfilter ARGUMENTS` (its output and errors into files); its id.
     pid_t Start(const std::string& arguments) {
         const std::string command = "exec env TMPDIR=" + Quote(temp_) + " " + SVGFILTER_TOOL_LAUNCHER +
@@ -37,6 +47,7 @@ class Interrupt : public ToolCommandLine {
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        if (child > 0) running_.push_back(child);
         return child;
     }
 
@@ -101,13 +112,15 @@ class Interrupt : public ToolCommandLine {
     }
 
     // The exit status, or -1 for a process that did not exit by itself.
-    static int Wait(pid_t child) {
+    int Wait(pid_t child) {
         int status = 0;
         if (::waitpid(child, &status, 0) != child) return -2;
+        running_.erase(std::remove(running_.begin(), running_.end(), child), running_.end());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::string out_;
+    std::vector<pid_t> running_;
 };
 
 // Rectangles enough for the export to run some seconds (the objects' JSON).

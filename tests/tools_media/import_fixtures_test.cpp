@@ -167,6 +167,7 @@ const FixtureRow kRows[] = {
     {&kCss, "colour_forms", 0.01, kDefaults, ""},
     {&kCss, "current_colour", 0.01, kDefaults, ""},
     {&kCss, "keywords", 0.01, kDefaults, ""},
+    {&kCss, "em_own_size", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

@@ -1,6 +1,8 @@
 // The selector reader: a rule's prelude text into steps and conditions,
 // with its specificity, normalised text and index key.
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "markup/style/css_selector_match.h"
 
@@ -180,6 +182,23 @@ bool ReadAttribute(Reader& r, SelectorCondition& out) {
     return true;
 }
 
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Whether CSS 2.1 and Selectors level 3 know the pseudo-class or
+// pseudo-element, written with arguments or without as it is defined: a
+// selector naming another is invalid, and so is the whole rule it is in.
+bool KnownPseudo(std::string_view folded, bool element, bool function) {
+    if (IsOneOf(folded, {"first-line", "first-letter", "before", "after"})) return !function;
+    if (element) return false;
+    if (function) return IsOneOf(folded, {"lang", "not", "nth-child", "nth-last-child", "nth-of-type",
+                                          "nth-last-of-type"});
+    return IsOneOf(folded, {"first-child", "link", "visited", "hover", "active", "focus", "root", "last-child",
+                            "first-of-type", "last-of-type", "only-child", "only-of-type", "empty", "target",
+                            "enabled", "disabled", "checked"});
+}
+
 bool ReadPseudo(Reader& r, SelectorStep& step, Counts& counts) {
     r.Skip();  // ":"
     const bool element = r.Peek() == ':';
@@ -187,10 +206,12 @@ bool ReadPseudo(Reader& r, SelectorStep& step, Counts& counts) {
     std::string name;
     if (!r.Identifier(name)) return false;
     const std::string folded = FoldedName(name);
-    if (r.Peek() == '(') {
+    const bool function = r.Peek() == '(';
+    if (function) {
         r.Skip();
         if (!r.SkipArguments()) return false;
     }
+    if (!KnownPseudo(folded, element, function)) return false;
     // The old single-colon pseudo-elements count as elements too.
     const bool isElement = element || folded == "first-line" || folded == "first-letter" || folded == "before" ||
                            folded == "after";

@@ -168,6 +168,7 @@ const FixtureRow kRows[] = {
     {&kCss, "current_colour", 0.01, kDefaults, ""},
     {&kCss, "keywords", 0.01, kDefaults, ""},
     {&kCss, "em_own_size", 0.01, kDefaults, ""},
+    {&kCss, "selector_groups", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

@@ -438,6 +438,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Precedence{"rect{fill:#000002} rect{fill:nonsense}", "", "colour 020000"},
                       Precedence{"rect{fill:#000002} rect{fill:#12}", "", "colour 020000"},
                       Precedence{"rect{fill:#000002} rect:hover{fill:#000005}", "", "colour 020000"},
+                      // A group with one invalid selector is dropped whole;
+                      // one whose other selector never matches is not.
+                      Precedence{"rect{fill:#000002} rect, rect::nosuch{fill:#000005}", "", "colour 020000"},
+                      Precedence{"rect{fill:#000002} rect, rect:nosuch{fill:#000005}", "", "colour 020000"},
+                      Precedence{"rect{fill:#000002} rect, rect:hover{fill:#000005}", "", "colour 050000"},
                       Precedence{"rect{fill:#000002} nosuchelement{fill:#000005}", "", "colour 020000"}));
 
 // "inherit" takes the parent's value of any property, inherited or not,

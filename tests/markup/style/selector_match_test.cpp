@@ -121,6 +121,11 @@ const Case kCases[] = {
         // Not selectors at all.
         Case{"", "invalid"}, Case{"rect..a", "invalid"}, Case{"g >", "invalid"}, Case{"> g", "invalid"},
         Case{"[lang", "invalid"}, Case{"[lang=]", "invalid"}, Case{"#", "invalid"}, Case{"rect&", "invalid"},
+        // Pseudo-classes and pseudo-elements of no level of CSS, or written
+        // with arguments they take none of (or without those they need).
+        Case{"rect::nosuch", "invalid"}, Case{"rect:nosuch", "invalid"}, Case{"rect::hover", "invalid"},
+        Case{"rect:hover()", "invalid"}, Case{"rect:lang", "invalid"}, Case{"rect:before(1)", "invalid"},
+        Case{"rect:lang(en)", ""}, Case{"rect:nth-child(2n+1)", ""}, Case{"rect::after", ""},
         // Selectors the sheet files under a key an ancestor needs.
         Case{"#g rect", "r1 r2"}, Case{"#s > #g > .dot", "r1 r2"}, Case{".labels :first-child", "t1"},
         Case{"svg .labels > rect.big", "r2"}, Case{"#h text", "t2"}, Case{"g.labels + g text", "t2"},

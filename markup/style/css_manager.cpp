@@ -163,7 +163,10 @@ namespace {
 class TreeElements : public SelectorElements {
   public:
     TreeElements(const CSSManager& manager, const DictionaryBase* dictionary)
-        : manager_(manager), dictionary_(dictionary) {}
+        : manager_(manager), dictionary_(dictionary) {
+        const auto* markupDictionary = dynamic_cast<const markup::Dictionary*>(dictionary);
+        keepCase_ = markupDictionary != nullptr && markupDictionary->CaseSensitive();
+    }
 
     Handle Parent(Handle handle) const override {
         for (const Node* at = Of(handle)->Parent(); at; at = at->Parent()) {
@@ -180,15 +183,16 @@ class TreeElements : public SelectorElements {
         return nullptr;
     }
     std::string_view Name(Handle handle) const override { return manager_.TypeName(Of(handle)->TypeId()); }
+    bool NamesKeepCase() const override { return keepCase_; }
     bool Attribute(Handle handle, std::string_view name, std::string& value) const override {
-        if (SameName(name, "class")) return Classes(handle, value);
-        if (SameName(name, "id")) return Id(handle, value);
+        if (SameName(name, "class", keepCase_)) return Classes(handle, value);
+        if (SameName(name, "id", keepCase_)) return Id(handle, value);
         const markup::AttributeList& all = Of(handle)->Attributes();
         for (std::uint32_t i = 0; i < all.Count(); ++i) {
             const markup::Attribute* attribute = all.At(i);
             if (!attribute) continue;
             const String written = attribute->GetName(dictionary_);
-            if (!SameName(std::string_view(written.Text(), written.Length()), name)) continue;
+            if (!SameName(std::string_view(written.Text(), written.Length()), name, keepCase_)) continue;
             value.assign(attribute->value.Text(), attribute->value.Length());
             return true;
         }
@@ -216,6 +220,7 @@ class TreeElements : public SelectorElements {
     static const AttrElement* Of(Handle handle) { return static_cast<const AttrElement*>(handle); }
     const CSSManager& manager_;
     const DictionaryBase* dictionary_;
+    bool keepCase_ = false;
 };
 
 }  // namespace

@@ -245,8 +245,9 @@ bool ReadStep(Reader& r, SelectorStep& step, Counts& counts) {
                 return false;
             }
         }
+        // The name as written: whether its case counts is the document's.
         if (!universal) {
-            step.conditions.push_back({SelectorTest::kType, FoldedName(name), {}});
+            step.conditions.push_back({SelectorTest::kType, name, {}});
             ++counts.types;
         }
         any = true;
@@ -335,12 +336,13 @@ void Finish(ParsedSelector& out, const Counts& counts) {
     out.key.clear();
     const SelectorStep& last = out.steps.back();
     const SelectorCondition* found[3] = {nullptr, nullptr, nullptr};
-    // "[id=x]" and "[class~=x]" select what "#x" and ".x" do.
+    // "[id=x]" and "[class~=x]" select what "#x" and ".x" do ("[ID=x]" only
+    // where names compare without case: it goes by the matcher).
     for (const SelectorCondition& c : last.conditions) {
         const bool id = c.test == SelectorTest::kId ||
-                        (c.test == SelectorTest::kAttrEquals && SameName(c.name, "id") && !c.value.empty());
+                        (c.test == SelectorTest::kAttrEquals && c.name == "id" && !c.value.empty());
         const bool word = c.test == SelectorTest::kClass ||
-                          (c.test == SelectorTest::kAttrIncludes && SameName(c.name, "class") && !c.value.empty() &&
+                          (c.test == SelectorTest::kAttrIncludes && c.name == "class" && !c.value.empty() &&
                            c.value.find_first_of(" \t\n\r\f") == std::string::npos);
         if (id && !found[0]) found[0] = &c;
         if (word && !found[1]) found[1] = &c;
@@ -350,8 +352,9 @@ void Finish(ParsedSelector& out, const Counts& counts) {
     for (int i = 0; i < 3; ++i) {
         if (found[i]) {
             out.keyKind = kKinds[i];
-            out.key = found[i]->test == SelectorTest::kId || found[i]->test == SelectorTest::kClass ||
-                              found[i]->test == SelectorTest::kType
+            // Types are filed folded: the matcher compares their case.
+            out.key = found[i]->test == SelectorTest::kType ? FoldedName(found[i]->name)
+                      : found[i]->test == SelectorTest::kId || found[i]->test == SelectorTest::kClass
                           ? found[i]->name
                           : found[i]->value;
             break;

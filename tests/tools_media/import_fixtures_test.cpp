@@ -169,6 +169,7 @@ const FixtureRow kRows[] = {
     {&kCss, "keywords", 0.01, kDefaults, ""},
     {&kCss, "em_own_size", 0.01, kDefaults, ""},
     {&kCss, "selector_groups", 0.01, kDefaults, ""},
+    {&kCss, "name_case", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

@@ -170,6 +170,7 @@ const FixtureRow kRows[] = {
     {&kCss, "em_own_size", 0.01, kDefaults, ""},
     {&kCss, "selector_groups", 0.01, kDefaults, ""},
     {&kCss, "name_case", 0.01, kDefaults, ""},
+    {&kCss, "malformed_declarations", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

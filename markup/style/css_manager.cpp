@@ -108,17 +108,33 @@ const Attribute* CSSManager::FindTypeAttribute(const AttrElement& element, std::
     return id < 0 ? nullptr : element.FindAttribute(static_cast<std::uint32_t>(id), false);
 }
 
+namespace {
+
+// Whether a style element's type names CSS: "text/css", in any case, with
+// or without parameters ("; charset=utf-8"); an empty one stands for it.
+bool NamesCss(std::string_view type) {
+    type = type.substr(0, type.find(';'));
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (!type.empty() && blank(type.front())) type.remove_prefix(1);
+    while (!type.empty() && blank(type.back())) type.remove_suffix(1);
+    return type.empty() || SameName(type, "text/css");
+}
+
+}  // namespace
+
 void CSSManager::CollectStyleElements() {
     if (!styleElement_) return;
     // A style element for other media (media="print") has no rules for
-    // the screen.
+    // the screen, nor one in another style language than CSS.
     if (const AttrElement* element = AsAttrElement(styleElement_)) {
-        const Attribute* media =
-            FindAttributeByName(document_ ? document_->Dictionary() : nullptr, *element, "media");
+        const DictionaryBase* dictionary = document_ ? document_->Dictionary() : nullptr;
+        const Attribute* media = FindAttributeByName(dictionary, *element, "media");
         if (media && media->value.Length() &&
             !detail::MediaListApplies(std::string_view(media->value.Text(), media->value.Length()))) {
             return;
         }
+        const Attribute* type = FindAttributeByName(dictionary, *element, "type");
+        if (type && !NamesCss(std::string_view(type->value.Text(), type->value.Length()))) return;
     }
     // The element's text pieces are one sheet: an entity reference
     // ("&gt;" for a child combinator) splits the text into nodes, and

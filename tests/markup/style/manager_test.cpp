@@ -308,6 +308,23 @@ TEST(CSSManager, StyleElementsForOtherMediaAddNothing) {
     EXPECT_EQ(manager.texts, (std::vector<std::string>{"b{}@0", "c{}@0", "e{}@0"}));
 }
 
+// A style element in another style language than CSS gives the sheet
+// nothing; its type is compared without case and parameters, and an empty
+// one stands for CSS.
+TEST(CSSManager, StyleElementsOfOtherLanguagesAddNothing) {
+    ParsedSvg parsed(
+        "<svg><style type=\"text/foo\">a{}</style><style type=\"text/css\">b{}</style>"
+        "<style type=\" TEXT/CSS ; charset=utf-8\">c{}</style><style type=\"\">d{}</style>"
+        "<style type=\"text/cssx\">e{}</style></svg>");
+    const auto& dictionary = parsed.dictionary;
+    RecordingManager& manager = parsed.manager;
+    markup::DocTree& tree = parsed.tree;
+    std::uint32_t style = 0;
+    ASSERT_EQ(dictionary->ElementIdByName("style", style), markup::kDict_Ok);
+    FeedLikeDocumentHandlers(tree, manager, [](Node*) { return markup::String(); }, style);
+    EXPECT_EQ(manager.texts, (std::vector<std::string>{"b{}@0", "c{}@0", "d{}@0"}));
+}
+
 TEST_F(ManagerTest, ADocumentWithoutStyleElementsLeavesTheSheetEmpty) {
     tree.AppendChild(E(kSvg, {E(kRect), E(kG)}));
     FeedLikeDocumentHandlers(tree, manager, [](Node*) { return markup::String(); });

@@ -59,7 +59,8 @@ class Applier {
         // 4.3.2), and its own relative sizes count from the parent's.
         for (const CSSAppliedDeclaration& declaration : list_) {
             const CSSAppliedValue& value = *declaration.value;
-            if (value.type != CSSAppliedValue::kNoAttribute && value.propertyId == kPropFontSize) Take(value, false);
+            if (value.type != CSSAppliedValue::kNoAttribute && value.propertyId == kPropFontSize)
+                Take(value, false);
         }
         const void* previous = nullptr;
         for (index_ = 0; index_ < list_.size(); ++index_) {

@@ -39,7 +39,8 @@ namespace {
 // over blanks.
 bool StrayBetween(CSSTokenSource& cursor, std::uint32_t from, std::uint32_t to) {
     for (std::uint32_t i = from; i < to; ++i) {
-        const CSSToken* token = cursor.List() ? static_cast<const CSSToken*>(cursor.List()->ItemAt(i)) : nullptr;
+        const CSSToken* token =
+            cursor.List() ? static_cast<const CSSToken*>(cursor.List()->ItemAt(i)) : nullptr;
         if (token && !token->Consumed() && token->Type() == kCSSOther) return true;
     }
     return false;

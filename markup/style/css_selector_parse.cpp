@@ -192,11 +192,12 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 bool KnownPseudo(std::string_view folded, bool element, bool function) {
     if (IsOneOf(folded, {"first-line", "first-letter", "before", "after"})) return !function;
     if (element) return false;
-    if (function) return IsOneOf(folded, {"lang", "not", "nth-child", "nth-last-child", "nth-of-type",
-                                          "nth-last-of-type"});
-    return IsOneOf(folded, {"first-child", "link", "visited", "hover", "active", "focus", "root", "last-child",
-                            "first-of-type", "last-of-type", "only-child", "only-of-type", "empty", "target",
-                            "enabled", "disabled", "checked"});
+    if (function)
+        return IsOneOf(folded,
+                       {"lang", "not", "nth-child", "nth-last-child", "nth-of-type", "nth-last-of-type"});
+    return IsOneOf(folded, {"first-child", "link", "visited", "hover", "active", "focus", "root",
+                            "last-child", "first-of-type", "last-of-type", "only-child", "only-of-type",
+                            "empty", "target", "enabled", "disabled", "checked"});
 }
 
 bool ReadPseudo(Reader& r, SelectorStep& step, Counts& counts) {

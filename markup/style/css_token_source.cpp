@@ -111,10 +111,14 @@ namespace {
 // +1 for a token that opens a pair, -1 for one that closes it, else 0.
 int PairStep(const CSSToken& token) {
     switch (token.Type()) {
-        case kCSSBlockOpen: return 1;
-        case kCSSBlockClose: return -1;
-        case kCSSOther: break;
-        default: return 0;
+        case kCSSBlockOpen:
+            return 1;
+        case kCSSBlockClose:
+            return -1;
+        case kCSSOther:
+            break;
+        default:
+            return 0;
     }
     const String& text = token.Text();
     if (text.Length() != 1) return 0;

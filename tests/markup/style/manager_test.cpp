@@ -297,16 +297,18 @@ std::vector<std::string> StyleElementTexts(const char* document) {
     ParsedSvg parsed(document);
     std::uint32_t style = 0;
     EXPECT_EQ(parsed.dictionary->ElementIdByName("style", style), markup::kDict_Ok);
-    FeedLikeDocumentHandlers(parsed.tree, parsed.manager, [](Node*) { return markup::String(); }, style);
+    FeedLikeDocumentHandlers(
+        parsed.tree, parsed.manager, [](Node*) { return markup::String(); }, style);
     return parsed.manager.texts;
 }
 
 // A style element's media attribute is a media query list: an element for
 // other media gives the sheet nothing.
 TEST(CSSManager, StyleElementsForOtherMediaAddNothing) {
-    EXPECT_EQ(StyleElementTexts("<svg><style media=\"print\">a{}</style><style media=\"print, Screen\">b{}</style>"
-                                "<style media=\"\">c{}</style><style media=\"screen and (min-width: 9px)\">d{}</style>"
-                                "<style media=\"all\">e{}</style></svg>"),
+    EXPECT_EQ(StyleElementTexts(
+                  "<svg><style media=\"print\">a{}</style><style media=\"print, Screen\">b{}</style>"
+                  "<style media=\"\">c{}</style><style media=\"screen and (min-width: 9px)\">d{}</style>"
+                  "<style media=\"all\">e{}</style></svg>"),
               (std::vector<std::string>{"b{}@0", "c{}@0", "e{}@0"}));
 }
 
@@ -314,10 +316,11 @@ TEST(CSSManager, StyleElementsForOtherMediaAddNothing) {
 // nothing; its type is compared without case and parameters, and an empty
 // one stands for CSS.
 TEST(CSSManager, StyleElementsOfOtherLanguagesAddNothing) {
-    EXPECT_EQ(StyleElementTexts("<svg><style type=\"text/foo\">a{}</style><style type=\"text/css\">b{}</style>"
-                                "<style type=\" TEXT/CSS ; charset=utf-8\">c{}</style><style type=\"\">d{}</style>"
-                                "<style type=\"text/cssx\">e{}</style></svg>"),
-              (std::vector<std::string>{"b{}@0", "c{}@0", "d{}@0"}));
+    EXPECT_EQ(
+        StyleElementTexts("<svg><style type=\"text/foo\">a{}</style><style type=\"text/css\">b{}</style>"
+                          "<style type=\" TEXT/CSS ; charset=utf-8\">c{}</style><style type=\"\">d{}</style>"
+                          "<style type=\"text/cssx\">e{}</style></svg>"),
+        (std::vector<std::string>{"b{}@0", "c{}@0", "d{}@0"}));
 }
 
 TEST_F(ManagerTest, ADocumentWithoutStyleElementsLeavesTheSheetEmpty) {

@@ -54,6 +54,14 @@ class Applier {
         : list_(list), style_(style) {}
 
     void Run() {
+        // The font size comes first: an em or ex of any other length is of
+        // the element's own font size, wherever that was declared (CSS 2.1,
+        // 4.3.2), and its own relative sizes count from the parent's.
+        for (const CSSAppliedDeclaration& declaration : list_) {
+            const CSSAppliedValue& value = *declaration.value;
+            if (value.type != CSSAppliedValue::kNoAttribute && value.propertyId == kPropFontSize)
+                Take(value, false);
+        }
         const void* previous = nullptr;
         for (index_ = 0; index_ < list_.size(); ++index_) {
             const CSSAppliedDeclaration& declaration = list_[index_];
@@ -65,16 +73,9 @@ class Applier {
             }
             previous = declaration.declaration;
             const CSSAppliedValue& value = *declaration.value;
-            if (value.type == CSSAppliedValue::kNoAttribute) continue;
-            // The spacings come last, in their order: an em of theirs is of
-            // the element's own font size, wherever that was declared.
-            if (value.propertyId == kPropWordSpacing || value.propertyId == kPropLetterSpacing) {
-                spacings_.push_back(&value);
-                continue;
-            }
+            if (value.type == CSSAppliedValue::kNoAttribute || value.propertyId == kPropFontSize) continue;
             Take(value, fresh);
         }
-        for (const CSSAppliedValue* value : spacings_) Take(*value, false);
     }
 
     // The step each property id's values take.
@@ -550,7 +551,6 @@ class Applier {
     const std::vector<CSSAppliedDeclaration>& list_;
     StyleProperties& style_;
     std::unique_ptr<StyleProperties> initial_;  // made for the first "initial"
-    std::vector<const CSSAppliedValue*> spacings_;
     std::uint32_t index_ = 0;
     bool applied_ = false;
     // A family not installed was named by the declaration.

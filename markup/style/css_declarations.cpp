@@ -32,10 +32,32 @@ std::unique_ptr<CSSProperty> ParseCSSProperty(CSSTokenSource& cursor, const CSSD
     return property;
 }
 
+namespace {
+
+// Whether a character the scanner has no token for ("*", "[", "(") stands
+// unread between `from` and `to`: the cursor passes over them as it does
+// over blanks.
+bool StrayBetween(CSSTokenSource& cursor, std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t i = from; i < to; ++i) {
+        const CSSToken* token =
+            cursor.List() ? static_cast<const CSSToken*>(cursor.List()->ItemAt(i)) : nullptr;
+        if (token && !token->Consumed() && token->Type() == kCSSOther) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void ParseCSSDeclarations(CSSTokenSource& cursor, const CSSDictionary& css, Vector<CSSProperty>& out) {
-    for (CSSToken* token = cursor.CurrentSignificant();
-         token && token->Type() != kCSSEnd && token->Type() != kCSSBlockClose; token = cursor.CurrentSignificant()) {
-        if (token->Type() == kCSSIdentifier) {
+    for (std::uint32_t from = cursor.Position();; from = cursor.Position()) {
+        CSSToken* token = cursor.CurrentSignificant();
+        if (!token || token->Type() == kCSSEnd || token->Type() == kCSSBlockClose) break;
+        if (StrayBetween(cursor, from, cursor.Position())) {
+            // "*zoom: 1", "[a] b: c": a malformed declaration from its
+            // first character on.
+            cursor.SetPosition(from);
+            cursor.ConsumeThrough(kCSSSemicolon);
+        } else if (token->Type() == kCSSIdentifier) {
             const std::uint32_t start = cursor.Position();
             if (std::unique_ptr<CSSProperty> property = ParseCSSProperty(cursor, css)) {
                 detail::Adopt(out, std::move(property));
@@ -46,8 +68,10 @@ void ParseCSSDeclarations(CSSTokenSource& cursor, const CSSDictionary& css, Vect
             cursor.SetPosition(start);
             cursor.ConsumeThrough(kCSSSemicolon);
         } else {
-            cursor.Consume(token);
-            cursor.Next();
+            // A declaration that starts with no property name (a nested
+            // block, a number) is malformed: it is read past whole, to its
+            // ";" or the block's end, (), [] and {} pairs and all.
+            cursor.ConsumeThrough(kCSSSemicolon);
         }
     }
 }

@@ -28,8 +28,10 @@ bool IsKeyOnly(const ParsedSelector& parsed) {
         parsed.steps[0].conditions.size() != 1) {
         return false;
     }
+    // A type is filed folded: whether its case counts is the document's,
+    // which only the matcher knows.
     const SelectorTest test = parsed.steps[0].conditions[0].test;
-    return test == SelectorTest::kId || test == SelectorTest::kClass || test == SelectorTest::kType;
+    return test == SelectorTest::kId || test == SelectorTest::kClass;
 }
 
 std::uint32_t Count(std::size_t n) {

@@ -108,17 +108,33 @@ const Attribute* CSSManager::FindTypeAttribute(const AttrElement& element, std::
     return id < 0 ? nullptr : element.FindAttribute(static_cast<std::uint32_t>(id), false);
 }
 
+namespace {
+
+// Whether a style element's type names CSS: "text/css", in any case, with
+// or without parameters ("; charset=utf-8"); an empty one stands for it.
+bool NamesCss(std::string_view type) {
+    type = type.substr(0, type.find(';'));
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (!type.empty() && blank(type.front())) type.remove_prefix(1);
+    while (!type.empty() && blank(type.back())) type.remove_suffix(1);
+    return type.empty() || SameName(type, "text/css");
+}
+
+}  // namespace
+
 void CSSManager::CollectStyleElements() {
     if (!styleElement_) return;
     // A style element for other media (media="print") has no rules for
-    // the screen.
+    // the screen, nor one in another style language than CSS.
     if (const AttrElement* element = AsAttrElement(styleElement_)) {
-        const Attribute* media =
-            FindAttributeByName(document_ ? document_->Dictionary() : nullptr, *element, "media");
+        const DictionaryBase* dictionary = document_ ? document_->Dictionary() : nullptr;
+        const Attribute* media = FindAttributeByName(dictionary, *element, "media");
         if (media && media->value.Length() &&
             !detail::MediaListApplies(std::string_view(media->value.Text(), media->value.Length()))) {
             return;
         }
+        const Attribute* type = FindAttributeByName(dictionary, *element, "type");
+        if (type && !NamesCss(std::string_view(type->value.Text(), type->value.Length()))) return;
     }
     // The element's text pieces are one sheet: an entity reference
     // ("&gt;" for a child combinator) splits the text into nodes, and
@@ -163,7 +179,10 @@ namespace {
 class TreeElements : public SelectorElements {
   public:
     TreeElements(const CSSManager& manager, const DictionaryBase* dictionary)
-        : manager_(manager), dictionary_(dictionary) {}
+        : manager_(manager), dictionary_(dictionary) {
+        const auto* markupDictionary = dynamic_cast<const markup::Dictionary*>(dictionary);
+        keepCase_ = markupDictionary != nullptr && markupDictionary->CaseSensitive();
+    }
 
     Handle Parent(Handle handle) const override {
         for (const Node* at = Of(handle)->Parent(); at; at = at->Parent()) {
@@ -180,15 +199,16 @@ class TreeElements : public SelectorElements {
         return nullptr;
     }
     std::string_view Name(Handle handle) const override { return manager_.TypeName(Of(handle)->TypeId()); }
+    bool NamesKeepCase() const override { return keepCase_; }
     bool Attribute(Handle handle, std::string_view name, std::string& value) const override {
-        if (SameName(name, "class")) return Classes(handle, value);
-        if (SameName(name, "id")) return Id(handle, value);
+        if (SameName(name, "class", keepCase_)) return Classes(handle, value);
+        if (SameName(name, "id", keepCase_)) return Id(handle, value);
         const markup::AttributeList& all = Of(handle)->Attributes();
         for (std::uint32_t i = 0; i < all.Count(); ++i) {
             const markup::Attribute* attribute = all.At(i);
             if (!attribute) continue;
             const String written = attribute->GetName(dictionary_);
-            if (!SameName(std::string_view(written.Text(), written.Length()), name)) continue;
+            if (!SameName(std::string_view(written.Text(), written.Length()), name, keepCase_)) continue;
             value.assign(attribute->value.Text(), attribute->value.Length());
             return true;
         }
@@ -216,6 +236,7 @@ class TreeElements : public SelectorElements {
     static const AttrElement* Of(Handle handle) { return static_cast<const AttrElement*>(handle); }
     const CSSManager& manager_;
     const DictionaryBase* dictionary_;
+    bool keepCase_ = false;
 };
 
 }  // namespace

@@ -18,7 +18,8 @@ bool Condition(SelectorTest test, std::string_view name, std::string_view want,
                const SelectorElements& elements, Handle element, const ElementFacts* facts) {
     if (facts) {
         switch (test) {
-            case SelectorTest::kType: return SameName(facts->name, name);
+            case SelectorTest::kType:
+                return SameName(facts->name, name, elements.NamesKeepCase());
             case SelectorTest::kClass: return facts->hasClasses && HasWord(facts->classes, name);
             case SelectorTest::kId: return facts->hasId && facts->id == name;
             default: break;
@@ -26,7 +27,8 @@ bool Condition(SelectorTest test, std::string_view name, std::string_view want,
     }
     std::string value;
     switch (test) {
-        case SelectorTest::kType: return SameName(elements.Name(element), name);
+        case SelectorTest::kType:
+            return SameName(elements.Name(element), name, elements.NamesKeepCase());
         case SelectorTest::kClass: return elements.Classes(element, value) && HasWord(value, name);
         case SelectorTest::kId: return elements.Id(element, value) && value == name;
         case SelectorTest::kFirstChild: return elements.PreviousSibling(element) == nullptr;

@@ -1,6 +1,8 @@
 // The selector reader: a rule's prelude text into steps and conditions,
 // with its specificity, normalised text and index key.
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "markup/style/css_selector_match.h"
 
@@ -180,6 +182,24 @@ bool ReadAttribute(Reader& r, SelectorCondition& out) {
     return true;
 }
 
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Whether CSS 2.1 and Selectors level 3 know the pseudo-class or
+// pseudo-element, written with arguments or without as it is defined: a
+// selector naming another is invalid, and so is the whole rule it is in.
+bool KnownPseudo(std::string_view folded, bool element, bool function) {
+    if (IsOneOf(folded, {"first-line", "first-letter", "before", "after"})) return !function;
+    if (element) return false;
+    if (function)
+        return IsOneOf(folded,
+                       {"lang", "not", "nth-child", "nth-last-child", "nth-of-type", "nth-last-of-type"});
+    return IsOneOf(folded, {"first-child", "link", "visited", "hover", "active", "focus", "root",
+                            "last-child", "first-of-type", "last-of-type", "only-child", "only-of-type",
+                            "empty", "target", "enabled", "disabled", "checked"});
+}
+
 bool ReadPseudo(Reader& r, SelectorStep& step, Counts& counts) {
     r.Skip();  // ":"
     const bool element = r.Peek() == ':';
@@ -187,10 +207,12 @@ bool ReadPseudo(Reader& r, SelectorStep& step, Counts& counts) {
     std::string name;
     if (!r.Identifier(name)) return false;
     const std::string folded = FoldedName(name);
-    if (r.Peek() == '(') {
+    const bool function = r.Peek() == '(';
+    if (function) {
         r.Skip();
         if (!r.SkipArguments()) return false;
     }
+    if (!KnownPseudo(folded, element, function)) return false;
     // The old single-colon pseudo-elements count as elements too.
     const bool isElement = element || folded == "first-line" || folded == "first-letter" || folded == "before" ||
                            folded == "after";
@@ -224,8 +246,9 @@ bool ReadStep(Reader& r, SelectorStep& step, Counts& counts) {
                 return false;
             }
         }
+        // The name as written: whether its case counts is the document's.
         if (!universal) {
-            step.conditions.push_back({SelectorTest::kType, FoldedName(name), {}});
+            step.conditions.push_back({SelectorTest::kType, name, {}});
             ++counts.types;
         }
         any = true;
@@ -314,12 +337,13 @@ void Finish(ParsedSelector& out, const Counts& counts) {
     out.key.clear();
     const SelectorStep& last = out.steps.back();
     const SelectorCondition* found[3] = {nullptr, nullptr, nullptr};
-    // "[id=x]" and "[class~=x]" select what "#x" and ".x" do.
+    // "[id=x]" and "[class~=x]" select what "#x" and ".x" do ("[ID=x]" only
+    // where names compare without case: it goes by the matcher).
     for (const SelectorCondition& c : last.conditions) {
         const bool id = c.test == SelectorTest::kId ||
-                        (c.test == SelectorTest::kAttrEquals && SameName(c.name, "id") && !c.value.empty());
+                        (c.test == SelectorTest::kAttrEquals && c.name == "id" && !c.value.empty());
         const bool word = c.test == SelectorTest::kClass ||
-                          (c.test == SelectorTest::kAttrIncludes && SameName(c.name, "class") && !c.value.empty() &&
+                          (c.test == SelectorTest::kAttrIncludes && c.name == "class" && !c.value.empty() &&
                            c.value.find_first_of(" \t\n\r\f") == std::string::npos);
         if (id && !found[0]) found[0] = &c;
         if (word && !found[1]) found[1] = &c;
@@ -329,8 +353,9 @@ void Finish(ParsedSelector& out, const Counts& counts) {
     for (int i = 0; i < 3; ++i) {
         if (found[i]) {
             out.keyKind = kKinds[i];
-            out.key = found[i]->test == SelectorTest::kId || found[i]->test == SelectorTest::kClass ||
-                              found[i]->test == SelectorTest::kType
+            // Types are filed folded: the matcher compares their case.
+            out.key = found[i]->test == SelectorTest::kType ? FoldedName(found[i]->name)
+                      : found[i]->test == SelectorTest::kId || found[i]->test == SelectorTest::kClass
                           ? found[i]->name
                           : found[i]->value;
             break;

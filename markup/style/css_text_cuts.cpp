@@ -27,6 +27,8 @@ std::vector<std::uint32_t> CSSTextCuts(std::string_view text, std::uint32_t minP
     const std::size_t n = text.size();
     std::size_t last = 0;
     int depth = 0;
+    // Open () and [] pairs: a "}" inside one closes no block.
+    int pairs = 0;
     for (std::size_t i = 0; i < n;) {
         const char c = text[i];
         if (c == '"' || c == '\'') {
@@ -67,8 +69,10 @@ std::vector<std::uint32_t> CSSTextCuts(std::string_view text, std::uint32_t minP
                 continue;
             }
         }
-        if (c == '{') ++depth;
-        if (c == '}' && depth > 0 && --depth == 0 && i + 1 - last >= minPiece && i + 1 < n) {
+        if (c == '(' || c == '[') ++pairs;
+        if ((c == ')' || c == ']') && pairs > 0) --pairs;
+        if (c == '{' && pairs == 0) ++depth;
+        if (c == '}' && pairs == 0 && depth > 0 && --depth == 0 && i + 1 - last >= minPiece && i + 1 < n) {
             last = i + 1;
             cuts.push_back(static_cast<std::uint32_t>(last));
         }
@@ -84,16 +88,22 @@ std::vector<std::uint32_t> CSSScannedCuts(const String& text, std::uint32_t minP
     std::uint32_t last = 0;
     std::uint32_t pending = 0;  // a cut kept unless "@import" follows it
     int depth = 0;
+    int pairs = 0;  // open () and [] pairs, as CSSTextCuts counts them
     bool stopped = false;
     // The scan runs to the text's end, which leaves the scanner in its
     // first state for the next text.
-    scanner.Scan(text, [&](int type, const char*, std::uint32_t length) {
+    scanner.Scan(text, [&](int type, const char* token, std::uint32_t length) {
         if (pending != 0 && type != kCSSImportRule) cuts.push_back(pending);
         pending = 0;
         at += length;
         if (stopped) return;
+        const char single = type == kCSSOther && length == 1 ? token[0] : '\0';
+        if (single == '(' || single == '[') ++pairs;
+        if ((single == ')' || single == ']') && pairs > 0) --pairs;
         if (type == kCSSEnd) {
             stopped = true;
+        } else if (pairs > 0) {
+            // Inside a pair no block opens or closes.
         } else if (type == kCSSBlockOpen || type == kCSSMediaOpen) {
             ++depth;
         } else if (type == kCSSBlockClose && depth > 0 && --depth == 0 && at - last >= minPiece && at < n) {

@@ -106,17 +106,47 @@ std::uint32_t CSSTokenSource::CurrentType() {
     return token ? token->Type() : 0;
 }
 
+namespace {
+
+// +1 for a token that opens a pair, -1 for one that closes it, else 0.
+int PairStep(const CSSToken& token) {
+    switch (token.Type()) {
+        case kCSSBlockOpen:
+            return 1;
+        case kCSSBlockClose:
+            return -1;
+        case kCSSOther:
+            break;
+        default:
+            return 0;
+    }
+    const String& text = token.Text();
+    if (text.Length() != 1) return 0;
+    const char c = text.Text()[0];
+    return c == '(' || c == '[' ? 1 : c == ')' || c == ']' ? -1 : 0;
+}
+
+}  // namespace
+
 void CSSTokenSource::ConsumeThrough(std::uint32_t type) {
     std::uint32_t position = Position();
+    // Open pairs; a closer without its opener closes none.
+    std::uint32_t open = 0;
     while (CSSToken* token = At(position)) {
         // Tokens marked before are passed over whatever they are.
         if (!token->Consumed()) {
-            if (token->Type() == type) {
-                token->SetConsumed(true);
-                ++position;
-                break;
+            if (token->Type() == kCSSEnd) break;
+            if (open == 0) {
+                if (token->Type() == type) {
+                    token->SetConsumed(true);
+                    ++position;
+                    break;
+                }
+                if (token->Type() == kCSSBlockClose) break;
             }
-            if (token->Type() == kCSSBlockClose || token->Type() == kCSSEnd) break;
+            const int step = PairStep(*token);
+            if (step > 0) ++open;
+            if (step < 0 && open > 0) --open;
             token->SetConsumed(true);
         }
         ++position;

@@ -119,7 +119,9 @@ void PrintTo(const FixtureRow& row, std::ostream* out) {
 // whose focus lies outside its circle as a cone, where SVG 1.1 moves the
 // focus onto the circle; and it sizes a root without width, height and
 // view box to what it draws, where the user space's origin stays the
-// page's corner (the spelled-out root gives that page).
+// page's corner (the spelled-out root gives that page). It also applies a
+// style element whose type names another style language than CSS (the
+// spelled-out form leaves that element out).
 const FixtureRow kRows[] = {
     {&kFeatures, "rect", 0.01, kDefaults, ""},
     {&kFeatures, "rounded_rect", 0.01, kDefaults, ""},
@@ -167,6 +169,11 @@ const FixtureRow kRows[] = {
     {&kCss, "colour_forms", 0.01, kDefaults, ""},
     {&kCss, "current_colour", 0.01, kDefaults, ""},
     {&kCss, "keywords", 0.01, kDefaults, ""},
+    {&kCss, "em_own_size", 0.01, kDefaults, ""},
+    {&kCss, "selector_groups", 0.01, kDefaults, ""},
+    {&kCss, "name_case", 0.01, kDefaults, ""},
+    {&kCss, "malformed_declarations", 0.01, kDefaults, ""},
+    {&kCss, "style_types", 0.01, kDefaults, "", "style_types_spelled_out"},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

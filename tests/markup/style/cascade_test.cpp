@@ -328,6 +328,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{kPropLetterSpacing, "letter-spacing:2", "2/3"},
         Row{kPropLetterSpacing, "font-size:20px;letter-spacing:0.1em", "2/1"},
         Row{kPropLetterSpacing, "letter-spacing:0.1em;font-size:20px", "2/1"},
+        // So is every other length's em and ex: a size the shorthand sets,
+        // the last of several, a relative one of the parent's.
+        Row{kPropStrokeWidth, "stroke-width:1em;font-size:5px", "5/1"},
+        Row{kPropStrokeWidth, "stroke-width:2ex;font:bold 8px serif", "8/1"},
+        Row{kPropStrokeDashoffset, "stroke-dashoffset:1em;font-size:5px;font-size:10px", "10/1"},
+        Row{kPropStrokeWidth, "stroke-width:1em;font-size:50%", "8/1"},
         Row{kPropWordSpacing, "word-spacing:-0.25px", "-0.25/1"},
         Row{kPropLetterSpacing, "letter-spacing:3px;letter-spacing:normal", "0/0"},
         Row{kPropWordSpacing, "word-spacing:10%", "0/0"},
@@ -432,6 +438,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Precedence{"rect{fill:#000002} rect{fill:nonsense}", "", "colour 020000"},
                       Precedence{"rect{fill:#000002} rect{fill:#12}", "", "colour 020000"},
                       Precedence{"rect{fill:#000002} rect:hover{fill:#000005}", "", "colour 020000"},
+                      // A group with one invalid selector is dropped whole;
+                      // one whose other selector never matches is not.
+                      Precedence{"rect{fill:#000002} rect, rect::nosuch{fill:#000005}", "", "colour 020000"},
+                      Precedence{"rect{fill:#000002} rect, rect:nosuch{fill:#000005}", "", "colour 020000"},
+                      Precedence{"rect{fill:#000002} rect, rect:hover{fill:#000005}", "", "colour 050000"},
                       Precedence{"rect{fill:#000002} nosuchelement{fill:#000005}", "", "colour 020000"}));
 
 // "inherit" takes the parent's value of any property, inherited or not,

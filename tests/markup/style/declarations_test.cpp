@@ -28,14 +28,34 @@ std::unique_ptr<Parsed> ParseBlock(const char* text, const markup::CSSDictionary
 }
 
 TEST(ParseCSSDeclarations, AStyleAttributeText) {
-    auto parsed = ParseBlock("fill:#f00;; stroke-width : 2 ; 12 opacity:50% } fill: #00f", Css());
-    // A stray token is passed over; the block ends at "}".
+    auto parsed = ParseBlock("fill:#f00;; stroke-width : 2 ; 12 fill:#0f0; opacity:50% } fill: #00f", Css());
+    // A declaration that starts with a stray token is left out whole; the
+    // block ends at "}".
     ASSERT_EQ(parsed->properties.Count(), 3u);
     EXPECT_EQ(parsed->properties.At(0)->Id(), 69u);
     EXPECT_EQ(Str(parsed->properties.At(0)->Text()), "fill : #f00");
     EXPECT_EQ(parsed->properties.At(1)->Id(), 73u);
     EXPECT_EQ(parsed->properties.At(1)->ValueAt(0)->Attribute()->TypeCode(), kCSSNumberValue);
     EXPECT_EQ(parsed->properties.At(2)->Id(), 96u);
+}
+
+// A malformed declaration runs to its ";" or the block's "}", and a ";" or
+// "}" inside a (), [] or {} pair neither ends it nor the block (CSS 2.1,
+// 4.2): the declarations after it count, those inside it do not.
+TEST(ParseCSSDeclarations, MalformedDeclarationsEndAfterTheirPairs) {
+    const char* const texts[] = {
+        "fill:#f00; .nested { stroke-width: 9 } ; opacity:50% } stroke-width: 9",
+        "fill:#f00; *stroke-width: 9; opacity:50%",
+        "fill:#f00; [stroke-width: 9; }] ; opacity:50%",
+        "fill:#f00; bogus: ( ; } ) ; opacity:50%",
+        "fill:#f00; {;stroke-width: 9}; opacity:50%",
+    };
+    for (const char* text : texts) {
+        auto parsed = ParseBlock(text, Css());
+        ASSERT_EQ(parsed->properties.Count(), 2u) << text;
+        EXPECT_EQ(parsed->properties.At(0)->Id(), 69u) << text;
+        EXPECT_EQ(parsed->properties.At(1)->Id(), 96u) << text;
+    }
 }
 
 TEST(ParseCSSProperty, NeedsAKnownNameAndAColon) {

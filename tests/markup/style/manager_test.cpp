@@ -292,20 +292,35 @@ TEST(CSSManager, StyleElementsAndTheLinkedSheetOfAParsedSvgArriveInDocumentOrder
     EXPECT_EQ(AppliedValues(manager, rect), "#000001 #000005 #000002 #000003 #000004 ");
 }
 
+// The texts the style elements of a document give the sheet, in order.
+std::vector<std::string> StyleElementTexts(const char* document) {
+    ParsedSvg parsed(document);
+    std::uint32_t style = 0;
+    EXPECT_EQ(parsed.dictionary->ElementIdByName("style", style), markup::kDict_Ok);
+    FeedLikeDocumentHandlers(
+        parsed.tree, parsed.manager, [](Node*) { return markup::String(); }, style);
+    return parsed.manager.texts;
+}
+
 // A style element's media attribute is a media query list: an element for
 // other media gives the sheet nothing.
 TEST(CSSManager, StyleElementsForOtherMediaAddNothing) {
-    ParsedSvg parsed(
-        "<svg><style media=\"print\">a{}</style><style media=\"print, Screen\">b{}</style>"
-        "<style media=\"\">c{}</style><style media=\"screen and (min-width: 9px)\">d{}</style>"
-        "<style media=\"all\">e{}</style></svg>");
-    const auto& dictionary = parsed.dictionary;
-    RecordingManager& manager = parsed.manager;
-    markup::DocTree& tree = parsed.tree;
-    std::uint32_t style = 0;
-    ASSERT_EQ(dictionary->ElementIdByName("style", style), markup::kDict_Ok);
-    FeedLikeDocumentHandlers(tree, manager, [](Node*) { return markup::String(); }, style);
-    EXPECT_EQ(manager.texts, (std::vector<std::string>{"b{}@0", "c{}@0", "e{}@0"}));
+    EXPECT_EQ(StyleElementTexts(
+                  "<svg><style media=\"print\">a{}</style><style media=\"print, Screen\">b{}</style>"
+                  "<style media=\"\">c{}</style><style media=\"screen and (min-width: 9px)\">d{}</style>"
+                  "<style media=\"all\">e{}</style></svg>"),
+              (std::vector<std::string>{"b{}@0", "c{}@0", "e{}@0"}));
+}
+
+// A style element in another style language than CSS gives the sheet
+// nothing; its type is compared without case and parameters, and an empty
+// one stands for CSS.
+TEST(CSSManager, StyleElementsOfOtherLanguagesAddNothing) {
+    EXPECT_EQ(
+        StyleElementTexts("<svg><style type=\"text/foo\">a{}</style><style type=\"text/css\">b{}</style>"
+                          "<style type=\" TEXT/CSS ; charset=utf-8\">c{}</style><style type=\"\">d{}</style>"
+                          "<style type=\"text/cssx\">e{}</style></svg>"),
+        (std::vector<std::string>{"b{}@0", "c{}@0", "d{}@0"}));
 }
 
 TEST_F(ManagerTest, ADocumentWithoutStyleElementsLeavesTheSheetEmpty) {

@@ -40,7 +40,8 @@ TEST_P(Matching, SelectorAgainstDescription) {
         << c.selector << " on " << c.name << c.classText << c.id;
 }
 
-// Class words and ids compare with regard to case, element names without;
+// Class words and ids compare with regard to case, element names without (as
+// an HTML document's do);
 // an element without a name (the document node) matches no type.
 INSTANTIATE_TEST_SUITE_P(
     Table, Matching,

@@ -32,7 +32,7 @@ struct Element {
 // </svg>
 class Tree : public SelectorElements {
   public:
-    Tree() {
+    explicit Tree(bool keepCase = false) : keepCase_(keepCase) {
         Add("svg", {{"id", "s"}}, -1);
         Add("g", {{"id", "g"}, {"class", "labels"}}, 0);
         Add("text", {{"id", "t1"}, {"class", "big"}}, 1);
@@ -45,6 +45,7 @@ class Tree : public SelectorElements {
     Handle Parent(Handle h) const override { return At(elements_[Index(h)].parent); }
     Handle PreviousSibling(Handle h) const override { return At(elements_[Index(h)].previous); }
     std::string_view Name(Handle h) const override { return elements_[Index(h)].name; }
+    bool NamesKeepCase() const override { return keepCase_; }
     bool Attribute(Handle h, std::string_view name, std::string& value) const override {
         const auto& attributes = elements_[Index(h)].attributes;
         const auto hit = attributes.find(std::string(name));
@@ -83,6 +84,7 @@ class Tree : public SelectorElements {
     std::size_t Index(Handle h) const { return static_cast<const Element*>(h) - elements_.data(); }
 
     std::vector<Element> elements_;
+    bool keepCase_;
 };
 
 struct Case {
@@ -121,6 +123,11 @@ const Case kCases[] = {
         // Not selectors at all.
         Case{"", "invalid"}, Case{"rect..a", "invalid"}, Case{"g >", "invalid"}, Case{"> g", "invalid"},
         Case{"[lang", "invalid"}, Case{"[lang=]", "invalid"}, Case{"#", "invalid"}, Case{"rect&", "invalid"},
+        // Pseudo-classes and pseudo-elements of no level of CSS, or written
+        // with arguments they take none of (or without those they need).
+        Case{"rect::nosuch", "invalid"}, Case{"rect:nosuch", "invalid"}, Case{"rect::hover", "invalid"},
+        Case{"rect:hover()", "invalid"}, Case{"rect:lang", "invalid"}, Case{"rect:before(1)", "invalid"},
+        Case{"rect:lang(en)", ""}, Case{"rect:nth-child(2n+1)", ""}, Case{"rect::after", ""},
         // Selectors the sheet files under a key an ancestor needs.
         Case{"#g rect", "r1 r2"}, Case{"#s > #g > .dot", "r1 r2"}, Case{".labels :first-child", "t1"},
         Case{"svg .labels > rect.big", "r2"}, Case{"#h text", "t2"}, Case{"g.labels + g text", "t2"},
@@ -165,6 +172,22 @@ TEST(Selecting, TheSheetsIndexAgreesWithTheMatcher) {
         for (const auto& [rule, at] : found) collected += style_test::Str(rule->SelectorAt(at % 1000)->Text()) + "; ";
         EXPECT_EQ(collected, expected) << "element " << e;
     }
+}
+
+// In a document whose names keep their case (XML's), a type selector
+// matches only the name as written, through the sheet's index too.
+TEST(Selecting, TypesWithTheirCaseWhereTheDocumentKeepsIt) {
+    const Tree tree(true);
+    EXPECT_EQ(tree.Selected("rect"), "r1 r2");
+    EXPECT_EQ(tree.Selected("RECT"), "");
+    EXPECT_EQ(tree.Selected("g > Rect"), "");
+    EXPECT_EQ(tree.Selected("svg G text"), "");
+    CSSStyleSheet sheet(style_test::Css());
+    sheet.AddText(style_test::Text("RECT { fill: red } Rect.dot { fill: red } rect { fill: blue }"), 0);
+    markup::Vector<CSSDeclaration> out;
+    sheet.CollectMatching(tree, tree.At(std::size_t{3}), out);
+    ASSERT_EQ(out.Count(), 1u);
+    EXPECT_EQ(style_test::Str(out.At(0)->Selector()->Rule()->SelectorAt(0)->Text()), "rect");
 }
 
 // The values the cascade applies are those of CollectMatching's

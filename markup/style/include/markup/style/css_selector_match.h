@@ -85,9 +85,12 @@ class SelectorElements {
     virtual Handle PreviousSibling(Handle element) const = 0;
     // The element's name, valid while this object lives.
     virtual std::string_view Name(Handle element) const = 0;
-    // Whether the element has the attribute (name compared without regard
-    // to case); its value into `value`.
+    // Whether the element has the attribute (its name compared as
+    // NamesKeepCase says); its value into `value`.
     virtual bool Attribute(Handle element, std::string_view name, std::string& value) const = 0;
+    // Whether element and attribute names compare with their case, as an
+    // XML document's do, rather than without, as HTML's do.
+    virtual bool NamesKeepCase() const { return false; }
     // Id and class may come from a faster road; by default the attributes.
     virtual bool Id(Handle element, std::string& value) const { return Attribute(element, "id", value); }
     virtual bool Classes(Handle element, std::string& value) const { return Attribute(element, "class", value); }
@@ -128,9 +131,13 @@ std::uint64_t AncestorKey(char kind, std::string_view name);
 
 // Whether a blank-separated list holds the word (case-sensitive).
 bool HasWord(std::string_view list, std::string_view word);
-// ASCII lower case, as element names compare.
+// ASCII lower case, as an HTML document's element names compare.
 std::string FoldedName(std::string_view name);
 // Equal without regard to ASCII case.
 bool SameName(std::string_view a, std::string_view b);
+// Equal as a document's names compare: with their case or without.
+inline bool SameName(std::string_view a, std::string_view b, bool keepCase) {
+    return keepCase ? a == b : SameName(a, b);
+}
 
 }  // namespace markup::style

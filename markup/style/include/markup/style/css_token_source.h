@@ -50,7 +50,9 @@ class CSSTokenSource : public Iterator<CSSToken> {
 
     // Parser helpers: the type of the current significant token (0 past the
     // end), and marks up to and including the next token of `type`,
-    // stopping before a "}" or the end token; the position follows.
+    // stopping before a "}" or the end token; the position follows. Tokens
+    // inside (), [] and {} pairs are passed over whatever they are, as CSS
+    // reads past a malformed declaration or statement.
     std::uint32_t CurrentType();
     void ConsumeThrough(std::uint32_t type);
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -172,7 +173,35 @@ SignalsHeld::~SignalsHeld() {
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+namespace {
+
+// The process's file mode mask, read without changing it (umask would, for
+// a moment, for every thread).
+mode_t CurrentUmask() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    return 022;
+}
+
+}  // namespace
+
 int CreateStagedBeside(const std::string& path, std::string* name, int* slot) {
+    // A file that stands there is replaced by the new one: it must be one
+    // its user may write (a read-only file is kept, even from the owner of
+    // everything), and the new one takes over its mode and owners.
+    struct stat earlier {};
+    const bool replaces = ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    if (replaces && ((earlier.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+        errno = EACCES;
+        return -1;
+    }
     std::vector<char> pattern(path.begin(), path.end());
     const char suffix[] = ".partXXXXXX";
     pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
@@ -181,8 +210,13 @@ int CreateStagedBeside(const std::string& path, std::string* name, int* slot) {
     if (descriptor < 0) return -1;
     *name = pattern.data();
     *slot = StageFile(pattern.data());
-    // The output is for everyone to read, as a file made by open would be.
-    ::fchmod(descriptor, 0644);
+    mode_t mode = static_cast<mode_t>(0666 & ~CurrentUmask());
+    if (replaces) {
+        mode = earlier.st_mode & 07777;
+        // Set-id bits only go with the owners they were given for.
+        if (::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0) mode &= 0777;
+    }
+    ::fchmod(descriptor, mode);
     return descriptor;
 }
 

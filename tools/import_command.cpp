@@ -117,17 +117,23 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
     const std::string& svgPath = paths[0];
-    const std::string& outputPath = paths[1];
     if (std::string problem = InputProblem(svgPath); !problem.empty()) {
         Tell(err, svgPath, problem);
         return 1;
     }
+    // A link given as the output is written through: the link stays.
+    std::string linkProblem;
+    const std::string outputPath = host::FollowOutputLinks(paths[1], &linkProblem);
+    if (!linkProblem.empty()) {
+        Tell(err, paths[1], "cannot write it: " + linkProblem);
+        return 1;
+    }
     if (std::string problem = host::OutputKindProblem(outputPath); !problem.empty()) {
-        Tell(err, outputPath, problem + "; only a regular file is replaced");
+        Tell(err, paths[1], problem);
         return 1;
     }
     if (host::SameFile(svgPath, outputPath)) {
-        Tell(err, outputPath, "it would replace the document " + svgPath + "; give the output another name");
+        Tell(err, paths[1], "it would replace the document " + svgPath + "; give the output another name");
         return 1;
     }
     const std::string folder = ImportDictionaries(folderFlag);
@@ -210,7 +216,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
                       importSeconds - import.HostSeconds(), import.HostSeconds(), written);
         err << line;
     }
-    out << "wrote " << outputPath << '\n';
+    out << "wrote " << paths[1] << '\n';
     return 0;
 }
 

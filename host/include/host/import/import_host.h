@@ -126,9 +126,11 @@ class ImportHost {
     // `folder` when given, else by absolute paths. Structures still open end
     // where the drawing stopped.
     std::string Description(const std::string& folder = {}) const;
-    // The same text handed to `take` in pieces; false when part of it was
-    // lost (the temporary file could not be written or read).
-    bool WriteText(const std::string& folder, const std::function<void(std::string_view)>& take) const;
+    // The same text handed to `take` in pieces; false, with the reason in
+    // `problem`, when part of it was lost (the temporary file could not be
+    // written or read) or a picture's path is no UTF-8.
+    bool WriteText(const std::string& folder, const std::function<void(std::string_view)>& take,
+                   std::string* problem = nullptr) const;
     // Writes it through a temporary file beside `path`, renamed on success.
     bool WriteDescription(const std::string& path, std::string* error) const;
 

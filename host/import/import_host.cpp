@@ -544,7 +544,10 @@ bool ImportHost::WriteText(const std::string& folder, const std::function<void(s
     const Target& main = *targets_.at(mainHandle_);
     take(DocumentHead(Page()));
     if (!main.text.Read(pass)) {
-        if (problem != nullptr) *problem = "the drawing's temporary file could not be read";
+        if (problem != nullptr)
+            *problem = main.text.Lost() ? "the drawing's temporary file could not be written: " +
+                                              SystemCause(main.text.LostCause())
+                                        : std::string("the drawing's temporary file could not be read");
         return false;
     }
     pass(OpenEnds(main));

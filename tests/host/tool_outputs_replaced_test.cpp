@@ -97,6 +97,22 @@ TEST_F(OutputsReplaced, AnImageThatCannotBeWrittenIsNamedWithItsCause) {
     EXPECT_EQ(Entries(r), (std::vector<std::string>{"d.json", "tmp"}));
 }
 
+// A full disk under the import's temporary file (here: the file size
+// limit) is named, and the earlier description stays as it was.
+TEST_F(OutputsReplaced, AnImportOnAFullDiskNamesTheCauseAndKeepsTheEarlierDescription) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><g fill='red'>";
+    for (int i = 0; i < 3000; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
+    const std::string document = Write("many.svg", svg + "</g></svg>");
+    const std::string earlier = Write("many.json", Description(""));
+    std::string errors;
+    EXPECT_EQ(Tool("import " + document + " " + earlier, &errors, "ulimit -f 32; trap '' XFSZ; "), 1);
+    EXPECT_EQ(errors, "svgfilter: " + earlier +
+                          ": cannot write it: the drawing's temporary file could not be written: file too large\n");
+    EXPECT_EQ(Read(earlier), Description(""));
+    EXPECT_EQ(Entries(root_), (std::vector<std::string>{"many.json", "many.svg", "tmp"}));
+    EXPECT_TRUE(Entries(temp_).empty());
+}
+
 // The copy of an embedded picture beside the description never replaces a
 // picture the document shows; one whose name is not UTF-8 is still named
 // in the description, which exports again.

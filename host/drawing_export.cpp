@@ -177,6 +177,7 @@ class ExportRun {
         if (!linkProblem_.empty()) return Refuse("cannot write it: " + linkProblem_, named_);
         styleSheet_ = StyleSheetPathOf(outputPath_);
         const bool external = context_.exportOptions->cssPlacement == svgf::kCssExternal;
+        external_ = external;
         if (external && styleSheet_ == outputPath_) {
             return Refuse("the external style sheet would take the document's own name; give the output another "
                           "extension, such as .svg");
@@ -225,6 +226,11 @@ class ExportRun {
         return [this](const DrawingObject& bitmap, std::string& reason) {
             if (IsAmong(bitmap.image, imageOutputs_)) {
                 reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
+                return svgf::HostHandle{0};
+            }
+            if (SameFile(bitmap.image, outputPath_) || (external_ && SameFile(bitmap.image, styleSheet_))) {
+                reason = std::string("the export would replace it with its ") +
+                         (SameFile(bitmap.image, outputPath_) ? "document" : "style sheet") + kGiveAnotherName;
                 return svgf::HostHandle{0};
             }
             const svgf::HostHandle handle = StandInImages().OpenBitmap(bitmap.image);
@@ -365,6 +371,7 @@ class ExportRun {
     ExportWatch* const watch_;
     std::optional<TemporaryOutput> output_;
     std::string styleSheet_;
+    bool external_ = false;  // the rules go to the style sheet
     bool styleSheetExisted_ = false;
     std::vector<FileIdentity> imageOutputs_;
     std::string fileName_;

@@ -567,7 +567,16 @@ std::string ImportHost::Description(const std::string& folder) const {
 }
 
 bool ImportHost::WriteDescription(const std::string& path, std::string* error) const {
-    // The description and its picture copies go in place together, or none.
+    // The description and its picture copies go in place together, or none;
+    // neither may replace a picture the document shows.
+    for (const auto& [picture, file] : pictures_) {
+        if (keptPictures_.count(picture) == 0 && SameFile(path, file)) {
+            if (error != nullptr)
+                *error = path + ": it would replace the picture " + file +
+                         " that the document shows; give the output another name";
+            return false;
+        }
+    }
     platform::StagedOutputs outputs;
     if (!KeepPictureCopies(path, outputs, error)) return false;
     const size_t slash = path.rfind('/');

@@ -76,5 +76,42 @@ TEST_F(InputsKept, ABitmapAmongTheImagesTheExportWritesIsRefused) {
     EXPECT_EQ(Tool("export " + drawing + " " + r + "/again.svg --png", &errors), 0) << errors;
 }
 
+// A picture the drawing shows is no output either: not the document, not
+// its style sheet, not the description an import writes.
+TEST_F(InputsKept, APictureThatAnOutputWouldReplaceIsRefused) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string r = root_;
+    const std::string png = Read(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png");
+    Write("pic.png", png);
+    Write("pic.css", png);
+    const std::string shown = Write("png.json", Description(Bitmap("pic.png")));
+    const std::string sheet = Write("css.json", Description(Bitmap("pic.css")));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                           "<image width='5' height='5' href='pic.png'/></svg>");
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"export " + shown + " " + r + "/pic.png",
+         "svgfilter: " + shown + ":/layers/0/objects/0: cannot open the image " + r +
+             "/pic.png: the export would replace it with its document; give the output another name\n"},
+        {"export " + sheet + " " + r + "/pic.svg --css external",
+         "svgfilter: " + sheet + ":/layers/0/objects/0: cannot open the image " + r +
+             "/pic.css: the export would replace it with its style sheet; give the output another name\n"},
+        {"import " + svg + " " + r + "/pic.png",
+         "svgfilter: " + r + "/pic.png: it would replace the picture " + r +
+             "/pic.png that the document shows; give the output another name\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string errors;
+        EXPECT_EQ(Tool(c.arguments, &errors), 1);
+        EXPECT_EQ(errors, c.message);
+        EXPECT_EQ(Read(r + "/pic.png"), png);
+        EXPECT_EQ(Read(r + "/pic.css"), png);
+        EXPECT_EQ(::access((r + "/pic.svg").c_str(), F_OK), -1);
+    }
+}
+
 }  // namespace
 }  // namespace tool_test

@@ -302,7 +302,9 @@ class ExportRun {
         if (result.ok && !output_->RenameTo(outputPath_)) {
             result = Failed("cannot write it: " + SystemCause(errno), named_);
         }
-        if (!result.ok && !styleSheetExisted_) ::unlink(styleSheet_.c_str());
+        // A style sheet this export made goes again (the target, when it is
+        // written through a link).
+        if (!result.ok && !styleSheetExisted_) ::unlink(FollowOutputLinks(styleSheet_).c_str());
         output_.reset();
         Staging(false);
         result.warnings = std::move(warnings);

@@ -7,7 +7,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "platform/files.h"
 
 namespace host {
 
@@ -43,20 +44,10 @@ std::string OutputKindProblem(const std::string& path) {
 }
 
 std::string FollowOutputLinks(const std::string& path, std::string* problem) {
-    std::string at = path;
-    // As many links as the system itself follows in one path.
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-        std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
-        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return at;
-        const std::string to(target.data(), static_cast<size_t>(n));
-        const size_t slash = at.rfind('/');
-        at = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
-    }
-    if (problem != nullptr) *problem = SystemCause(ELOOP);
-    return path;
+    bool looped = false;
+    std::string target = platform::FollowSymbolicLinks(path, &looped);
+    if (looped && problem != nullptr) *problem = SystemCause(ELOOP);
+    return target;
 }
 
 bool IdentityOf(const std::string& path, FileIdentity& identity) {

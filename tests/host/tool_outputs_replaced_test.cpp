@@ -33,6 +33,8 @@ TEST_F(OutputsReplaced, ALinkIsWrittenThroughAndTheModeKept) {
         ASSERT_EQ(::chmod((r + "/" + name).c_str(), 0600), 0);
     }
     ASSERT_EQ(::symlink("real/doc.svg", (r + "/link.svg").c_str()), 0);
+    // The style sheet named after the target may be a link of its own.
+    ASSERT_EQ(::symlink("sheet.css", (r + "/real/doc.css").c_str()), 0);
     ASSERT_EQ(::symlink("real/doc.json", (r + "/link.json").c_str()), 0);
     std::string errors;
     ASSERT_EQ(Tool("export " + drawing + " " + r + "/link.svg --css external", &errors), 0) << errors;
@@ -43,7 +45,8 @@ TEST_F(OutputsReplaced, ALinkIsWrittenThroughAndTheModeKept) {
     EXPECT_NE(Read(r + "/real/doc.json").find("svgfilter-drawing"), std::string::npos);
     EXPECT_EQ(ModeOf(r + "/real/doc.svg"), 0600u);
     EXPECT_EQ(ModeOf(r + "/real/doc.json"), 0600u);
-    EXPECT_EQ(Entries(r + "/real"), (std::vector<std::string>{"doc.css", "doc.json", "doc.svg"}));
+    EXPECT_TRUE(IsLink(r + "/real/doc.css"));
+    EXPECT_EQ(Entries(r + "/real"), (std::vector<std::string>{"doc.css", "doc.json", "doc.svg", "sheet.css"}));
 
     // Links that go round name no file.
     ASSERT_EQ(::symlink("round2.svg", (r + "/round1.svg").c_str()), 0);

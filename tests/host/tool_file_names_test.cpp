@@ -39,5 +39,19 @@ TEST_F(FileNames, TheReferencesOfAnOddlyNamedExportFindItsFiles) {
     }
 }
 
+// A name that starts with a dash is a path after "--".
+TEST_F(FileNames, PathsAfterTwoDashesMayStartWithADash) {
+    const std::string drawing = Write("-d.json", Description(""));
+    const std::string svg = Write("-s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    std::string errors;
+    const std::string cd = "cd " + Quote(root_) + " && ";
+    EXPECT_EQ(Tool("export -- -d.json --out.svg --css style", &errors, cd), 0) << errors;
+    EXPECT_EQ(Tool("import -- -s.svg -out.json", &errors, cd), 0) << errors;
+    EXPECT_NE(Read(root_ + "/--out.svg").find("<svg"), std::string::npos);
+    EXPECT_NE(Read(root_ + "/-out.json").find("svgfilter-drawing"), std::string::npos);
+    // Without them, a dash starts a flag.
+    EXPECT_EQ(Tool("import -s.svg -out.json", &errors, cd), 2);
+}
+
 }  // namespace
 }  // namespace tool_test

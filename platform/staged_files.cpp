@@ -202,8 +202,15 @@ int CreateStagedBeside(const std::string& path, std::string* name, int* slot) {
         errno = EACCES;
         return -1;
     }
-    std::vector<char> pattern(path.begin(), path.end());
+    // The twin's name is the file's, cut where the suffix would make it
+    // longer than a name may be.
     const char suffix[] = ".partXXXXXX";
+    const size_t slash = path.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const long longest = ::pathconf(start == 0 ? "." : path.substr(0, start).c_str(), _PC_NAME_MAX);
+    const size_t room = static_cast<size_t>(longest > 32 ? longest : 255) - (sizeof suffix - 1);
+    const size_t kept = path.size() - start > room ? start + room : path.size();
+    std::vector<char> pattern(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(kept));
     pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
     const SignalsHeld held;
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);

@@ -53,5 +53,17 @@ TEST_F(FileNames, PathsAfterTwoDashesMayStartWithADash) {
     EXPECT_EQ(Tool("import -s.svg -out.json", &errors, cd), 2);
 }
 
+// The longest name a file may have is written through a twin whose name
+// is cut to fit.
+TEST_F(FileNames, TheLongestNameIsWritten) {
+    const std::string drawing = Write("d.json", Description(""));
+    const std::string name = root_ + "/" + std::string(251, 'n') + ".svg";
+    std::string errors;
+    EXPECT_EQ(Tool("export " + drawing + " " + name, &errors), 0) << errors;
+    EXPECT_NE(Read(name).find("<svg"), std::string::npos);
+    EXPECT_EQ(Tool("export " + drawing + " " + name, &errors), 0) << errors;
+    EXPECT_EQ(Entries(root_).size(), 3u);
+}
+
 }  // namespace
 }  // namespace tool_test

@@ -51,7 +51,7 @@ class SignalsHeld {
 };
 
 // Creates an empty file beside `path` under a name of its own (path followed
-// by ".partXXXXXX") and enters it in the table before an interrupt can come.
+// by ".partXXXXXX", its name cut to leave room for them) and enters it in the table before an interrupt can come.
 // The file is to replace `path`: when a regular file stands there, it gets
 // that file's mode and owners (as far as the process may give them), and a
 // file without write permission (for anyone, or for this process) is

@@ -107,6 +107,11 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // A temporary file beside the output, so that the final rename stays within
 // one file system.
 class TemporaryOutput {
@@ -226,6 +231,10 @@ class ExportRun {
         return [this](const DrawingObject& bitmap, std::string& reason) {
             if (IsAmong(bitmap.image, imageOutputs_)) {
                 reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
+                return svgf::HostHandle{0};
+            }
+            if (const std::string folder = ImagesFolderOf(outputPath_); Exists(folder) && !IsFolder(folder)) {
+                reason = "the export's images go into " + folder + ", which is no folder" + kGiveAnotherName;
                 return svgf::HostHandle{0};
             }
             if (SameFile(bitmap.image, outputPath_) || (external_ && SameFile(bitmap.image, styleSheet_))) {

@@ -463,6 +463,11 @@ bool ImportHost::KeepPictureCopies(const std::string& path, platform::StagedOutp
             if (error != nullptr) *error = copy + ": it would replace " + input + "; give the output another name";
             return false;
         }
+        // Told before anything is put in place.
+        if (std::string problem = OutputKindProblem(copy); !problem.empty()) {
+            if (error != nullptr) *error = copy + ": " + problem;
+            return false;
+        }
         const int fd = copies.Create(copy);
         bool written = fd >= 0 && WriteAll(fd, bytes);
         int cause = errno;

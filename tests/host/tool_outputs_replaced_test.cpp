@@ -135,6 +135,12 @@ TEST_F(OutputsReplaced, PictureCopiesKeepTheInputsAndTheDescriptionReadable) {
     EXPECT_EQ(Read(r + "/out-picture1.png"), shown);
     EXPECT_EQ(::access((r + "/out.json").c_str(), F_OK), -1);
 
+    // Nor a folder: it is told before anything is put in place.
+    ASSERT_EQ(::mkdir((r + "/taken-picture1.png").c_str(), 0755), 0);
+    EXPECT_EQ(Tool("import " + svg + " " + r + "/taken.json", &errors), 1);
+    EXPECT_EQ(errors, "svgfilter: " + r + "/taken-picture1.png: it is a folder; only a regular file is replaced\n");
+    EXPECT_EQ(::access((r + "/taken.json").c_str(), F_OK), -1);
+
     const std::string latin1 = r + "/caf\xe9.json";
     ASSERT_EQ(Tool("import " + svg + " " + Quote(latin1), &errors), 0) << errors;
     EXPECT_NE(Read(latin1).find("\"image\": \"caf_-picture1.png\""), std::string::npos) << Read(latin1);

@@ -10,6 +10,12 @@ namespace {
 
 using InputsKept = ToolCommandLine;
 
+// A run of the tool and the one line it fails with.
+struct Refusal {
+    std::string arguments;
+    std::string message;
+};
+
 TEST_F(InputsKept, AnOutputThatIsAnInputIsRefused) {
     const std::string r = root_;
     const std::string drawing = Write("d.json", Description(""));
@@ -18,10 +24,7 @@ TEST_F(InputsKept, AnOutputThatIsAnInputIsRefused) {
     ASSERT_EQ(::symlink(drawing.c_str(), (r + "/soft.json").c_str()), 0);
     ASSERT_EQ(::link(drawing.c_str(), (r + "/hard.json").c_str()), 0);
     ASSERT_EQ(::symlink(svg.c_str(), (r + "/soft.json.svg").c_str()), 0);
-    const struct {
-        std::string arguments;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"export " + drawing + " " + drawing,
          "svgfilter: " + drawing + ": it would replace the description " + drawing + "; give the output another name\n"},
         {"export " + drawing + " " + r + "/soft.json",
@@ -89,10 +92,7 @@ TEST_F(InputsKept, APictureThatAnOutputWouldReplaceIsRefused) {
     const std::string sheet = Write("css.json", Description(Bitmap("pic.css")));
     const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
                                            "<image width='5' height='5' href='pic.png'/></svg>");
-    const struct {
-        std::string arguments;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"export " + shown + " " + r + "/pic.png",
          "svgfilter: " + shown + ":/layers/0/objects/0: cannot open the image " + r +
              "/pic.png: the export would replace it with its document; give the output another name\n"},

@@ -148,5 +148,21 @@ TEST_F(OutputsReplaced, PictureCopiesKeepTheInputsAndTheDescriptionReadable) {
     EXPECT_EQ(Tool("export " + Quote(latin1) + " " + r + "/again.svg --png", &errors), 0) << errors;
 }
 
+// An import written through a link puts its picture copies beside the
+// target; an export of the description through the same link finds them.
+TEST_F(OutputsReplaced, ADescriptionWrittenThroughALinkExportsThroughIt) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string r = root_;
+    const std::string png = Read(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png");
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><image "
+                                           "width='5' height='5' href='" + PngDataUri(png) + "'/></svg>");
+    ASSERT_EQ(::mkdir((r + "/real").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("real/doc.json", (r + "/current.json").c_str()), 0);
+    std::string errors;
+    ASSERT_EQ(Tool("import " + svg + " " + r + "/current.json", &errors), 0) << errors;
+    EXPECT_EQ(Read(r + "/real/doc-picture1.png"), png);
+    EXPECT_EQ(Tool("export " + r + "/current.json " + r + "/out.svg --png", &errors), 0) << errors;
+}
+
 }  // namespace
 }  // namespace tool_test

@@ -2,7 +2,6 @@
 #include "host/file_checks.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -37,9 +36,7 @@ std::string OutputKindProblem(const std::string& path) {
         return problem + "; only a regular file is replaced";
     // Renaming over a file does not ask for its write permission: its
     // owner's "keep this" would go unheard.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
-        return "it is read-only; only a file that may be written is replaced";
+    if (platform::IsReadOnly(path)) return "it is read-only; only a file that may be written is replaced";
     return {};
 }
 

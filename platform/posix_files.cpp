@@ -212,6 +212,12 @@ std::string TemporaryFolder() {
     return "/tmp";
 }
 
+bool IsReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 std::string FollowSymbolicLinks(const std::string& path, bool* looped) {
     if (looped != nullptr) *looped = false;
     std::string at = path;

@@ -16,6 +16,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/files.h"
+
 // The name under which a program offers its table to the modules it loads.
 #define SVGFILTER_STAGED_FILES_TABLE svgfilter_staged_files_table_v1
 #define SVGFILTER_NAME_OF(name) SVGFILTER_NAME_TEXT(name)
@@ -198,7 +200,7 @@ int CreateStagedBeside(const std::string& path, std::string* name, int* slot) {
     // everything), and the new one takes over its mode and owners.
     struct stat earlier {};
     const bool replaces = ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
-    if (replaces && ((earlier.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    if (replaces && IsReadOnly(path)) {
         errno = EACCES;
         return -1;
     }

@@ -237,9 +237,10 @@ class ExportRun {
                 reason = "the export's images go into " + folder + ", which is no folder" + kGiveAnotherName;
                 return svgf::HostHandle{0};
             }
-            if (SameFile(bitmap.image, outputPath_) || (external_ && SameFile(bitmap.image, styleSheet_))) {
-                reason = std::string("the export would replace it with its ") +
-                         (SameFile(bitmap.image, outputPath_) ? "document" : "style sheet") + kGiveAnotherName;
+            const bool document = SameFile(bitmap.image, outputPath_);
+            if (document || (external_ && SameFile(bitmap.image, styleSheet_))) {
+                reason = std::string("the export would replace it with its ") + (document ? "document" : "style sheet") +
+                         kGiveAnotherName;
                 return svgf::HostHandle{0};
             }
             const svgf::HostHandle handle = StandInImages().OpenBitmap(bitmap.image);

@@ -443,6 +443,14 @@ std::string Utf8FileName(std::string_view name) {
 
 }  // namespace
 
+std::string ImportHost::ShownPictureAt(const std::string& path) const {
+    for (const auto& [picture, file] : pictures_) {
+        if (keptPictures_.count(picture) == 0 && SameFile(path, file))
+            return "the picture " + file + " that the document shows";
+    }
+    return {};
+}
+
 bool ImportHost::KeepPictureCopies(const std::string& path, platform::StagedOutputs& copies,
                                    std::string* error) const {
     // Beside the description: DRAWING-pictureN.EXT, put in place with it.
@@ -454,11 +462,7 @@ bool ImportHost::KeepPictureCopies(const std::string& path, platform::StagedOutp
         const std::string extension = std::filesystem::path(pictures_.at(picture)).extension().string();
         const std::string copy = stem + "-picture" + Int(static_cast<int64_t>(picture & 0xFFFF)) + extension;
         // A copy replaces an earlier import's, never an input.
-        std::string input = SameFile(copy, document_) ? "the document " + document_ : std::string();
-        for (const auto& [other, file] : pictures_) {
-            if (input.empty() && keptPictures_.count(other) == 0 && SameFile(copy, file))
-                input = "the picture " + file + " that the document shows";
-        }
+        std::string input = SameFile(copy, document_) ? "the document " + document_ : ShownPictureAt(copy);
         if (!input.empty()) {
             if (error != nullptr) *error = copy + ": it would replace " + input + "; give the output another name";
             return false;
@@ -574,13 +578,9 @@ std::string ImportHost::Description(const std::string& folder) const {
 bool ImportHost::WriteDescription(const std::string& path, std::string* error) const {
     // The description and its picture copies go in place together, or none;
     // neither may replace a picture the document shows.
-    for (const auto& [picture, file] : pictures_) {
-        if (keptPictures_.count(picture) == 0 && SameFile(path, file)) {
-            if (error != nullptr)
-                *error = path + ": it would replace the picture " + file +
-                         " that the document shows; give the output another name";
-            return false;
-        }
+    if (const std::string shown = ShownPictureAt(path); !shown.empty()) {
+        if (error != nullptr) *error = path + ": it would replace " + shown + "; give the output another name";
+        return false;
     }
     platform::StagedOutputs outputs;
     if (!KeepPictureCopies(path, outputs, error)) return false;

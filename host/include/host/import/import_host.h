@@ -232,6 +232,9 @@ class ImportHost {
     // module removes after the import: the description gets copies of them.
     std::map<svgf::HostWord, std::string> keptPictures_;
     bool KeepPictureCopies(const std::string& path, platform::StagedOutputs& copies, std::string* error) const;
+    // "the picture FILE that the document shows" when path is one of the
+    // document's own pictures (not a copy kept for the description), else empty.
+    std::string ShownPictureAt(const std::string& path) const;
     std::map<std::string, svgf::HostWord> pictureOfFile_;
 
     WarningList warnings_;

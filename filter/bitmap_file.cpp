@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "svgfilter/filter_abi.h"
+#include "xml_escape.h"
 
 namespace svgf {
 namespace {
@@ -39,7 +40,7 @@ ImageFileNames ImageFileNamesFor(const std::string& documentPath, uint32_t image
     names.folder = folderOfDocument + imagesFolder;
     names.fileName = base + "_ImgID" + std::to_string(imageNumber) + ExtensionFor(bitmapType);
     names.fullPath = names.folder + names.fileName;
-    names.reference = imagesFolder + names.fileName;
+    names.reference = EscapeUriPath(imagesFolder + names.fileName);
     return names;
 }
 

@@ -12,7 +12,8 @@ namespace svgf {
 // For the document "/out/picture.svg" and image 1 as PNG: the folder
 // "/out/picture_Images/", the file "picture_ImgID1.png", the full path
 // "/out/picture_Images/picture_ImgID1.png" and the reference
-// "picture_Images/picture_ImgID1.png", relative to the document.
+// "picture_Images/picture_ImgID1.png", relative to the document (a URI
+// reference: "my%20picture_Images/my%20picture_ImgID1.png" for "my picture.svg").
 struct ImageFileNames {
     std::string folder;
     std::string fileName;

@@ -17,7 +17,14 @@ bool OutputFiles::Fail(FileCause cause) {
     return false;
 }
 
-std::unique_ptr<platform::File> OutputFiles::Create(const std::string& finalPath) {
+std::unique_ptr<platform::File> OutputFiles::Create(const std::string& path) {
+    // Written through a link: the link stays, its target is replaced.
+    bool looped = false;
+    const std::string finalPath = platform::FollowSymbolicLinks(path, &looped);
+    if (looped) {
+        Fail(FileCause::generic);
+        return nullptr;
+    }
     const PathKind kind = files_.KindOf(finalPath);
     if (kind != PathKind::kNone && kind != PathKind::kRegular) {
         Fail(FileCause::accessDenied);

@@ -29,9 +29,10 @@ class OutputFiles {
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
 
-    // A new file that takes finalPath's place at Commit; null when it cannot
-    // be made, or when something other than a regular file stands there.
-    std::unique_ptr<platform::File> Create(const std::string& finalPath);
+    // A new file that takes path's place at Commit (its target's, when path
+    // is a symbolic link); null when it cannot be made, or when something
+    // other than a regular file stands there.
+    std::unique_ptr<platform::File> Create(const std::string& path);
     // Makes finalPath free for the host to write; false when it cannot be.
     bool Claim(const std::string& finalPath);
     // The folder, made when missing; false when there is none.

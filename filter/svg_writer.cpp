@@ -73,7 +73,7 @@ WSVGWriter::WSVGWriter(std::unique_ptr<platform::File> documentFile, const SVGEx
         stylePart_ = std::make_unique<SVGLevel>();
         stylePart_->file = sheet.get();
         stylePart_->owned = std::move(sheet);
-        header += "<?xml-stylesheet href=\"" + EscapeXmlAttribute(BaseName(styleSheetPath_)) +
+        header += "<?xml-stylesheet href=\"" + EscapeXmlAttribute(EscapeUriPath(BaseName(styleSheetPath_))) +
                   "\" type=\"text/css\"?>\r\n";
     }
     if (!Write(*documentFile_, header)) return;

@@ -29,6 +29,14 @@ void AppendXmlCharacter(std::string& out, uint32_t code);
 // character; ordinary text comes back unchanged.
 std::string EscapeXmlAttribute(std::string_view text);
 
+// A file's name, or a relative path of names, as a URI reference that
+// finds that file: each byte other than letters, digits, "/" and
+// -._~!$&'()*+,;=@ becomes "%XX" (a space, "%", "#", "?", ":" that would
+// read as a scheme, bytes of a name in UTF-8 or any other encoding), so
+// that a reader gets the name's bytes back whatever the document's
+// encoding. Escape the result for its attribute as any text.
+std::string EscapeUriPath(std::string_view path);
+
 // Text for a CDATA section: a "]]>" inside it would end the section early,
 // so it is split across two sections. The section's text is CSS: a control
 // byte XML cannot carry is written as the CSS escape of the replacement

@@ -107,6 +107,11 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // A temporary file beside the output, so that the final rename stays within
 // one file system.
 class TemporaryOutput {
@@ -154,7 +159,8 @@ class ExportRun {
               const std::string& inputPath = {}, ExportWatch* watch = nullptr)
         : host_(host),
           context_(host.Context()),
-          outputPath_(outputPath),
+          named_(outputPath),
+          outputPath_(FollowOutputLinks(outputPath, &linkProblem_)),
           editOptions_(editOptions),
           inputPath_(inputPath),
           watch_(watch) {}
@@ -166,14 +172,17 @@ class ExportRun {
     const svgf::ExportCallbackRecord* Begin(const Drawing& drawing) {
         // Each export starts clean: a code left by an earlier one would fail it.
         context_.errorCode = 0;
+        TakeImageWriteFailure();
         host_.SetNoUserInterface(true);
         if (host_.Call(svgf::kCmdOptions) == 0 || context_.exportOptions == nullptr) {
             return Refuse("the filter could not set its export options (error " +
                           std::to_string(context_.errorCode) + ")");
         }
         if (editOptions_) editOptions_(*context_.exportOptions);
+        if (!linkProblem_.empty()) return Refuse("cannot write it: " + linkProblem_, named_);
         styleSheet_ = StyleSheetPathOf(outputPath_);
         const bool external = context_.exportOptions->cssPlacement == svgf::kCssExternal;
+        external_ = external;
         if (external && styleSheet_ == outputPath_) {
             return Refuse("the external style sheet would take the document's own name; give the output another "
                           "extension, such as .svg");
@@ -183,7 +192,7 @@ class ExportRun {
         Staging(true);
         output_.emplace(outputPath_);
         if (output_->Descriptor() < 0) {
-            return Refuse("cannot create a file beside it: " + SystemCause(errno), outputPath_);
+            return Refuse("cannot create a file beside it: " + SystemCause(errno), named_);
         }
         styleSheetExisted_ = Exists(styleSheet_);
         fileName_ = outputPath_;
@@ -197,7 +206,7 @@ class ExportRun {
             return Refuse(context_.errorCode != 0
                               ? WithErrorCode("the filter could not begin the export", context_.errorCode)
                               : std::string("the filter could not begin the export"),
-                          outputPath_);
+                          named_);
         }
         record_ = static_cast<const svgf::ExportCallbackRecord*>(context_.callbackRecord);
         // The module asks for a pattern's tile through the first callback, in
@@ -224,6 +233,16 @@ class ExportRun {
                 reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
                 return svgf::HostHandle{0};
             }
+            if (const std::string folder = ImagesFolderOf(outputPath_); Exists(folder) && !IsFolder(folder)) {
+                reason = "the export's images go into " + folder + ", which is no folder" + kGiveAnotherName;
+                return svgf::HostHandle{0};
+            }
+            const bool document = SameFile(bitmap.image, outputPath_);
+            if (document || (external_ && SameFile(bitmap.image, styleSheet_))) {
+                reason = std::string("the export would replace it with its ") + (document ? "document" : "style sheet") +
+                         kGiveAnotherName;
+                return svgf::HostHandle{0};
+            }
             const svgf::HostHandle handle = StandInImages().OpenBitmap(bitmap.image);
             if (handle == 0) reason = StandInImages().lastCause();
             if (handle != 0) media::SetExchangeSource(context_.exchangeBlock, handle);
@@ -238,7 +257,7 @@ class ExportRun {
     // ends as a failed one does.
     bool StopRequested() {
         if (watch_ == nullptr || !watch_->stopRequested || !watch_->stopRequested()) return false;
-        if (refusal_.empty()) Refuse("the export was interrupted", outputPath_);
+        if (refusal_.empty()) Refuse("the export was interrupted", named_);
         return true;
     }
 
@@ -262,9 +281,14 @@ class ExportRun {
             if (!played.ok) {
                 result = Failed(played.message);
                 result.where = played.where;
-                // A file the module could not write is why it refused the object.
-                if (const char* cause = FileFailureText(context_.errorCode))
+                // A file the module could not write is why it refused the
+                // object; the host names an image file it could not write.
+                const std::string image = TakeImageWriteFailure();
+                if (!image.empty()) {
+                    result.message += ": " + image;
+                } else if (const char* cause = FileFailureText(context_.errorCode)) {
                     result.message += std::string(" (") + cause + ")";
+                }
             }
         }
         if (!begun_) {
@@ -277,18 +301,20 @@ class ExportRun {
         // End export runs whatever happened before, so the module releases all.
         if (host_.Call(svgf::kCmdEndExport) == 0 && result.ok) {
             result = Failed(WithErrorCode("the filter could not complete the document", context_.errorCode),
-                            outputPath_);
+                            named_);
         }
         context_.fileName = nullptr;
         context_.fileHandle = 0;
 
-        if (result.ok && !output_->Close()) result = Failed("cannot write it: " + SystemCause(errno), outputPath_);
+        if (result.ok && !output_->Close()) result = Failed("cannot write it: " + SystemCause(errno), named_);
         // A stop asked for until here still leaves nothing.
-        if (result.ok && StopRequested()) result = Failed(refusal_, outputPath_);
+        if (result.ok && StopRequested()) result = Failed(refusal_, named_);
         if (result.ok && !output_->RenameTo(outputPath_)) {
-            result = Failed("cannot write it: " + SystemCause(errno), outputPath_);
+            result = Failed("cannot write it: " + SystemCause(errno), named_);
         }
-        if (!result.ok && !styleSheetExisted_) ::unlink(styleSheet_.c_str());
+        // A style sheet this export made goes again (the target, when it is
+        // written through a link).
+        if (!result.ok && !styleSheetExisted_) ::unlink(FollowOutputLinks(styleSheet_).c_str());
         output_.reset();
         Staging(false);
         result.warnings = std::move(warnings);
@@ -296,6 +322,14 @@ class ExportRun {
     }
 
   private:
+    static std::string TakeImageWriteFailure() {
+#if defined(SVGFILTER_HOST_MEDIA)
+        return StandInImages().TakeWriteFailure();
+#else
+        return {};
+#endif
+    }
+
     void Staging(bool staging) {
         if (watch_ != nullptr && watch_->staging) watch_->staging(staging);
     }
@@ -309,12 +343,12 @@ class ExportRun {
     // The outputs are what may be replaced, and none of them an input.
     bool CheckOutputs(bool external) {
         if (std::string problem = OutputKindProblem(outputPath_); !problem.empty()) {
-            Refuse(problem + "; only a regular file is replaced", outputPath_);
+            Refuse(problem, named_);
             return false;
         }
         if (external) {
             if (std::string problem = OutputKindProblem(styleSheet_); !problem.empty()) {
-                Refuse(problem + "; only a regular file is replaced", styleSheet_);
+                Refuse(problem, styleSheet_);
                 return false;
             }
         }
@@ -322,7 +356,8 @@ class ExportRun {
             for (const std::string& output : external ? std::vector<std::string>{outputPath_, styleSheet_}
                                                       : std::vector<std::string>{outputPath_}) {
                 if (SameFile(inputPath_, output)) {
-                    Refuse("it would replace the description " + inputPath_ + kGiveAnotherName, output);
+                    Refuse("it would replace the description " + inputPath_ + kGiveAnotherName,
+                           output == outputPath_ ? named_ : output);
                     return false;
                 }
             }
@@ -338,12 +373,17 @@ class ExportRun {
 
     StandInHost& host_;
     svgf::FilterContext& context_;
-    const std::string& outputPath_;
+    // The document as the messages name it, and its file: a link given is
+    // written through.
+    const std::string& named_;
+    std::string linkProblem_;
+    const std::string outputPath_;
     const OptionsEditor& editOptions_;
     const std::string inputPath_;
     ExportWatch* const watch_;
     std::optional<TemporaryOutput> output_;
     std::string styleSheet_;
+    bool external_ = false;  // the rules go to the style sheet
     bool styleSheetExisted_ = false;
     std::vector<FileIdentity> imageOutputs_;
     std::string fileName_;

@@ -19,6 +19,7 @@
 #include "host/export_geometry.h"
 #include "host/file_checks.h"
 #include "host/style_records.h"
+#include "platform/files.h"
 
 namespace host {
 namespace reading {
@@ -585,8 +586,11 @@ bool StreamDrawing(JsonCursor& json, Drawing& drawing, DrawingSink& sink, Drawin
 
 namespace {
 
-// The file's folder, where the images it names are found.
-std::string FolderOf(const std::string& path) {
+// The file's folder, where the images it names are found: the folder it is
+// in, through a symbolic link, as an import writing through that link put
+// its pictures beside it.
+std::string FolderOf(const std::string& given) {
+    const std::string path = platform::FollowSymbolicLinks(given);
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }

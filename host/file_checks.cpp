@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace host {
 
 std::string SystemCause(int errnum) {
@@ -30,7 +32,19 @@ std::string InputKindProblem(const std::string& path) {
 }
 
 std::string OutputKindProblem(const std::string& path) {
-    return InputKindProblem(path);
+    if (std::string problem = InputKindProblem(path); !problem.empty())
+        return problem + "; only a regular file is replaced";
+    // Renaming over a file does not ask for its write permission: its
+    // owner's "keep this" would go unheard.
+    if (platform::IsReadOnly(path)) return "it is read-only; only a file that may be written is replaced";
+    return {};
+}
+
+std::string FollowOutputLinks(const std::string& path, std::string* problem) {
+    bool looped = false;
+    std::string target = platform::FollowSymbolicLinks(path, &looped);
+    if (looped && problem != nullptr) *problem = SystemCause(ELOOP);
+    return target;
 }
 
 bool IdentityOf(const std::string& path, FileIdentity& identity) {

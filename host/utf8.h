@@ -1,9 +1,11 @@
-// UTF-8 encoding of one code point, for the host's JSON reading and writing.
+// UTF-8 encoding of one code point and the test of a well-formed text, for
+// the host's JSON reading and writing.
 #ifndef SVGFILTER_HOST_UTF8_H
 #define SVGFILTER_HOST_UTF8_H
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -24,6 +26,44 @@ inline void AppendUtf8(std::string& out, uint32_t code) {
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (no
+// overlong forms, surrogates or codes past U+10FFFF), or 0 when there is none.
+inline size_t Utf8SequenceAt(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+inline bool IsUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8SequenceAt(text.substr(at));
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace host

@@ -212,6 +212,30 @@ std::string TemporaryFolder() {
     return "/tmp";
 }
 
+bool IsReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+std::string FollowSymbolicLinks(const std::string& path, bool* looped) {
+    if (looped != nullptr) *looped = false;
+    std::string at = path;
+    // As many links as the system itself follows in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return at;
+        const std::string to(target.data(), static_cast<size_t>(n));
+        const size_t slash = at.rfind('/');
+        at = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+    }
+    if (looped != nullptr) *looped = true;
+    return path;
+}
+
 FileService& SystemFiles() {
     static PosixFileService service;
     return service;

@@ -11,9 +11,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include "platform/files.h"
 
 // The name under which a program offers its table to the modules it loads.
 #define SVGFILTER_STAGED_FILES_TABLE svgfilter_staged_files_table_v1
@@ -172,17 +175,57 @@ SignalsHeld::~SignalsHeld() {
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+namespace {
+
+// The process's file mode mask, read without changing it (umask would, for
+// a moment, for every thread).
+mode_t CurrentUmask() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    return 022;
+}
+
+}  // namespace
+
 int CreateStagedBeside(const std::string& path, std::string* name, int* slot) {
-    std::vector<char> pattern(path.begin(), path.end());
+    // A file that stands there is replaced by the new one: it must be one
+    // its user may write (a read-only file is kept, even from the owner of
+    // everything), and the new one takes over its mode and owners.
+    struct stat earlier {};
+    const bool replaces = ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    if (replaces && IsReadOnly(path)) {
+        errno = EACCES;
+        return -1;
+    }
+    // The twin's name is the file's, cut where the suffix would make it
+    // longer than a name may be.
     const char suffix[] = ".partXXXXXX";
+    const size_t slash = path.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const long longest = ::pathconf(start == 0 ? "." : path.substr(0, start).c_str(), _PC_NAME_MAX);
+    const size_t room = static_cast<size_t>(longest > 32 ? longest : 255) - (sizeof suffix - 1);
+    const size_t kept = path.size() - start > room ? start + room : path.size();
+    std::vector<char> pattern(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(kept));
     pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
     const SignalsHeld held;
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) return -1;
     *name = pattern.data();
     *slot = StageFile(pattern.data());
-    // The output is for everyone to read, as a file made by open would be.
-    ::fchmod(descriptor, 0644);
+    mode_t mode = static_cast<mode_t>(0666 & ~CurrentUmask());
+    if (replaces) {
+        mode = earlier.st_mode & 07777;
+        // Set-id bits only go with the owners they were given for.
+        if (::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0) mode &= 0777;
+    }
+    ::fchmod(descriptor, mode);
     return descriptor;
 }
 

@@ -34,7 +34,8 @@ void PrintHelp(std::ostream& out) {
            "Exports the drawing that DRAWING.json describes (docs/drawing-format.md)\n"
            "into OUT.svg. The document is written beside OUT.svg and put in place only\n"
            "when the whole export succeeded; an OUT.svg that is there already must be a\n"
-           "regular file. The flags set the export options:\n"
+           "regular file that may be written. A path that starts with \"--\" follows\n"
+           "a \"--\" before the two. The flags set the export options:\n"
         << kOptionChoicesHelp;
 }
 
@@ -45,20 +46,23 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         PrintHelp(out);
         return 0;
     }
-    // The two paths come first, the option flags after them.
-    if (args.size() < 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0) {
-        err << "svgfilter export: expected DRAWING.json OUT.svg [FLAGS] (see svgfilter --help)\n";
+    // The two paths come first, the option flags after them; after "--" the
+    // paths may start with "--".
+    const size_t first = !args.empty() && args[0] == "--" ? 1 : 0;
+    if (args.size() < first + 2 ||
+        (first == 0 && (args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0))) {
+        err << "svgfilter export: expected [--] DRAWING.json OUT.svg [FLAGS] (see svgfilter --help)\n";
         return 2;
     }
-    const std::vector<std::string> flags(args.begin() + 2, args.end());
+    const std::vector<std::string> flags(args.begin() + static_cast<std::ptrdiff_t>(first) + 2, args.end());
     OptionChoices choices;
     if (std::string problem = ParseOptionChoices(flags, choices); !problem.empty()) {
         err << "svgfilter export: " << problem << '\n';
         return 2;
     }
 
-    const std::string& drawingPath = args[0];
-    const std::string& outputPath = args[1];
+    const std::string& drawingPath = args[first];
+    const std::string& outputPath = args[first + 1];
     // The host refuses outputs that are no regular file, or an input.
     const std::string modulePath = host::ResolveModulePath();
     std::string error;

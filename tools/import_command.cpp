@@ -38,6 +38,8 @@ void PrintHelp(std::ostream& out) {
            "                      host names to the module; default\n"
            "                      $SVGFILTER_DICTIONARIES, else the installed or\n"
            "                      built ones\n"
+           "  --                  what follows are the paths, even when they start\n"
+           "                      with \"-\"\n"
            "Exit status 0 when the description was written, 1 when the import failed\n"
            "(one line names the file and the cause; nothing is written).\n";
 }
@@ -97,13 +99,17 @@ std::string OnDocument(const std::string& svgPath, const std::string& text) {
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> paths;
     std::string folderFlag;
+    bool onlyPaths = false;  // after "--", a name that starts with "-" is a path
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (onlyPaths) {
+            paths.push_back(arg);
+        } else if (arg == "--") {
+            onlyPaths = true;
+        } else if (arg == "--help" || arg == "-h") {
             PrintHelp(out);
             return 0;
-        }
-        if (arg == "--dictionaries" && i + 1 < args.size()) {
+        } else if (arg == "--dictionaries" && i + 1 < args.size()) {
             folderFlag = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             err << "svgfilter import: unknown flag " << arg << " (see svgfilter import --help)\n";
@@ -117,17 +123,23 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
     const std::string& svgPath = paths[0];
-    const std::string& outputPath = paths[1];
     if (std::string problem = InputProblem(svgPath); !problem.empty()) {
         Tell(err, svgPath, problem);
         return 1;
     }
+    // A link given as the output is written through: the link stays.
+    std::string linkProblem;
+    const std::string outputPath = host::FollowOutputLinks(paths[1], &linkProblem);
+    if (!linkProblem.empty()) {
+        Tell(err, paths[1], "cannot write it: " + linkProblem);
+        return 1;
+    }
     if (std::string problem = host::OutputKindProblem(outputPath); !problem.empty()) {
-        Tell(err, outputPath, problem + "; only a regular file is replaced");
+        Tell(err, paths[1], problem);
         return 1;
     }
     if (host::SameFile(svgPath, outputPath)) {
-        Tell(err, outputPath, "it would replace the document " + svgPath + "; give the output another name");
+        Tell(err, paths[1], "it would replace the document " + svgPath + "; give the output another name");
         return 1;
     }
     const std::string folder = ImportDictionaries(folderFlag);
@@ -210,7 +222,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
                       importSeconds - import.HostSeconds(), import.HostSeconds(), written);
         err << line;
     }
-    out << "wrote " << outputPath << '\n';
+    out << "wrote " << paths[1] << '\n';
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "json_text.h"
 #include "text_sink.h"
 #include "record_text.h"
+#include "../utf8.h"
 #include "platform/staged_outputs.h"
 
 namespace host::import {
@@ -428,18 +429,47 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The name with each byte that is no part of well-formed UTF-8 made "_":
+// the description, UTF-8 as JSON is, names the copy.
+std::string Utf8FileName(std::string_view name) {
+    std::string out;
+    for (size_t at = 0; at < name.size();) {
+        const size_t length = Utf8SequenceAt(name.substr(at));
+        out.append(length == 0 ? std::string_view("_") : name.substr(at, length));
+        at += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string ImportHost::ShownPictureAt(const std::string& path) const {
+    for (const auto& [picture, file] : pictures_) {
+        if (keptPictures_.count(picture) == 0 && SameFile(path, file))
+            return "the picture " + file + " that the document shows";
+    }
+    return {};
+}
 
 bool ImportHost::KeepPictureCopies(const std::string& path, platform::StagedOutputs& copies,
                                    std::string* error) const {
     // Beside the description: DRAWING-pictureN.EXT, put in place with it.
-    const std::string stem = path.size() > 5 && path.ends_with(".json") ? path.substr(0, path.size() - 5) : path;
+    std::string stem = path.size() > 5 && path.ends_with(".json") ? path.substr(0, path.size() - 5) : path;
+    const size_t slash = stem.rfind('/');
+    const size_t name = slash == std::string::npos ? 0 : slash + 1;
+    stem = stem.substr(0, name) + Utf8FileName(std::string_view(stem).substr(name));
     for (const auto& [picture, bytes] : keptPictures_) {
         const std::string extension = std::filesystem::path(pictures_.at(picture)).extension().string();
         const std::string copy = stem + "-picture" + Int(static_cast<int64_t>(picture & 0xFFFF)) + extension;
-        if (SameFile(copy, document_)) {
-            if (error != nullptr)
-                *error = copy + ": it would replace the document " + document_ + "; give the output another name";
+        // A copy replaces an earlier import's, never an input.
+        std::string input = SameFile(copy, document_) ? "the document " + document_ : ShownPictureAt(copy);
+        if (!input.empty()) {
+            if (error != nullptr) *error = copy + ": it would replace " + input + "; give the output another name";
+            return false;
+        }
+        // Told before anything is put in place.
+        if (std::string problem = OutputKindProblem(copy); !problem.empty()) {
+            if (error != nullptr) *error = copy + ": " + problem;
             return false;
         }
         const int fd = copies.Create(copy);
@@ -480,12 +510,15 @@ ImportBalance ImportHost::Balance() const {
     return balance;
 }
 
-bool ImportHost::WriteText(const std::string& folder, const std::function<void(std::string_view)>& take) const {
+bool ImportHost::WriteText(const std::string& folder, const std::function<void(std::string_view)>& take,
+                           std::string* problem) const {
     std::error_code error;
     const std::filesystem::path base =
         folder.empty() ? std::filesystem::path() : std::filesystem::absolute(folder, error).lexically_normal();
     // Image references become file names; one may be cut between pieces.
     std::string carry;
+    // A path that is no UTF-8 cannot be told in the description.
+    std::string unnamed;
     const auto pass = [&](std::string_view piece) {
         std::string joined;
         if (!carry.empty()) {
@@ -512,15 +545,27 @@ bool ImportHost::WriteText(const std::string& folder, const std::function<void(s
                 const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(base);
                 if (!relative.empty()) path = relative.string();
             }
+            if (!IsUtf8(path) && unnamed.empty()) unnamed = path;
             take(JsonString(path));
             at = end + 1;
         }
     };
     const Target& main = *targets_.at(mainHandle_);
     take(DocumentHead(Page()));
-    if (!main.text.Read(pass)) return false;
+    if (!main.text.Read(pass)) {
+        if (problem != nullptr)
+            *problem = main.text.Lost() ? "the drawing's temporary file could not be written: " +
+                                              SystemCause(main.text.LostCause())
+                                        : std::string("the drawing's temporary file could not be read");
+        return false;
+    }
     pass(OpenEnds(main));
     pass(DocumentTail(main.stack.front().list));
+    if (!unnamed.empty()) {
+        if (problem != nullptr)
+            *problem = "the description cannot name the picture " + unnamed + ": its path is not UTF-8";
+        return false;
+    }
     return carry.empty();
 }
 
@@ -531,7 +576,12 @@ std::string ImportHost::Description(const std::string& folder) const {
 }
 
 bool ImportHost::WriteDescription(const std::string& path, std::string* error) const {
-    // The description and its picture copies go in place together, or none.
+    // The description and its picture copies go in place together, or none;
+    // neither may replace a picture the document shows.
+    if (const std::string shown = ShownPictureAt(path); !shown.empty()) {
+        if (error != nullptr) *error = path + ": it would replace " + shown + "; give the output another name";
+        return false;
+    }
     platform::StagedOutputs outputs;
     if (!KeepPictureCopies(path, outputs, error)) return false;
     const size_t slash = path.rfind('/');
@@ -553,14 +603,18 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
         }
         pending.clear();
     };
-    const bool complete = WriteText(folder, [&](std::string_view piece) {
-        pending.append(piece);
-        if (pending.size() >= (size_t{1} << 18)) flush();
-    });
+    std::string problem = "the drawing's temporary file could not be read";
+    const bool complete = WriteText(
+        folder,
+        [&](std::string_view piece) {
+            pending.append(piece);
+            if (pending.size() >= (size_t{1} << 18)) flush();
+        },
+        &problem);
     flush();
     if (!complete) {
         ::close(fd);
-        if (error != nullptr) *error = path + ": cannot write it: the drawing's temporary file could not be read";
+        if (error != nullptr) *error = path + ": cannot write it: " + problem;
         return false;
     }
     if (written && ::fsync(fd) != 0) {

@@ -1,9 +1,14 @@
 // The description's text in memory or in a temporary file.
 #include "text_sink.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace host::import {
 namespace {
@@ -16,8 +21,18 @@ constexpr size_t kBuffer = size_t{1} << 16;
 
 void TextSink::UseFile() {
     if (file_ || !Empty()) return;
-    file_.reset(std::tmpfile());
-    if (file_) buffer_.reserve(kBuffer);
+    // In the run's temporary folder (TMPDIR), without a name from the start:
+    // nothing is left of it however the process ends.
+    std::string name = platform::TemporaryFolder() + "/svgfilter-description-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    ::unlink(name.c_str());
+    file_.reset(::fdopen(fd, "w+b"));
+    if (!file_) {
+        ::close(fd);
+        return;
+    }
+    buffer_.reserve(kBuffer);
 }
 
 void TextSink::Append(std::string_view text) {
@@ -39,8 +54,10 @@ void TextSink::Flush() {
 void TextSink::Write(std::string_view text) {
     if (lost_ || text.empty()) return;
     // Whole pieces only, so that the file always holds what it says it does.
+    errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() || std::fflush(file_.get()) != 0) {
         lost_ = true;
+        lostCause_ = errno != 0 ? errno : EIO;
     }
     written_ += text.size();
 }
@@ -74,6 +91,7 @@ void TextSink::Clear() {
     std::string().swap(buffer_);
     written_ = 0;
     lost_ = false;
+    lostCause_ = 0;
 }
 
 }  // namespace host::import

@@ -18,8 +18,10 @@ class TextSink {
     // none can be made. Only before anything was appended.
     void UseFile();
     void Append(std::string_view text);
-    // The file could not be written: part of the text is missing.
+    // The file could not be written: part of the text is missing; the
+    // system's error number says why.
     bool Lost() const { return lost_; }
+    int LostCause() const { return lostCause_; }
     bool Empty() const { return written_ == 0 && buffer_.empty(); }
     // The whole text, in pieces of at most 64 KB, in order.
     bool Read(const std::function<void(std::string_view)>& take) const;
@@ -34,6 +36,7 @@ class TextSink {
     std::string buffer_;
     size_t written_ = 0;  // bytes in the file
     bool lost_ = false;
+    int lostCause_ = 0;
 };
 
 }  // namespace host::import

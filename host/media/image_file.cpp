@@ -193,14 +193,16 @@ Status WriteImageFile(const std::string& path, const Image& image, const WriteOp
     std::string temporary;
     int slot = -1;
     const int fd = platform::CreateStagedBeside(path, &temporary, &slot);
-    if (fd < 0) return Status::Error(path + ": cannot create: " + std::strerror(errno));
+    if (fd < 0) return Status::Error(path + ": cannot create a file beside it: " + SystemCause(errno));
     const platform::StagedFile staged(slot);
     File file(fdopen(fd, "wb"));
     if (!file) {
+        const int cause = errno;
         close(fd);
         unlink(temporary.c_str());
-        return Status::Error(path + ": cannot create: " + std::strerror(errno));
+        return Status::Error(path + ": cannot create a file beside it: " + SystemCause(cause));
     }
+    errno = 0;
     Status status;
     switch (options.format) {
         case ImageFormat::kPng:
@@ -213,14 +215,14 @@ Status WriteImageFile(const std::string& path, const Image& image, const WriteOp
             status = detail::EncodeGif(file.get(), rows);
             break;
     }
-    if (status && (std::fflush(file.get()) != 0 || std::ferror(file.get()))) {
-        status = Status::Error(std::string("write failed: ") + std::strerror(errno));
-    }
-    if (std::fclose(file.release()) != 0 && status) {
-        status = Status::Error(std::string("write failed: ") + std::strerror(errno));
-    }
+    // A file that could not be written (a full disk) is why an encoder
+    // stopped too: its cause is the one to tell.
+    int writeError = 0;
+    if (std::ferror(file.get()) || std::fflush(file.get()) != 0) writeError = errno != 0 ? errno : EIO;
+    if (std::fclose(file.release()) != 0 && writeError == 0) writeError = errno != 0 ? errno : EIO;
+    if (writeError != 0) status = Status::Error("cannot write it: " + SystemCause(writeError));
     if (status && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        status = Status::Error(std::string("cannot move into place: ") + std::strerror(errno));
+        status = Status::Error("cannot put it in place: " + SystemCause(errno));
     }
     if (!status) {
         unlink(temporary.c_str());

@@ -232,7 +232,10 @@ int32_t ImageHost::WriteRun(svgf::FilterContext* sub) {
             return Fail(s.message());
         image = &scaled;
     }
-    if (Status s = WriteImageFile(sub->fileName, *image, options); !s) return Fail(s.message());
+    if (Status s = WriteImageFile(sub->fileName, *image, options); !s) {
+        writeFailure_ = s.message();
+        return Fail(s.message());
+    }
     return 1;
 }
 

@@ -59,14 +59,18 @@ uint32_t ImageFormatOf(std::string_view link) {
 }
 
 std::string LinkedImagePath(const char* document, std::string_view link) {
-    if ((!link.empty() && IsSeparator(link[0])) || HasScheme(link)) return std::string(link);
+    if (HasScheme(link)) return std::string(link);
+    // A reference's escapes stand for the bytes of the file's name.
+    std::string name;
+    if (!PercentDecode(link, name)) name.assign(link);
+    if (!name.empty() && IsSeparator(name[0])) return name;
     std::string path = document != nullptr ? document : "";
     size_t folder = 0;
     for (size_t i = 0; i < path.size(); ++i) {
         if (IsSeparator(path[i])) folder = i + 1;
     }
     path.resize(folder);
-    return path.append(link);
+    return path.append(name);
 }
 
 std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& format) {

@@ -108,6 +108,13 @@ bool IsDataUri(std::string_view link) {
     return link.size() >= 5 && SameIgnoringCase(link.substr(0, 5), "data:");
 }
 
+bool PercentDecode(std::string_view text, std::string& out) {
+    std::string decoded;
+    if (!Unescape(text, decoded, text.size() + 1)) return false;
+    out = std::move(decoded);
+    return true;
+}
+
 DataUriResult DecodeDataUri(std::string_view uri, std::string& bytes, uint32_t& format, size_t limit) {
     bytes.clear();
     format = 0;

@@ -153,6 +153,12 @@ TEST(ImageFileNames, FolderFileAndReferenceFollowTheDocument) {
     EXPECT_EQ(ImageFileNamesFor("/a.b/drawing", 1, kBitmapPng).folder, "/a.b/drawing_Images/");
     EXPECT_EQ(ImageFileNamesFor("/out/.svg", 1, kBitmapPng).folder, "/out/.svg_Images/");
     EXPECT_EQ(ImageFileNamesFor("/out/my.draw.svg", 1, kBitmapPng).fileName, "my.draw_ImgID1.png");
+    // The reference is a URI whatever the name holds: its bytes escaped
+    // (a space, "#", "%", ":" before any "/", bytes beyond ASCII).
+    const ImageFileNames odd = ImageFileNamesFor("/out/c:my #1 100% caf\xC3\xA9\xFF.svg", 1, kBitmapPng);
+    EXPECT_EQ(odd.fileName, "c:my #1 100% caf\xC3\xA9\xFF_ImgID1.png");
+    EXPECT_EQ(odd.reference,
+              "c%3Amy%20%231%20100%25%20caf%C3%A9%FF_Images/c%3Amy%20%231%20100%25%20caf%C3%A9%FF_ImgID1.png");
 }
 
 TEST(BitmapFileFormat, DepthAndPaletteFollowTheOptionAndTheSource) {

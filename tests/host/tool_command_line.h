@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +41,22 @@ inline std::string Bitmap(const std::string& image) {
     return R"({"kind": "bitmap", "image": ")" + image + R"(", "x": 0, "y": 0, "width": 1, "height": 1})";
 }
 
+// A data: URI of the PNG file's bytes, in base64.
+inline std::string PngDataUri(const std::string& png) {
+    static const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded = "data:image/png;base64,";
+    for (size_t i = 0; i < png.size(); i += 3) {
+        const uint32_t bits = (uint32_t(uint8_t(png[i])) << 16) |
+                              (i + 1 < png.size() ? uint32_t(uint8_t(png[i + 1])) << 8 : 0) |
+                              (i + 2 < png.size() ? uint32_t(uint8_t(png[i + 2])) : 0);
+        encoded += kBase64[bits >> 18];
+        encoded += kBase64[(bits >> 12) & 63];
+        encoded += i + 1 < png.size() ? kBase64[(bits >> 6) & 63] : '=';
+        encoded += i + 2 < png.size() ? kBase64[bits & 63] : '=';
+    }
+    return encoded;
+}
+
 class ToolCommandLine : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -65,11 +82,12 @@ class ToolCommandLine : public ::testing::Test {
                Quote(SVGFILTER_TOOL) + " " + arguments;
     }
 
-    // The exit status (-1 when the tool did not exit); standard error in `errors`.
-    int Tool(const std::string& arguments, std::string* errors = nullptr) {
+    // The exit status (-1 when the tool did not exit); standard error in
+    // `errors`. `shell` runs first in the same shell (such as a ulimit).
+    int Tool(const std::string& arguments, std::string* errors = nullptr, const std::string& shell = {}) {
         const std::string errorFile = root_ + "/stderr.txt";
         const int status =
-            std::system((Command(arguments) + " >/dev/null 2>" + Quote(errorFile)).c_str());
+            std::system((shell + Command(arguments) + " >/dev/null 2>" + Quote(errorFile)).c_str());
         if (errors != nullptr) *errors = Read(errorFile);
         ::unlink(errorFile.c_str());
         return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -10,6 +10,12 @@ namespace {
 
 using InputsKept = ToolCommandLine;
 
+// A run of the tool and the one line it fails with.
+struct Refusal {
+    std::string arguments;
+    std::string message;
+};
+
 TEST_F(InputsKept, AnOutputThatIsAnInputIsRefused) {
     const std::string r = root_;
     const std::string drawing = Write("d.json", Description(""));
@@ -18,10 +24,7 @@ TEST_F(InputsKept, AnOutputThatIsAnInputIsRefused) {
     ASSERT_EQ(::symlink(drawing.c_str(), (r + "/soft.json").c_str()), 0);
     ASSERT_EQ(::link(drawing.c_str(), (r + "/hard.json").c_str()), 0);
     ASSERT_EQ(::symlink(svg.c_str(), (r + "/soft.json.svg").c_str()), 0);
-    const struct {
-        std::string arguments;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"export " + drawing + " " + drawing,
          "svgfilter: " + drawing + ": it would replace the description " + drawing + "; give the output another name\n"},
         {"export " + drawing + " " + r + "/soft.json",
@@ -74,6 +77,49 @@ TEST_F(InputsKept, ABitmapAmongTheImagesTheExportWritesIsRefused) {
     EXPECT_EQ(::access((r + "/out.svg").c_str(), F_OK), -1);
     // Under another name the same description exports.
     EXPECT_EQ(Tool("export " + drawing + " " + r + "/again.svg --png", &errors), 0) << errors;
+}
+
+// A picture the drawing shows is no output either: not the document, not
+// its style sheet, not the description an import writes; nor is a file
+// where the images folder would be.
+TEST_F(InputsKept, APictureThatAnOutputWouldReplaceIsRefused) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string r = root_;
+    const std::string png = Read(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png");
+    Write("pic.png", png);
+    Write("pic.css", png);
+    const std::string shown = Write("png.json", Description(Bitmap("pic.png")));
+    const std::string sheet = Write("css.json", Description(Bitmap("pic.css")));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                           "<image width='5' height='5' href='pic.png'/></svg>");
+    const Refusal cases[] = {
+        {"export " + shown + " " + r + "/pic.png",
+         "svgfilter: " + shown + ":/layers/0/objects/0: cannot open the image " + r +
+             "/pic.png: the export would replace it with its document; give the output another name\n"},
+        {"export " + sheet + " " + r + "/pic.svg --css external",
+         "svgfilter: " + sheet + ":/layers/0/objects/0: cannot open the image " + r +
+             "/pic.css: the export would replace it with its style sheet; give the output another name\n"},
+        {"import " + svg + " " + r + "/pic.png",
+         "svgfilter: " + r + "/pic.png: it would replace the picture " + r +
+             "/pic.png that the document shows; give the output another name\n"},
+        // A file of the user's where the images folder would be.
+        {"export " + shown + " " + r + "/other.svg",
+         "svgfilter: " + shown + ":/layers/0/objects/0: cannot open the image " + r +
+             "/pic.png: the export's images go into " + r + "/other_Images, which is no folder; give the output "
+             "another name\n"},
+    };
+    Write("other_Images", "a user's file");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string errors;
+        EXPECT_EQ(Tool(c.arguments, &errors), 1);
+        EXPECT_EQ(errors, c.message);
+        EXPECT_EQ(Read(r + "/pic.png"), png);
+        EXPECT_EQ(Read(r + "/pic.css"), png);
+        EXPECT_EQ(::access((r + "/pic.svg").c_str(), F_OK), -1);
+        EXPECT_EQ(::access((r + "/other.svg").c_str(), F_OK), -1);
+    }
+    EXPECT_EQ(Read(r + "/other_Images"), "a user's file");
 }
 
 }  // namespace

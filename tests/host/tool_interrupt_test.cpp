@@ -208,17 +208,7 @@ TEST_F(Interrupt, ASecondSignalMidExportUndoesTheModulesFiles) {
 TEST_F(Interrupt, AnImportInterruptedWhileWritingItsOutputsLeavesNothing) {
     if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
     const std::string png = Read(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png");
-    static const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string encoded;
-    for (size_t i = 0; i < png.size(); i += 3) {
-        const uint32_t bits = (uint32_t(uint8_t(png[i])) << 16) |
-                              (i + 1 < png.size() ? uint32_t(uint8_t(png[i + 1])) << 8 : 0) |
-                              (i + 2 < png.size() ? uint32_t(uint8_t(png[i + 2])) : 0);
-        encoded += kBase64[bits >> 18];
-        encoded += kBase64[(bits >> 12) & 63];
-        encoded += i + 1 < png.size() ? kBase64[(bits >> 6) & 63] : '=';
-        encoded += i + 2 < png.size() ? kBase64[bits & 63] : '=';
-    }
+    const std::string picture = PngDataUri(png);
 #if defined(__SANITIZE_ADDRESS__) || defined(__i386__)
     const int shapes = 20000;
 #else
@@ -227,7 +217,7 @@ TEST_F(Interrupt, AnImportInterruptedWhileWritingItsOutputsLeavesNothing) {
     // Two pictures, then shapes enough for the description to take a while.
     std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
     for (int i = 0; i < 2; ++i)
-        svg += "<image width='10' height='10' href='data:image/png;base64," + encoded + "'/>";
+        svg += "<image width='10' height='10' href='" + picture + "'/>";
     svg += "<g fill='red'>";
     for (int i = 0; i < shapes; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
     svg += "</g></svg>";

@@ -50,8 +50,10 @@ struct ExportWatch : ReadingWatch {
 using OptionsEditor = std::function<void(svgf::SVGExportOptions&)>;
 
 // Writes the document into a temporary file beside outputPath and renames it
-// over outputPath on success; on failure nothing is left at outputPath, nor
-// an external style sheet that the export created.
+// over outputPath on success (over its target, when outputPath is a symbolic
+// link: the link stays, and the style sheet and images are named after the
+// target); on failure nothing is left at outputPath, nor an external style
+// sheet that the export created.
 ExportResult ExportDrawing(StandInHost& host, const Drawing& drawing, const std::string& outputPath,
                            const OptionsEditor& editOptions = {});
 
@@ -63,8 +65,8 @@ ExportResult ExportDrawing(StandInHost& host, const Drawing& drawing, const std:
 //
 // Nothing is written when an output would replace an input: the document,
 // or its external style sheet, being the description file (through links
-// too), or a bitmap's image being one of the image files the export writes
-// (OUT_Images/OUT_ImgIDn.EXT).
+// too), or a bitmap's image being the document, its style sheet or one of
+// the image files the export writes (OUT_Images/OUT_ImgIDn.EXT).
 ExportResult ExportDrawingFile(StandInHost& host, const std::string& drawingPath, const std::string& outputPath,
                                const OptionsEditor& editOptions = {}, ExportWatch* watch = nullptr);
 

@@ -18,9 +18,16 @@ std::string SystemCause(int errnum);
 // regular file, or nothing there: opening it tells why).
 std::string InputKindProblem(const std::string& path);
 
-// Why a path cannot be replaced by an output: empty when nothing or a regular
-// file stands there.
+// Why a path cannot be replaced by an output, in words for the user ("it is
+// a folder; only a regular file is replaced", "it is read-only; ..."):
+// empty when nothing or a regular file that may be written stands there.
 std::string OutputKindProblem(const std::string& path);
+
+// The file an output path names: a symbolic link is followed (to its
+// target, which need not exist yet), so that the output is written through
+// the link and the link stays. The path itself when it is no link; with
+// `problem` set when the links go round.
+std::string FollowOutputLinks(const std::string& path, std::string* problem = nullptr);
 
 // Whether both paths name one file (device and inode, through links); false
 // when either is missing.

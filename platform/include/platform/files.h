@@ -97,6 +97,17 @@ FileService& SystemFiles();
 // The folder SystemFiles() makes temporary parts in.
 std::string TemporaryFolder();
 
+// Whether a file stands at path that is not to be replaced by an output:
+// one without write permission for anyone (even for a process that could
+// write it all the same), or without it for this process.
+bool IsReadOnly(const std::string& path);
+
+// The file an output path names: symbolic links followed to their last
+// target (which need not exist), so that the output replaces the target
+// and the links stay. The path itself when it is no link; with *looped set
+// (and the path given back) when the links go round.
+std::string FollowSymbolicLinks(const std::string& path, bool* looped = nullptr);
+
 }  // namespace platform
 
 #endif  // PLATFORM_FILES_H

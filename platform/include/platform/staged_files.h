@@ -51,9 +51,13 @@ class SignalsHeld {
 };
 
 // Creates an empty file beside `path` under a name of its own (path followed
-// by ".partXXXXXX", readable by everyone) and enters it in the table before
-// an interrupt can come. The open descriptor, or -1 (errno tells why);
-// *name gets its name and *slot its entry.
+// by ".partXXXXXX", its name cut to leave room for them) and enters it in the table before an interrupt can come.
+// The file is to replace `path`: when a regular file stands there, it gets
+// that file's mode and owners (as far as the process may give them), and a
+// file without write permission (for anyone, or for this process) is
+// refused with EACCES; otherwise it gets the mode a file made by open would.
+// The open descriptor, or -1 (errno tells why); *name gets its name and
+// *slot its entry.
 int CreateStagedBeside(const std::string& path, std::string* name, int* slot);
 
 // A table entry for one scope.

@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PathRow{"/home/u/a.svg", "/srv/q.png", "/srv/q.png"},
                       PathRow{"/home/u/a.svg", "\\\\server\\q.png", "\\\\server\\q.png"},
                       PathRow{"/home/u/a.svg", "file:///srv/q.png", "file:///srv/q.png"},
+                      // Escapes stand for the name's bytes; a malformed one is text.
+                      PathRow{"/home/u/a.svg", "my%20pictures/caf%C3%A9%23%25.png",
+                              "/home/u/my pictures/caf\xC3\xA9#%.png"},
+                      PathRow{"/home/u/a.svg", "/srv/a%20b.png", "/srv/a b.png"},
+                      PathRow{"/home/u/a.svg", "100%.png", "/home/u/100%.png"},
                       PathRow{"/home/u/a.svg", "C:\\q.png", "C:\\q.png"},
                       PathRow{"/home/u/a.svg", "https://example.org/q.png", "https://example.org/q.png"}));
 

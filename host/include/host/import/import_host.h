@@ -126,9 +126,11 @@ class ImportHost {
     // `folder` when given, else by absolute paths. Structures still open end
     // where the drawing stopped.
     std::string Description(const std::string& folder = {}) const;
-    // The same text handed to `take` in pieces; false when part of it was
-    // lost (the temporary file could not be written or read).
-    bool WriteText(const std::string& folder, const std::function<void(std::string_view)>& take) const;
+    // The same text handed to `take` in pieces; false, with the reason in
+    // `problem`, when part of it was lost (the temporary file could not be
+    // written or read) or a picture's path is no UTF-8.
+    bool WriteText(const std::string& folder, const std::function<void(std::string_view)>& take,
+                   std::string* problem = nullptr) const;
     // Writes it through a temporary file beside `path`, renamed on success.
     bool WriteDescription(const std::string& path, std::string* error) const;
 
@@ -230,6 +232,9 @@ class ImportHost {
     // module removes after the import: the description gets copies of them.
     std::map<svgf::HostWord, std::string> keptPictures_;
     bool KeepPictureCopies(const std::string& path, platform::StagedOutputs& copies, std::string* error) const;
+    // "the picture FILE that the document shows" when path is one of the
+    // document's own pictures (not a copy kept for the description), else empty.
+    std::string ShownPictureAt(const std::string& path) const;
     std::map<std::string, svgf::HostWord> pictureOfFile_;
 
     WarningList warnings_;

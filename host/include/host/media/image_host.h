@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/media/image.h"
 #include "svgfilter/filter_abi.h"
@@ -92,6 +93,9 @@ class ImageHost {
     const std::string& lastError() const { return lastError_; }
     // The same without the file's name, when the failure was a file's.
     const std::string& lastCause() const { return lastCause_; }
+    // Why the last image file could not be written ("PATH: cannot write
+    // it: CAUSE"), told once: empty after it was taken, or when none failed.
+    std::string TakeWriteFailure() { return std::exchange(writeFailure_, {}); }
 
   private:
     struct BitmapEntry;
@@ -108,6 +112,7 @@ class ImageHost {
     bool renderSteps_ = false;
     std::string lastError_;
     std::string lastCause_;
+    std::string writeFailure_;
 };
 
 // Sets one service table entry; the host's table keeps what it is given.

@@ -261,7 +261,8 @@ uint32_t FontStyleWord(const WFont& font);
 // of its file name's extension (j: JPEG, g: GIF, p: PNG), 0 when refused.
 uint32_t ImageFormatOf(std::string_view link);
 // The path under which the picture is asked for: a relative link joined to
-// the document's folder (after its last "/" or "\"); an absolute path or a
+// the document's folder (after its last "/" or "\"), an absolute path as it
+// is, each with its percent escapes undone (when they are well-formed); a
 // link with a scheme (file:, http:, ...) as it is.
 std::string LinkedImagePath(const char* document, std::string_view link);
 // The module's side of a picture load: keeps what service 0x354 answers for

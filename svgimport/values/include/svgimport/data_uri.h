@@ -30,6 +30,10 @@ bool IsDataUri(std::string_view link);
 DataUriResult DecodeDataUri(std::string_view uri, std::string& bytes, uint32_t& format,
                             size_t limit = kMaxDataUriBytes);
 
+// A URI's percent escapes undone ("a%20b.png" is "a b.png"); false, with
+// `out` unset, at an escape that is not "%" and two hexadecimal digits.
+bool PercentDecode(std::string_view text, std::string& out);
+
 // What the result says, for a warning.
 const char* DescribeDataUriResult(DataUriResult result);
 

@@ -57,7 +57,7 @@ class ValueReader {
         if (!property || depth > kMaxShorthandDepth) return;
         const std::uint32_t kind = property->WordA();
         SideIds sides{};
-        if (IsColourProperty(propertyId) && kind == kCSSReadPlain && ReadColour(propertyId, out)) return;
+        if (CSSPropertyTakesColour(propertyId) && kind == kCSSReadPlain && ReadColour(propertyId, out)) return;
         if (kind == kCSSReadPlain || kind == 1 || kind == kCSSReadPlainList) {
             ReadPlain(propertyId, out);
         } else if (kind == kCSSReadFamilyList) {
@@ -132,14 +132,6 @@ class ValueReader {
         }
     }
 
-    // The properties whose whole value may be one colour: color,
-    // background-color, fill, stroke, stop-color, the border sides',
-    // flood-color and lighting-color.
-    static bool IsColourProperty(std::uint32_t id) {
-        return id == kPropColor || id == kPropBackgroundColor || id == kPropFill || id == kPropStroke ||
-               id == kPropStopColor || (id >= kPropBorderLeftColor && id <= kPropBorderBottomColor) ||
-               id == kPropFloodColor || id == kPropLightingColor;
-    }
 
     // The declaration's whole value read as one colour form (its tokens
     // joined: "rgb(0 128 0)" and "#RGBA" are several tokens or an id to

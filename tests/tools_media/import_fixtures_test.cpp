@@ -207,6 +207,9 @@ const FixtureRow kRows[] = {
      "the picture in the circle is written as JPEG by default: its ringing at its colour edges"},
     {&kGeometry, "mask_design", 0.01, kDefaults, ""},
     {&kGeometry, "mask_group", 0.01, kDefaults, ""},
+    // Round caps on subpaths of no length, a close right after a move
+    // among them.
+    {&kGeometry, "zero_length_caps", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},
@@ -217,6 +220,9 @@ const FixtureRow kRows[] = {
     {&kPaint, "fill_rule", 0.01, kDefaults, ""},
     {&kPaint, "stop_opacity", 0.01, kDefaults, ""},
     {&kPaint, "paint_fallback", 0.01, kDefaults, ""},
+    // Fallback colours of references to nothing, named by keywords beyond
+    // CSS 2's first sixteen.
+    {&kPaint, "paint_fallback_names", 0.01, kDefaults, ""},
     {&kPaint, "text_paint", 0.03, kDefaults,
      "the host lays the characters out with its own fonts, a gradient spans the text's estimated box, and "
      "the pattern's copies, drawn in its phase in the text's own tiles, meet in faint lines"},

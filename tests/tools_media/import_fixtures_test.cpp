@@ -115,11 +115,14 @@ void PrintTo(const FixtureRow& row, std::ostream* out) {
 // right-to-left spans of a text as one stretch (SVG 1.1 orders a chunk's
 // characters as a whole): the reader's own tests hold those cases.
 //
-// Nor does it follow SVG 1.1 for two pictures: it draws a radial gradient
+// Nor does it follow SVG 1.1 for three pictures: it draws a radial gradient
 // whose focus lies outside its circle as a cone, where SVG 1.1 moves the
-// focus onto the circle; and it sizes a root without width, height and
-// view box to what it draws, where the user space's origin stays the
-// page's corner (the spelled-out root gives that page).
+// focus onto the circle; it sizes a root without width, height and view
+// box to what it draws, where the user space's origin stays the page's
+// corner (the spelled-out root gives that page); and it blends the stops
+// of a linear gradient whose ends meet and draws nothing for a radius of
+// zero, where SVG 1.1 paints the last stop alone (the spelled-out
+// document paints it).
 const FixtureRow kRows[] = {
     {&kFeatures, "rect", 0.01, kDefaults, ""},
     {&kFeatures, "rounded_rect", 0.01, kDefaults, ""},
@@ -223,6 +226,7 @@ const FixtureRow kRows[] = {
     // Fallback colours of references to nothing, named by keywords beyond
     // CSS 2's first sixteen.
     {&kPaint, "paint_fallback_names", 0.01, kDefaults, ""},
+    {&kPaint, "gradient_no_extent", 0.01, kDefaults, "", "gradient_no_extent_spelled_out"},
     {&kPaint, "text_paint", 0.03, kDefaults,
      "the host lays the characters out with its own fonts, a gradient spans the text's estimated box, and "
      "the pattern's copies, drawn in its phase in the text's own tiles, meet in faint lines"},

@@ -114,6 +114,9 @@ std::unique_ptr<CSSAttribute> CreateCSSAttributeFromText(const String& text, std
         // A colour keyword among other values ("url(#id) orange"): the
         // property's group holds only the keywords of CSS 2's first list.
         value = detail::Make<CSSColorAttribute>(css);
+    } else if (tokenType == kCSSRGB && !ParseCSSColour(std::string_view(text.Text(), text.Length()))) {
+        // The scanner's rgb() form admits channels of both kinds mixed.
+        value = detail::Make<CSSUnknownAttribute>(css);
     } else {
         value = KindOfToken(tokenType, propertyId, css);
     }

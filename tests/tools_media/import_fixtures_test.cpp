@@ -227,6 +227,9 @@ const FixtureRow kRows[] = {
     // CSS 2's first sixteen.
     {&kPaint, "paint_fallback_names", 0.01, kDefaults, ""},
     {&kPaint, "gradient_no_extent", 0.01, kDefaults, "", "gradient_no_extent_spelled_out"},
+    // Paints that are no paint (mixed rgb() channels, two colours, a colour
+    // and a word) leave the inherited paint in force.
+    {&kPaint, "paint_invalid", 0.01, kDefaults, ""},
     {&kPaint, "text_paint", 0.03, kDefaults,
      "the host lays the characters out with its own fonts, a gradient spans the text's estimated box, and "
      "the pattern's copies, drawn in its phase in the text's own tiles, meet in faint lines"},

@@ -377,6 +377,15 @@ class Applier {
 
     void Length(std::uint32_t id, const CSSAppliedValue& value) { DoubleLength(id, value, false); }
 
+    // A ratio of lengths, never below 1 (the value reader drops less).
+    void MiterLimit(std::uint32_t, const CSSAppliedValue& value) {
+        if (!value.IsNumerical()) return;
+        double out = 0.0;
+        std::int32_t unit = 0;
+        CSSManager::ConvertLengthDouble(value, style_, out, unit);
+        style_.SetMiterLimit(out, unit);
+    }
+
     // Angles never get here: the value factory makes the angle tokens
     // unknown values, which the loop skips. Numbers do, and clear the field.
     void GlyphOrientation(std::uint32_t id, const CSSAppliedValue& value) {
@@ -639,7 +648,7 @@ constexpr Applier::PropertyStep Applier::kSteps[] = {
     {kPropStrokeDasharray, &Applier::DashArray},
     {kPropStrokeDashoffset, &Applier::Length},
     {kPropStrokeOpacity, &Applier::Length},
-    {kPropStrokeMiterlimit, &Applier::NoEffect},
+    {kPropStrokeMiterlimit, &Applier::MiterLimit},
     {kPropMarkerStart, &Applier::URLText},
     {kPropMarkerMid, &Applier::URLText},
     {kPropMarkerEnd, &Applier::URLText},

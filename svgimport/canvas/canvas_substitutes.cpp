@@ -2,8 +2,9 @@
 // a radial gradient that is an ellipse or has its focus off the centre
 // (rings of uniform colour), a pattern whose lattice is turned or skewed
 // (its content drawn once per cell, each cell clipped), both clipped to
-// the shape; and a stroke under a map that scales unevenly or painted with
-// a gradient or a pattern (the region it covers, filled with its paint).
+// the shape; and a stroke under a map that scales unevenly, with corners
+// its miter limit cuts otherwise than the host's, or painted with a
+// gradient or a pattern (the region it covers, filled with its paint).
 // The shape itself then goes with the paints left.
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,10 @@ bool CellsOver(const WPattern::Lattice& lattice, const svgf::HostBox& box, CellR
     out = {std::floor(lowI), std::ceil(highI), std::floor(lowJ), std::ceil(highJ)};
     return true;
 }
+
+// The host's outline holds no miter limit: its mitred corners are cut
+// where SVG's initial limit cuts them.
+constexpr double kHostMiterLimit = 4;
 
 // A dash or gap shorter than half the line's width rounds away in the
 // host's record of whole line widths (a line of such dashes vanishes):
@@ -138,12 +143,23 @@ bool WCanvas_UDI::DrawSubstituted(
     const std::function<void()>& rest, std::optional<WPoint> start) {
     const WPresentation& style = shape.presentation;
     if (!substituting_) WarnOfUprightLattice(style, box);
-    const Omitted substitutes = SubstitutesOf(shape, box);
-    if (!substitutes.fill && !substitutes.stroke) return false;
-
+    Omitted substitutes = SubstitutesOf(shape, box);
     std::vector<svgf::HostPoint> points;
     std::vector<uint8_t> kinds;
-    outline(points, kinds);
+    bool outlined = false;
+    // A mitred outline whose corners its miter limit cuts otherwise than
+    // the host's would goes as the region it covers.
+    const WStroke* stroke = style.stroke.get();
+    if (!substitutes.stroke && !substituting_ && style.visible && style.mask == nullptr && stroke != nullptr &&
+        stroke->paint == nullptr && stroke->join == join::kMiter && stroke->miterLimit != kHostMiterLimit &&
+        (style.clipPath == nullptr || !style.clipPath->clipsAll)) {
+        outline(points, kinds);
+        outlined = true;
+        substitutes.stroke = CornersCutOtherwise(points, kinds, stroke->miterLimit, kHostMiterLimit);
+    }
+    if (!substitutes.fill && !substitutes.stroke) return false;
+
+    if (!outlined) outline(points, kinds);
     if (points.empty() || points.size() != kinds.size()) return false;
     WOutlinePath pen;
     if (substitutes.stroke) {

@@ -213,6 +213,9 @@ const FixtureRow kRows[] = {
     // Round caps on subpaths of no length, a close right after a move
     // among them.
     {&kGeometry, "zero_length_caps", 0.01, kDefaults, ""},
+    // Mitred corners that their miter limit (written, inherited, initial)
+    // cuts and does not cut.
+    {&kGeometry, "miter_limits", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},

@@ -85,9 +85,11 @@ WCanvas_UDI::Omitted WCanvas_UDI::SubstitutesOf(const WGraphicsPrimitive& shape,
     if (style.mask != nullptr) return out;
     out.fill = FillsInPieces(style, box);
     // Dashes keep the host's outline (its record dashes in whole line
-    // widths) unless one of them is finer than the record can tell.
+    // widths) unless one of them is finer than the record can tell, or
+    // the record has too little room for the pattern from its offset.
     if (stroke != nullptr && stroke->paint == nullptr)
-        out.stroke = (stroke->dashes.empty() && ScalesUnevenly(shape.matrix)) || DashesFinerThanRecord(*stroke);
+        out.stroke = (stroke->dashes.empty() && ScalesUnevenly(shape.matrix)) || DashesFinerThanRecord(*stroke) ||
+                     (!stroke->dashes.empty() && !stroke->dashesWhole);
     return out;
 }
 

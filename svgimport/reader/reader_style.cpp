@@ -420,6 +420,7 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
             if (dashes.lengths.size() % 2 != 0)
                 stroke->dashLengths.insert(stroke->dashLengths.end(), dashes.lengths.begin(), dashes.lengths.end());
             if (std::isfinite(dashes.offset)) stroke->dashOffset = dashes.offset;
+            stroke->dashesWhole = HostDashesWhole(dashes);
         }
         if (style.strokeOpacity) OpacityFromStyle(*style.strokeOpacity, &stroke->opacity);
         stroke->opacity = WithAlpha(stroke->opacity, style.stroke.alpha);

@@ -223,6 +223,8 @@ const FixtureRow kRows[] = {
     {&kPaint, "fill_stroke_opacity", 0.01, kDefaults, ""},
     {&kPaint, "use_inherits", 0.01, kDefaults, ""},
     {&kPaint, "dashes", 0.01, kDefaults, ""},
+    // Dash patterns the outline record cannot hold from their offset.
+    {&kPaint, "dashes_room", 0.01, kDefaults, ""},
     {&kPaint, "fill_rule", 0.01, kDefaults, ""},
     {&kPaint, "stop_opacity", 0.01, kDefaults, ""},
     {&kPaint, "paint_fallback", 0.01, kDefaults, ""},

@@ -183,6 +183,9 @@ const FixtureRow kRows[] = {
     {&kGeometry, "symbol_sprite", 0.01, kDefaults, ""},
     {&kGeometry, "clip_units", 0.01, kDefaults, ""},
     {&kGeometry, "clip_shapes", 0.01, kDefaults, ""},
+    // A clip path's use child takes the clip rule of the use and the clip
+    // path.
+    {&kGeometry, "clip_use_rule", 0.01, kDefaults, ""},
     {&kGeometry, "root_effects", 0.01, kDefaults, ""},
     {&kGeometry, "gradient_direction", 0.01, kDefaults, ""},
     {&kGeometry, "structure", 0.01, kDefaults, ""},

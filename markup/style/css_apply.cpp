@@ -368,15 +368,27 @@ class Applier {
         style_.SetIntLength(id, out, unit);
     }
 
+    // A numerical value as a double with its unit code; false for another.
+    bool NumberOf(const CSSAppliedValue& value, double& out, std::int32_t& unit) {
+        if (!value.IsNumerical()) return false;
+        CSSManager::ConvertLengthDouble(value, style_, out, unit);
+        return true;
+    }
+
     void DoubleLength(std::uint32_t id, const CSSAppliedValue& value, bool mark) {
-        if (!value.IsNumerical()) return;
         double out = 0.0;
         std::int32_t unit = 0;
-        CSSManager::ConvertLengthDouble(value, style_, out, unit);
-        style_.SetLength(id, out, unit, mark);
+        if (NumberOf(value, out, unit)) style_.SetLength(id, out, unit, mark);
     }
 
     void Length(std::uint32_t id, const CSSAppliedValue& value) { DoubleLength(id, value, false); }
+
+    // A ratio of lengths, never below 1 (the value reader drops less).
+    void MiterLimit(std::uint32_t, const CSSAppliedValue& value) {
+        double out = 0.0;
+        std::int32_t unit = 0;
+        if (NumberOf(value, out, unit)) style_.SetMiterLimit(out, unit);
+    }
 
     // Angles never get here: the value factory makes the angle tokens
     // unknown values, which the loop skips. Numbers do, and clear the field.
@@ -466,11 +478,9 @@ class Applier {
 
     // "none" leaves the list the declaration emptied.
     void DashArray(std::uint32_t, const CSSAppliedValue& value) {
-        if (!value.IsNumerical()) return;
         double out = 0.0;
         std::int32_t unit = 0;
-        CSSManager::ConvertLengthDouble(value, style_, out, unit);
-        style_.AddDash(out, unit);
+        if (NumberOf(value, out, unit)) style_.AddDash(out, unit);
     }
 
     void StopColour(std::uint32_t, const CSSAppliedValue& value) {
@@ -482,11 +492,10 @@ class Applier {
     }
 
     void StopOpacity(std::uint32_t id, const CSSAppliedValue& value) {
-        if (!value.IsNumerical()) return;
         double out = 0.0;
         std::int32_t unit = 0;
-        CSSManager::ConvertLengthDouble(value, style_, out, unit);
-        style_.SetLength(id, out, unit == kStyleUnitAbsolute ? kStyleUnitOther : unit, true);
+        if (NumberOf(value, out, unit))
+            style_.SetLength(id, out, unit == kStyleUnitAbsolute ? kStyleUnitOther : unit, true);
     }
 
     // "inherit" never gets here: the cascade takes the parent's.
@@ -639,7 +648,7 @@ constexpr Applier::PropertyStep Applier::kSteps[] = {
     {kPropStrokeDasharray, &Applier::DashArray},
     {kPropStrokeDashoffset, &Applier::Length},
     {kPropStrokeOpacity, &Applier::Length},
-    {kPropStrokeMiterlimit, &Applier::NoEffect},
+    {kPropStrokeMiterlimit, &Applier::MiterLimit},
     {kPropMarkerStart, &Applier::URLText},
     {kPropMarkerMid, &Applier::URLText},
     {kPropMarkerEnd, &Applier::URLText},

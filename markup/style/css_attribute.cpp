@@ -1,6 +1,7 @@
 // CSSAttribute: the plain kinds, the factories and the URL text of a value.
 #include "markup/style/css_attribute.h"
 
+#include "markup/style/css_colours.h"
 #include "markup/style/css_ids.h"
 #include "style_heap.h"
 
@@ -45,6 +46,12 @@ bool IsCSSWideKeyword(const String& text) {
 bool IsCSSKeyword(const CSSDictionary& css, std::uint32_t propertyId, const String& text) {
     std::uint32_t keyword = 0;
     return css.GroupValue(keyword, propertyId, text) == kDict_Ok;
+}
+
+bool CSSPropertyTakesColour(std::uint32_t id) {
+    return id == kPropColor || id == kPropBackgroundColor || id == kPropFill || id == kPropStroke ||
+           id == kPropStopColor || (id >= kPropBorderLeftColor && id <= kPropBorderBottomColor) ||
+           id == kPropFloodColor || id == kPropLightingColor;
 }
 
 namespace {
@@ -102,6 +109,14 @@ std::unique_ptr<CSSAttribute> CreateCSSAttributeFromText(const String& text, std
         } else {
             value = detail::Make<CSSGroupAttribute>(css);
         }
+    } else if (tokenType == kCSSIdentifier && CSSPropertyTakesColour(propertyId) &&
+               CSSColourByName(std::string_view(text.Text(), text.Length()))) {
+        // A colour keyword among other values ("url(#id) orange"): the
+        // property's group holds only the keywords of CSS 2's first list.
+        value = detail::Make<CSSColorAttribute>(css);
+    } else if (tokenType == kCSSRGB && !ParseCSSColour(std::string_view(text.Text(), text.Length()))) {
+        // The scanner's rgb() form admits channels of both kinds mixed.
+        value = detail::Make<CSSUnknownAttribute>(css);
     } else {
         value = KindOfToken(tokenType, propertyId, css);
     }

@@ -159,6 +159,10 @@ std::optional<CSSColour> Functional(const std::string& name, std::string_view ar
     }
     CSSColour out;
     if (parts.size() == 4) out.alpha = Alpha(c[3]);
+    // Written with commas, the three channels are all numbers or all
+    // percentages: "rgb(100%, 50, 0)" is no colour.
+    const bool commas = arguments.find(',') != std::string_view::npos;
+    if (rgb && commas && (c[0].percent != c[1].percent || c[0].percent != c[2].percent)) return std::nullopt;
     if (rgb) {
         out.word = Word(Channel(c[0]), Channel(c[1]), Channel(c[2]));
         return out;

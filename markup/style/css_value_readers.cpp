@@ -57,7 +57,7 @@ class ValueReader {
         if (!property || depth > kMaxShorthandDepth) return;
         const std::uint32_t kind = property->WordA();
         SideIds sides{};
-        if (IsColourProperty(propertyId) && kind == kCSSReadPlain && ReadColour(propertyId, out)) return;
+        if (CSSPropertyTakesColour(propertyId) && kind == kCSSReadPlain && ReadColour(propertyId, out)) return;
         if (kind == kCSSReadPlain || kind == 1 || kind == kCSSReadPlainList) {
             ReadPlain(propertyId, out);
         } else if (kind == kCSSReadFamilyList) {
@@ -132,14 +132,6 @@ class ValueReader {
         }
     }
 
-    // The properties whose whole value may be one colour: color,
-    // background-color, fill, stroke, stop-color, the border sides',
-    // flood-color and lighting-color.
-    static bool IsColourProperty(std::uint32_t id) {
-        return id == kPropColor || id == kPropBackgroundColor || id == kPropFill || id == kPropStroke ||
-               id == kPropStopColor || (id >= kPropBorderLeftColor && id <= kPropBorderBottomColor) ||
-               id == kPropFloodColor || id == kPropLightingColor;
-    }
 
     // The declaration's whole value read as one colour form (its tokens
     // joined: "rgb(0 128 0)" and "#RGBA" are several tokens or an id to
@@ -432,6 +424,31 @@ bool IsInvalidNumber(const CSSValue& value) {
     return RejectsNegative(id) && number < (id == kPropStrokeMiterlimit ? 1.0 : 0.0);
 }
 
+// A paint (fill, stroke) is one colour, keyword or reference, or a
+// reference and the colour or keyword after it that stands in for it; a
+// colour may carry an ICC colour ("#CD853F icc-color(acme, 0.2, 0.1)"),
+// whose words are read as values of their own and left out. Anything
+// else ("red blue", "rgb(0,0,255) x") makes the declaration invalid.
+bool IsInvalidPaint(std::uint32_t propertyId, const Vector<CSSValue>& values, std::uint32_t first) {
+    if (propertyId != kPropFill && propertyId != kPropStroke) return false;
+    const auto type = [&](std::uint32_t i) {
+        const CSSAttribute* attribute = values.At(first + i)->Attribute();
+        return attribute ? attribute->TypeCode() : kCSSUnknownValue;
+    };
+    std::uint32_t count = values.Count() - first;
+    for (std::uint32_t i = 1; i < count; ++i) {
+        const CSSAttribute* attribute = values.At(first + i)->Attribute();
+        if (attribute && type(i) == kCSSUnknownValue && type(i - 1) == kCSSColourValue &&
+            String::CompareCase(attribute->Text(), String("icc-color"), false) == 0) {
+            count = i;
+        }
+    }
+    if (count == 0) return false;
+    const auto plain = [&](std::uint32_t i) { return type(i) == kCSSColourValue || type(i) == kCSSGroupValue; };
+    if (count == 1) return !(plain(0) || type(0) == kCSSURLValue);
+    return count > 2 || type(0) != kCSSURLValue || !plain(1);
+}
+
 }  // namespace
 
 void ReadCSSValues(CSSTokenSource& cursor, const CSSDictionary& css, std::uint32_t propertyId,
@@ -444,6 +461,7 @@ void ReadCSSValues(CSSTokenSource& cursor, const CSSDictionary& css, std::uint32
     // invalid: the inherited or earlier value holds, as CSS has it.
     bool invalid = false;
     for (std::uint32_t i = first; i < out.Count() && !invalid; ++i) invalid = IsInvalidNumber(*out.At(i));
+    invalid = invalid || IsInvalidPaint(propertyId, out, first);
     while (invalid && out.Count() > first) out.DeleteLast();
 }
 

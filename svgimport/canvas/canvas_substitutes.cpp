@@ -2,8 +2,9 @@
 // a radial gradient that is an ellipse or has its focus off the centre
 // (rings of uniform colour), a pattern whose lattice is turned or skewed
 // (its content drawn once per cell, each cell clipped), both clipped to
-// the shape; and a stroke under a map that scales unevenly or painted with
-// a gradient or a pattern (the region it covers, filled with its paint).
+// the shape; and a stroke under a map that scales unevenly, with corners
+// its miter limit cuts otherwise than the host's, or painted with a
+// gradient or a pattern (the region it covers, filled with its paint).
 // The shape itself then goes with the paints left.
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,10 @@ bool CellsOver(const WPattern::Lattice& lattice, const svgf::HostBox& box, CellR
     return true;
 }
 
+// The host's outline holds no miter limit: its mitred corners are cut
+// where SVG's initial limit cuts them.
+constexpr double kHostMiterLimit = 4;
+
 // A dash or gap shorter than half the line's width rounds away in the
 // host's record of whole line widths (a line of such dashes vanishes):
 // the stroke then goes as the region of its dashes.
@@ -80,9 +85,11 @@ WCanvas_UDI::Omitted WCanvas_UDI::SubstitutesOf(const WGraphicsPrimitive& shape,
     if (style.mask != nullptr) return out;
     out.fill = FillsInPieces(style, box);
     // Dashes keep the host's outline (its record dashes in whole line
-    // widths) unless one of them is finer than the record can tell.
+    // widths) unless one of them is finer than the record can tell, or
+    // the record has too little room for the pattern from its offset.
     if (stroke != nullptr && stroke->paint == nullptr)
-        out.stroke = (stroke->dashes.empty() && ScalesUnevenly(shape.matrix)) || DashesFinerThanRecord(*stroke);
+        out.stroke = (stroke->dashes.empty() && ScalesUnevenly(shape.matrix)) || DashesFinerThanRecord(*stroke) ||
+                     (!stroke->dashes.empty() && !stroke->dashesWhole);
     return out;
 }
 
@@ -138,12 +145,23 @@ bool WCanvas_UDI::DrawSubstituted(
     const std::function<void()>& rest, std::optional<WPoint> start) {
     const WPresentation& style = shape.presentation;
     if (!substituting_) WarnOfUprightLattice(style, box);
-    const Omitted substitutes = SubstitutesOf(shape, box);
-    if (!substitutes.fill && !substitutes.stroke) return false;
-
+    Omitted substitutes = SubstitutesOf(shape, box);
     std::vector<svgf::HostPoint> points;
     std::vector<uint8_t> kinds;
-    outline(points, kinds);
+    bool outlined = false;
+    // A mitred outline whose corners its miter limit cuts otherwise than
+    // the host's would goes as the region it covers.
+    const WStroke* stroke = style.stroke.get();
+    if (!substitutes.stroke && !substituting_ && style.visible && style.mask == nullptr && stroke != nullptr &&
+        stroke->paint == nullptr && stroke->join == join::kMiter && stroke->miterLimit != kHostMiterLimit &&
+        (style.clipPath == nullptr || !style.clipPath->clipsAll)) {
+        outline(points, kinds);
+        outlined = true;
+        substitutes.stroke = CornersCutOtherwise(points, kinds, stroke->miterLimit, kHostMiterLimit);
+    }
+    if (!substitutes.fill && !substitutes.stroke) return false;
+
+    if (!outlined) outline(points, kinds);
     if (points.empty() || points.size() != kinds.size()) return false;
     WOutlinePath pen;
     if (substitutes.stroke) {

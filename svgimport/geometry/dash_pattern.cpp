@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace SVG {
 namespace {
@@ -83,20 +84,44 @@ std::vector<double> Turned(const std::vector<double>& pattern, double offset, bo
 
 }  // namespace
 
-std::vector<int16_t> HostDashes(const WDashInput& input) {
-    const std::vector<double>& lengths = input.lengths;
-    if (lengths.empty()) return {};
-    for (double length : lengths) {
-        if (!std::isfinite(length) || length < 0) return {};
-    }
-    if (std::accumulate(lengths.begin(), lengths.end(), 0.0) <= 0) return {};
+namespace {
 
+bool Solid(const std::vector<double>& lengths) {
+    if (lengths.empty()) return true;
+    for (double length : lengths) {
+        if (!std::isfinite(length) || length < 0) return true;
+    }
+    return std::accumulate(lengths.begin(), lengths.end(), 0.0) <= 0;
+}
+
+// The pattern turned to start at the offset, where the room holds it.
+std::optional<std::vector<double>> TurnedToFit(const WDashInput& input, const std::vector<double>& pattern) {
+    if (!std::isfinite(input.offset) || input.offset == 0) return std::nullopt;
+    std::vector<double> turned = Turned(pattern, input.offset, input.zeroDashShows);
+    if (turned.size() > input.room) return std::nullopt;
+    return turned;
+}
+
+std::vector<double> Repeated(const std::vector<double>& lengths) {
     std::vector<double> pattern = lengths;
     if (pattern.size() % 2 != 0) pattern.insert(pattern.end(), lengths.begin(), lengths.end());
-    if (std::isfinite(input.offset) && input.offset != 0) {
-        const std::vector<double> turned = Turned(pattern, input.offset, input.zeroDashShows);
-        if (turned.size() <= input.room) return Entries(turned, input.width, input.zeroDashShows);
-    }
+    return pattern;
+}
+
+}  // namespace
+
+bool HostDashesWhole(const WDashInput& input) {
+    if (Solid(input.lengths)) return true;
+    if (std::isfinite(input.offset) && input.offset != 0) return TurnedToFit(input, Repeated(input.lengths)).has_value();
+    return input.lengths.size() <= input.room;
+}
+
+std::vector<int16_t> HostDashes(const WDashInput& input) {
+    const std::vector<double>& lengths = input.lengths;
+    if (Solid(lengths)) return {};
+
+    const std::vector<double> pattern = Repeated(lengths);
+    if (const auto turned = TurnedToFit(input, pattern)) return Entries(*turned, input.width, input.zeroDashShows);
     if (lengths.size() <= input.room) return Entries(lengths, input.width, input.zeroDashShows);
     std::vector<double> first(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(input.room & ~size_t{1}));
     return Entries(first, input.width, input.zeroDashShows);

@@ -271,6 +271,9 @@ class PathReader {
                 break;
             }
             case 'Z':
+                // A close right after a move draws a line of no length back
+                // to the start: a subpath that round and square caps show.
+                if (!reopen_ && started_ && path_.points.size() == subpath_ + 1) Emit(start_, segment::kLine);
                 if (!reopen_ && path_.points.size() > subpath_ + 1) path_.CloseSubpath(subpath_);
                 if (vertices_ != nullptr) vertices_->Close();
                 current_ = start_;

@@ -378,6 +378,31 @@ bool ScalesUnevenly(const WMatrix& m) {
     return low < high * (1 - 1.0 / 500);
 }
 
+bool CornersCutOtherwise(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
+                         double limit, double otherLimit) {
+    for (const Polyline& line : Flatten(points, kinds)) {
+        const size_t n = line.points.size();
+        if (n < 3 && !(line.closed && n == 2)) continue;
+        for (size_t i = line.closed ? 0 : 1; i < (line.closed ? n : n - 1); ++i) {
+            if (line.smooth[i]) continue;
+            const WPoint& before = line.points[(i + n - 1) % n];
+            const WPoint& at = line.points[i];
+            const WPoint& after = line.points[(i + 1) % n];
+            const double l0 = std::hypot(at.x - before.x, at.y - before.y);
+            const double l1 = std::hypot(after.x - at.x, after.y - at.y);
+            if (!(l0 > 0) || !(l1 > 0)) continue;
+            const double dot = ((at.x - before.x) * (after.x - at.x) + (at.y - before.y) * (after.y - at.y)) / (l0 * l1);
+            // The miter's length over the width, as the region's joins
+            // measure it.
+            const double sinHalf = std::sqrt(std::max(0.0, (1 + dot) / 2));
+            if (!(sinHalf > 0)) continue;
+            const double ratio = 1 / sinHalf;
+            if ((ratio <= limit) != (ratio <= otherLimit)) return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 WOutlinePath TooLong() {

@@ -222,7 +222,13 @@ void WParser::AddClipChild(const WDOMHandle& child, WPath& out, int depth) {
         frame.Compose(detail::TransformOf(attributes));
         frame.Compose(WMatrix(1, 0, 0, 1, detail::UserLength(*this, attributes.Length(attribute::kX), kHorizontal),
                               detail::UserLength(*this, attributes.Length(attribute::kY), kVertical)));
-        AddClipChild(target, out, depth + 1);
+        // The instance inherits from the use (its clip rule, say).
+        ForgetStyle();
+        {
+            const detail::InstanceScope instance(styles_, child, target);
+            AddClipChild(target, out, depth + 1);
+        }
+        ForgetStyle();
         return;
     }
     detail::MatrixFrame frame(*this);

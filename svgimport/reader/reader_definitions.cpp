@@ -217,10 +217,13 @@ std::unique_ptr<WGradient> WParser::BuildGradient(const WDOMHandle& element, con
     };
 
     std::unique_ptr<WGradient> gradient;
+    // A vector of no length or a radius of zero paints the last stop alone.
+    bool lastStopAlone = false;
     if (linear) {
         auto g = std::make_unique<WLinearGradient>();
         const WPoint p1{coordinate(0, kHorizontal, 0), coordinate(1, kVertical, 0)};
         const WPoint p2{coordinate(2, kHorizontal, 1), coordinate(3, kVertical, 0)};
+        lastStopAlone = p1.x == p2.x && p1.y == p2.y;
         const WPoint a = toHost.Transform(p1);
         // The ramp runs along the normal of its lines of equal colour,
         // which a non-uniform map does not keep at right angles to the
@@ -240,6 +243,7 @@ std::unique_ptr<WGradient> WParser::BuildGradient(const WDOMHandle& element, con
         const WPoint focus{spec.value[3] ? coordinate(3, kHorizontal, 0.5) : c.x,
                            spec.value[4] ? coordinate(4, kVertical, 0.5) : c.y};
         const double r = coordinate(2, kDiagonal, 0.5);
+        lastStopAlone = r == 0;
         const WPoint hc = toHost.Transform(c), hf = toHost.Transform(focus);
         // The host's circle for the mapped ellipse: the radius of the same
         // area.
@@ -294,6 +298,9 @@ std::unique_ptr<WGradient> WParser::BuildGradient(const WDOMHandle& element, con
     for (const WStop& stop : spec.stops) {
         gradient->SetStop(stop.position, stop.value);
         gradient->SetFlag(gradient_flag::kStops);
+    }
+    if (lastStopAlone && gradient->stops.size() > 1) {
+        gradient->stops.erase(gradient->stops.begin(), gradient->stops.end() - 1);
     }
 
     // The host's fountain only pads: a repeated or reflected ramp is

@@ -394,9 +394,10 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
         stroke->width = HostInteger(width.value);
         if (style.lineCap) stroke->cap = *style.lineCap;
         if (style.lineJoin) stroke->join = *style.lineJoin;
-        // The miter limit is a ratio of lengths: it stays as written.
-        if (style.miterLimit && std::isfinite(style.miterLimit->value))
-            stroke->miterLimit = style.miterLimit->value;
+        // The miter limit is a ratio of lengths: it stays as written, else
+        // it is SVG's initial 4.
+        stroke->miterLimit =
+            style.miterLimit && std::isfinite(style.miterLimit->value) ? style.miterLimit->value : 4;
         WDashInput dashes;
         // Host lengths are measured without their sign: it is put back (a
         // negative dash makes the line solid, a negative offset runs the
@@ -419,6 +420,7 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
             if (dashes.lengths.size() % 2 != 0)
                 stroke->dashLengths.insert(stroke->dashLengths.end(), dashes.lengths.begin(), dashes.lengths.end());
             if (std::isfinite(dashes.offset)) stroke->dashOffset = dashes.offset;
+            stroke->dashesWhole = HostDashesWhole(dashes);
         }
         if (style.strokeOpacity) OpacityFromStyle(*style.strokeOpacity, &stroke->opacity);
         stroke->opacity = WithAlpha(stroke->opacity, style.stroke.alpha);

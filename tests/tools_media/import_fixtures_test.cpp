@@ -115,13 +115,15 @@ void PrintTo(const FixtureRow& row, std::ostream* out) {
 // right-to-left spans of a text as one stretch (SVG 1.1 orders a chunk's
 // characters as a whole): the reader's own tests hold those cases.
 //
-// Nor does it follow SVG 1.1 for two pictures: it draws a radial gradient
+// Nor does it follow SVG 1.1 for these pictures: it draws a radial gradient
 // whose focus lies outside its circle as a cone, where SVG 1.1 moves the
-// focus onto the circle; and it sizes a root without width, height and
-// view box to what it draws, where the user space's origin stays the
-// page's corner (the spelled-out root gives that page). It also applies a
-// style element whose type names another style language than CSS (the
-// spelled-out form leaves that element out).
+// focus onto the circle; it sizes a root without width, height and view
+// box to what it draws, where the user space's origin stays the page's
+// corner (the spelled-out root gives that page); it blends the stops of a
+// linear gradient whose ends meet and draws nothing for a radius of zero,
+// where SVG 1.1 paints the last stop alone (the spelled-out document
+// paints it); and it applies a style element whose type names another
+// style language than CSS (the spelled-out form leaves that element out).
 const FixtureRow kRows[] = {
     {&kFeatures, "rect", 0.01, kDefaults, ""},
     {&kFeatures, "rounded_rect", 0.01, kDefaults, ""},
@@ -187,6 +189,9 @@ const FixtureRow kRows[] = {
     {&kGeometry, "symbol_sprite", 0.01, kDefaults, ""},
     {&kGeometry, "clip_units", 0.01, kDefaults, ""},
     {&kGeometry, "clip_shapes", 0.01, kDefaults, ""},
+    // A clip path's use child takes the clip rule of the use and the clip
+    // path.
+    {&kGeometry, "clip_use_rule", 0.01, kDefaults, ""},
     {&kGeometry, "root_effects", 0.01, kDefaults, ""},
     {&kGeometry, "gradient_direction", 0.01, kDefaults, ""},
     {&kGeometry, "structure", 0.01, kDefaults, ""},
@@ -214,6 +219,12 @@ const FixtureRow kRows[] = {
      "the picture in the circle is written as JPEG by default: its ringing at its colour edges"},
     {&kGeometry, "mask_design", 0.01, kDefaults, ""},
     {&kGeometry, "mask_group", 0.01, kDefaults, ""},
+    // Round caps on subpaths of no length, a close right after a move
+    // among them.
+    {&kGeometry, "zero_length_caps", 0.01, kDefaults, ""},
+    // Mitred corners that their miter limit (written, inherited, initial)
+    // cuts and does not cut.
+    {&kGeometry, "miter_limits", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},
@@ -221,9 +232,18 @@ const FixtureRow kRows[] = {
     {&kPaint, "fill_stroke_opacity", 0.01, kDefaults, ""},
     {&kPaint, "use_inherits", 0.01, kDefaults, ""},
     {&kPaint, "dashes", 0.01, kDefaults, ""},
+    // Dash patterns the outline record cannot hold from their offset.
+    {&kPaint, "dashes_room", 0.01, kDefaults, ""},
     {&kPaint, "fill_rule", 0.01, kDefaults, ""},
     {&kPaint, "stop_opacity", 0.01, kDefaults, ""},
     {&kPaint, "paint_fallback", 0.01, kDefaults, ""},
+    // Fallback colours of references to nothing, named by keywords beyond
+    // CSS 2's first sixteen.
+    {&kPaint, "paint_fallback_names", 0.01, kDefaults, ""},
+    {&kPaint, "gradient_no_extent", 0.01, kDefaults, "", "gradient_no_extent_spelled_out"},
+    // Paints that are no paint (mixed rgb() channels, two colours, a colour
+    // and a word) leave the inherited paint in force.
+    {&kPaint, "paint_invalid", 0.01, kDefaults, ""},
     {&kPaint, "text_paint", 0.03, kDefaults,
      "the host lays the characters out with its own fonts, a gradient spans the text's estimated box, and "
      "the pattern's copies, drawn in its phase in the text's own tiles, meet in faint lines"},

@@ -89,6 +89,10 @@ std::string Readout(StyleProperties& s, std::uint32_t id) {
             const double v = s.GetLength(id, unit);
             return Number(v) + "/" + std::to_string(unit);
         }
+        case kPropStrokeMiterlimit: {
+            const double v = s.GetStrokeMiterlimit(unit);
+            return Number(v) + "/" + std::to_string(unit);
+        }
         case kPropFloodOpacity:
         case kPropKerning: {
             const double v = s.GetLength(id, unit);
@@ -276,6 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
         Row{kPropStrokeLinecap, "stroke-linecap:round", "355"},
         Row{kPropStrokeLinejoin, "stroke-linejoin:bevel", "269"},
         Row{kPropStrokeLinecap, "stroke-linecap:wobbly", "276"},
+        // A miter limit is a number of at least 1; less leaves the initial 8.
+        Row{kPropStrokeMiterlimit, "stroke-miterlimit:10", "10/3"},
+        Row{kPropStrokeMiterlimit, "stroke-miterlimit:1.5", "1.5/3"},
+        Row{kPropStrokeMiterlimit, "stroke-miterlimit:0.5", "8/0"},
         // Fonts.
         // A percentage is a share of the inherited size (16).
         Row{kPropFontSize, "font-size:20px", "20/1"}, Row{kPropFontSize, "font-size:150%", "24/1"},

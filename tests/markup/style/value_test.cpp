@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"rgb( 1 , 2 , 3 )", 69, 0x00030201},  // blanks before commas too
                       ColourCase{"rgb(-5,0,0)", 69, 0},                // a negative component is 0
                       ColourCase{"rgb(1.9,2,3)", 69, 0x00030202},      // fractions are rounded
-                      ColourCase{"rgb(10%,20,30)", 69, 0x001E141A},    // mixed forms
+                      ColourCase{"rgb(10%,20,30)", 69, 0},             // mixed forms are no colour
                       ColourCase{"rgb(1,2,3", 69, 0},                  // no ")"
                       ColourCase{"rgb(99999999999999%,0%,0%)", 69, 0xFF},
                       ColourCase{"red", 9, 0x000000FF},  // a keyword's number

@@ -25,6 +25,17 @@ TEST_P(Dashes, FitTheRecord) {
     EXPECT_EQ(HostDashes(row.input), row.entries);
 }
 
+TEST(DashesWhole, OnlyWhereTheRoomHoldsThePatternFromItsOffset) {
+    using SVG::HostDashesWhole;
+    EXPECT_TRUE(HostDashesWhole({{}, 0, 1, false, 11}));
+    EXPECT_TRUE(HostDashesWhole({{4, -2}, 3, 1, false, 11})) << "solid";
+    EXPECT_TRUE(HostDashesWhole({{3, 1, 2}, 3, 1, false, 11})) << "turned into 8 entries";
+    EXPECT_TRUE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7}, 0, 1, false, 11})) << "an odd list goes as written";
+    EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7}, 1, 1, false, 11})) << "its offset would be dropped";
+    EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0, 1, false, 11}));
+    EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, 1, false, 11})) << "turned into 12 entries";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, Dashes,
     ::testing::Values(

@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"M0 0 L10 0 L10 10 Z l 5 5", "04:0,0 44:10,0 4c:10,10 04:0,0 44:5,5"},
         PathCase{"M5 5 L10 5 z m 1 1 h 1", "04:5,5 4c:10,5 04:6,6 44:7,6"},
         PathCase{"M0 0 L4 0 Z Z L 0 4", "04:0,0 4c:4,0 04:0,0 44:0,4"},
+        // A close right after a move is a line of no length back to it,
+        // so that a round or square cap shows a dot there.
+        PathCase{"M3 3 z", "00:3,3 4c:3,3"}, PathCase{"M0 0 m3 3 Z z l 1 0", "04:0,0 00:3,3 4c:3,3 04:3,3 44:4,3"},
         // A missing coordinate ends the data; what came before stays.
         PathCase{"M 0 0 L 10 0 L", "04:0,0 44:10,0"}, PathCase{"M 0 0 L 10 0 L 20", "04:0,0 44:10,0"},
         PathCase{"M 0 0 C 1 1 2 2", "04:0,0"}, PathCase{"M", ""},

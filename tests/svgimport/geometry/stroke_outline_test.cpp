@@ -241,6 +241,28 @@ TEST(StrokeOutline, MiterBeyondItsLimitIsBevelled) {
     EXPECT_GT(long_.right, 115);
 }
 
+TEST(StrokeOutline, CornersCutOtherwiseUnderAnotherLimit) {
+    // The spike's tip has a miter ratio of 10.05; the square's corners
+    // 1.41; a curve's inner vertices and a straight run are no corners.
+    const Shape spike{{{0, 0}, {100, 10}, {0, 20}}, {node::kMove, node::kLine, node::kLine}};
+    EXPECT_TRUE(CornersCutOtherwise(spike.points, spike.kinds, 12, 4));
+    EXPECT_TRUE(CornersCutOtherwise(spike.points, spike.kinds, 4, 10.1));
+    EXPECT_FALSE(CornersCutOtherwise(spike.points, spike.kinds, 4, 10));
+    EXPECT_FALSE(CornersCutOtherwise(spike.points, spike.kinds, 10.1, 20));
+    const Shape square = Square(100);
+    EXPECT_FALSE(CornersCutOtherwise(square.points, square.kinds, 10, 4));
+    EXPECT_TRUE(CornersCutOtherwise(square.points, square.kinds, 1.4, 4)) << "the closing corner counts too";
+    const Shape open{{{0, 0}, {100, 0}, {100, 100}}, {node::kMove, node::kLine, node::kLine}};
+    EXPECT_FALSE(CornersCutOtherwise(open.points, open.kinds, 1.5, 4)) << "an open path's ends are no corners";
+    EXPECT_TRUE(CornersCutOtherwise(open.points, open.kinds, 1.4, 4));
+    const Shape run{{{0, 0}, {50, 0}, {100, 0}}, {node::kMove, node::kLine, node::kLine}};
+    EXPECT_FALSE(CornersCutOtherwise(run.points, run.kinds, 1, 4));
+    constexpr double k = 0.5522847498307936 * 100000;
+    const Shape arc{{{100000, 0}, {100000, static_cast<int32_t>(k)}, {static_cast<int32_t>(k), 100000}, {0, 100000}},
+                    {node::kMove, node::kControl, node::kControl, node::kCurveEnd}};
+    EXPECT_FALSE(CornersCutOtherwise(arc.points, arc.kinds, 1, 4));
+}
+
 TEST(StrokeOutline, CurvesAreFollowed) {
     // A quarter circle of radius 100000 as one cubic, stroked 10 wide
     // under scale(1, 2): the outline stays within the mapped band about

@@ -33,6 +33,10 @@ struct WDashInput {
 // not show) keeps one line width for each entry that has a length.
 std::vector<int16_t> HostDashes(const WDashInput& input);
 
+// Whether the record's room holds the whole pattern from its offset (a
+// solid line's too): else HostDashes drops the offset or entries.
+bool HostDashesWhole(const WDashInput& input);
+
 }  // namespace SVG
 
 #endif  // SVGIMPORT_DASH_PATTERN_H

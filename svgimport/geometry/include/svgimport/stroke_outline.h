@@ -39,6 +39,12 @@ struct WDashes {
 // part in 500): only then does the host's one width fall short.
 bool ScalesUnevenly(const WMatrix& m);
 
+// Whether a mitred corner of a host path (between its segments, curves
+// flattened) is cut to a bevel under one miter limit and not under the
+// other: then a renderer of the other limit draws the stroke otherwise.
+bool CornersCutOtherwise(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
+                         double limit, double otherLimit);
+
 // The stroke region of a host path (points and kind bytes, curves
 // flattened) whose user space `toHost` maps: every segment, join and cap as
 // a closed polygon of its own, all turned counter-clockwise so that under

@@ -123,6 +123,9 @@ struct WStroke {
     // Empty: a solid line.
     std::vector<double> dashLengths;
     double dashOffset = 0;
+    // Whether `dashes` hold the whole pattern from its offset; when the
+    // record has too little room, the region of the dashes goes instead.
+    bool dashesWhole = true;
 };
 
 // Host weight codes (the reader maps CSS weights onto them): 4 = 100,

@@ -264,4 +264,9 @@ void GetCSSURLText(const String& text, String& out);
 // compared without case).
 bool IsCSSKeyword(const CSSDictionary& css, std::uint32_t propertyId, const String& text);
 
+// The properties whose value may be a colour: color, background-color,
+// fill, stroke, stop-color, the border sides', flood-color and
+// lighting-color.
+bool CSSPropertyTakesColour(std::uint32_t propertyId);
+
 }  // namespace markup::style

@@ -55,11 +55,14 @@ bool IsTextNode(uint16_t type) {
     return type == markup::kDOMTextNode || type == markup::kDOMCDATASectionNode;
 }
 
-// A whitespace node before markup is character data of a text too.
-bool WhitespaceText(const WDOMHandle& node, std::string& out) {
+// A whitespace node before markup, and a CDATA section (which this DOM
+// hands out as an element), are character data of a text too.
+bool LiteralText(const WDOMHandle& node, std::string& out) {
     const markup::DocElement* element =
         node.Get() != nullptr ? markup::DocElement::Of(node.Get()->GetNode()) : nullptr;
-    if (element == nullptr || element->TypeId() != markup::kKindWhitespace) return false;
+    if (element == nullptr ||
+        (element->TypeId() != markup::kKindWhitespace && element->TypeId() != markup::kKindCData))
+        return false;
     out.assign(element->Text().Text() != nullptr ? element->Text().Text() : "", element->Text().Length());
     return true;
 }
@@ -86,7 +89,7 @@ void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
             out += child.GetData().View();
             for (uint32_t joined = RunLength(child); joined > 1 && !child.GetNextSibling().IsNull(); --joined)
                 child = child.GetNextSibling();
-        } else if (WhitespaceText(child, blank)) {
+        } else if (LiteralText(child, blank)) {
             out += blank;
         } else if (type == markup::kDOMElementNode) {
             AppendCharacterData(child, out, depth + 1);
@@ -113,7 +116,7 @@ class PieceCollector {
                     child = child.GetNextSibling();
                 continue;
             }
-            if (WhitespaceText(child, blank)) {
+            if (LiteralText(child, blank)) {
                 Add(node, std::move(blank), preserve, owner);
                 continue;
             }

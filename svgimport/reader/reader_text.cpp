@@ -100,10 +100,14 @@ void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
 // Gathers the text's stretches and the lists of the elements they lie in.
 class PieceCollector {
   public:
-    PieceCollector(const WParser& reader, std::function<bool(const WDOMHandle&)> shown)
+    // `shown` answers a span's font size (its parent's given), none when
+    // its display is none.
+    PieceCollector(const WParser& reader, std::function<std::optional<double>(const WDOMHandle&, double)> shown)
         : reader_(reader), shown_(std::move(shown)) {}
 
-    void Collect(const WDOMHandle& node, uint32_t owner, int depth) {
+    // `size` is the node's font size in user units: em and ex of its
+    // spans' lists count from the span's own.
+    void Collect(const WDOMHandle& node, uint32_t owner, int depth, double size) {
         if (depth > WParser::kMaxDepth) return;
         const bool preserve = detail::PreservesSpace(node);
         for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
@@ -128,8 +132,10 @@ class PieceCollector {
             if (!placed && name != "a" && name != "textPath") continue;  // desc, title and others draw nothing
             // An element whose display is none is not there: its characters
             // take no room and no values of the lists around them.
-            if (!shown_(child)) continue;
-            const uint32_t inner = placed ? positions.Open(detail::Attributes(child), owner, pieces.size()) : owner;
+            const std::optional<double> childSize = shown_(child, size);
+            if (!childSize) continue;
+            const uint32_t inner =
+                placed ? positions.Open(detail::Attributes(child), owner, pieces.size(), *childSize) : owner;
             if (name == "tref") {
                 const detail::Attributes attributes(child);
                 const std::string* href = attributes.Href();
@@ -145,10 +151,10 @@ class PieceCollector {
                 const uint32_t outer = path_;
                 path_ = static_cast<uint32_t>(paths.size());
                 paths.push_back(child);
-                Collect(child, inner, depth + 1);
+                Collect(child, inner, depth + 1, *childSize);
                 path_ = outer;
             } else {
-                Collect(child, inner, depth + 1);
+                Collect(child, inner, depth + 1, *childSize);
             }
             if (inner != owner) positions.Close(inner, pieces.size());
         }
@@ -166,7 +172,7 @@ class PieceCollector {
     }
 
     const WParser& reader_;
-    const std::function<bool(const WDOMHandle&)> shown_;
+    const std::function<std::optional<double>(const WDOMHandle&, double)> shown_;
     uint32_t path_ = kNoPath;
 };
 
@@ -358,13 +364,19 @@ void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& elem
     outer.font.reset();
 }
 
-bool WParser::SpanShown(const WDOMHandle& span) {
+std::optional<double> WParser::ShownSpanSize(const WDOMHandle& span, double parentSize) {
     // The record asked for goes at once: the drawing asks again for the
     // spans it draws, holding one open at a time.
     const detail::StyleRelease release(styles_, span);
-    const bool shown = Displayed(span);
+    std::optional<double> size;
+    if (Displayed(span)) {
+        const double outer = FontSize();
+        SetFontSize(parentSize);
+        size = FontSizeOf(span);
+        SetFontSize(outer);
+    }
     ForgetStyle();
-    return shown;
+    return size;
 }
 
 int32_t WParser::DoText(const WDOMHandle& element) {
@@ -400,10 +412,14 @@ struct WParser::TextLayout {
     TextLayout(WParser& parser, const WDOMHandle& element, const detail::Attributes& attributes)
         : parser(parser),
           element(element),
-          collector(parser, [reader = &parser](const WDOMHandle& span) { return reader->SpanShown(span); }),
+          collector(parser,
+                    [reader = &parser](const WDOMHandle& span, double parentSize) {
+                        return reader->ShownSpanSize(span, parentSize);
+                    }),
           pieces(collector.pieces) {
-        const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
-        collector.Collect(element, textOwner, 0);
+        const uint32_t textOwner =
+            collector.positions.Open(attributes, detail::TextPositions::kNone, 0, parser.FontSize());
+        collector.Collect(element, textOwner, 0, parser.FontSize());
         collector.positions.Close(textOwner, collector.pieces.size());
         detail::ArrangeSpaces(collector.stretches);
         listed = !collector.positions.Empty();

@@ -15,6 +15,14 @@ namespace SVG::detail {
 
 namespace {
 
+// em and ex in user units of an element of that font size (an ex is half
+// an em, as everywhere in the import); other lengths as they are.
+WLength FontRelative(WLength length, double fontSize) {
+    if (length.kind == unit::kEm) return {length.value * fontSize, unit::kUser};
+    if (length.kind == unit::kEx) return {length.value * fontSize * 0.5, unit::kUser};
+    return length;
+}
+
 // At most `limit` values of a list of lengths (white space or commas
 // between them); the list ends at a value that does not read.
 std::vector<WLength> ReadLengths(const std::string& list, uint64_t limit) {
@@ -43,7 +51,7 @@ std::vector<size_t> CodePointStarts(const std::string& text) {
     return starts;
 }
 
-uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece) {
+uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece, double fontSize) {
     const std::string* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
                                         attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),
                                         attributes.FindName("rotate")};
@@ -53,6 +61,7 @@ uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size
     owner.parent = parent;
     owner.firstPiece = firstPiece;
     owner.endPiece = firstPiece;
+    owner.fontSize = fontSize;
     for (int i = 0; i < kLists; ++i) {
         if (lists[i] != nullptr) owner.written[i] = *lists[i];
     }
@@ -76,6 +85,7 @@ void TextPositions::Count(const std::vector<uint64_t>& pieceStarts) {
         const uint64_t characters = owner.end - owner.first;
         for (int list = kX; list <= kDy; ++list) {
             owner.lengths[list] = ReadLengths(owner.written[list], characters);
+            for (WLength& length : owner.lengths[list]) length = FontRelative(length, owner.fontSize);
             owner.longest = std::max(owner.longest, owner.lengths[list].size());
         }
         for (const WLength& angle : ReadLengths(owner.written[kRotate], characters)) {

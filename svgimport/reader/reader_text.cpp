@@ -67,6 +67,33 @@ bool LiteralText(const WDOMHandle& node, std::string& out) {
     return true;
 }
 
+// The DOM's first-child and next-sibling steps pass over a whitespace
+// node (blanks before markup), which is character data of a text too: the
+// blanks of `raw`, the tree node such a step starts at, when it is one.
+std::string_view PassedBlanks(const markup::Node* raw) {
+    const markup::DocElement* element = raw != nullptr ? markup::DocElement::Of(raw) : nullptr;
+    if (element == nullptr || element->TypeId() != markup::kKindWhitespace || element->Text().Text() == nullptr)
+        return {};
+    return {element->Text().Text(), element->Text().Length()};
+}
+
+// The tree node a handle wraps (none for a node of another DOM).
+const markup::Node* TreeNodeOf(const WDOMHandle& node) {
+    return node.Get() != nullptr ? node.Get()->GetNode() : nullptr;
+}
+
+// The blanks the step to the node's first child passes over.
+std::string_view BlanksBeforeFirst(const WDOMHandle& parent) {
+    const markup::Node* node = TreeNodeOf(parent);
+    return PassedBlanks(node != nullptr ? node->FirstChild() : nullptr);
+}
+
+// The blanks the step to the node's next sibling passes over.
+std::string_view BlanksAfter(const WDOMHandle& child) {
+    const markup::Node* node = TreeNodeOf(child);
+    return PassedBlanks(node != nullptr ? node->NextSibling() : nullptr);
+}
+
 constexpr uint32_t kNoPath = UINT32_MAX;
 
 // One stretch of characters: the element whose style it takes, the
@@ -82,7 +109,9 @@ struct Piece {
 // `tref` takes of the element it names).
 void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
     if (depth > WParser::kMaxDepth) return;
-    for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+    out += BlanksBeforeFirst(node);
+    for (WDOMHandle child = node.GetFirstChild(); !child.IsNull();
+         out += BlanksAfter(child), child = child.GetNextSibling()) {
         const uint16_t type = child.GetNodeType();
         std::string blank;
         if (IsTextNode(type)) {
@@ -110,7 +139,9 @@ class PieceCollector {
     void Collect(const WDOMHandle& node, uint32_t owner, int depth, double size) {
         if (depth > WParser::kMaxDepth) return;
         const bool preserve = detail::PreservesSpace(node);
-        for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        AddBlanks(node, BlanksBeforeFirst(node), preserve, owner);
+        for (WDOMHandle child = node.GetFirstChild(); !child.IsNull();
+             AddBlanks(node, BlanksAfter(child), preserve, owner), child = child.GetNextSibling()) {
             const uint16_t type = child.GetNodeType();
             std::string blank;
             if (IsTextNode(type)) {
@@ -169,6 +200,10 @@ class PieceCollector {
     void Add(const WDOMHandle& element, std::string text, bool preserve, uint32_t owner) {
         pieces.push_back({element, owner, path_});
         stretches.push_back({std::move(text), preserve});
+    }
+
+    void AddBlanks(const WDOMHandle& element, std::string_view blanks, bool preserve, uint32_t owner) {
+        if (!blanks.empty()) Add(element, std::string(blanks), preserve, owner);
     }
 
     const WParser& reader_;

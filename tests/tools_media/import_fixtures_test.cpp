@@ -269,6 +269,7 @@ const FixtureRow kRows[] = {
     {&kText, "display_none_spans", 0.01, kDefaults, ""},
     {&kText, "cdata_sections", 0.01, kDefaults, ""},
     {&kText, "font_relative_positions", 0.01, kDefaults, ""},
+    {&kText, "blanks_between_spans", 0.01, kDefaults, ""},
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
     {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
     {&kText, "clip_by_text", 0.01, kDefaults, ""},

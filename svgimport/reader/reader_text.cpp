@@ -181,7 +181,7 @@ class PieceCollector {
                 // the nested path.
                 const uint32_t outer = path_;
                 path_ = static_cast<uint32_t>(paths.size());
-                paths.push_back(child);
+                paths.push_back({child, *childSize});
                 Collect(child, inner, depth + 1, *childSize);
                 path_ = outer;
             } else {
@@ -194,7 +194,12 @@ class PieceCollector {
     std::vector<Piece> pieces;
     std::vector<detail::SpacedText> stretches;
     detail::TextPositions positions;
-    std::vector<WDOMHandle> paths;
+    // Each textPath and its font size in user units.
+    struct PathElement {
+        WDOMHandle element;
+        double fontSize = 0;
+    };
+    std::vector<PathElement> paths;
 
   private:
     void Add(const WDOMHandle& element, std::string text, bool preserve, uint32_t owner) {
@@ -635,8 +640,8 @@ struct WParser::TextLayout {
     // A textPath's characters, each a run of its own, set along the path
     // it names; those whose middle falls off the path are not drawn, nor is
     // anything when it names no path.
-    void AlongPath(const WDOMHandle& textPath, size_t from, size_t to) {
-        const detail::Attributes attributes(textPath);
+    void AlongPath(const PieceCollector::PathElement& textPath, size_t from, size_t to) {
+        const detail::Attributes attributes(textPath.element);
         std::optional<detail::PathMeasure> path = PathOf(attributes);
         std::vector<detail::PathGlyph> glyphs;
         std::vector<Run> placed;
@@ -644,7 +649,7 @@ struct WParser::TextLayout {
         if (placed.empty()) return;
         double offset = 0;
         if (const std::string* written = attributes.FindName("startOffset")) {
-            const WLength length = ParseLength(*written);
+            const WLength length = detail::FontRelative(ParseLength(*written), textPath.fontSize);
             if (length.kind == unit::kPercent) {
                 offset = path->Length() * length.value / 100;
             } else if (length.kind != unit::kNone && std::isfinite(length.value)) {

@@ -15,14 +15,6 @@ namespace SVG::detail {
 
 namespace {
 
-// em and ex in user units of an element of that font size (an ex is half
-// an em, as everywhere in the import); other lengths as they are.
-WLength FontRelative(WLength length, double fontSize) {
-    if (length.kind == unit::kEm) return {length.value * fontSize, unit::kUser};
-    if (length.kind == unit::kEx) return {length.value * fontSize * 0.5, unit::kUser};
-    return length;
-}
-
 // At most `limit` values of a list of lengths (white space or commas
 // between them); the list ends at a value that does not read.
 std::vector<WLength> ReadLengths(const std::string& list, uint64_t limit) {
@@ -42,6 +34,12 @@ std::vector<WLength> ReadLengths(const std::string& list, uint64_t limit) {
 }
 
 }  // namespace
+
+WLength FontRelative(WLength length, double fontSize) {
+    if (length.kind == unit::kEm) return {length.value * fontSize, unit::kUser};
+    if (length.kind == unit::kEx) return {length.value * fontSize * 0.5, unit::kUser};
+    return length;
+}
 
 std::vector<size_t> CodePointStarts(const std::string& text) {
     std::vector<size_t> starts;

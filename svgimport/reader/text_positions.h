@@ -69,6 +69,10 @@ class TextPositions {
     std::vector<Owner> owners_;
 };
 
+// em and ex as user units of an element of that font size (an ex is half
+// an em, as everywhere in the import); other lengths as they are.
+WLength FontRelative(WLength length, double fontSize);
+
 // The byte offsets at which the code points of UTF-8 text begin.
 std::vector<size_t> CodePointStarts(const std::string& text);
 

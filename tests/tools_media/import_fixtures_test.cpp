@@ -264,6 +264,7 @@ const FixtureRow kRows[] = {
     {&kText, "font_sizes", 0.01, kDefaults, ""},
     {&kText, "per_character_spelled_out", 0.01, kDefaults, ""},
     {&kText, "text_path_spelled_out", 0.01, kDefaults, ""},
+    {&kText, "text_path_font_relative_spelled_out", 0.01, kDefaults, ""},
     {&kText, "spacing_and_shifts", 0.01, kDefaults, ""},
     {&kText, "font_weights", 0.01, kDefaults, ""},
     {&kText, "display_none_spans", 0.01, kDefaults, ""},
@@ -275,6 +276,7 @@ const FixtureRow kRows[] = {
     {&kText, "clip_by_text", 0.01, kDefaults, ""},
     {&kText, "per_character", 0.01, kDefaults, "", "per_character_spelled_out"},
     {&kText, "text_path", 0.01, kDefaults, "", "text_path_spelled_out"},
+    {&kText, "text_path_font_relative", 0.01, kDefaults, "", "text_path_font_relative_spelled_out"},
     {&kText, "spacing_across_spans", 0.01, kDefaults, "", "spacing_across_spans_spelled_out"},
 };
 

@@ -12,8 +12,10 @@
 // baseline without moving the pen. `text-anchor` moves the runs of each
 // chunk (the runs from one absolute position to the next) back by the
 // chunk's whole advance or half of it, the spacing after its last
-// character left out. The characters of a `textPath` are runs of one
-// character each, set along the path it names.
+// character left out. An element's textLength widens (or narrows) the
+// room between its characters, or its glyphs, to that length. The
+// characters of a `textPath` are runs of one character each, set along
+// the path it names.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -165,6 +167,7 @@ class PieceCollector {
             // take no room and no values of the lists around them.
             const std::optional<double> childSize = shown_(child, size);
             if (!childSize) continue;
+            const size_t firstPiece = pieces.size();
             const uint32_t inner =
                 placed ? positions.Open(detail::Attributes(child), owner, pieces.size(), *childSize) : owner;
             if (name == "tref") {
@@ -188,6 +191,7 @@ class PieceCollector {
                 Collect(child, inner, depth + 1, *childSize);
             }
             if (inner != owner) positions.Close(inner, pieces.size());
+            if (placed) Fit(detail::Attributes(child), firstPiece);
         }
     }
 
@@ -200,6 +204,25 @@ class PieceCollector {
         double fontSize = 0;
     };
     std::vector<PathElement> paths;
+    // An element with a textLength: its pieces, the length and whether its
+    // glyphs stretch to it (else the room between its characters does).
+    struct Fitted {
+        size_t firstPiece = 0, endPiece = 0;
+        WLength length;
+        bool glyphs = false;
+    };
+    std::vector<Fitted> fitted;
+
+    // Notes the element's textLength, its pieces those from `firstPiece`
+    // to the end so far.
+    void Fit(const detail::Attributes& attributes, size_t firstPiece) {
+        const std::string* written = attributes.FindName("textLength");
+        if (written == nullptr) return;
+        const WLength length = ParseLength(*written);
+        if (length.kind == unit::kNone || !std::isfinite(length.value) || length.value < 0) return;
+        const std::string* adjust = attributes.FindName("lengthAdjust");
+        fitted.push_back({firstPiece, pieces.size(), length, adjust != nullptr && *adjust == "spacingAndGlyphs"});
+    }
 
   private:
     void Add(const WDOMHandle& element, std::string text, bool preserve, uint32_t owner) {
@@ -229,6 +252,8 @@ struct Run {
     // Its first letter joins the one before it, its last the one after it
     // (Arabic letters split apart by spacing or positions).
     bool joinBefore = false, joinAfter = false;
+    bool absoluteX = false;  // its first character has an x of its own
+    double stretch = 1;      // drawn that much wider (lengthAdjust="spacingAndGlyphs")
 };
 
 // The zero-width joiner: a letter split off from the letters it joins
@@ -243,6 +268,32 @@ std::string_view JoinedText(std::string_view characters, bool before, bool after
     out.append(characters).append(after ? kJoiner : std::string_view());
     return out;
 }
+
+// Moves of runs along the line, added up by index (a Fenwick tree of the
+// differences): a move of the runs from one index to another costs the
+// logarithm of their count, as does reading where a run has got to.
+class RunMoves {
+  public:
+    explicit RunMoves(size_t count) : tree_(count + 1, 0.0) {}
+    // Moves the runs [from, to) by `by`.
+    void Move(size_t from, size_t to, double by) {
+        if (from >= to || by == 0) return;
+        Add(from, by);
+        Add(to, -by);
+    }
+    // How far run `k` has been moved.
+    double At(size_t k) const {
+        double sum = 0;
+        for (size_t i = k + 1; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+        return sum;
+    }
+
+  private:
+    void Add(size_t k, double by) {
+        for (size_t i = k + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += by;
+    }
+    std::vector<double> tree_;
+};
 
 // Mirrors runs [first, last] within the room they take together.
 void Mirror(std::vector<Run>& runs, size_t first, size_t last) {
@@ -461,6 +512,7 @@ struct WParser::TextLayout {
             collector.positions.Open(attributes, detail::TextPositions::kNone, 0, parser.FontSize());
         collector.Collect(element, textOwner, 0, parser.FontSize());
         collector.positions.Close(textOwner, collector.pieces.size());
+        collector.Fit(attributes, 0);
         detail::ArrangeSpaces(collector.stretches);
         listed = !collector.positions.Empty();
         styled.resize(pieces.size());
@@ -727,6 +779,7 @@ struct WParser::TextLayout {
             run.begin = starts[c];
             run.length = end - starts[c];
             run.at = {pen.x, pen.y - styled[i].shift};
+            run.absoluteX = v.x.has_value();
             if (turned) run.rotate = *v.rotate;
             runs.push_back(run);
         }
@@ -748,6 +801,129 @@ struct WParser::TextLayout {
         if (runs.empty()) return false;
         Finish(runs.back());
         return true;
+    }
+
+    // The runs of the elements with a textLength, innermost first, made as
+    // long as it: their characters moved apart (or their glyphs widened),
+    // the runs after them up to the next x of their own moved on by as
+    // much. An element whose characters lie on a path, or have an x of
+    // their own after its first, keeps its length.
+    void FitLengths() {
+        if (collector.fitted.empty()) return;
+        // How many runs placed on their own (by an x or along a path) come
+        // before each index.
+        std::vector<size_t> placed;
+        const auto countPlaced = [&] {
+            placed.assign(runs.size() + 1, 0);
+            for (size_t k = 0; k < runs.size(); ++k)
+                placed[k + 1] = placed[k] + (runs[k].absoluteX || runs[k].onPath ? 1 : 0);
+        };
+        const auto firstOf = [&](size_t piece) {
+            return static_cast<size_t>(
+                std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return r.piece < piece; }) -
+                runs.begin());
+        };
+        const auto fits = [&](const PieceCollector::Fitted& fitted) {
+            const size_t first = firstOf(fitted.firstPiece), end = firstOf(fitted.endPiece);
+            return first < end && !runs[first].onPath && placed[end] == placed[first + 1];
+        };
+        countPlaced();
+        std::erase_if(collector.fitted, [&](const PieceCollector::Fitted& fitted) { return !fits(fitted); });
+        if (collector.fitted.empty()) return;
+        SplitSpread();
+        const size_t n = runs.size();
+        // The first run after each that is placed on its own, where moves
+        // stop.
+        std::vector<size_t> stop(n, n);
+        for (size_t k = n; k-- > 1;) stop[k - 1] = runs[k].absoluteX || runs[k].onPath ? k : stop[k];
+        RunMoves moved(n);
+        const auto x = [&](size_t k) { return runs[k].at.x + moved.At(k); };
+        for (auto it = collector.fitted.rbegin(); it != collector.fitted.rend(); ++it) {
+            const size_t first = firstOf(it->firstPiece), end = firstOf(it->endPiece);
+            const double start = x(first);
+            const double natural = x(end - 1) + runs[end - 1].advance - runs[end - 1].trail - start;
+            const double wanted = detail::UserLength(parser, it->length, kHorizontal);
+            if (!(natural > 0) || !std::isfinite(wanted)) continue;
+            if (it->glyphs) {
+                const double scale = wanted / natural;
+                for (size_t k = first; k < end; ++k) {
+                    moved.Move(k, k + 1, (x(k) - start) * (scale - 1));
+                    runs[k].advance *= scale;
+                    runs[k].trail *= scale;
+                    runs[k].stretch *= scale;
+                }
+            } else {
+                if (end - first < 2) continue;
+                const double step = (wanted - natural) / static_cast<double>(end - first - 1);
+                for (size_t k = first + 1; k < end; ++k) moved.Move(k, k + 1, step * static_cast<double>(k - first));
+            }
+            moved.Move(end, stop[end - 1], wanted - natural);
+        }
+        for (size_t k = 0; k < n; ++k) runs[k].at.x += moved.At(k);
+    }
+
+    // The runs of the elements whose textLength widens the room between
+    // their characters cut into runs of one character each (a combining
+    // mark stays with its letter, a turned or joined letter is a run
+    // already), each where the host's advances put it.
+    void SplitSpread() {
+        // How many such elements hold each piece.
+        std::vector<int64_t> spread(pieces.size() + 1, 0);
+        for (const PieceCollector::Fitted& fitted : collector.fitted) {
+            if (fitted.glyphs) continue;
+            ++spread[fitted.firstPiece];
+            --spread[fitted.endPiece];
+        }
+        for (size_t p = 1; p < spread.size(); ++p) spread[p] += spread[p - 1];
+        std::vector<Run> split;
+        std::vector<size_t> moved(runs.size() + 1);  // each run's first index in `split`
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const Run& run = runs[k];
+            moved[k] = split.size();
+            if (spread[run.piece] == 0 || run.onPath || run.rotate || run.joinBefore || run.joinAfter) {
+                split.push_back(run);
+                continue;
+            }
+            const std::string& text = collector.stretches[run.piece].text;
+            const size_t stop = run.begin + run.length;
+            // The end of the character (with its marks) that starts at `from`.
+            const auto unitEnd = [&](size_t from) {
+                size_t next = 0;
+                char32_t c = detail::DecodeAt(text, from, &next);
+                while (next < stop) {
+                    size_t after = 0;
+                    const char32_t following = detail::DecodeAt(text, next, &after);
+                    if (!detail::Inseparable(c, following)) break;
+                    c = following;
+                    next = after;
+                }
+                return next;
+            };
+            double pen = run.at.x;
+            for (size_t from = run.begin, next = unitEnd(from); from < stop;) {
+                Run piece = run;
+                piece.begin = from;
+                piece.length = next - from;
+                piece.at.x = pen;
+                piece.absoluteX = run.absoluteX && from == run.begin;
+                piece.trail = 0;
+                if (next < stop) {
+                    // Its advance with the kerning before the next character.
+                    const size_t later = unitEnd(next);
+                    piece.advance = Measure(run.piece, from, later - from) - Measure(run.piece, next, later - next);
+                    next = later;
+                } else {
+                    piece.advance = run.at.x + run.advance - pen;
+                    piece.trail = run.trail;
+                }
+                pen += piece.advance;
+                split.push_back(piece);
+                from += piece.length;
+            }
+        }
+        moved[runs.size()] = split.size();
+        for (size_t& chunk : chunkStarts) chunk = moved[std::min(chunk, runs.size())];
+        runs = std::move(split);
     }
 
     // Each chunk moved back by its anchor's share of its advance.
@@ -813,6 +989,7 @@ struct WParser::TextLayout {
                 out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
                                     run.at.y - sn * run.at.x - cs * run.at.y);
             }
+            if (run.stretch != 1) out.matrix.Multiply(run.stretch, 0, 0, 1, run.at.x - run.stretch * run.at.x, 0);
             const WPoint host = parser.Current().Transform(run.at);
             out.x = host.x;
             out.y = host.y;
@@ -863,6 +1040,7 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
     detail::DefinitionScope scope(definitions_);
     TextLayout layout(*this, element, attributes);
     if (!layout.CountCharacters() || !layout.PlaceRuns()) return 1;
+    layout.FitLengths();
     layout.AnchorChunks();
     layout.OrderRightToLeft();
     layout.DrawRuns(layout.ClipBox());

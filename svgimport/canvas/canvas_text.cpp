@@ -26,6 +26,9 @@ namespace {
 // text entry alike); a longer text goes in pieces of at most this many.
 constexpr size_t kMostTextCharacters = size_t{1} << 20;
 
+// The style word's bit of small capitals.
+constexpr uint32_t kSmallCapitals = 0x20000000;
+
 // The length of the piece of `wide` from `from`: at most the host's most,
 // never parting a surrogate pair.
 size_t PieceLength(const uint16_t* wide, size_t length, size_t from) {
@@ -63,10 +66,10 @@ void SetFrame(const WMatrix& m, svgf::HostTransform& t) {
 
 }  // namespace
 
-// The font style word of a font. Text decorations have no bit on this
-// host (its 0x20000000 draws small capitals), so none is sent.
+// The font style word of a font: its weight and slant, and small capitals
+// (the host's one decoration bit; text decorations have none).
 uint32_t FontStyleWord(const WFont& font) {
-    return WeightBits(font.weight, font.italic);
+    return WeightBits(font.weight, font.italic) | (font.smallCaps ? kSmallCapitals : 0u);
 }
 
 bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {

@@ -433,7 +433,7 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
         auto font = std::make_unique<WFont>();
         font->weight = WeightCode(style.font->weight);
         font->italic = style.font->italic;
-        font->decoration = style.font->decoration;
+        font->smallCaps = style.font->smallCaps;
         font->family.Assign(FirstFamily(style.font->family));
         if (style.font->size) {
             if (const auto size = detail::FontSizeLength(*style.font->size)) font->size = *size;

@@ -12,8 +12,10 @@
 // baseline without moving the pen. `text-anchor` moves the runs of each
 // chunk (the runs from one absolute position to the next) back by the
 // chunk's whole advance or half of it, the spacing after its last
-// character left out. The characters of a `textPath` are runs of one
-// character each, set along the path it names.
+// character left out. An element's textLength widens (or narrows) the
+// room between its characters, or its glyphs, to that length. The
+// characters of a `textPath` are runs of one character each, set along
+// the path it names.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -55,13 +57,43 @@ bool IsTextNode(uint16_t type) {
     return type == markup::kDOMTextNode || type == markup::kDOMCDATASectionNode;
 }
 
-// A whitespace node before markup is character data of a text too.
-bool WhitespaceText(const WDOMHandle& node, std::string& out) {
+// A whitespace node before markup, and a CDATA section (which this DOM
+// hands out as an element), are character data of a text too.
+bool LiteralText(const WDOMHandle& node, std::string& out) {
     const markup::DocElement* element =
         node.Get() != nullptr ? markup::DocElement::Of(node.Get()->GetNode()) : nullptr;
-    if (element == nullptr || element->TypeId() != markup::kKindWhitespace) return false;
+    if (element == nullptr ||
+        (element->TypeId() != markup::kKindWhitespace && element->TypeId() != markup::kKindCData))
+        return false;
     out.assign(element->Text().Text() != nullptr ? element->Text().Text() : "", element->Text().Length());
     return true;
+}
+
+// The DOM's first-child and next-sibling steps pass over a whitespace
+// node (blanks before markup), which is character data of a text too: the
+// blanks of `raw`, the tree node such a step starts at, when it is one.
+std::string_view PassedBlanks(const markup::Node* raw) {
+    const markup::DocElement* element = raw != nullptr ? markup::DocElement::Of(raw) : nullptr;
+    if (element == nullptr || element->TypeId() != markup::kKindWhitespace || element->Text().Text() == nullptr)
+        return {};
+    return {element->Text().Text(), element->Text().Length()};
+}
+
+// The tree node a handle wraps (none for a node of another DOM).
+const markup::Node* TreeNodeOf(const WDOMHandle& node) {
+    return node.Get() != nullptr ? node.Get()->GetNode() : nullptr;
+}
+
+// The blanks the step to the node's first child passes over.
+std::string_view BlanksBeforeFirst(const WDOMHandle& parent) {
+    const markup::Node* node = TreeNodeOf(parent);
+    return PassedBlanks(node != nullptr ? node->FirstChild() : nullptr);
+}
+
+// The blanks the step to the node's next sibling passes over.
+std::string_view BlanksAfter(const WDOMHandle& child) {
+    const markup::Node* node = TreeNodeOf(child);
+    return PassedBlanks(node != nullptr ? node->NextSibling() : nullptr);
 }
 
 constexpr uint32_t kNoPath = UINT32_MAX;
@@ -79,14 +111,16 @@ struct Piece {
 // `tref` takes of the element it names).
 void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
     if (depth > WParser::kMaxDepth) return;
-    for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+    out += BlanksBeforeFirst(node);
+    for (WDOMHandle child = node.GetFirstChild(); !child.IsNull();
+         out += BlanksAfter(child), child = child.GetNextSibling()) {
         const uint16_t type = child.GetNodeType();
         std::string blank;
         if (IsTextNode(type)) {
             out += child.GetData().View();
             for (uint32_t joined = RunLength(child); joined > 1 && !child.GetNextSibling().IsNull(); --joined)
                 child = child.GetNextSibling();
-        } else if (WhitespaceText(child, blank)) {
+        } else if (LiteralText(child, blank)) {
             out += blank;
         } else if (type == markup::kDOMElementNode) {
             AppendCharacterData(child, out, depth + 1);
@@ -97,13 +131,19 @@ void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
 // Gathers the text's stretches and the lists of the elements they lie in.
 class PieceCollector {
   public:
-    PieceCollector(const WParser& reader, std::function<bool(const WDOMHandle&)> shown)
+    // `shown` answers a span's font size (its parent's given), none when
+    // its display is none.
+    PieceCollector(const WParser& reader, std::function<std::optional<double>(const WDOMHandle&, double)> shown)
         : reader_(reader), shown_(std::move(shown)) {}
 
-    void Collect(const WDOMHandle& node, uint32_t owner, int depth) {
+    // `size` is the node's font size in user units: em and ex of its
+    // spans' lists count from the span's own.
+    void Collect(const WDOMHandle& node, uint32_t owner, int depth, double size) {
         if (depth > WParser::kMaxDepth) return;
         const bool preserve = detail::PreservesSpace(node);
-        for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        AddBlanks(node, BlanksBeforeFirst(node), preserve, owner);
+        for (WDOMHandle child = node.GetFirstChild(); !child.IsNull();
+             AddBlanks(node, BlanksAfter(child), preserve, owner), child = child.GetNextSibling()) {
             const uint16_t type = child.GetNodeType();
             std::string blank;
             if (IsTextNode(type)) {
@@ -113,7 +153,7 @@ class PieceCollector {
                     child = child.GetNextSibling();
                 continue;
             }
-            if (WhitespaceText(child, blank)) {
+            if (LiteralText(child, blank)) {
                 Add(node, std::move(blank), preserve, owner);
                 continue;
             }
@@ -125,8 +165,11 @@ class PieceCollector {
             if (!placed && name != "a" && name != "textPath") continue;  // desc, title and others draw nothing
             // An element whose display is none is not there: its characters
             // take no room and no values of the lists around them.
-            if (!shown_(child)) continue;
-            const uint32_t inner = placed ? positions.Open(detail::Attributes(child), owner, pieces.size()) : owner;
+            const std::optional<double> childSize = shown_(child, size);
+            if (!childSize) continue;
+            const size_t firstPiece = pieces.size();
+            const uint32_t inner =
+                placed ? positions.Open(detail::Attributes(child), owner, pieces.size(), *childSize) : owner;
             if (name == "tref") {
                 const detail::Attributes attributes(child);
                 const std::string* href = attributes.Href();
@@ -141,20 +184,45 @@ class PieceCollector {
                 // the nested path.
                 const uint32_t outer = path_;
                 path_ = static_cast<uint32_t>(paths.size());
-                paths.push_back(child);
-                Collect(child, inner, depth + 1);
+                paths.push_back({child, *childSize});
+                Collect(child, inner, depth + 1, *childSize);
                 path_ = outer;
             } else {
-                Collect(child, inner, depth + 1);
+                Collect(child, inner, depth + 1, *childSize);
             }
             if (inner != owner) positions.Close(inner, pieces.size());
+            if (placed) Fit(detail::Attributes(child), firstPiece);
         }
     }
 
     std::vector<Piece> pieces;
     std::vector<detail::SpacedText> stretches;
     detail::TextPositions positions;
-    std::vector<WDOMHandle> paths;
+    // Each textPath and its font size in user units.
+    struct PathElement {
+        WDOMHandle element;
+        double fontSize = 0;
+    };
+    std::vector<PathElement> paths;
+    // An element with a textLength: its pieces, the length and whether its
+    // glyphs stretch to it (else the room between its characters does).
+    struct Fitted {
+        size_t firstPiece = 0, endPiece = 0;
+        WLength length;
+        bool glyphs = false;
+    };
+    std::vector<Fitted> fitted;
+
+    // Notes the element's textLength, its pieces those from `firstPiece`
+    // to the end so far.
+    void Fit(const detail::Attributes& attributes, size_t firstPiece) {
+        const std::string* written = attributes.FindName("textLength");
+        if (written == nullptr) return;
+        const WLength length = ParseLength(*written);
+        if (length.kind == unit::kNone || !std::isfinite(length.value) || length.value < 0) return;
+        const std::string* adjust = attributes.FindName("lengthAdjust");
+        fitted.push_back({firstPiece, pieces.size(), length, adjust != nullptr && *adjust == "spacingAndGlyphs"});
+    }
 
   private:
     void Add(const WDOMHandle& element, std::string text, bool preserve, uint32_t owner) {
@@ -162,8 +230,12 @@ class PieceCollector {
         stretches.push_back({std::move(text), preserve});
     }
 
+    void AddBlanks(const WDOMHandle& element, std::string_view blanks, bool preserve, uint32_t owner) {
+        if (!blanks.empty()) Add(element, std::string(blanks), preserve, owner);
+    }
+
     const WParser& reader_;
-    const std::function<bool(const WDOMHandle&)> shown_;
+    const std::function<std::optional<double>(const WDOMHandle&, double)> shown_;
     uint32_t path_ = kNoPath;
 };
 
@@ -180,6 +252,8 @@ struct Run {
     // Its first letter joins the one before it, its last the one after it
     // (Arabic letters split apart by spacing or positions).
     bool joinBefore = false, joinAfter = false;
+    bool absoluteX = false;  // its first character has an x of its own
+    double stretch = 1;      // drawn that much wider (lengthAdjust="spacingAndGlyphs")
 };
 
 // The zero-width joiner: a letter split off from the letters it joins
@@ -194,6 +268,32 @@ std::string_view JoinedText(std::string_view characters, bool before, bool after
     out.append(characters).append(after ? kJoiner : std::string_view());
     return out;
 }
+
+// Moves of runs along the line, added up by index (a Fenwick tree of the
+// differences): a move of the runs from one index to another costs the
+// logarithm of their count, as does reading where a run has got to.
+class RunMoves {
+  public:
+    explicit RunMoves(size_t count) : tree_(count + 1, 0.0) {}
+    // Moves the runs [from, to) by `by`.
+    void Move(size_t from, size_t to, double by) {
+        if (from >= to || by == 0) return;
+        Add(from, by);
+        Add(to, -by);
+    }
+    // How far run `k` has been moved.
+    double At(size_t k) const {
+        double sum = 0;
+        for (size_t i = k + 1; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+        return sum;
+    }
+
+  private:
+    void Add(size_t k, double by) {
+        for (size_t i = k + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += by;
+    }
+    std::vector<double> tree_;
+};
 
 // Mirrors runs [first, last] within the room they take together.
 void Mirror(std::vector<Run>& runs, size_t first, size_t last) {
@@ -355,13 +455,19 @@ void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& elem
     outer.font.reset();
 }
 
-bool WParser::SpanShown(const WDOMHandle& span) {
+std::optional<double> WParser::ShownSpanSize(const WDOMHandle& span, double parentSize) {
     // The record asked for goes at once: the drawing asks again for the
     // spans it draws, holding one open at a time.
     const detail::StyleRelease release(styles_, span);
-    const bool shown = Displayed(span);
+    std::optional<double> size;
+    if (Displayed(span)) {
+        const double outer = FontSize();
+        SetFontSize(parentSize);
+        size = FontSizeOf(span);
+        SetFontSize(outer);
+    }
     ForgetStyle();
-    return shown;
+    return size;
 }
 
 int32_t WParser::DoText(const WDOMHandle& element) {
@@ -397,11 +503,16 @@ struct WParser::TextLayout {
     TextLayout(WParser& parser, const WDOMHandle& element, const detail::Attributes& attributes)
         : parser(parser),
           element(element),
-          collector(parser, [reader = &parser](const WDOMHandle& span) { return reader->SpanShown(span); }),
+          collector(parser,
+                    [reader = &parser](const WDOMHandle& span, double parentSize) {
+                        return reader->ShownSpanSize(span, parentSize);
+                    }),
           pieces(collector.pieces) {
-        const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
-        collector.Collect(element, textOwner, 0);
+        const uint32_t textOwner =
+            collector.positions.Open(attributes, detail::TextPositions::kNone, 0, parser.FontSize());
+        collector.Collect(element, textOwner, 0, parser.FontSize());
         collector.positions.Close(textOwner, collector.pieces.size());
+        collector.Fit(attributes, 0);
         detail::ArrangeSpaces(collector.stretches);
         listed = !collector.positions.Empty();
         styled.resize(pieces.size());
@@ -581,8 +692,8 @@ struct WParser::TextLayout {
     // A textPath's characters, each a run of its own, set along the path
     // it names; those whose middle falls off the path are not drawn, nor is
     // anything when it names no path.
-    void AlongPath(const WDOMHandle& textPath, size_t from, size_t to) {
-        const detail::Attributes attributes(textPath);
+    void AlongPath(const PieceCollector::PathElement& textPath, size_t from, size_t to) {
+        const detail::Attributes attributes(textPath.element);
         std::optional<detail::PathMeasure> path = PathOf(attributes);
         std::vector<detail::PathGlyph> glyphs;
         std::vector<Run> placed;
@@ -590,7 +701,7 @@ struct WParser::TextLayout {
         if (placed.empty()) return;
         double offset = 0;
         if (const std::string* written = attributes.FindName("startOffset")) {
-            const WLength length = ParseLength(*written);
+            const WLength length = detail::FontRelative(ParseLength(*written), textPath.fontSize);
             if (length.kind == unit::kPercent) {
                 offset = path->Length() * length.value / 100;
             } else if (length.kind != unit::kNone && std::isfinite(length.value)) {
@@ -668,6 +779,7 @@ struct WParser::TextLayout {
             run.begin = starts[c];
             run.length = end - starts[c];
             run.at = {pen.x, pen.y - styled[i].shift};
+            run.absoluteX = v.x.has_value();
             if (turned) run.rotate = *v.rotate;
             runs.push_back(run);
         }
@@ -689,6 +801,129 @@ struct WParser::TextLayout {
         if (runs.empty()) return false;
         Finish(runs.back());
         return true;
+    }
+
+    // The runs of the elements with a textLength, innermost first, made as
+    // long as it: their characters moved apart (or their glyphs widened),
+    // the runs after them up to the next x of their own moved on by as
+    // much. An element whose characters lie on a path, or have an x of
+    // their own after its first, keeps its length.
+    void FitLengths() {
+        if (collector.fitted.empty()) return;
+        // How many runs placed on their own (by an x or along a path) come
+        // before each index.
+        std::vector<size_t> placed;
+        const auto countPlaced = [&] {
+            placed.assign(runs.size() + 1, 0);
+            for (size_t k = 0; k < runs.size(); ++k)
+                placed[k + 1] = placed[k] + (runs[k].absoluteX || runs[k].onPath ? 1 : 0);
+        };
+        const auto firstOf = [&](size_t piece) {
+            return static_cast<size_t>(
+                std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return r.piece < piece; }) -
+                runs.begin());
+        };
+        const auto fits = [&](const PieceCollector::Fitted& fitted) {
+            const size_t first = firstOf(fitted.firstPiece), end = firstOf(fitted.endPiece);
+            return first < end && !runs[first].onPath && placed[end] == placed[first + 1];
+        };
+        countPlaced();
+        std::erase_if(collector.fitted, [&](const PieceCollector::Fitted& fitted) { return !fits(fitted); });
+        if (collector.fitted.empty()) return;
+        SplitSpread();
+        const size_t n = runs.size();
+        // The first run after each that is placed on its own, where moves
+        // stop.
+        std::vector<size_t> stop(n, n);
+        for (size_t k = n; k-- > 1;) stop[k - 1] = runs[k].absoluteX || runs[k].onPath ? k : stop[k];
+        RunMoves moved(n);
+        const auto x = [&](size_t k) { return runs[k].at.x + moved.At(k); };
+        for (auto it = collector.fitted.rbegin(); it != collector.fitted.rend(); ++it) {
+            const size_t first = firstOf(it->firstPiece), end = firstOf(it->endPiece);
+            const double start = x(first);
+            const double natural = x(end - 1) + runs[end - 1].advance - runs[end - 1].trail - start;
+            const double wanted = detail::UserLength(parser, it->length, kHorizontal);
+            if (!(natural > 0) || !std::isfinite(wanted)) continue;
+            if (it->glyphs) {
+                const double scale = wanted / natural;
+                for (size_t k = first; k < end; ++k) {
+                    moved.Move(k, k + 1, (x(k) - start) * (scale - 1));
+                    runs[k].advance *= scale;
+                    runs[k].trail *= scale;
+                    runs[k].stretch *= scale;
+                }
+            } else {
+                if (end - first < 2) continue;
+                const double step = (wanted - natural) / static_cast<double>(end - first - 1);
+                for (size_t k = first + 1; k < end; ++k) moved.Move(k, k + 1, step * static_cast<double>(k - first));
+            }
+            moved.Move(end, stop[end - 1], wanted - natural);
+        }
+        for (size_t k = 0; k < n; ++k) runs[k].at.x += moved.At(k);
+    }
+
+    // The runs of the elements whose textLength widens the room between
+    // their characters cut into runs of one character each (a combining
+    // mark stays with its letter, a turned or joined letter is a run
+    // already), each where the host's advances put it.
+    void SplitSpread() {
+        // How many such elements hold each piece.
+        std::vector<int64_t> spread(pieces.size() + 1, 0);
+        for (const PieceCollector::Fitted& fitted : collector.fitted) {
+            if (fitted.glyphs) continue;
+            ++spread[fitted.firstPiece];
+            --spread[fitted.endPiece];
+        }
+        for (size_t p = 1; p < spread.size(); ++p) spread[p] += spread[p - 1];
+        std::vector<Run> split;
+        std::vector<size_t> moved(runs.size() + 1);  // each run's first index in `split`
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const Run& run = runs[k];
+            moved[k] = split.size();
+            if (spread[run.piece] == 0 || run.onPath || run.rotate || run.joinBefore || run.joinAfter) {
+                split.push_back(run);
+                continue;
+            }
+            const std::string& text = collector.stretches[run.piece].text;
+            const size_t stop = run.begin + run.length;
+            // The end of the character (with its marks) that starts at `from`.
+            const auto unitEnd = [&](size_t from) {
+                size_t next = 0;
+                char32_t c = detail::DecodeAt(text, from, &next);
+                while (next < stop) {
+                    size_t after = 0;
+                    const char32_t following = detail::DecodeAt(text, next, &after);
+                    if (!detail::Inseparable(c, following)) break;
+                    c = following;
+                    next = after;
+                }
+                return next;
+            };
+            double pen = run.at.x;
+            for (size_t from = run.begin, next = unitEnd(from); from < stop;) {
+                Run piece = run;
+                piece.begin = from;
+                piece.length = next - from;
+                piece.at.x = pen;
+                piece.absoluteX = run.absoluteX && from == run.begin;
+                piece.trail = 0;
+                if (next < stop) {
+                    // Its advance with the kerning before the next character.
+                    const size_t later = unitEnd(next);
+                    piece.advance = Measure(run.piece, from, later - from) - Measure(run.piece, next, later - next);
+                    next = later;
+                } else {
+                    piece.advance = run.at.x + run.advance - pen;
+                    piece.trail = run.trail;
+                }
+                pen += piece.advance;
+                split.push_back(piece);
+                from += piece.length;
+            }
+        }
+        moved[runs.size()] = split.size();
+        for (size_t& chunk : chunkStarts) chunk = moved[std::min(chunk, runs.size())];
+        runs = std::move(split);
     }
 
     // Each chunk moved back by its anchor's share of its advance.
@@ -754,6 +989,7 @@ struct WParser::TextLayout {
                 out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
                                     run.at.y - sn * run.at.x - cs * run.at.y);
             }
+            if (run.stretch != 1) out.matrix.Multiply(run.stretch, 0, 0, 1, run.at.x - run.stretch * run.at.x, 0);
             const WPoint host = parser.Current().Transform(run.at);
             out.x = host.x;
             out.y = host.y;
@@ -804,6 +1040,7 @@ int32_t WParser::LayText(const WDOMHandle& element, const detail::Attributes& at
     detail::DefinitionScope scope(definitions_);
     TextLayout layout(*this, element, attributes);
     if (!layout.CountCharacters() || !layout.PlaceRuns()) return 1;
+    layout.FitLengths();
     layout.AnchorChunks();
     layout.OrderRightToLeft();
     layout.DrawRuns(layout.ClipBox());

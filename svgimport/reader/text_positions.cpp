@@ -35,6 +35,12 @@ std::vector<WLength> ReadLengths(const std::string& list, uint64_t limit) {
 
 }  // namespace
 
+WLength FontRelative(WLength length, double fontSize) {
+    if (length.kind == unit::kEm) return {length.value * fontSize, unit::kUser};
+    if (length.kind == unit::kEx) return {length.value * fontSize * 0.5, unit::kUser};
+    return length;
+}
+
 std::vector<size_t> CodePointStarts(const std::string& text) {
     std::vector<size_t> starts;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -43,7 +49,7 @@ std::vector<size_t> CodePointStarts(const std::string& text) {
     return starts;
 }
 
-uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece) {
+uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece, double fontSize) {
     const std::string* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
                                         attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),
                                         attributes.FindName("rotate")};
@@ -53,6 +59,7 @@ uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size
     owner.parent = parent;
     owner.firstPiece = firstPiece;
     owner.endPiece = firstPiece;
+    owner.fontSize = fontSize;
     for (int i = 0; i < kLists; ++i) {
         if (lists[i] != nullptr) owner.written[i] = *lists[i];
     }
@@ -76,6 +83,7 @@ void TextPositions::Count(const std::vector<uint64_t>& pieceStarts) {
         const uint64_t characters = owner.end - owner.first;
         for (int list = kX; list <= kDy; ++list) {
             owner.lengths[list] = ReadLengths(owner.written[list], characters);
+            for (WLength& length : owner.lengths[list]) length = FontRelative(length, owner.fontSize);
             owner.longest = std::max(owner.longest, owner.lengths[list].size());
         }
         for (const WLength& angle : ReadLengths(owner.written[kRotate], characters)) {

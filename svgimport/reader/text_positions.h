@@ -28,8 +28,9 @@ class TextPositions {
 
     // An element inside `parent` (kNone for the text) whose characters are
     // the pieces from `firstPiece` on: the owner its characters take their
-    // values from, `parent` itself when it has none of the lists.
-    uint32_t Open(const Attributes& attributes, uint32_t parent, size_t firstPiece);
+    // values from, `parent` itself when it has none of the lists. Its em
+    // and ex count from `fontSize`, its own font size in user units.
+    uint32_t Open(const Attributes& attributes, uint32_t parent, size_t firstPiece, double fontSize);
     // The pieces before `endPiece` are the element's.
     void Close(uint32_t owner, size_t endPiece);
 
@@ -54,6 +55,7 @@ class TextPositions {
         uint32_t live = kNone;
         uint32_t turning = kNone;  // the nearest owner with a rotate list
         size_t firstPiece = 0, endPiece = 0;
+        double fontSize = 0;
         uint64_t first = 0, end = 0;
         std::string written[kLists];
         std::vector<WLength> lengths[kDy + 1];
@@ -66,6 +68,10 @@ class TextPositions {
 
     std::vector<Owner> owners_;
 };
+
+// em and ex as user units of an element of that font size (an ex is half
+// an em, as everywhere in the import); other lengths as they are.
+WLength FontRelative(WLength length, double fontSize);
 
 // The byte offsets at which the code points of UTF-8 text begin.
 std::vector<size_t> CodePointStarts(const std::string& text);

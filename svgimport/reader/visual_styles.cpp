@@ -42,8 +42,10 @@ constexpr uint32_t kVisibilityProperty = markup::style::kPropVisibility;
 constexpr uint32_t kClipRuleProperty = markup::style::kPropClipRule;
 // marker-start; marker-mid and marker-end follow it.
 constexpr uint32_t kMarkerStartProperty = markup::style::kPropMarkerStart;
-// The flag of italic (the weight has a getter of its own).
+// The flags of italic and of small capitals (the weight has a getter of
+// its own).
 constexpr uint32_t kFontStyleProperty = markup::style::kPropFontStyle;
+constexpr uint32_t kFontVariantProperty = markup::style::kPropFontVariant;
 // text-anchor's property and its keywords.
 constexpr uint32_t kTextAnchorProperty = markup::style::kPropTextAnchor;
 constexpr uint32_t kMiddleKeyword = markup::style::kKeywordMiddleCss2;
@@ -315,6 +317,7 @@ bool WVisualStyleSource::Read(StyleProperties* style, WComputedStyle* out) {
     WStyleFont font;
     font.weight = style->GetFontWeight();
     font.italic = style->GetFlag(kFontStyleProperty);
+    font.smallCaps = style->GetFlag(kFontVariantProperty);
     markup::String family;
     style->GetFontFamily(family);
     if (family.Length() > 0 && family.Text() != nullptr) font.family.assign(family.Text(), family.Length());

@@ -121,13 +121,13 @@ TEST_F(TextTest, TheCountIsOfCharactersNotBytes) {
         << LineOf("Text handle");
 }
 
-TEST_F(TextTest, FontsByNameOrTheHostsOwnAndNoDecorationBit) {
+TEST_F(TextTest, FontsByNameOrTheHostsOwnAndTheSmallCapitalsBit) {
     WithCanvas(host, [](WCanvas_UDI& canvas) {
         Builder b;
         auto named = b.Text(10, 90, "a", "DejaVu Serif", 9);
         named->presentation.font->weight = 1;
         named->presentation.font->italic = true;
-        named->presentation.font->decoration = true;
+        named->presentation.font->smallCaps = true;
         canvas.DrawText(*named);
         auto plain = b.Text(10, 90, "b", "", 9);
         canvas.DrawText(*plain);
@@ -139,7 +139,7 @@ TEST_F(TextTest, FontsByNameOrTheHostsOwnAndNoDecorationBit) {
     EXPECT_NE(LineOf("FontByDescription ").find("style=0x40"), std::string::npos) << LineOf("FontByDescription ");
     const std::string log = Log();
     EXPECT_NE(log.find("Text handle=0x1 attributes"), std::string::npos);
-    EXPECT_NE(log.find("style=0x2000 size=25400"), std::string::npos) << log;
+    EXPECT_NE(log.find("style=0x20002000 size=25400"), std::string::npos) << log;
     EXPECT_EQ(log.find("text=\"c\""), std::string::npos);
     EXPECT_TRUE(import.Balance().Balanced());
 }

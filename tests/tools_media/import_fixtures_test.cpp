@@ -107,11 +107,12 @@ void PrintTo(const FixtureRow& row, std::ostream* out) {
 }
 
 // rsvg-convert places a list's first value only, draws no textPath, adds
-// no word-spacing and no letter-spacing between spans: a document of
-// per-character lists, of text on straight paths or of spacing across
-// spans is compared with its spelled-out form (each positioned character a
-// span or text of its own, each line of text turned onto its path, each
-// spacing a dx). Nor does it turn characters by a rotate list or order the
+// no word-spacing and no letter-spacing between spans, and fits no text to
+// its textLength: a document of per-character lists, of text on straight
+// paths, of spacing across spans or of fitted lengths is compared with its
+// spelled-out form (each positioned character a span or text of its own,
+// each line of text turned onto its path, each spacing a dx, each fitted
+// length a letter-spacing or a scale). Nor does it turn characters by a rotate list or order the
 // right-to-left spans of a text as one stretch (SVG 1.1 orders a chunk's
 // characters as a whole): the reader's own tests hold those cases.
 //
@@ -291,14 +292,21 @@ const FixtureRow kRows[] = {
     {&kText, "font_sizes", 0.01, kDefaults, ""},
     {&kText, "per_character_spelled_out", 0.01, kDefaults, ""},
     {&kText, "text_path_spelled_out", 0.01, kDefaults, ""},
+    {&kText, "text_path_font_relative_spelled_out", 0.01, kDefaults, ""},
+    {&kText, "text_length_spelled_out", 0.01, kDefaults, ""},
     {&kText, "spacing_and_shifts", 0.01, kDefaults, ""},
     {&kText, "font_weights", 0.01, kDefaults, ""},
     {&kText, "display_none_spans", 0.01, kDefaults, ""},
+    {&kText, "cdata_sections", 0.01, kDefaults, ""},
+    {&kText, "font_relative_positions", 0.01, kDefaults, ""},
+    {&kText, "blanks_between_spans", 0.01, kDefaults, ""},
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
     {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
     {&kText, "clip_by_text", 0.01, kDefaults, ""},
     {&kText, "per_character", 0.01, kDefaults, "", "per_character_spelled_out"},
     {&kText, "text_path", 0.01, kDefaults, "", "text_path_spelled_out"},
+    {&kText, "text_path_font_relative", 0.01, kDefaults, "", "text_path_font_relative_spelled_out"},
+    {&kText, "text_length", 0.01, kDefaults, "", "text_length_spelled_out"},
     {&kText, "spacing_across_spans", 0.01, kDefaults, "", "spacing_across_spans_spelled_out"},
 };
 

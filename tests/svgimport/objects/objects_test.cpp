@@ -185,9 +185,9 @@ TEST(FontStyleWordTest, WeightCodesAndSlant) {
         EXPECT_EQ(FontStyleWord(font), row.upright) << row.weight;
         font.italic = true;
         EXPECT_EQ(FontStyleWord(font), row.upright << 1) << row.weight;
-        // A decoration has no bit here (0x20000000 would be small capitals).
-        font.decoration = true;
-        EXPECT_EQ(FontStyleWord(font), row.upright << 1) << row.weight;
+        // Small capitals are the host's one decoration bit.
+        font.smallCaps = true;
+        EXPECT_EQ(FontStyleWord(font), (row.upright << 1) | 0x20000000u) << row.weight;
     }
 }
 

@@ -175,6 +175,7 @@ int32_t RecordingCanvas::DrawText(const WText& t) {
         const WFont& f = *t.presentation.font;
         font = " size=" + I(f.size.value) + " weight=" + std::to_string(f.weight) +
                (f.italic ? " italic" : "") +
+               (f.smallCaps ? " small-caps" : "") +
                (f.family.Empty() ? "" : " family=" + std::string(f.family.Text()));
     }
     Add("text \"" + std::string(t.text.Text()) + "\" " + I(t.x) + "," + I(t.y) + font +

@@ -154,7 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"text_path_to_nothing",
                 R"(<text font-size="10" x="10" y="20">A<textPath xlink:href="#none">B</textPath>C</text>)",
                 {"A 10,20", "C 15,20"}},
-        RunCase{"only_spaces", R"(<text x="10" y="20"> <tspan>  </tspan> </text>)", {}}),
+        RunCase{"only_spaces", R"(<text x="10" y="20"> <tspan>  </tspan> </text>)", {}},
+        // textLength: the room between the element's characters (or its
+        // glyphs' width) made up to it, the characters after it following;
+        // an element with an x of its own inside keeps its length.
+        RunCase{"text_length_spreads_the_characters",
+                R"(<text x="10" y="20" font-size="10" textLength="50">ABCD</text>)",
+                {"A 10,20", "B 25,20", "C 40,20", "D 55,20"}},
+        RunCase{"text_length_of_a_span",
+                R"(<text x="10" y="20" font-size="10">A<tspan textLength="30">BC</tspan>D</text>)",
+                {"A 10,20", "B 15,20", "C 40,20", "D 45,20"}},
+        RunCase{"text_length_by_the_glyphs",
+                R"(<text x="10" y="20" font-size="10">A<tspan textLength="20" lengthAdjust="spacingAndGlyphs">BC</tspan>D</text>)",
+                {"A 10,20", "BC 15,20", "D 35,20"}},
+        RunCase{"text_length_anchored",
+                R"(<text x="100" y="20" font-size="10" textLength="30" text-anchor="end">ABC</text>)",
+                {"A 70,20", "B 82,20", "C 95,20"}},
+        RunCase{"text_length_with_a_position_inside_kept",
+                R"(<text x="10" y="20" font-size="10" textLength="100">AB<tspan x="50">C</tspan></text>)",
+                {"AB 10,20", "C 50,20"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // letter-spacing and word-spacing widen the advances (each character 5

@@ -168,6 +168,23 @@ TEST_F(Styled, FontWeightsPassThrough) {
     }
 }
 
+// font-variant reaches the text as small capitals from the attribute, a
+// rule, the style attribute and the font shorthand, inherited by spans.
+TEST_F(Styled, SmallCapitalsFromEveryKindOfDeclaration) {
+    const std::string out = Draw(Document(R"svg(<style>.c { font-variant: small-caps }</style>
+<g font-size="10"><text font-variant="small-caps">a<tspan>b</tspan><tspan font-variant="normal">c</tspan></text>
+<text class="c">d</text><text style="font: small-caps 10px serif">e</text><text>f</text></g>)svg"));
+    const auto smallCaps = [&](const char* text) {
+        const size_t at = out.find("text \"" + std::string(text) + "\" ");
+        if (at == std::string::npos) return std::string("not drawn");
+        return std::string(out.substr(at, out.find('\n', at) - at).find(" small-caps") != std::string::npos
+                               ? "small-caps"
+                               : "normal");
+    };
+    for (const char* text : {"a", "b", "d", "e"}) EXPECT_EQ(smallCaps(text), "small-caps") << text << "\n" << out;
+    for (const char* text : {"c", "f"}) EXPECT_EQ(smallCaps(text), "normal") << text << "\n" << out;
+}
+
 // Font sizes keep their fractions; em, ex, percentages and larger/smaller
 // count from the parent's size (not from a size the element's own earlier
 // declaration set); the keywords follow CSS's table, medium the initial

@@ -253,8 +253,8 @@ class WCanvas_UDI : public WCanvas {
 };
 
 // The host font style word of a font: exactly one of the low 18 bits, by
-// its weight code and slant. A text decoration sets no bit: this host has
-// none for it (its 0x20000000 draws small capitals).
+// its weight code and slant, and 0x20000000 for small capitals. A text
+// decoration sets no bit: this host has none for it.
 uint32_t FontStyleWord(const WFont& font);
 
 // Linked images: the host format code of a link text by the first letter

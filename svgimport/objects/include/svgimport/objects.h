@@ -132,7 +132,7 @@ struct WStroke {
 // 3 = 200, 6 = 300, 0 = 400, 8 = 500, 9 = 600, 1 = 700, 2 = 800, 12 = 900.
 struct WFont {
     bool italic = false;
-    bool decoration = false;  // underline, overline or line-through
+    bool smallCaps = false;  // font-variant: small-caps
     int32_t weight = 0;
     // The reader converts it to host units (vertical) before the text is
     // drawn; a new font is 12 points.

@@ -271,8 +271,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     void ForgetStyle();
     // False for an element whose display is none: nothing of it is drawn.
     bool Displayed(const markup::WDOMHandle& element);
-    // Whether a span of a text is displayed, its style let go again.
-    bool SpanShown(const markup::WDOMHandle& span);
+    // A displayed span's font size in user units, its parent's given; none
+    // for a span whose display is none. Its style is let go again.
+    std::optional<double> ShownSpanSize(const markup::WDOMHandle& span, double parentSize);
     // The element's own opacity times that of the groups around it.
     double OpacityWithin(const markup::WDOMHandle& element);
     // The opacities of the elements a text's span lies in, up to the text

@@ -50,7 +50,7 @@ inline constexpr int32_t kLength = 3;
 struct WStyleFont {
     int32_t weight = 400;  // CSS weight 100..900
     bool italic = false;
-    bool decoration = false;  // underline, overline or line-through
+    bool smallCaps = false;   // font-variant: small-caps
     std::string family;       // as the style gives it; quotes are removed by the reader
     std::optional<WStyleNumber> size;
     bool operator==(const WStyleFont&) const = default;

@@ -129,7 +129,7 @@ class PieceCollector {
             const uint32_t inner = placed ? positions.Open(detail::Attributes(child), owner, pieces.size()) : owner;
             if (name == "tref") {
                 const detail::Attributes attributes(child);
-                const std::string* href = attributes.Href();
+                const std::string_view* href = attributes.Href();
                 const WDOMHandle target = href != nullptr ? reader_.ResolveHref(*href) : WDOMHandle();
                 if (!target.IsNull()) {
                     std::string data;
@@ -537,12 +537,12 @@ struct WParser::TextLayout {
 
     // The path a textPath names; none when it names no path element.
     std::optional<detail::PathMeasure> PathOf(const detail::Attributes& attributes) {
-        const std::string* href = attributes.Href();
+        const std::string_view* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? parser.ResolveHref(*href) : WDOMHandle();
         std::optional<detail::PathMeasure> path;
         if (!target.IsNull() && parser.KindOf(target) == element::kPath) {
             const detail::Attributes pathAttributes(target);
-            const std::string* data = pathAttributes.Find(attribute::kD);
+            const std::string_view* data = pathAttributes.Find(attribute::kD);
             path.emplace(data != nullptr ? std::string_view(*data) : std::string_view(),
                          detail::TransformOf(pathAttributes));
         }
@@ -589,7 +589,7 @@ struct WParser::TextLayout {
         if (path) PathGlyphs(from, to, glyphs, placed);
         if (placed.empty()) return;
         double offset = 0;
-        if (const std::string* written = attributes.FindName("startOffset")) {
+        if (const std::string_view* written = attributes.FindName("startOffset")) {
             const WLength length = ParseLength(*written);
             if (length.kind == unit::kPercent) {
                 offset = path->Length() * length.value / 100;

@@ -44,10 +44,10 @@ std::vector<size_t> CodePointStarts(const std::string& text) {
 }
 
 uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece) {
-    const std::string* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
-                                        attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),
-                                        attributes.FindName("rotate")};
-    if (std::none_of(std::begin(lists), std::end(lists), [](const std::string* l) { return l != nullptr; }))
+    const std::string_view* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
+                                             attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),
+                                             attributes.FindName("rotate")};
+    if (std::none_of(std::begin(lists), std::end(lists), [](const std::string_view* l) { return l != nullptr; }))
         return parent;
     Owner owner;
     owner.parent = parent;

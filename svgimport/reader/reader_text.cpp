@@ -686,6 +686,9 @@ struct WParser::TextLayout {
             PlacePiece(i);
         }
         if (!pieces.empty()) ReleaseFinished(parser.styles_, pieces.back().element, element, element);
+        // The runs hold what drawing needs: a long text's character starts
+        // go before its glyphs are made.
+        std::vector<std::vector<size_t>>().swap(codePoints);
         if (runs.empty()) return false;
         Finish(runs.back());
         return true;

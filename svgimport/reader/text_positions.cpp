@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "reader_detail.h"
+#include "svgimport/byte_runs.h"
 
 namespace SVG::detail {
 
@@ -36,7 +37,10 @@ std::vector<WLength> ReadLengths(const std::string& list, uint64_t limit) {
 }  // namespace
 
 std::vector<size_t> CodePointStarts(const std::string& text) {
+    // Counted first: a long text's starts would otherwise take twice their
+    // room as the array doubles.
     std::vector<size_t> starts;
+    starts.reserve(CountSequenceStarts(text.data(), text.size()));
     for (size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
     }

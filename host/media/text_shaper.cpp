@@ -50,6 +50,8 @@ const std::vector<int32_t>* Shaper::Advances(FT_Face face, const uint16_t* text,
     }
     hb_buffer_clear_contents(buffer_);
     hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    // Room for the run at once, rather than by steps that copy it.
+    hb_buffer_pre_allocate(buffer_, static_cast<unsigned int>(count));
     hb_buffer_add_utf16(buffer_, text, static_cast<int>(count), 0, static_cast<int>(count));
     hb_buffer_guess_segment_properties(buffer_);
     hb_shape(FontOf(face), buffer_, nullptr, 0);

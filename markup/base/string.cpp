@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "markup/heap.h"
 #include "platform/latin1_text.h"
@@ -122,6 +123,16 @@ String& String::operator=(const String& other) {
         SetText(other.Text(), other.length_, 0);
     }
     return *this;
+}
+
+void String::Swap(String& other) noexcept {
+    // The union's bytes hold either the inline text or the heap pointer.
+    char bytes[kInlineBytes];
+    std::memcpy(bytes, inline_, kInlineBytes);
+    std::memcpy(inline_, other.inline_, kInlineBytes);
+    std::memcpy(other.inline_, bytes, kInlineBytes);
+    std::swap(length_, other.length_);
+    std::swap(capacity_, other.capacity_);
 }
 
 String& String::operator=(const char* text) {

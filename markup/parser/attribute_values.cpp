@@ -9,6 +9,11 @@ void SetAttributeValue(Attribute& attribute, const Dictionary* dictionary, const
     attribute.valueCode = dictionary ? dictionary->AttributeValueCode(attribute.id, text) : 0;
 }
 
+void SetAttributeValue(Attribute& attribute, const Dictionary* dictionary, String&& text) {
+    attribute.value.Swap(text);
+    attribute.valueCode = dictionary ? dictionary->AttributeValueCode(attribute.id, attribute.value) : 0;
+}
+
 namespace {
 
 bool CarriesAttribute(const AttrElement& element, std::uint32_t id) {

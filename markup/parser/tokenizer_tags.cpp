@@ -1,6 +1,9 @@
 // Tokenizer: start and end tags, their attributes, and the names they look
 // up (and learn) in the dictionary.
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "markup/attr_element.h"
@@ -22,6 +25,21 @@ namespace {
 // Learned ids stay within the 16 bits an attribute id packs its element's
 // id and its own into.
 constexpr std::uint32_t kLargestLearnedId = 0xFFFF;
+
+// A value from this length on is long: the tag's text makes room for it
+// alone.
+constexpr std::size_t kLongValue = 1 << 16;
+// The room a long value leaves for the rest of its tag.
+constexpr std::size_t kTagEndRoom = 4096;
+
+// The value in a String of its own size, as assigning it to the attribute
+// would make it: a document's values are held once, in its attributes.
+String ValueText(std::string_view bytes) {
+    if (bytes.empty()) return String();
+    String text(static_cast<std::uint32_t>(bytes.size() + 1));
+    text.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return text;
+}
 
 }  // namespace
 
@@ -310,7 +328,7 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
         const unsigned char quote = c;
         text_ += static_cast<char>(c);
         c = TakeWhile(ReadChar(), value, [this, quote](unsigned char k) { return k != quote && !Ended(); });
-        text_ += value;
+        AppendToText(value);
         if (c != quote) NoteUnterminated("an attribute value");
         // The closing quote goes to the text through the attribute list.
     } else {
@@ -329,12 +347,18 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
             value += static_cast<char>(c);
             c = ReadChar();
         }
-        text_ += value;
+        AppendToText(value);
     }
     if (xmlMode_) ExpandAttributeReferences(value);
-    AddAttribute(Reused(valueScratch_, value), false, false);
+    AddAttribute(ValueText(value), false, false);
     PushBack(c);
     state_ = kStateAttributeList;
+}
+
+void Tokenizer::AppendToText(const std::string& value) {
+    if (value.size() >= kLongValue && text_.capacity() - text_.size() < value.size())
+        text_.reserve(text_.size() + value.size() + kTagEndRoom);
+    text_ += value;
 }
 
 std::string Tokenizer::ReadServerBlock() {
@@ -423,7 +447,7 @@ std::uint32_t Tokenizer::AttributeId(const String& name, bool valueless, bool& u
     return id;
 }
 
-void Tokenizer::AddAttribute(const String& value, bool valueless, bool atTagEnd) {
+void Tokenizer::AddAttribute(String value, bool valueless, bool atTagEnd) {
     AttrElement* element = AsAttrElement(token_->node);
     if (!element) throw InvalidArgumentFault();
     Dictionary* dictionary = GetDictionary();
@@ -436,7 +460,7 @@ void Tokenizer::AddAttribute(const String& value, bool valueless, bool atTagEnd)
     auto attribute = id != 0 && definition && definition->Name() == name ? std::make_unique<Attribute>(id)
                                                                         : std::make_unique<Attribute>(id, name);
     if (!valueless) {
-        SetAttributeValue(*attribute, dictionary, value);
+        SetAttributeValue(*attribute, dictionary, std::move(value));
     } else if (definition) {
         String fallback;
         if (definition->Type() && definition->Type()->DefaultText(fallback) == kDict_Ok) {

@@ -223,21 +223,24 @@ int32_t WCanvas_UDI::DrawText(const WText& text) {
     const auto transformPoints = detail::Service<svc::TransformPointsFn>(services, svc::kTransformPoints);
     const auto bounds = detail::Service<svc::BoundingBoxFn>(services, svc::kBoundingBox);
     const size_t length = layout.advances.size();
+    // The origins of one piece at a time: a long text's whole would take
+    // twice its advances.
     std::vector<svgf::HostPoint> origins;
     try {
-        origins.assign(length, svgf::HostPoint{0, 0});
+        origins.reserve(std::min(length, kMostTextCharacters));
     } catch (const std::bad_alloc&) {
         return 1;
     }
 
-    // 5. Origins along the baseline and the box of the text's frame.
-    int64_t x = 0;
-    for (size_t i = 1; i < length; ++i) {
-        x = std::clamp<int64_t>(x + layout.advances[i - 1], INT32_MIN, INT32_MAX);
-        origins[i] = {static_cast<int32_t>(x), 0};
-    }
+    // 5. Origins along the baseline, each the advances before it added up
+    // (and clamped) one at a time, and the box of the text's frame.
+    const auto next = [&](int64_t x, size_t i) {
+        return std::clamp<int64_t>(x + layout.advances[i], INT32_MIN, INT32_MAX);
+    };
+    int64_t lastX = 0;
+    for (size_t i = 1; i < length; ++i) lastX = next(lastX, i - 1);
     const double s = layout.em;
-    const double last = origins.back().x;
+    const double last = static_cast<double>(lastX);
     svgf::HostPoint corners[4] = {{TruncateHost(-s), TruncateHost(s)},
                                   {TruncateHost(last + 2 * s), TruncateHost(s)},
                                   {TruncateHost(last + 2 * s), TruncateHost(-s)},
@@ -257,10 +260,16 @@ int32_t WCanvas_UDI::DrawText(const WText& text) {
         ApplyStyle(text.presentation, pass, box, nullptr, records);
         PushClipPaths(text.presentation.clipPath.get());
         if (const auto draw = Drawing<svgf::draw::TextFn>(svgf::draw::kText)) {
+            int64_t x = 0;
             for (size_t from = 0; from < length;) {
                 const size_t n = PieceLength(wide, length, from);
+                origins.clear();
+                for (size_t i = from; i < from + n; ++i) {
+                    origins.push_back({static_cast<int32_t>(x), 0});
+                    if (i + 1 < length) x = next(x, i);
+                }
                 draw(current_, &records.attributes, layout.font, layout.style, layout.size, 0, &layout.transform,
-                     origins.data() + from, wide + from, static_cast<int32_t>(n), &box);
+                     origins.data(), wide + from, static_cast<int32_t>(n), &box);
                 from += n;
             }
         }

@@ -213,7 +213,7 @@ void WParser::AddClipChild(const WDOMHandle& child, WPath& out, int depth) {
     if (style.displayNone || style.hidden) return;
     const int32_t id = KindOf(child);
     if (id == element::kUse) {
-        const std::string* href = attributes.Href();
+        const std::string_view* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();
         detail::Visit visit(building_, target);
         if (visit.TooDeep()) limitsMet_.clipDepth = true;
@@ -246,7 +246,7 @@ void WParser::AddShapePiece(const WDOMHandle& child, int32_t id, const detail::A
     const WMatrix& m = Current();
     switch (id) {
         case element::kPath:
-            if (const std::string* d = attributes.Find(attribute::kD)) ReadPathData(*d, m, piece);
+            if (const std::string_view* d = attributes.Find(attribute::kD)) ReadPathData(*d, m, piece);
             break;
         case element::kRect: {
             const auto [x, y, w, h] = detail::UserRegion(*this, attributes);
@@ -276,7 +276,8 @@ void WParser::AddShapePiece(const WDOMHandle& child, int32_t id, const detail::A
         case element::kPolygon:
         case element::kPolyline:
             // A clip path fills a polyline as if it were closed.
-            if (const std::string* points = attributes.Find(attribute::kPoints)) ReadPoints(*points, m, piece, true);
+            if (const std::string_view* points = attributes.Find(attribute::kPoints))
+                ReadPoints(*points, m, piece, true);
             break;
         case element::kText:
             // The outlines of its glyphs, laid out as the text is drawn.
@@ -298,7 +299,7 @@ std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, con
     // Its own clip-path clips it in turn; should it name itself, it ends here.
     ResolveStyle(element, clip->presentation, box);
     const detail::Attributes attributes(element);
-    const std::string* units = attributes.FindName("clipPathUnits");
+    const std::string_view* units = attributes.FindName("clipPathUnits");
     const bool boundingBox = units != nullptr && *units == "objectBoundingBox";
     auto path = std::make_unique<WPath>();
     if (!boundingBox || (box != nullptr && box->width > 0 && box->height > 0)) {

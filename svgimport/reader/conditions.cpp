@@ -96,10 +96,10 @@ std::string WrittenName(const WDOMHandle& element) {
 bool detail::ConditionsHold(const Attributes& attributes) {
     // No extension is supported; an empty list fails as SVG says.
     if (attributes.FindName("requiredExtensions") != nullptr) return false;
-    if (const std::string* features = attributes.FindName("requiredFeatures")) {
+    if (const std::string_view* features = attributes.FindName("requiredFeatures")) {
         if (!EveryItem(*features, FeatureSupported)) return false;
     }
-    if (const std::string* languages = attributes.FindName("systemLanguage")) return LanguageMatches(*languages);
+    if (const std::string_view* languages = attributes.FindName("systemLanguage")) return LanguageMatches(*languages);
     return true;
 }
 

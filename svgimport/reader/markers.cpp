@@ -69,9 +69,9 @@ WParser::MarkerPlacement WParser::PlaceMarker(const WStyleReference& reference) 
     if (target.IsNull() || SvgName(target) != "marker") return out;
     out.element = target;
     const detail::Attributes attributes(target);
-    const std::string* units = attributes.Find(attribute::kMarkerUnits);
+    const std::string_view* units = attributes.Find(attribute::kMarkerUnits);
     out.strokeUnits = units == nullptr || Trimmed(*units) != "userSpaceOnUse";
-    if (const std::string* orient = attributes.Find(attribute::kOrient)) {
+    if (const std::string_view* orient = attributes.Find(attribute::kOrient)) {
         const std::string_view value = Trimmed(*orient);
         out.automatic = value == "auto" || value == "auto-start-reverse";
         out.reverseAtStart = value == "auto-start-reverse";

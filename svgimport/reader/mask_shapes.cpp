@@ -123,8 +123,8 @@ bool detail::AlphaMask(const detail::Attributes& attributes) {
         return value.starts_with("alpha");
     };
     bool result = false;
-    if (const std::string* value = attributes.FindName("mask-type")) result = alpha(*value);
-    if (const std::string* style = attributes.FindName("style")) {
+    if (const std::string_view* value = attributes.FindName("mask-type")) result = alpha(*value);
+    if (const std::string_view* style = attributes.FindName("style")) {
         const std::string_view rest(*style);
         constexpr std::string_view kName = "mask-type";
         for (size_t at = rest.find(kName); at != std::string_view::npos; at = rest.find(kName, at + 1)) {
@@ -205,7 +205,7 @@ void WParser::AddMaskChild(const WDOMHandle& child, detail::MaskPieces& out, dou
         return;
     }
     if (id == element::kUse) {
-        const std::string* href = attributes.Href();
+        const std::string_view* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? ResolveHref(*href) : WDOMHandle();
         detail::Visit visit(building_, target);
         if (visit.TooDeep()) limitsMet_.clipDepth = true;
@@ -257,7 +257,7 @@ void WParser::AddMaskStroke(const WDOMHandle& child, int32_t id, const detail::A
     const WMatrix& m = Current();
     WPath line;
     if (id == element::kPolyline) {
-        if (const std::string* points = attributes.Find(attribute::kPoints))
+        if (const std::string_view* points = attributes.Find(attribute::kPoints))
             ReadPoints(*points, m, line, false);
     } else if (id == element::kLine) {
         const auto at = [&](int32_t x, int32_t y) {

@@ -276,7 +276,7 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     const size_t scope = namespaces_.size();
     NoteName(node, attributes);
     // A later element with the same id replaces the earlier one.
-    if (const std::string* id = attributes.Find(attribute::kId)) into[*id] = node;
+    if (const std::string_view* id = attributes.Find(attribute::kId)) into[std::string(*id)] = node;
     for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         IndexIds(child, depth + 1, into);
     }
@@ -335,9 +335,10 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
 }
 
 void WParser::NoteLeftOut(const WDOMHandle& element, const detail::Attributes& attributes) {
-    if (const std::string* filter = attributes.FindName("filter"); filter != nullptr && *filter != "none") {
+    if (const std::string_view* filter = attributes.FindName("filter"); filter != nullptr && *filter != "none") {
         ++limitsMet_.filtered;
-    } else if (const std::string* style = attributes.FindName("style"); style != nullptr && StyleNamesFilter(*style)) {
+    } else if (const std::string_view* style = attributes.FindName("style");
+               style != nullptr && StyleNamesFilter(*style)) {
         ++limitsMet_.filtered;
     }
     // An animation is met as its target's child: a shape draws none.

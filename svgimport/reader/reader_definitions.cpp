@@ -59,7 +59,7 @@ bool IsGradient(int32_t id) {
     return id == element::kLinearGradient || id == element::kRadialGradient;
 }
 
-std::optional<bool> UnitsOf(const std::string* text) {
+std::optional<bool> UnitsOf(const std::string_view* text) {
     if (text == nullptr) return std::nullopt;
     if (*text == "userSpaceOnUse") return false;
     if (*text == "objectBoundingBox") return true;
@@ -155,15 +155,16 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         }
         if (!spec->boundingBox) spec->boundingBox = UnitsOf(attributes.Find(attribute::kGradientUnits));
         if (!spec->transform) {
-            if (const std::string* t = attributes.Find(attribute::kGradientTransform))
+            if (const std::string_view* t = attributes.Find(attribute::kGradientTransform))
                 spec->transform = ParseTransform(*t);
         }
         spec->spread = spec->spread || attributes.Find(attribute::kSpreadMethod) != nullptr;
         if (!spec->spreadMethod) {
-            if (const std::string* method = attributes.Find(attribute::kSpreadMethod)) spec->spreadMethod = *method;
+            if (const std::string_view* method = attributes.Find(attribute::kSpreadMethod))
+                spec->spreadMethod = std::string(*method);
         }
         if (stops.IsNull() && HasStops(*this, at)) stops = at;
-        const std::string* href = attributes.Href();
+        const std::string_view* href = attributes.Href();
         at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
     }
     if (!at.IsNull() && IsGradient(detail::ElementIdOf(at)) && chain.size() >= static_cast<size_t>(kMaxDepth))
@@ -173,7 +174,7 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         if (KindOf(stop) != element::kStop) continue;
         const detail::Attributes attributes(stop);
         uint16_t position = 0;
-        if (const std::string* offset = attributes.Find(attribute::kOffset))
+        if (const std::string_view* offset = attributes.Find(attribute::kOffset))
             StopOffsetFromText(*offset, &position);
         WComputedStyle style;
         if (styles_ == nullptr || !styles_->GetStyle(stop, &style)) style = WComputedStyle();
@@ -333,7 +334,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
     bool hasContent = HasElementChildren(element);
     {
         std::vector<const void*> chain{NodeIdentity(element)};
-        const std::string* href = attributes.Href();
+        const std::string_view* href = attributes.Href();
         WDOMHandle at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
         while (!at.IsNull() && KindOf(at) == element::kPattern &&
                chain.size() < static_cast<size_t>(kMaxDepth)) {
@@ -347,7 +348,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
                 content = at;
                 hasContent = true;
             }
-            const std::string* next = referred.Href();
+            const std::string_view* next = referred.Href();
             at = next != nullptr ? ResolveHref(*next) : WDOMHandle();
         }
         if (!at.IsNull() && detail::ElementIdOf(at) == element::kPattern &&
@@ -365,7 +366,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
 
     auto pattern = std::make_unique<WPattern>();
     WMatrix toPattern = Current();
-    if (const std::string* t = attributes.Find(attribute::kPatternTransform))
+    if (const std::string_view* t = attributes.Find(attribute::kPatternTransform))
         toPattern.Multiply(ParseTransform(*t));
     // The tile on the page: the box of its corners, (x, y) the upper left.
     const WPoint corners[4] = {toPattern.Transform({x, y}), toPattern.Transform({x + w, y}),
@@ -401,7 +402,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
         const WPoint origin = toPattern.Transform({x, y});
         pattern->lattice = WPattern::Lattice{origin, toPattern.TransformVector({w, 0}), toPattern.TransformVector({0, h})};
     }
-    if (const std::string* href = attributes.Href()) pattern->href.Assign(*href);
+    if (const std::string_view* href = attributes.Href()) pattern->href.Assign(*href);
     pattern->node = content;
     pattern->element = NodeIdentity(content);
     ResolveStyle(element, pattern->presentation, nullptr);

@@ -4,6 +4,7 @@
 #define SVGIMPORT_READER_DETAIL_H
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -19,10 +20,13 @@
 
 namespace SVG::detail {
 
+// The value is a view: of the tree's own storage for an element of the
+// markup engine's tree (which outlives the reader), else of a copy the
+// Attributes keeps. A long path's data is then held once, by the tree.
 struct Attribute {
     int32_t id;  // SVG::attribute id, kUnknownName for other names
     std::string name;
-    std::string value;
+    std::string_view value;
 };
 
 // What a gradient's chain gives: each value from the first element of the
@@ -40,13 +44,17 @@ struct GradientSource {
 class Attributes {
   public:
     explicit Attributes(const markup::WDOMHandle& element);
-    // The last occurrence of the attribute; null when absent.
-    const std::string* Find(int32_t id) const;
-    const std::string* FindName(std::string_view name) const;
+    // Its values may be views of its own copies.
+    Attributes(const Attributes&) = delete;
+    Attributes& operator=(const Attributes&) = delete;
+    // The last occurrence of the attribute; null when absent. Valid while
+    // both this and the element's tree are.
+    const std::string_view* Find(int32_t id) const;
+    const std::string_view* FindName(std::string_view name) const;
     // The attribute as a length; kind unit::kNone when absent.
     WLength Length(int32_t id) const;
     // xlink:href, or SVG 2's plain href.
-    const std::string* Href() const;
+    const std::string_view* Href() const;
     const std::vector<Attribute>& All() const { return items_; }
     // Takes over each of `names` that `other` has and this has not (the
     // attributes a referring definition inherits).
@@ -54,8 +62,14 @@ class Attributes {
 
   private:
     const Attribute* FindFirst(std::string_view name) const;
+    // A copy of the value for items_ to view; a deque does not move what
+    // it holds as it grows.
+    std::string_view Keep(std::string_view value);
 
     std::vector<Attribute> items_;
+    // The values read from elements of other trees, and those taken over
+    // from such an element's Attributes.
+    std::deque<std::string> owned_;
 };
 
 std::string NameOf(const markup::WDOMHandle& node);

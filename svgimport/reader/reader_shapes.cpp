@@ -32,7 +32,7 @@ int32_t WParser::DoPath(const WDOMHandle& element) {
     WUserBounds bounds;
     // The vertices as written only for an element that has markers.
     WPathVertices vertices;
-    if (const std::string* d = frame.attributes.Find(attribute::kD))
+    if (const std::string_view* d = frame.attributes.Find(attribute::kD))
         ReadPathData(*d, Current(), path, &bounds, Marked(element) ? &vertices : nullptr);
     DrawPathObject(element, path, detail::BoxOf(bounds), vertices);
     return 1;
@@ -198,7 +198,7 @@ int32_t WParser::DoPoly(const WDOMHandle& element, bool closed) {
     path.matrix = Current();
     WUserBounds bounds;
     WPathVertices vertices;
-    if (const std::string* points = attributes.Find(attribute::kPoints)) {
+    if (const std::string_view* points = attributes.Find(attribute::kPoints)) {
         ReadPoints(*points, Current(), path, closed, &bounds, Marked(element) ? &vertices : nullptr);
     }
     DrawPathObject(element, path, detail::BoxOf(bounds), vertices);
@@ -208,7 +208,7 @@ int32_t WParser::DoPoly(const WDOMHandle& element, bool closed) {
 int32_t WParser::DoImage(const WDOMHandle& element) {
     detail::DefinitionScope scope(definitions_);
     const detail::Attributes attributes(element);
-    const std::string* href = attributes.Href();
+    const std::string_view* href = attributes.Href();
     if (href == nullptr) return 0;
     const std::string_view link(*href);
     if (link.starts_with("#") || link.starts_with("url") || link.starts_with("URL")) {

@@ -57,7 +57,7 @@ int32_t WParser::DoAnchor(const WDOMHandle& element) {
     if (canvas_ == nullptr) return 0;
     const detail::Attributes attributes(element);
     WAnchor anchor;
-    if (const std::string* href = attributes.Find(attribute::kXlinkHref)) anchor.href.Assign(*href);
+    if (const std::string_view* href = attributes.Find(attribute::kXlinkHref)) anchor.href.Assign(*href);
     if (canvas_->BeginAnchor(anchor) == 0) return 0;
     // A link places its content by its own transform, as a group does.
     detail::MatrixFrame frame(*this);
@@ -71,7 +71,7 @@ int32_t WParser::DoAnchor(const WDOMHandle& element) {
 
 int32_t WParser::DoUse(const WDOMHandle& element) {
     const detail::Attributes attributes(element);
-    const std::string* href = attributes.Href();
+    const std::string_view* href = attributes.Href();
     const IdIndex* index = activeIds_;
     const WDOMHandle target = href != nullptr ? ResolveUse(element, *href, index) : WDOMHandle();
     if (target.IsNull()) return 0;

@@ -92,7 +92,7 @@ Attributes::Attributes(const WDOMHandle& element) {
                 if (shortList ? FindFirst(nameText) != nullptr : met.Holds(nameText, items_)) continue;
                 Attribute a;
                 a.name = std::string(nameText);
-                a.value = std::string(attribute->value.Text(), attribute->value.Length());
+                a.value = std::string_view(attribute->value.Text(), attribute->value.Length());
                 a.id = AttributeId(a.name);
                 items_.push_back(std::move(a));
                 if (!shortList) met.Add(items_);
@@ -108,13 +108,17 @@ Attributes::Attributes(const WDOMHandle& element) {
         if (item.IsNull()) continue;
         Attribute a;
         a.name = std::string(item.GetNodeName().View());
-        a.value = std::string(item.GetNodeValue().View());
+        a.value = Keep(item.GetNodeValue().View());
         a.id = AttributeId(a.name);
         items_.push_back(std::move(a));
     }
 }
 
-const std::string* Attributes::Find(int32_t id) const {
+std::string_view Attributes::Keep(std::string_view value) {
+    return owned_.emplace_back(value);
+}
+
+const std::string_view* Attributes::Find(int32_t id) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (it->id == id) return &it->value;
     }
@@ -128,7 +132,7 @@ const Attribute* Attributes::FindFirst(std::string_view name) const {
     return nullptr;
 }
 
-const std::string* Attributes::FindName(std::string_view name) const {
+const std::string_view* Attributes::FindName(std::string_view name) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         if (it->name == name) return &it->value;
     }
@@ -136,7 +140,7 @@ const std::string* Attributes::FindName(std::string_view name) const {
 }
 
 WLength Attributes::Length(int32_t id) const {
-    const std::string* text = Find(id);
+    const std::string_view* text = Find(id);
     return text != nullptr ? ParseLength(*text) : WLength{};
 }
 
@@ -146,19 +150,21 @@ void Attributes::AddMissing(const Attributes& other, std::initializer_list<std::
         for (const Attribute& a : other.items_) {
             if (a.name == name) {
                 items_.push_back(a);
+                // A view of the other's own copy would not outlive it.
+                if (!other.owned_.empty()) items_.back().value = Keep(a.value);
                 break;
             }
         }
     }
 }
 
-const std::string* Attributes::Href() const {
-    if (const std::string* href = Find(attribute::kXlinkHref)) return href;
+const std::string_view* Attributes::Href() const {
+    if (const std::string_view* href = Find(attribute::kXlinkHref)) return href;
     return FindName("href");
 }
 
 WMatrix TransformOf(const Attributes& attributes) {
-    const std::string* text = attributes.Find(attribute::kTransform);
+    const std::string_view* text = attributes.Find(attribute::kTransform);
     return text != nullptr ? ParseTransform(*text) : WMatrix();
 }
 
@@ -476,7 +482,7 @@ bool WParser::ClipsInBoxUnits(const WDOMHandle& element) {
     const WDOMHandle target = Resolve(style.clipPath);
     if (detail::ElementIdOf(target) != element::kClipPath) return false;
     const detail::Attributes attributes(target);
-    const std::string* units = attributes.FindName("clipPathUnits");
+    const std::string_view* units = attributes.FindName("clipPathUnits");
     return units != nullptr && *units == "objectBoundingBox";
 }
 

@@ -172,7 +172,7 @@ class PieceCollector {
                 placed ? positions.Open(detail::Attributes(child), owner, pieces.size(), *childSize) : owner;
             if (name == "tref") {
                 const detail::Attributes attributes(child);
-                const std::string* href = attributes.Href();
+                const std::string_view* href = attributes.Href();
                 const WDOMHandle target = href != nullptr ? reader_.ResolveHref(*href) : WDOMHandle();
                 if (!target.IsNull()) {
                     std::string data;
@@ -216,11 +216,11 @@ class PieceCollector {
     // Notes the element's textLength, its pieces those from `firstPiece`
     // to the end so far.
     void Fit(const detail::Attributes& attributes, size_t firstPiece) {
-        const std::string* written = attributes.FindName("textLength");
+        const std::string_view* written = attributes.FindName("textLength");
         if (written == nullptr) return;
         const WLength length = ParseLength(*written);
         if (length.kind == unit::kNone || !std::isfinite(length.value) || length.value < 0) return;
-        const std::string* adjust = attributes.FindName("lengthAdjust");
+        const std::string_view* adjust = attributes.FindName("lengthAdjust");
         fitted.push_back({firstPiece, pieces.size(), length, adjust != nullptr && *adjust == "spacingAndGlyphs"});
     }
 
@@ -648,12 +648,12 @@ struct WParser::TextLayout {
 
     // The path a textPath names; none when it names no path element.
     std::optional<detail::PathMeasure> PathOf(const detail::Attributes& attributes) {
-        const std::string* href = attributes.Href();
+        const std::string_view* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? parser.ResolveHref(*href) : WDOMHandle();
         std::optional<detail::PathMeasure> path;
         if (!target.IsNull() && parser.KindOf(target) == element::kPath) {
             const detail::Attributes pathAttributes(target);
-            const std::string* data = pathAttributes.Find(attribute::kD);
+            const std::string_view* data = pathAttributes.Find(attribute::kD);
             path.emplace(data != nullptr ? std::string_view(*data) : std::string_view(),
                          detail::TransformOf(pathAttributes));
         }
@@ -700,7 +700,7 @@ struct WParser::TextLayout {
         if (path) PathGlyphs(from, to, glyphs, placed);
         if (placed.empty()) return;
         double offset = 0;
-        if (const std::string* written = attributes.FindName("startOffset")) {
+        if (const std::string_view* written = attributes.FindName("startOffset")) {
             const WLength length = detail::FontRelative(ParseLength(*written), textPath.fontSize);
             if (length.kind == unit::kPercent) {
                 offset = path->Length() * length.value / 100;
@@ -798,6 +798,9 @@ struct WParser::TextLayout {
             PlacePiece(i);
         }
         if (!pieces.empty()) ReleaseFinished(parser.styles_, pieces.back().element, element, element);
+        // The runs hold what drawing needs: a long text's character starts
+        // go before its glyphs are made.
+        std::vector<std::vector<size_t>>().swap(codePoints);
         if (runs.empty()) return false;
         Finish(runs.back());
         return true;

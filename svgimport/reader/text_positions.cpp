@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "reader_detail.h"
+#include "svgimport/byte_runs.h"
 
 namespace SVG::detail {
 
@@ -42,7 +43,10 @@ WLength FontRelative(WLength length, double fontSize) {
 }
 
 std::vector<size_t> CodePointStarts(const std::string& text) {
+    // Counted first: a long text's starts would otherwise take twice their
+    // room as the array doubles.
     std::vector<size_t> starts;
+    starts.reserve(CountSequenceStarts(text.data(), text.size()));
     for (size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
     }
@@ -50,10 +54,10 @@ std::vector<size_t> CodePointStarts(const std::string& text) {
 }
 
 uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece, double fontSize) {
-    const std::string* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
-                                        attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),
-                                        attributes.FindName("rotate")};
-    if (std::none_of(std::begin(lists), std::end(lists), [](const std::string* l) { return l != nullptr; }))
+    const std::string_view* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
+                                             attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),
+                                             attributes.FindName("rotate")};
+    if (std::none_of(std::begin(lists), std::end(lists), [](const std::string_view* l) { return l != nullptr; }))
         return parent;
     Owner owner;
     owner.parent = parent;

@@ -35,7 +35,7 @@ bool PreservesSpace(const markup::WDOMHandle& element) {
     if (own == nullptr) {
         // Another DOM: the element's own attribute alone.
         const Attributes attributes(element);
-        const std::string* value = attributes.FindName("xml:space");
+        const std::string_view* value = attributes.FindName("xml:space");
         return value != nullptr && IsPreserve(*value);
     }
     const markup::DictionaryBase* dictionary = own->GetTree() ? own->GetTree()->Dictionary() : nullptr;

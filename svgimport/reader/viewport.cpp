@@ -49,7 +49,7 @@ AspectRatio ParseAspectRatio(std::string_view text) {
 }
 
 std::optional<ViewBox> ViewBoxOf(const Attributes& attributes) {
-    const std::string* text = attributes.Find(attribute::kViewBox);
+    const std::string_view* text = attributes.Find(attribute::kViewBox);
     if (text == nullptr) return std::nullopt;
     const std::array<WLength, 4> box = ParseNumberList(*text);
     if (box[0].kind != unit::kUser) return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<ViewBox> ViewBoxOf(const Attributes& attributes) {
 }
 
 AspectRatio AspectRatioOf(const Attributes& attributes) {
-    const std::string* text = attributes.FindName("preserveAspectRatio");
+    const std::string_view* text = attributes.FindName("preserveAspectRatio");
     return text != nullptr ? ParseAspectRatio(*text) : AspectRatio{};
 }
 
@@ -84,9 +84,9 @@ bool OverflowShown(const Attributes& attributes) {
         return value.starts_with("visible") || value.starts_with("auto");
     };
     bool result = false;
-    if (const std::string* value = attributes.FindName("overflow")) result = shown(*value);
+    if (const std::string_view* value = attributes.FindName("overflow")) result = shown(*value);
     // A declaration of the style attribute wins over the attribute.
-    if (const std::string* style = attributes.FindName("style")) {
+    if (const std::string_view* style = attributes.FindName("style")) {
         std::string_view rest(*style);
         for (size_t at = rest.find("overflow"); at != std::string_view::npos; at = rest.find("overflow", at + 1)) {
             std::string_view tail = rest.substr(at + 8);

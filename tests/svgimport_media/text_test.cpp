@@ -4,7 +4,10 @@
 // renderer puts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "canvas_fixtures.h"
@@ -109,6 +112,38 @@ TEST_F(TextTest, TheLastCharactersAdvanceStaysOutOfTheBox) {
     EXPECT_NE(text.find("origins=[(0,0) (" + std::to_string(a) + ",0)]"), std::string::npos) << text;
     EXPECT_NE(Log().find("count=4 points=[(-25400,25400) (" + std::to_string(a + 50800) + ",25400)"),
               std::string::npos);
+}
+
+// A text longer than the host takes goes in pieces; each piece's origins
+// go on from where the one before it ended.
+TEST_F(TextTest, APiecesOriginsGoOnFromTheOneBefore) {
+    constexpr size_t kPiece = size_t{1} << 20;  // the most the host takes
+    const std::string letters(kPiece + 2, 'i');
+    WithCanvas(host, [&](WCanvas_UDI& canvas) {
+        Builder b;
+        auto text = b.Text(0, 90, letters.c_str(), "DejaVu Sans", 1);
+        canvas.DrawText(*text);
+    });
+    const std::string log = Log();
+    // The first piece's advances, added up as the origins are.
+    const size_t set = log.find("advances=[", log.find("SetText "));
+    ASSERT_NE(set, std::string::npos);
+    long long x = 0;
+    const char* at = log.c_str() + set + 10;
+    for (size_t i = 0; i < kPiece; ++i) {
+        char* end = nullptr;
+        x = std::clamp<long long>(x + std::strtoll(at, &end, 10), INT32_MIN, INT32_MAX);
+        ASSERT_NE(end, at) << "advance " << i;
+        at = end;
+    }
+    const size_t first = log.find("Text handle");
+    const size_t second = log.find("Text handle", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(log.compare(log.find("origins=[", first), 16, "origins=[(0,0) ("), 0);
+    const std::string expected = "origins=[(" + std::to_string(x) + ",0) (";
+    EXPECT_EQ(log.compare(log.find("origins=[", second), expected.size(), expected), 0)
+        << log.substr(log.find("origins=[", second), 40);
+    EXPECT_NE(log.find(" count=2 ", second), std::string::npos);
 }
 
 TEST_F(TextTest, TheCountIsOfCharactersNotBytes) {

@@ -505,6 +505,25 @@ TEST(StringTest, InlineTextsNeedNoHeapAndStayWhole) {
     EXPECT_EQ(Str(moved), "7");
 }
 
+// A swap hands over heap buffers and inline bytes alike, either way.
+TEST(StringTest, SwapExchangesTextsAndBuffers) {
+    String heap("a text long enough for the heap");
+    String small("tiny");
+    String none;
+    const char* buffer = heap.Text();
+    heap.Swap(small);
+    EXPECT_EQ(Str(heap), "tiny");
+    EXPECT_EQ(Str(small), "a text long enough for the heap");
+    EXPECT_EQ(small.Text(), buffer);  // the same buffer, not a copy
+    EXPECT_EQ(heap.Capacity(), 16u);
+    none.Swap(heap);
+    EXPECT_EQ(Str(none), "tiny");
+    EXPECT_EQ(Str(heap), "");
+    EXPECT_FALSE(heap.HasBuffer());
+    heap += "grows again";  // the emptied side works as a fresh one
+    EXPECT_EQ(Str(heap), "grows again");
+}
+
 class StringSerialTest : public testing::Test {
   protected:
     LocalFileStream* Open(const std::string& file, std::int32_t mode) {

@@ -54,14 +54,24 @@ TEST(TokenizerTest, AReadFailureRaisesReadFault) {
 
 TEST(TokenizerTest, TokensRunAcrossBufferRefills) {
     const std::string value(100000, 'v');
+    // A long value's tag goes on past the room its text was given.
+    const std::string second(6000, 's');
+    const std::string tag = "<p class=\"" + value + "\" id='" + second + "' >";
     const std::string text(9000, 't');
     auto dictionary = markup_test::BuildTokenDictionary();
-    TokenizerRig rig("<p class=\"" + value + "\">" + text + "<b>", dictionary.get(), false);
+    TokenizerRig rig(tag + text + "<b>", dictionary.get(), false);
     Token* p = rig.Next();
     ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Str(p->text), tag.substr(1, tag.size() - 2));  // the text between the marks
     const Attribute* klass = AsAttrElement(p->node)->AttributeAt(0);
+    const Attribute* id = AsAttrElement(p->node)->AttributeAt(1);
     ASSERT_NE(klass, nullptr);
-    EXPECT_EQ(klass->value.Length(), value.size());
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(Str(klass->value), value);
+    EXPECT_EQ(Str(id->value), second);
+    // Held at its size, as an assigned text is: the tree holds a
+    // document's values, so their slack would be its memory.
+    EXPECT_EQ(klass->value.Capacity(), value.size() + 1);
     Token* run = rig.Next();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(Str(run->text), text);

@@ -38,6 +38,9 @@ class String {
     // rules as assigning any String.
     String& operator=(const char* text);
     String& operator=(char c);
+    // The two exchange their texts and buffers: a text made to size passes
+    // on without a copy.
+    void Swap(String& other) noexcept;
 
     // Appending, inserting, deleting.
     String& operator+=(const char* text);

@@ -16,6 +16,9 @@ namespace markup {
 // enumerated value the text matches (0 without a dictionary, a definition,
 // or a match).
 void SetAttributeValue(Attribute& attribute, const Dictionary* dictionary, const String& text);
+// The same for a text made for the attribute: its buffer becomes the
+// value's, and `text` takes the old value.
+void SetAttributeValue(Attribute& attribute, const Dictionary* dictionary, String&& text);
 
 // The value check of the element's attribute at the index: false with
 // result kDict_Unknown when there is no attribute there or its id is

@@ -203,11 +203,15 @@ class Tokenizer : public ParseErrorHandler {
     void ScanComment();
     void ScanCData(unsigned char c);
     std::uint32_t ElementId(const std::string& lookup);
-    void AddAttribute(const String& value, bool valueless, bool atTagEnd);
+    void AddAttribute(String value, bool valueless, bool atTagEnd);
     std::uint32_t AttributeId(const String& name, bool valueless, bool& unknownReported);
-    // The bytes in a String kept for reuse: names and values pass to the
-    // dictionary and the attributes without a buffer made for each.
+    // The bytes in a String kept for reuse: names pass to the dictionary
+    // without a buffer made for each.
     static const String& Reused(String& into, const std::string& bytes);
+    // An attribute value's bytes appended to the tag's text; a long one
+    // gets room for itself and the tag's end rather than the doubled
+    // capacity a string's growth would give.
+    void AppendToText(const std::string& value);
     // Names found in the dictionary, each with the element type id it was
     // looked up for (kNoElement for an element name): a found name keeps its
     // id while the dictionary does (learning only adds names after those
@@ -276,7 +280,6 @@ class Tokenizer : public ParseErrorHandler {
     DictionaryCast dictionaryCast_;
     Token plainToken_;
     String nameScratch_;
-    String valueScratch_;
     std::string attributeValue_;
     std::array<FoundName, kFoundSlots> foundIds_;
     detail::SubsetEntities entities_;

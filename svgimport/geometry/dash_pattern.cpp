@@ -110,10 +110,36 @@ std::vector<double> Repeated(const std::vector<double>& lengths) {
 
 }  // namespace
 
+namespace {
+
+// Whether whole line widths keep the pattern's dashes and gaps: an entry
+// that the rounding of its ends moves by more than half its own length (a
+// pattern of 4 and 4 on a line 6 wide rounds to a dash and no gap, a solid
+// line; 8 and 3 to dashes and gaps of one width each), or a period the
+// rounding changes, draws another picture.
+bool RoundsWhole(const WDashInput& input, const std::vector<double>& sent) {
+    const double unit = input.width > 0 ? input.width : 1;
+    const std::vector<double> pattern = Repeated(input.lengths);
+    const std::vector<int16_t> own = Entries(pattern, input.width, input.zeroDashShows);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const double widths = pattern[i] / unit;
+        if (widths < 32767 && std::fabs(own[i] - widths) > widths / 2) return false;
+    }
+    const std::vector<int16_t> entries = Entries(sent, input.width, input.zeroDashShows);
+    const double period = std::accumulate(sent.begin(), sent.end(), 0.0) / unit;
+    const long total = std::accumulate(entries.begin(), entries.end(), 0L);
+    return period > 32767.0 * static_cast<double>(entries.size()) || total == std::lround(period);
+}
+
+}  // namespace
+
 bool HostDashesWhole(const WDashInput& input) {
     if (Solid(input.lengths)) return true;
-    if (std::isfinite(input.offset) && input.offset != 0) return TurnedToFit(input, Repeated(input.lengths)).has_value();
-    return input.lengths.size() <= input.room;
+    if (std::isfinite(input.offset) && input.offset != 0) {
+        const auto turned = TurnedToFit(input, Repeated(input.lengths));
+        return turned.has_value() && RoundsWhole(input, *turned);
+    }
+    return input.lengths.size() <= input.room && RoundsWhole(input, input.lengths);
 }
 
 std::vector<int16_t> HostDashes(const WDashInput& input) {

@@ -34,6 +34,15 @@ TEST(DashesWhole, OnlyWhereTheRoomHoldsThePatternFromItsOffset) {
     EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7}, 1, 1, false, 11})) << "its offset would be dropped";
     EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0, 1, false, 11}));
     EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, 1, false, 11})) << "turned into 12 entries";
+    // Whole line widths that lose a gap, or change the period, draw
+    // another picture: 4 and 4 on a line 6 wide round to a dash and no gap.
+    EXPECT_FALSE(HostDashesWhole({{4, 4}, 0, 6, false, 11})) << "a solid line";
+    EXPECT_FALSE(HostDashesWhole({{4, 4}, 2, 6, false, 11})) << "turned, the dash kept, the period grown";
+    EXPECT_TRUE(HostDashesWhole({{8, 4}, 10, 4, false, 11})) << "cut halves keep the period";
+    EXPECT_FALSE(HostDashesWhole({{8, 3}, 0, 6, false, 11})) << "a gap of half a width as long as the dash";
+    EXPECT_TRUE(HostDashesWhole({{13, 7}, 0, 10, false, 11})) << "within half of each entry";
+    EXPECT_TRUE(HostDashesWhole({{12, 6}, 0, 6, false, 11}));
+    EXPECT_TRUE(HostDashesWhole({{1e9, 1}, 0, 1, false, 11})) << "a dash past the record's longest";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -33,8 +33,10 @@ struct WDashInput {
 // not show) keeps one line width for each entry that has a length.
 std::vector<int16_t> HostDashes(const WDashInput& input);
 
-// Whether the record's room holds the whole pattern from its offset (a
-// solid line's too): else HostDashes drops the offset or entries.
+// Whether the record holds the whole pattern from its offset (a solid
+// line's too): else HostDashes drops the offset or entries, or its whole
+// line widths lose a dash or gap of half a width or more, or change the
+// pattern's period.
 bool HostDashesWhole(const WDashInput& input);
 
 }  // namespace SVG

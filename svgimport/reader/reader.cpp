@@ -10,6 +10,7 @@
 #include "reader_detail.h"
 #include "svgimport/stroke_outline.h"
 #include "svgimport/path_data.h"
+#include "svgimport/path_measure.h"
 
 namespace SVG {
 

@@ -535,18 +535,20 @@ struct WParser::TextLayout {
         piece.shift = ShiftOf(pieces[i].element, piece.size);
     }
 
-    // The path a textPath names; none when it names no path element.
-    std::optional<detail::PathMeasure> PathOf(const detail::Attributes& attributes) {
+    // The path a textPath names, measured once an import; none when it
+    // names no path element.
+    const detail::PathMeasure* PathOf(const detail::Attributes& attributes) {
         const std::string* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? parser.ResolveHref(*href) : WDOMHandle();
-        std::optional<detail::PathMeasure> path;
-        if (!target.IsNull() && parser.KindOf(target) == element::kPath) {
+        if (target.IsNull() || parser.KindOf(target) != element::kPath) return nullptr;
+        std::unique_ptr<detail::PathMeasure>& path = parser.pathMeasures_[NodeIdentity(target)];
+        if (!path) {
             const detail::Attributes pathAttributes(target);
             const std::string* data = pathAttributes.Find(attribute::kD);
-            path.emplace(data != nullptr ? std::string_view(*data) : std::string_view(),
-                         detail::TransformOf(pathAttributes));
+            path = std::make_unique<detail::PathMeasure>(data != nullptr ? std::string_view(*data) : std::string_view(),
+                                                         detail::TransformOf(pathAttributes));
         }
-        return path;
+        return path.get();
     }
 
     // The runs of the pieces from `from` to `to`, one a character, and the
@@ -583,7 +585,7 @@ struct WParser::TextLayout {
     // anything when it names no path.
     void AlongPath(const WDOMHandle& textPath, size_t from, size_t to) {
         const detail::Attributes attributes(textPath);
-        std::optional<detail::PathMeasure> path = PathOf(attributes);
+        const detail::PathMeasure* path = PathOf(attributes);
         std::vector<detail::PathGlyph> glyphs;
         std::vector<Run> placed;
         if (path) PathGlyphs(from, to, glyphs, placed);

@@ -37,6 +37,7 @@ class Attributes;
 struct MaskPieces;
 struct GradientSource;
 class ContentReuse;
+class PathMeasure;
 }
 class WPathVertices;
 struct WPathVertex;
@@ -385,6 +386,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     std::map<const void*, IdIndex> linkedIds_;
     WDefinitions definitions_;
     std::unordered_map<const void*, std::unique_ptr<detail::GradientSource>> gradientSources_;
+    // The paths texts are set along, measured once an import however many
+    // textPath elements name them.
+    std::unordered_map<const void*, std::unique_ptr<detail::PathMeasure>> pathMeasures_;
     // Elements being drawn (the walk's ancestors, `use` targets included)
     // and definitions being built: met again, they are not followed.
     std::vector<const void*> drawing_;

@@ -97,8 +97,12 @@ void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
 // Gathers the text's stretches and the lists of the elements they lie in.
 class PieceCollector {
   public:
-    PieceCollector(const WParser& reader, std::function<bool(const WDOMHandle&)> shown)
-        : reader_(reader), shown_(std::move(shown)) {}
+    // `shown` tells whether a span is displayed; `done` is told of each
+    // span whose content was gathered (asking for the styles inside it
+    // made its record again, and a text of many spans would hold them all).
+    PieceCollector(const WParser& reader, std::function<bool(const WDOMHandle&)> shown,
+                   std::function<void(const WDOMHandle&)> done)
+        : reader_(reader), shown_(std::move(shown)), done_(std::move(done)) {}
 
     void Collect(const WDOMHandle& node, uint32_t owner, int depth) {
         if (depth > WParser::kMaxDepth) return;
@@ -147,6 +151,7 @@ class PieceCollector {
             } else {
                 Collect(child, inner, depth + 1);
             }
+            done_(child);
             if (inner != owner) positions.Close(inner, pieces.size());
         }
     }
@@ -164,6 +169,7 @@ class PieceCollector {
 
     const WParser& reader_;
     const std::function<bool(const WDOMHandle&)> shown_;
+    const std::function<void(const WDOMHandle&)> done_;
     uint32_t path_ = kNoPath;
 };
 
@@ -397,7 +403,11 @@ struct WParser::TextLayout {
     TextLayout(WParser& parser, const WDOMHandle& element, const detail::Attributes& attributes)
         : parser(parser),
           element(element),
-          collector(parser, [reader = &parser](const WDOMHandle& span) { return reader->SpanShown(span); }),
+          collector(
+              parser, [reader = &parser](const WDOMHandle& span) { return reader->SpanShown(span); },
+              [reader = &parser](const WDOMHandle& span) {
+                  if (reader->styles_ != nullptr) reader->styles_->Release(span);
+              }),
           pieces(collector.pieces) {
         const uint32_t textOwner = collector.positions.Open(attributes, detail::TextPositions::kNone, 0);
         collector.Collect(element, textOwner, 0);

@@ -24,21 +24,18 @@ namespace {
 
 using namespace SVG;
 
-// Passes the reader's questions on, counting the elements whose styles it
-// holds (asked for and not let go) at most at once. Elements are told apart
-// by their tree nodes: the DOM may hand out several facades for one.
+// Passes the reader's questions on, counting the computed records the
+// document's elements hold at most at once: those the reader asked for
+// and those of their ancestors the style engine made on the way.
 class HeldCount : public WStyleSource {
   public:
-    explicit HeldCount(WStyleSource& inner) : inner_(inner) {}
+    HeldCount(WStyleSource& inner, const markup::WDOMHandle& document) : inner_(inner), document_(document) {}
     bool GetStyle(const markup::WDOMHandle& element, WComputedStyle* style) override {
-        held_.insert(NodeIdentity(element));
-        most = std::max(most, held_.size());
-        return inner_.GetStyle(element, style);
+        const bool got = inner_.GetStyle(element, style);
+        most = std::max(most, Records(document_));
+        return got;
     }
-    void Release(const markup::WDOMHandle& element) override {
-        held_.erase(NodeIdentity(element));
-        inner_.Release(element);
-    }
+    void Release(const markup::WDOMHandle& element) override { inner_.Release(element); }
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override {
         inner_.BeginInstance(use, target);
     }
@@ -47,8 +44,21 @@ class HeldCount : public WStyleSource {
     size_t most = 0;
 
   private:
+    static size_t Records(const markup::WDOMHandle& node) {
+        size_t count = 0;
+        for (markup::WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            const markup::DocElement* element = static_cast<markup::WDOMNode*>(child.Get())->GetNode();
+            if (child.GetNodeType() == markup::kDOMElementNode &&
+                dynamic_cast<markup::style::StyleProperties*>(element->Extra()) != nullptr) {
+                ++count;
+            }
+            count += Records(child);
+        }
+        return count;
+    }
+
     WStyleSource& inner_;
-    std::set<const void*> held_;
+    markup::WDOMHandle document_;
 };
 
 // A document parsed from SVG text and drawn on a recording canvas through
@@ -72,7 +82,7 @@ class Styled : public ::testing::Test {
         EXPECT_FALSE(document.IsNull()) << parser_.FailureCause();
         markup::style::WDOMVisualDoc_WerImp visual(document, path.c_str());
         WVisualStyleSource styles(visual);
-        HeldCount counted(styles);
+        HeldCount counted(styles, document);
         WParser reader(document, &counted);
         reader_test::RecordingCanvas canvas(&reader);
         EXPECT_EQ(reader.Parse(&canvas), 1) << DescribeReadStatus(reader.Status());
@@ -407,6 +417,10 @@ TEST_F(Styled, ChildrenReadTogetherLetTheirStylesGo) {
         return out;
     };
     for (const std::string& content : {"<text>" + many("<tspan>a</tspan>") + "</text>",
+                                       "<text>" + many("<a><tspan>a</tspan></a>") + "</text>",
+                                       "<path id='p' d='M0 0 L100 0'/><text>" +
+                                           many("<textPath xlink:href='#p'><a><tspan>a</tspan>b</a></textPath>") +
+                                           "</text>",
                                        "<text>" + many("<tspan dx='1'>a<tspan>b</tspan></tspan>") + "</text>",
                                        "<linearGradient id='l'>" + many("<stop offset='0'/>") +
                                            "</linearGradient><rect width='1' height='1' fill='url(#l)'/>",

@@ -145,4 +145,11 @@ void LinkedDocuments::EndInstance() {
     instances_.pop_back();
 }
 
+bool LinkedDocuments::StyleMatchesCut() const {
+    for (const auto& [path, document] : byPath_) {
+        if (document && document->css && document->css->StyleSheet().MatchesCut()) return true;
+    }
+    return false;
+}
+
 }  // namespace svgf::detail

@@ -36,6 +36,10 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override;
     void EndInstance() override;
 
+    // Whether the style sheets of a document read here ran out of their
+    // matching budget (CSSStyleSheet::MatchesCut).
+    bool StyleMatchesCut() const;
+
   private:
     // One document read: declared so that each part goes before what it
     // refers to (the styles before the document, the document before the

@@ -235,6 +235,14 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
         context.pageRect = HostRect{0, reader.Height(), reader.Width(), 0};
     // Every bound the drawing met is told: content left out is never silent.
     for (const std::string& line : reader.DescribeLimitsMet()) leftOut.push_back(line);
+    if (css->StyleSheet().MatchesCut() || linked.StyleMatchesCut()) {
+        using markup::style::CSSStyleSheet;
+        leftOut.push_back("matching style rules to elements stopped at its budget (" +
+                          std::to_string(CSSStyleSheet::kMatchesGranted) + " tests, " +
+                          std::to_string(CSSStyleSheet::kMatchesPerByte) + " more for each byte of style sheet and " +
+                          std::to_string(CSSStyleSheet::kMatchesPerElement) +
+                          " for each element styled); the elements styled after that took none of the sheets' rules");
+    }
     for (const std::string& line : leftOut) {
         platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
                               std::string(context.fileName) + ": " + line);

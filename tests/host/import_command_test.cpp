@@ -253,6 +253,13 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
                  ")\"><rect width=\"50\" height=\"50\" fill=\"white\"/></mask>";
     }
     patterns += R"svg(<pattern id="p300" width="10" height="10" patternUnits="userSpaceOnUse"><rect width="5" height="5"/></pattern>)svg";
+    // Each rect tries every rule: some eight million tests in all.
+    std::string rules = "<style>", rects;
+    for (int i = 0; i < 2000; ++i) {
+        rules += "rect{fill:red}";
+        rects += R"svg(<rect width="1" height="1"/>)svg";
+    }
+    rules += "</style>";
     const struct {
         const char* name;
         std::string text;
@@ -273,6 +280,7 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
          ": clip paths or masks nested deeper than 256 levels were left out"},
         {"masks", kSvg + masks + R"svg(<rect width="100" height="100" mask="url(#m300)"/></svg>)svg",
          ": clip paths or masks nested deeper than 256 levels were left out"},
+        {"style matches", kSvg + rules + rects + "</svg>", ": matching style rules to elements stopped at its budget"},
         {"pictures", kSvg + R"svg(<image xlink:href="none.png" width="9" height="9"/><image xlink:href="none.png" width="9" height="9"/></svg>)svg",
          ": 2 linked pictures could not be loaded and were left out (the first: none.png)"},
         {"filter", kSvg + R"svg(<filter id="f"><feGaussianBlur stdDeviation="2"/></filter><rect width="9" height="9" filter="url(#f)"/>)svg" +

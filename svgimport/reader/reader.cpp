@@ -460,6 +460,16 @@ WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, con
     return hit == index->end() ? WDOMHandle() : hit->second;
 }
 
+void WParser::LetDefinitionGo(const WDOMHandle& definition) {
+    if (styles_ == nullptr || definition.IsNull()) return;
+    const void* identity = NodeIdentity(definition);
+    if (std::find(drawing_.begin(), drawing_.end(), identity) != drawing_.end() ||
+        std::find(building_.begin(), building_.end(), identity) != building_.end()) {
+        return;
+    }
+    styles_->Release(definition);
+}
+
 WDOMHandle WParser::Resolve(const WStyleReference& reference) const {
     if (!reference.element.IsNull()) return reference.element;
     return ResolveHref(reference.text);
@@ -504,6 +514,7 @@ int32_t WParser::DrawPatternTile(const WPatternTile& tile) {
         if (visit.Entered() && SpendDrawnAgain(1)) WalkChildren(*node);
         --tiles_;
     }
+    LetDefinitionGo(*node);
     opacity_ = opacity;
     canvas_ = saved;
     return 1;

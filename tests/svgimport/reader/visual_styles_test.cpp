@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 
 #include "markup/parser/dom/dom_interfaces.h"
@@ -400,11 +401,11 @@ TEST_F(Styled, DrawnElementsLetTheirStylesGoAndReferencesComputeThemAgain) {
               "end group\n"
               "rect 0,252000 2000x2000 fill=linear(0,254000 2000,254000; 0:#ff0000/255 255:#0000ff/255)\n"
               "rect 0,252000 2000x2000 fill=linear(0,254000 2000,254000; 0:#ff0000/255 255:#0000ff/255)\n");
-    // The root, the definitions only referred to, which are never drawn
-    // themselves, and the ancestors computed again for a reference (the g
+    // The root and the ancestors computed again for a reference (the g
     // for the instances, the defs for the gradient): once each. An
-    // instance's own records go with it, and the stops' once read.
-    EXPECT_EQ(held, "svg g defs linearGradient ");
+    // instance's own records go with it, and a definition's and its
+    // stops' once read.
+    EXPECT_EQ(held, "svg g defs ");
 }
 
 // What is read of many children at once (a text's spans, a gradient's
@@ -441,7 +442,7 @@ TEST_F(Styled, ChildrenReadTogetherLetTheirStylesGo) {
 <text font-size="10" text-anchor="middle" fill="blue">a<tspan fill="red">b</tspan><tspan>c<tspan font-size="20">d</tspan>e</tspan><tspan fill="url(#l)">f</tspan>g</text>
 <rect width="10" height="10" fill="url(#l)" clip-path="url(#c)" mask="url(#m)"/>)svg"),
                                  &held);
-    EXPECT_EQ(held, "svg defs linearGradient clipPath mask ") << out;
+    EXPECT_EQ(held, "svg defs ") << out;
     // The spans keep their own styles, the one filled by reference too.
     EXPECT_NE(out.find("text \"b\""), std::string::npos) << out;
     EXPECT_NE(out.find("fill=#ff0000"), std::string::npos) << out;
@@ -450,3 +451,39 @@ TEST_F(Styled, ChildrenReadTogetherLetTheirStylesGo) {
 }
 
 }  // namespace
+
+// A definition's record goes once what it gives is read, whatever kind it
+// is: a document of many definitions, each used once, holds none of them
+// (some 4 KB each) once drawn, only their shared ancestors.
+TEST_F(Styled, DefinitionsLetTheirRecordsGoOnceRead) {
+    const auto many = [](const std::string& definition, const std::string& user) {
+        std::string defined = "<defs>", used;
+        for (int i = 0; i < 5; ++i) {
+            const std::string id = "d" + std::to_string(i);
+            for (const auto& [from, to] : {std::pair{&definition, &defined}, std::pair{&user, &used}}) {
+                std::string text = *from;
+                text.replace(text.find("ID"), 2, id);
+                *to += text;
+            }
+        }
+        return defined + "</defs>" + used;
+    };
+    const std::pair<const char*, const char*> kinds[] = {
+        {"<linearGradient id='ID'><stop offset='0'/><stop offset='1' stop-color='red'/></linearGradient>",
+         "<rect width='1' height='1' fill='url(#ID)'/>"},
+        {"<radialGradient id='ID'><stop offset='1' stop-color='red'/></radialGradient>",
+         "<rect width='1' height='1' stroke='url(#ID)'/>"},
+        {"<pattern id='ID' width='1' height='1' patternUnits='userSpaceOnUse'><rect width='1' height='1'/></pattern>",
+         "<rect width='9' height='9' fill='url(#ID)'/>"},
+        {"<clipPath id='ID'><rect width='1' height='1'/></clipPath>", "<rect width='9' height='9' clip-path='url(#ID)'/>"},
+        {"<clipPath id='ID' clipPathUnits='objectBoundingBox'><rect width='1' height='1'/></clipPath>",
+         "<g clip-path='url(#ID)'><rect width='9' height='9'/></g>"},
+        {"<mask id='ID'><rect width='1' height='1' fill='white'/></mask>", "<rect width='9' height='9' mask='url(#ID)'/>"},
+        {"<marker id='ID'><rect width='1' height='1'/></marker>", "<line x2='9' stroke='red' marker-end='url(#ID)'/>"},
+    };
+    for (const auto& [definition, user] : kinds) {
+        std::string held;
+        Draw(Document(many(definition, user)), &held);
+        EXPECT_EQ(held, "svg defs ") << definition;
+    }
+}

@@ -309,8 +309,21 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     detail::Visit visit(drawing_, element);
     if (!visit.Entered()) {
         if (visit.TooDeep()) limitsMet_.depth = true;
+        // The `use` that names it made its record to compare.
+        LetRecordGo(element);
         return 0;
     }
+    // Once drawn or left out, the element's style is not asked for again
+    // but through a reference (which has it computed anew): it goes then,
+    // so that only the styles of the elements being drawn are held.
+    struct Drawn {
+        WParser& parser;
+        const WDOMHandle& element;
+        ~Drawn() {
+            parser.ForgetStyle();
+            if (parser.styles_ != nullptr) parser.styles_->Release(element);
+        }
+    } drawn{*this, element};
     {
         const detail::Attributes attributes(element);
         if ((uses_ > 0 || tiles_ > 0) && !SpendDrawnAgain(DrawnAgainWeight(attributes))) return 0;
@@ -327,11 +340,6 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     SetFontSize(FontSizeOf(element));
     const int32_t result = Displayed(element) ? DrawByKind(element) : 1;
     SetFontSize(parentFont);
-    // Once drawn, the element's style is not asked for again but through a
-    // reference (which has it computed anew): it goes now, so that only the
-    // styles of the elements being drawn are held.
-    ForgetStyle();
-    if (styles_ != nullptr) styles_->Release(element);
     return result;
 }
 
@@ -460,7 +468,7 @@ WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, con
     return hit == index->end() ? WDOMHandle() : hit->second;
 }
 
-void WParser::LetDefinitionGo(const WDOMHandle& definition) {
+void WParser::LetRecordGo(const WDOMHandle& definition) {
     if (styles_ == nullptr || definition.IsNull()) return;
     const void* identity = NodeIdentity(definition);
     if (std::find(drawing_.begin(), drawing_.end(), identity) != drawing_.end() ||
@@ -514,7 +522,7 @@ int32_t WParser::DrawPatternTile(const WPatternTile& tile) {
         if (visit.Entered() && SpendDrawnAgain(1)) WalkChildren(*node);
         --tiles_;
     }
-    LetDefinitionGo(*node);
+    LetRecordGo(*node);
     opacity_ = opacity;
     canvas_ = saved;
     return 1;

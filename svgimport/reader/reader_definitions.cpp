@@ -183,7 +183,7 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         // Read once: a gradient of many stops must not hold a record each.
         if (styles_ != nullptr) styles_->Release(stop);
     }
-    LetDefinitionGo(stops);
+    LetRecordGo(stops);
     held = std::move(spec);
     return *held;
 }

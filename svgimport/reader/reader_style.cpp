@@ -459,7 +459,7 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
             out.mask = definitions_.Keep(std::move(mask));
         }
     }
-    for (const WDOMHandle& definition : read) LetDefinitionGo(definition);
+    for (const WDOMHandle& definition : read) LetRecordGo(definition);
 }
 
 void WParser::TakeMaskClip(WMask& mask, WPresentation& out) {
@@ -487,7 +487,7 @@ bool WParser::ClipsInBoxUnits(const WDOMHandle& element) {
 void WParser::ClipOnBox(const WDOMHandle& element, WPresentation& out, const WBox& box) {
     const WDOMHandle target = Resolve(StyleOf(element).clipPath);
     if (detail::ElementIdOf(target) == element::kClipPath) out.clipPath = BuildClipPath(target, &box);
-    LetDefinitionGo(target);
+    LetRecordGo(target);
 }
 
 }  // namespace SVG

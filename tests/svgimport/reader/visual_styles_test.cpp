@@ -487,3 +487,21 @@ TEST_F(Styled, DefinitionsLetTheirRecordsGoOnceRead) {
         EXPECT_EQ(held, "svg defs ") << definition;
     }
 }
+
+// A `use` computes its target's record to compare it with the instance's:
+// a target then left out (its conditions fail, it lies too deep) lets it
+// go as a drawn one does.
+TEST_F(Styled, UseTargetsLeftOutLetTheirRecordsGo) {
+    std::string chain = "<defs><rect id='u300' width='1' height='1'/>";
+    for (int i = 299; i >= 0; --i)
+        chain += "<use id='u" + std::to_string(i) + "' xlink:href='#u" + std::to_string(i + 1) + "'/>";
+    chain += "</defs>";
+    for (const std::string& content :
+         {chain + "<use xlink:href='#u0'/><use xlink:href='#u1'/><use xlink:href='#u2'/>",
+          std::string("<defs><rect id='r' systemLanguage='xx' width='1' height='1'/><rect id='s' width='1' "
+                      "height='1'/></defs><use xlink:href='#r'/><use xlink:href='#r' x='1'/><use xlink:href='#s'/>")}) {
+        std::string held;
+        Draw(Document(content), &held);
+        EXPECT_EQ(held, "svg defs ") << content.substr(0, 60);
+    }
+}

@@ -258,11 +258,12 @@ class WParser : public WCoordinates, public WTileDrawer {
     // every object that refers to it, read once an import.
     const detail::GradientSource& GradientSourceOf(const markup::WDOMHandle& element, int32_t kindId);
     int32_t DrawElement(const markup::WDOMHandle& element);
-    // Lets a definition's record go once what it gives is read (its
-    // style, its stops' or content's parent); an element being drawn or
-    // built keeps it. A document of many definitions would otherwise hold
-    // a record (some 4 KB) for each.
-    void LetDefinitionGo(const markup::WDOMHandle& definition);
+    // Lets an element's record go: a definition's once what it gives is
+    // read (its style, its stops' or content's parent), a `use` target's
+    // that is not drawn. An element being drawn or built keeps it. A
+    // document of many definitions or uses would otherwise hold a record
+    // (some 4 KB) for each.
+    void LetRecordGo(const markup::WDOMHandle& definition);
     // Counts what of the element the import leaves out (its filter, an
     // element of a kind not imported) for the warnings.
     void NoteLeftOut(const markup::WDOMHandle& element, const detail::Attributes& attributes);

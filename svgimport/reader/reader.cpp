@@ -469,12 +469,13 @@ WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, con
 }
 
 void WParser::LetRecordGo(const WDOMHandle& definition) {
-    if (styles_ == nullptr || definition.IsNull()) return;
+    // One read while another definition is built stays: a chain of
+    // definitions (clip paths clipped in turn, masks, xlink:href chains)
+    // is read again for the next element that names any of it, and goes
+    // once read from outside any build.
+    if (styles_ == nullptr || definition.IsNull() || !building_.empty()) return;
     const void* identity = NodeIdentity(definition);
-    if (std::find(drawing_.begin(), drawing_.end(), identity) != drawing_.end() ||
-        std::find(building_.begin(), building_.end(), identity) != building_.end()) {
-        return;
-    }
+    if (std::find(drawing_.begin(), drawing_.end(), identity) != drawing_.end()) return;
     styles_->Release(definition);
 }
 

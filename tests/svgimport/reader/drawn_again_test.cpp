@@ -63,6 +63,11 @@ TEST(DrawnAgain, ClipAndMaskContentCountsForEachElementUsingIt) {
     } kCases[] = {
         {"clip path", ClipOf(100), "clip-path", 100},
         {"mask of shapes", MaskOf(50), "mask", 100},
+        // Past the budget the chain is not built: the clip hides all.
+        {"clip path clipped in turn",
+         ClipOf(99).replace(0, 17, "<clipPath id=\"d\" clip-path=\"url(#e)\">") +
+             "<clipPath id=\"e\"><rect width=\"999\" height=\"999\"/></clipPath>",
+         "clip-path", 100},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);

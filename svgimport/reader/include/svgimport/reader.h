@@ -260,9 +260,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     int32_t DrawElement(const markup::WDOMHandle& element);
     // Lets an element's record go: a definition's once what it gives is
     // read (its style, its stops' or content's parent), a `use` target's
-    // that is not drawn. An element being drawn or built keeps it. A
-    // document of many definitions or uses would otherwise hold a record
-    // (some 4 KB) for each.
+    // that is not drawn. An element being drawn keeps it, and so does one
+    // read while a definition is built. A document of many definitions or
+    // uses would otherwise hold a record (some 4 KB) for each.
     void LetRecordGo(const markup::WDOMHandle& definition);
     // Counts what of the element the import leaves out (its filter, an
     // element of a kind not imported) for the warnings.

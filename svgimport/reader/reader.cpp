@@ -170,6 +170,9 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
                                     " elements drawn again through references (`use` and marker instances, "
                                     "pattern tiles, clip paths and masks for each element using them); the rest "
                                     "was left out"},
+        {limitsMet_.hrefLinks, "xlink:href links of patterns and gradients stopped after " +
+                                   std::to_string(DrawnAgainBudget()) +
+                                   " followed in all; the chains were cut there and nothing past was taken over"},
         {limitsMet_.nestedBuilds, "an element's style stopped after " + std::to_string(limits_.nestedBuilds) +
                                       " nested definitions; the rest was left out"},
         {limitsMet_.depth, "elements or references nested deeper than " + depth + " levels were left out"},
@@ -229,8 +232,18 @@ bool WParser::SpendDrawnAgain(long count) {
     return false;
 }
 
+bool WParser::FollowHrefLink() {
+    if (hrefLinks_ >= DrawnAgainBudget()) {
+        limitsMet_.hrefLinks = true;
+        return false;
+    }
+    ++hrefLinks_;
+    return true;
+}
+
 void WParser::BeginPass() {
     drawnAgain_ = 0;
+    hrefLinks_ = 0;
     budgetSpent_ = false;
     reuse_->Clear();
 }

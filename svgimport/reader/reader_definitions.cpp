@@ -164,7 +164,7 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         }
         if (stops.IsNull() && HasStops(*this, at)) stops = at;
         const std::string* href = attributes.Href();
-        at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
+        at = href != nullptr && FollowHrefLink() ? ResolveHref(*href) : WDOMHandle();
     }
     if (!at.IsNull() && IsGradient(detail::ElementIdOf(at)) && chain.size() >= static_cast<size_t>(kMaxDepth))
         limitsMet_.hrefChain = true;
@@ -328,7 +328,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
     {
         std::vector<const void*> chain{NodeIdentity(element)};
         const std::string* href = attributes.Href();
-        WDOMHandle at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
+        WDOMHandle at = href != nullptr && FollowHrefLink() ? ResolveHref(*href) : WDOMHandle();
         while (!at.IsNull() && KindOf(at) == element::kPattern &&
                chain.size() < static_cast<size_t>(kMaxDepth)) {
             const void* identity = NodeIdentity(at);
@@ -342,7 +342,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
                 hasContent = true;
             }
             const std::string* next = referred.Href();
-            at = next != nullptr ? ResolveHref(*next) : WDOMHandle();
+            at = next != nullptr && FollowHrefLink() ? ResolveHref(*next) : WDOMHandle();
         }
         if (!at.IsNull() && detail::ElementIdOf(at) == element::kPattern &&
             chain.size() >= static_cast<size_t>(kMaxDepth))

@@ -204,5 +204,30 @@ TEST(DrawnAgain, TheBudgetGrowsWithTheDocument) {
     EXPECT_EQ(read.reader.DrawnAgain(), 400 * 3);
 }
 
+// Each use of a pattern, and each gradient read, walks its xlink:href
+// chain: the links followed in a pass stop at the drawn-again budget's
+// number, the chains are cut there (what lies past is not taken over),
+// and the reader says so once.
+TEST(DrawnAgain, HrefLinksStopAtTheBudget) {
+    std::string defs = "<defs><linearGradient id=\"m\" xlink:href=\"#c\"/>"
+                       "<linearGradient id=\"c\"><stop offset=\"0\" stop-color=\"red\"/>"
+                       "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient>",
+                users;
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = "h" + std::to_string(i);
+        defs += "<linearGradient id=\"" + id + "\" xlink:href=\"#m\"/>";
+        users += "<rect width=\"8\" height=\"8\" fill=\"url(#" + id + ")\"/>";
+    }
+    // Two links for each gradient: five of them reach their stops.
+    Read read(Doc(defs + "</defs>" + users), WReadLimits{10, 10000, 0});
+    size_t painted = 0;
+    for (const std::string& line : read.canvas.Lines("rect")) painted += line.find("0:#ff0000") != std::string::npos;
+    EXPECT_EQ(painted, 5u) << read.canvas.Text();
+    const std::vector<std::string> told = read.reader.DescribeLimitsMet();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("xlink:href links of patterns and gradients stopped after 10 followed in all", 0), 0u)
+        << told[0];
+}
+
 }  // namespace
 }  // namespace reader_test

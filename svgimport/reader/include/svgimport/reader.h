@@ -101,6 +101,7 @@ struct WLimitsMet {
     bool nestedBuilds = false;  // definitions past WReadLimits::nestedBuilds
     bool depth = false;         // nesting or references deeper than kMaxDepth
     bool hrefChain = false;     // a pattern's or gradient's xlink:href chain past kMaxDepth links
+    bool hrefLinks = false;     // xlink:href links followed past the drawn-again budget's number
     bool clipDepth = false;     // clip paths or masks (or their content) nested past kMaxDepth
     bool maskStrokes = false;   // a mask shape's stroke past the outline's segments
     // Content the import does not take, counted for the warning.
@@ -257,6 +258,11 @@ class WParser : public WCoordinates, public WTileDrawer {
     // What the gradient element of that kind and its xlink:href chain give
     // every object that refers to it, read once an import.
     const detail::GradientSource& GradientSourceOf(const markup::WDOMHandle& element, int32_t kindId);
+    // Whether one more link of a pattern's or gradient's xlink:href chain
+    // may be followed: each element that uses one walks its chain (up to
+    // kMaxDepth links), so the links of a pass stop at the number of the
+    // drawn-again budget, and a chain is cut there.
+    bool FollowHrefLink();
     int32_t DrawElement(const markup::WDOMHandle& element);
     // Lets an element's record go: a definition's once what it gives is
     // read (its style, its stops' or content's parent), a `use` target's
@@ -404,6 +410,7 @@ class WParser : public WCoordinates, public WTileDrawer {
     int tiles_ = 0;          // pattern tiles being drawn
     long elements_ = 0;      // elements of the document
     long drawnAgain_ = 0;    // elements drawn again in this pass
+    long hrefLinks_ = 0;     // links followed along xlink:href chains in this pass
     bool budgetSpent_ = false;
     // Clip-path and mask content built once for each space it is used in.
     std::unique_ptr<detail::ContentReuse> reuse_;

@@ -229,5 +229,18 @@ TEST(DrawnAgain, HrefLinksStopAtTheBudget) {
         << told[0];
 }
 
+
+// Past the budget a `use` draws nothing: it opens no group for its
+// instance, so that the uses past it cost nothing each.
+TEST(DrawnAgain, UsesPastTheBudgetOpenNoGroups) {
+    std::string uses;
+    for (int i = 0; i < 30; ++i) uses += "<use xlink:href=\"#r\" x=\"" + std::to_string(i) + "\"/>";
+    Read read(Doc("<defs><rect id=\"r\" width=\"1\" height=\"1\"/></defs>" + uses), WReadLimits{10, 10000, 0});
+    EXPECT_EQ(read.canvas.Lines("rect").size(), 10u);
+    size_t groups = 0;
+    for (const std::string& line : read.canvas.Lines("group")) groups += line.rfind("group", 0) == 0;
+    EXPECT_EQ(groups, 11u) << read.canvas.Text();  // the ten instances and the one refused at the budget
+}
+
 }  // namespace
 }  // namespace reader_test

@@ -145,9 +145,9 @@ void LinkedDocuments::EndInstance() {
     instances_.pop_back();
 }
 
-bool LinkedDocuments::StyleMatchesCut() const {
+bool LinkedDocuments::AnyStyles(const std::function<bool(const markup::style::CSSManager&)>& test) const {
     for (const auto& [path, document] : byPath_) {
-        if (document && document->css && document->css->StyleSheet().MatchesCut()) return true;
+        if (document && document->css && test(*document->css)) return true;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 // element's from its own document's source.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,9 +37,10 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override;
     void EndInstance() override;
 
-    // Whether the style sheets of a document read here ran out of their
-    // matching budget (CSSStyleSheet::MatchesCut).
-    bool StyleMatchesCut() const;
+    // Whether the CSS manager of a document read here answers `test`
+    // (its sheets ran out of their matching budget, its attributes' texts
+    // were cut).
+    bool AnyStyles(const std::function<bool(const markup::style::CSSManager&)>& test) const;
 
   private:
     // One document read: declared so that each part goes before what it

@@ -233,6 +233,10 @@ void CSSManager::ApplyCascade(Node* node, StyleProperties* style) {
     style->ForgetParent();
 }
 
+bool CSSManager::AttributeTextsCut() const {
+    return memo_->Cut();
+}
+
 const detail::DeclarationMemo::Values* CSSManager::StyleAttributeValues(Node* node) {
     const AttrElement* element = AsAttrElement(node);
     if (!element) return nullptr;

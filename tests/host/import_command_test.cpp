@@ -288,6 +288,10 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
          ": clip paths or masks nested deeper than 256 levels were left out"},
         {"style matches", kSvg + rules + rects + "</svg>", ": matching style rules to elements stopped at its budget"},
         {"href links", kSvg + linked + "</svg>", ": xlink:href links of patterns and gradients stopped after "},
+        {"long attributes",
+         kSvg + "<rect width=\"9\" height=\"9\" stroke=\"red\" stroke-dasharray=\"" + std::string(70000, '1') +
+             "\"/><rect width=\"9\" height=\"9\" style=\"fill:red;" + std::string(70000, ' ') + "\"/></svg>",
+         ": style and presentation attributes are read up to 65536 bytes"},
         {"pictures", kSvg + R"svg(<image xlink:href="none.png" width="9" height="9"/><image xlink:href="none.png" width="9" height="9"/></svg>)svg",
          ": 2 linked pictures could not be loaded and were left out (the first: none.png)"},
         {"filter", kSvg + R"svg(<filter id="f"><feGaussianBlur stdDeviation="2"/></filter><rect width="9" height="9" filter="url(#f)"/>)svg" +

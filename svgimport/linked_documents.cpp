@@ -145,4 +145,11 @@ void LinkedDocuments::EndInstance() {
     instances_.pop_back();
 }
 
+bool LinkedDocuments::AnyStyles(const std::function<bool(const markup::style::CSSManager&)>& test) const {
+    for (const auto& [path, document] : byPath_) {
+        if (document && document->css && test(*document->css)) return true;
+    }
+    return false;
+}
+
 }  // namespace svgf::detail

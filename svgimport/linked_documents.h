@@ -5,6 +5,7 @@
 // element's from its own document's source.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     void Release(const markup::WDOMHandle& element) override;
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override;
     void EndInstance() override;
+
+    // Whether the CSS manager of a document read here answers `test`
+    // (its sheets ran out of their matching budget, its attributes' texts
+    // were cut).
+    bool AnyStyles(const std::function<bool(const markup::style::CSSManager&)>& test) const;
 
   private:
     // One document read: declared so that each part goes before what it

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,6 +18,7 @@
 #include "markup/parser/css_dictionary.h"
 #include "markup/parser/dictionary_registry.h"
 #include "markup/parser/xml_parser.h"
+#include "markup/style/css_declaration_memo.h"
 #include "markup/style/css_manager.h"
 #include "markup/style/graphics_imp.h"
 #include "markup/style/visual_doc.h"
@@ -235,6 +237,24 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
         context.pageRect = HostRect{0, reader.Height(), reader.Width(), 0};
     // Every bound the drawing met is told: content left out is never silent.
     for (const std::string& line : reader.DescribeLimitsMet()) leftOut.push_back(line);
+    using markup::style::CSSManager;
+    const auto styled = [&](const std::function<bool(const CSSManager&)>& test) {
+        return test(*css) || linked.AnyStyles(test);
+    };
+    if (styled([](const CSSManager& manager) { return manager.StyleSheet().MatchesCut(); })) {
+        using markup::style::CSSStyleSheet;
+        leftOut.push_back("matching style rules to elements stopped at its budget (" +
+                          std::to_string(CSSStyleSheet::kMatchesGranted) + " tests, " +
+                          std::to_string(CSSStyleSheet::kMatchesPerByte) + " more for each byte of style sheet and " +
+                          std::to_string(CSSStyleSheet::kMatchesPerElement) +
+                          " for each element styled); the elements styled after that took none of the sheets' rules");
+    }
+    if (styled([](const CSSManager& manager) { return manager.AttributeTextsCut(); })) {
+        leftOut.push_back("style and presentation attributes are read up to " +
+                          std::to_string(markup::style::detail::DeclarationMemo::kMostTextBytes) +
+                          " bytes: a longer presentation attribute was left out, a longer style attribute cut "
+                          "after its last declaration within them");
+    }
     for (const std::string& line : leftOut) {
         platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
                               std::string(context.fileName) + ": " + line);

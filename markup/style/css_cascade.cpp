@@ -207,6 +207,7 @@ void CSSManager::ApplyCascade(Node* node, StyleProperties* style) {
         explicit Nested(int& d) : depth(++d) {}
         ~Nested() { --depth; }
     } nested(cascadeDepth_);
+    styleSheet_->AllowMatches(CSSStyleSheet::kMatchesPerElement);
     std::vector<CSSAppliedDeclaration> sheet;
     CollectMatchingValues(node, sheet);
     const detail::DeclarationMemo::Values* inline_ = StyleAttributeValues(node);
@@ -230,6 +231,10 @@ void CSSManager::ApplyCascade(Node* node, StyleProperties* style) {
     if (!all.empty()) ApplyDeclarations(all, style);
     // "inherit" has been answered: the parent need not outlive the record.
     style->ForgetParent();
+}
+
+bool CSSManager::AttributeTextsCut() const {
+    return memo_->Cut();
 }
 
 const detail::DeclarationMemo::Values* CSSManager::StyleAttributeValues(Node* node) {

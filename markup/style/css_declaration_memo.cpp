@@ -16,6 +16,11 @@ void DeclarationMemo::Settle() {
 
 const DeclarationMemo::Values& DeclarationMemo::Get(std::string_view text, bool firstOnly, CSSTokenizer& tokenizer,
                                                     const CSSDictionary& css) {
+    if (text.size() > kMostTextBytes) {
+        cut_ = true;
+        const std::size_t end = firstOnly ? std::string_view::npos : text.rfind(';', kMostTextBytes);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(0, end);
+    }
     Kept& kept = kept_[firstOnly ? 1 : 0];
     const bool keep = text.size() <= kMaxTextBytes;
     if (keep) {

@@ -15,11 +15,13 @@
 
 namespace markup::style {
 
-CSSStyleSheet::CSSStyleSheet(const CSSDictionary& css)
+CSSStyleSheet::CSSStyleSheet(const CSSDictionary& css, std::uint64_t matchesGranted)
     : css_(css),
       cursor_(&tokens_, false),
       kept_(detail::Make<detail::KeptRules>()),
-      applied_(detail::Make<detail::AppliedValueStore>()) {}
+      applied_(detail::Make<detail::AppliedValueStore>()) {
+    budget_.allowed = matchesGranted;
+}
 
 CSSStyleSheet::~CSSStyleSheet() = default;
 
@@ -32,6 +34,7 @@ bool KeepsPlace(std::uint32_t type) {
 }  // namespace
 
 void CSSStyleSheet::AddText(const String& text, std::uint8_t origin, std::int32_t position) {
+    budget_.allowed += kMatchesPerByte * text.Length();
     // A long text is scanned and parsed a piece at a time, cut where the
     // pieces give the whole text's tokens, so that its tokens (some 20
     // bytes a byte of text) are never all held at once.
@@ -307,6 +310,15 @@ void EachWord(std::string_view list, F&& take) {
 
 }  // namespace
 
+bool CSSStyleSheet::Spend(std::uint64_t tests) const {
+    if (budget_.cut || budget_.allowed - budget_.spent < tests) {
+        budget_.cut = true;
+        return false;
+    }
+    budget_.spent += tests;
+    return true;
+}
+
 template <class Take>
 void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements::Handle element,
                               Take&& take) const {
@@ -364,6 +376,7 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
     if (kept.Universal() != kNone) s.lists.push_back(kept.Universal());
     for (const std::uint32_t head : s.lists) {
         for (std::uint32_t entry = head; entry != kNone; entry = kept.Entry(entry).next) {
+            if (!Spend(1)) return;
             const std::uint32_t index = kept.Entry(entry).selector;
             const detail::KeptSelector& selector = kept.Selector(index);
             // A selector kept without steps is its key alone.
@@ -397,6 +410,7 @@ void CSSStyleSheet::CollectMatching(const SelectorElements& elements, SelectorEl
         // rule's: the sheet's order of declarations.
         if (index >= madeSelectors_.size() || !madeSelectors_[index].selector) Made(selector.rule);
         const MadeSelector& made = madeSelectors_[index];
+        if (!Spend(made.valueCount)) return;
         std::uint64_t place = made.firstPlace;
         for (std::uint32_t v = made.firstValue; v < made.firstValue + made.valueCount; ++v) {
             const MadeValue& value = madeValues_[v];
@@ -432,6 +446,7 @@ void CSSStyleSheet::CollectMatchingValues(const SelectorElements& elements, Sele
         const CSSAppliedValue* values = MadeValues(selector.rule);
         const detail::KeptRule& rule = kept_->Rule(selector.rule);
         const std::uint32_t count = kept_->DeclarationsPerSelector(selector.rule);
+        if (!Spend(count)) return;
         std::uint64_t place = rule.firstDeclaration + std::uint64_t{index - rule.firstSelector} * count;
         const CSSAppliedValue* declaration = values;
         for (const CSSAppliedValue* value = values; value != values + count; ++value) {

@@ -1,12 +1,16 @@
 // Measuring a path along its length. The path data are read as for any
 // path (into integer points, here at a fine scale), each cubic curve cut
 // into straight pieces no longer than about a user unit (at most 64 a
-// curve), and the lengths summed along the pieces.
+// curve), and the lengths summed along the pieces. Only the segments and
+// their lengths are kept: a distance is found among them by halving, and
+// the one curve it falls in is cut again.
 #include "svgimport/path_measure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 
 #include "svgimport/path_data.h"
 #include "svgimport/values.h"
@@ -36,46 +40,76 @@ PathMeasure::PathMeasure(std::string_view data, const WMatrix& transform) {
     toPoints.Multiply(transform);
     WPath path;
     ReadPathData(data, toPoints, path);
-    const auto user = [&](size_t i) { return WPoint{path.points[i].x / kScale, path.points[i].y / kScale}; };
-    const auto add = [&](WPoint p, bool start) {
-        const double before = lengths_.empty() ? 0 : lengths_.back();
-        lengths_.push_back(start || points_.empty() ? before : before + Distance(points_.back(), p));
-        points_.push_back(p);
-        starts_.push_back(start || starts_.empty());
+    points_.reserve(path.points.size());
+    for (const auto& p : path.points) points_.push_back({p.x / kScale, p.y / kScale});
+    double length = 0;
+    const auto add = [&](double after, size_t from, size_t to, bool cubic) {
+        if (after > length)
+            pieces_.push_back({length, after, static_cast<uint32_t>(from), static_cast<uint32_t>(to), cubic});
+        length = after;
     };
+    // The point the next piece starts at (none before the first) and the
+    // start of its subpath.
+    std::optional<size_t> current;
     size_t subpath = 0;
+    const auto close = [&](uint8_t kind) {
+        if ((kind & svgf::import_node::kClose) == 0) return;
+        add(length + Distance(points_[*current], points_[subpath]), *current, subpath, false);
+        current = subpath;
+    };
     for (size_t i = 0; i < path.points.size(); ++i) {
         const uint8_t kind = path.kinds[i];
         const int32_t code = (kind >> 6) & 3;
-        if (code == segment::kMove) {
-            subpath = points_.size();
-            add(user(i), true);
-        } else if (code == segment::kControl && i + 2 < path.points.size() && !points_.empty()) {
-            const WPoint p0 = points_.back(), p1 = user(i), p2 = user(i + 1), p3 = user(i + 2);
-            const double hull = Distance(p0, p1) + Distance(p1, p2) + Distance(p2, p3);
-            const int pieces = std::clamp(static_cast<int>(std::ceil(hull)), 1, kMaxPieces);
-            for (int k = 1; k <= pieces; ++k) add(Cubic(p0, p1, p2, p3, static_cast<double>(k) / pieces), false);
+        if (code == segment::kMove || (!current && code != segment::kControl)) {
+            current = subpath = i;
+        } else if (code == segment::kControl && i + 2 < path.points.size() && current) {
+            add(FlattenedCubic(*current, i, length, std::numeric_limits<double>::infinity(), nullptr, nullptr),
+                *current, i, true);
+            current = i + 2;
             i += 2;
-            if ((path.kinds[i] & svgf::import_node::kClose) != 0 && subpath < points_.size())
-                add(points_[subpath], false);
+            close(path.kinds[i]);
         } else if (code == segment::kLine || code == segment::kCurveEnd) {
-            add(user(i), false);
-            if ((kind & svgf::import_node::kClose) != 0 && subpath < points_.size()) add(points_[subpath], false);
+            add(length + Distance(points_[*current], points_[i]), *current, i, false);
+            current = i;
+            close(kind);
         }
     }
 }
 
+double PathMeasure::FlattenedCubic(size_t from, size_t to, double before, double distance, WPoint* point,
+                                   double* angle) const {
+    const WPoint p0 = points_[from], p1 = points_[to], p2 = points_[to + 1], p3 = points_[to + 2];
+    const double hull = Distance(p0, p1) + Distance(p1, p2) + Distance(p2, p3);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(hull)), 1, kMaxPieces);
+    WPoint a = p0;
+    double along = before;
+    for (int k = 1; k <= pieces; ++k) {
+        const WPoint b = Cubic(p0, p1, p2, p3, static_cast<double>(k) / pieces);
+        const double next = along + Distance(a, b);
+        if (next >= distance && next > along) {
+            const double t = std::clamp((distance - along) / (next - along), 0.0, 1.0);
+            *point = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            *angle = std::atan2(b.y - a.y, b.x - a.x);
+            return next;
+        }
+        a = b;
+        along = next;
+    }
+    return along;
+}
+
 bool PathMeasure::At(double distance, WPoint* point, double* angle) const {
-    if (points_.size() < 2 || !(distance >= 0) || distance > Length()) return false;
-    // The first piece that reaches the distance, drawn and not empty.
-    size_t i = static_cast<size_t>(std::lower_bound(lengths_.begin(), lengths_.end(), distance) - lengths_.begin());
-    i = std::clamp<size_t>(i, 1, points_.size() - 1);
-    while (i + 1 < points_.size() && (starts_[i] || lengths_[i] == lengths_[i - 1])) ++i;
-    while (i > 1 && (starts_[i] || lengths_[i] == lengths_[i - 1])) --i;
-    if (starts_[i] || lengths_[i] == lengths_[i - 1]) return false;
-    const WPoint a = points_[i - 1], b = points_[i];
-    const double piece = lengths_[i] - lengths_[i - 1];
-    const double t = std::clamp((distance - lengths_[i - 1]) / piece, 0.0, 1.0);
+    if (pieces_.empty() || !(distance >= 0) || distance > Length()) return false;
+    // The first piece that reaches the distance (there is one: the last
+    // ends at the whole length).
+    const Piece& piece = *std::lower_bound(pieces_.begin(), pieces_.end(), distance,
+                                           [](const Piece& p, double d) { return p.after < d; });
+    if (piece.cubic) {
+        FlattenedCubic(piece.from, piece.to, piece.before, distance, point, angle);
+        return true;
+    }
+    const WPoint a = points_[piece.from], b = points_[piece.to];
+    const double t = std::clamp((distance - piece.before) / (piece.after - piece.before), 0.0, 1.0);
     *point = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     *angle = std::atan2(b.y - a.y, b.x - a.x);
     return true;

@@ -296,6 +296,12 @@ std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, con
         return nullptr;
     }
     auto clip = std::make_unique<WClippath>();
+    // Past the drawn-again budget no content is taken, so the clip hides
+    // everything: its own clip path (a chain of them) is not built.
+    if (budgetSpent_) {
+        clip->clipsAll = true;
+        return clip;
+    }
     // Its own clip-path clips it in turn; should it name itself, it ends here.
     ResolveStyle(element, clip->presentation, box);
     const detail::Attributes attributes(element);

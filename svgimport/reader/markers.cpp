@@ -139,6 +139,7 @@ void WParser::DrawMarkers(const WDOMHandle& element, const WPathVertices& path,
         draw();
     }
     opacity_ = opacity;
+    for (const MarkerPlacement& placement : placements) LetRecordGo(placement.element);
 }
 
 bool WParser::DrawMarker(const MarkerPlacement& marker, const WPathVertex& vertex, double strokeWidth,

@@ -10,6 +10,7 @@
 #include "reader_detail.h"
 #include "svgimport/stroke_outline.h"
 #include "svgimport/path_data.h"
+#include "svgimport/path_measure.h"
 
 namespace SVG {
 
@@ -169,6 +170,9 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
                                     " elements drawn again through references (`use` and marker instances, "
                                     "pattern tiles, clip paths and masks for each element using them); the rest "
                                     "was left out"},
+        {limitsMet_.hrefLinks, "xlink:href links of patterns and gradients stopped after " +
+                                   std::to_string(DrawnAgainBudget()) +
+                                   " followed in all; the chains were cut there and nothing past was taken over"},
         {limitsMet_.nestedBuilds, "an element's style stopped after " + std::to_string(limits_.nestedBuilds) +
                                       " nested definitions; the rest was left out"},
         {limitsMet_.depth, "elements or references nested deeper than " + depth + " levels were left out"},
@@ -228,8 +232,18 @@ bool WParser::SpendDrawnAgain(long count) {
     return false;
 }
 
+bool WParser::FollowHrefLink() {
+    if (hrefLinks_ >= DrawnAgainBudget()) {
+        limitsMet_.hrefLinks = true;
+        return false;
+    }
+    ++hrefLinks_;
+    return true;
+}
+
 void WParser::BeginPass() {
     drawnAgain_ = 0;
+    hrefLinks_ = 0;
     budgetSpent_ = false;
     reuse_->Clear();
 }
@@ -308,8 +322,21 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     detail::Visit visit(drawing_, element);
     if (!visit.Entered()) {
         if (visit.TooDeep()) limitsMet_.depth = true;
+        // The `use` that names it made its record to compare.
+        LetRecordGo(element);
         return 0;
     }
+    // Once drawn or left out, the element's style is not asked for again
+    // but through a reference (which has it computed anew): it goes then,
+    // so that only the styles of the elements being drawn are held.
+    struct Drawn {
+        WParser& parser;
+        const WDOMHandle& element;
+        ~Drawn() {
+            parser.ForgetStyle();
+            if (parser.styles_ != nullptr) parser.styles_->Release(element);
+        }
+    } drawn{*this, element};
     {
         const detail::Attributes attributes(element);
         if ((uses_ > 0 || tiles_ > 0) && !SpendDrawnAgain(DrawnAgainWeight(attributes))) return 0;
@@ -326,11 +353,6 @@ int32_t WParser::DrawElement(const WDOMHandle& element) {
     SetFontSize(FontSizeOf(element));
     const int32_t result = Displayed(element) ? DrawByKind(element) : 1;
     SetFontSize(parentFont);
-    // Once drawn, the element's style is not asked for again but through a
-    // reference (which has it computed anew): it goes now, so that only the
-    // styles of the elements being drawn are held.
-    ForgetStyle();
-    if (styles_ != nullptr) styles_->Release(element);
     return result;
 }
 
@@ -460,6 +482,17 @@ WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, con
     return hit == index->end() ? WDOMHandle() : hit->second;
 }
 
+void WParser::LetRecordGo(const WDOMHandle& definition) {
+    // One read while another definition is built stays: a chain of
+    // definitions (clip paths clipped in turn, masks, xlink:href chains)
+    // is read again for the next element that names any of it, and goes
+    // once read from outside any build.
+    if (styles_ == nullptr || definition.IsNull() || !building_.empty()) return;
+    const void* identity = NodeIdentity(definition);
+    if (std::find(drawing_.begin(), drawing_.end(), identity) != drawing_.end()) return;
+    styles_->Release(definition);
+}
+
 WDOMHandle WParser::Resolve(const WStyleReference& reference) const {
     if (!reference.element.IsNull()) return reference.element;
     return ResolveHref(reference.text);
@@ -504,6 +537,7 @@ int32_t WParser::DrawPatternTile(const WPatternTile& tile) {
         if (visit.Entered() && SpendDrawnAgain(1)) WalkChildren(*node);
         --tiles_;
     }
+    LetRecordGo(*node);
     opacity_ = opacity;
     canvas_ = saved;
     return 1;

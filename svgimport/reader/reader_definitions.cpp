@@ -165,7 +165,7 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         }
         if (stops.IsNull() && HasStops(*this, at)) stops = at;
         const std::string_view* href = attributes.Href();
-        at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
+        at = href != nullptr && FollowHrefLink() ? ResolveHref(*href) : WDOMHandle();
     }
     if (!at.IsNull() && IsGradient(detail::ElementIdOf(at)) && chain.size() >= static_cast<size_t>(kMaxDepth))
         limitsMet_.hrefChain = true;
@@ -184,6 +184,7 @@ const detail::GradientSource& WParser::GradientSourceOf(const WDOMHandle& elemen
         // Read once: a gradient of many stops must not hold a record each.
         if (styles_ != nullptr) styles_->Release(stop);
     }
+    LetRecordGo(stops);
     held = std::move(spec);
     return *held;
 }
@@ -335,7 +336,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
     {
         std::vector<const void*> chain{NodeIdentity(element)};
         const std::string_view* href = attributes.Href();
-        WDOMHandle at = href != nullptr ? ResolveHref(*href) : WDOMHandle();
+        WDOMHandle at = href != nullptr && FollowHrefLink() ? ResolveHref(*href) : WDOMHandle();
         while (!at.IsNull() && KindOf(at) == element::kPattern &&
                chain.size() < static_cast<size_t>(kMaxDepth)) {
             const void* identity = NodeIdentity(at);
@@ -349,7 +350,7 @@ std::unique_ptr<WPattern> WParser::BuildPattern(const WDOMHandle& element, const
                 hasContent = true;
             }
             const std::string_view* next = referred.Href();
-            at = next != nullptr ? ResolveHref(*next) : WDOMHandle();
+            at = next != nullptr && FollowHrefLink() ? ResolveHref(*next) : WDOMHandle();
         }
         if (!at.IsNull() && detail::ElementIdOf(at) == element::kPattern &&
             chain.size() >= static_cast<size_t>(kMaxDepth))

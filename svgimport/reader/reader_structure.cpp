@@ -75,6 +75,10 @@ int32_t WParser::DoUse(const WDOMHandle& element) {
     const IdIndex* index = activeIds_;
     const WDOMHandle target = href != nullptr ? ResolveUse(element, *href, index) : WDOMHandle();
     if (target.IsNull()) return 0;
+    // Past the drawn-again budget the instance would draw nothing: its
+    // group is not opened, nor its target's style computed (a long style
+    // attribute read again for each of many uses).
+    if (budgetSpent_) return 0;
     // The content of another document resolves its references there.
     const IdIndex* const outerIds = activeIds_;
     activeIds_ = index;

@@ -349,9 +349,12 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
     // A reference to anything but a gradient or a pattern paints nothing.
     // Both paints are laid on the element's own box, the stroke's too;
     // `reach` is how far past it the paint shows.
+    // The definitions read, whose records go at the end.
+    WDOMHandle read[4];
     const auto paintOf = [&](WStylePaint& paint, double reach) -> const WDefsObject* {
         if (paint.kind != WStylePaint::Kind::kReference) return nullptr;
         const WDOMHandle target = Resolve(paint.reference);
+        read[&paint == &style.fill ? 0 : 1] = target;
         const int32_t id = KindOf(target);
         const bool paints =
             id == element::kLinearGradient || id == element::kRadialGradient || id == element::kPattern;
@@ -452,16 +455,19 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
     out.mask = nullptr;
     if (!style.clipPath.Empty()) {
         const WDOMHandle target = Resolve(style.clipPath);
+        read[2] = target;
         if (KindOf(target) == element::kClipPath) out.clipPath = BuildClipPath(target, box);
     }
     if (!style.mask.Empty()) {
         const WDOMHandle target = Resolve(style.mask);
+        read[3] = target;
         if (KindOf(target) == element::kMask) {
             std::unique_ptr<WMask> mask = BuildMask(target, box);
             if (mask != nullptr) TakeMaskClip(*mask, out);
             out.mask = definitions_.Keep(std::move(mask));
         }
     }
+    for (const WDOMHandle& definition : read) LetRecordGo(definition);
 }
 
 void WParser::TakeMaskClip(WMask& mask, WPresentation& out) {
@@ -489,6 +495,7 @@ bool WParser::ClipsInBoxUnits(const WDOMHandle& element) {
 void WParser::ClipOnBox(const WDOMHandle& element, WPresentation& out, const WBox& box) {
     const WDOMHandle target = Resolve(StyleOf(element).clipPath);
     if (detail::ElementIdOf(target) == element::kClipPath) out.clipPath = BuildClipPath(target, &box);
+    LetRecordGo(target);
 }
 
 }  // namespace SVG

@@ -132,9 +132,12 @@ void AppendCharacterData(const WDOMHandle& node, std::string& out, int depth) {
 class PieceCollector {
   public:
     // `shown` answers a span's font size (its parent's given), none when
-    // its display is none.
-    PieceCollector(const WParser& reader, std::function<std::optional<double>(const WDOMHandle&, double)> shown)
-        : reader_(reader), shown_(std::move(shown)) {}
+    // its display is none; `done` is told of each span whose content was
+    // gathered (asking for the styles inside it made its record again, and
+    // a text of many spans would hold them all).
+    PieceCollector(const WParser& reader, std::function<std::optional<double>(const WDOMHandle&, double)> shown,
+                   std::function<void(const WDOMHandle&)> done)
+        : reader_(reader), shown_(std::move(shown)), done_(std::move(done)) {}
 
     // `size` is the node's font size in user units: em and ex of its
     // spans' lists count from the span's own.
@@ -190,6 +193,7 @@ class PieceCollector {
             } else {
                 Collect(child, inner, depth + 1, *childSize);
             }
+            done_(child);
             if (inner != owner) positions.Close(inner, pieces.size());
             if (placed) Fit(detail::Attributes(child), firstPiece);
         }
@@ -236,6 +240,7 @@ class PieceCollector {
 
     const WParser& reader_;
     const std::function<std::optional<double>(const WDOMHandle&, double)> shown_;
+    const std::function<void(const WDOMHandle&)> done_;
     uint32_t path_ = kNoPath;
 };
 
@@ -503,10 +508,14 @@ struct WParser::TextLayout {
     TextLayout(WParser& parser, const WDOMHandle& element, const detail::Attributes& attributes)
         : parser(parser),
           element(element),
-          collector(parser,
-                    [reader = &parser](const WDOMHandle& span, double parentSize) {
-                        return reader->ShownSpanSize(span, parentSize);
-                    }),
+          collector(
+              parser,
+              [reader = &parser](const WDOMHandle& span, double parentSize) {
+                  return reader->ShownSpanSize(span, parentSize);
+              },
+              [reader = &parser](const WDOMHandle& span) {
+                  if (reader->styles_ != nullptr) reader->styles_->Release(span);
+              }),
           pieces(collector.pieces) {
         const uint32_t textOwner =
             collector.positions.Open(attributes, detail::TextPositions::kNone, 0, parser.FontSize());
@@ -646,18 +655,20 @@ struct WParser::TextLayout {
         piece.shift = ShiftOf(pieces[i].element, piece.size);
     }
 
-    // The path a textPath names; none when it names no path element.
-    std::optional<detail::PathMeasure> PathOf(const detail::Attributes& attributes) {
+    // The path a textPath names, measured once an import; none when it
+    // names no path element.
+    const detail::PathMeasure* PathOf(const detail::Attributes& attributes) {
         const std::string_view* href = attributes.Href();
         const WDOMHandle target = href != nullptr ? parser.ResolveHref(*href) : WDOMHandle();
-        std::optional<detail::PathMeasure> path;
-        if (!target.IsNull() && parser.KindOf(target) == element::kPath) {
+        if (target.IsNull() || parser.KindOf(target) != element::kPath) return nullptr;
+        std::unique_ptr<detail::PathMeasure>& path = parser.pathMeasures_[NodeIdentity(target)];
+        if (!path) {
             const detail::Attributes pathAttributes(target);
             const std::string_view* data = pathAttributes.Find(attribute::kD);
-            path.emplace(data != nullptr ? std::string_view(*data) : std::string_view(),
-                         detail::TransformOf(pathAttributes));
+            path = std::make_unique<detail::PathMeasure>(data != nullptr ? std::string_view(*data) : std::string_view(),
+                                                         detail::TransformOf(pathAttributes));
         }
-        return path;
+        return path.get();
     }
 
     // The runs of the pieces from `from` to `to`, one a character, and the
@@ -694,7 +705,7 @@ struct WParser::TextLayout {
     // anything when it names no path.
     void AlongPath(const PieceCollector::PathElement& textPath, size_t from, size_t to) {
         const detail::Attributes attributes(textPath.element);
-        std::optional<detail::PathMeasure> path = PathOf(attributes);
+        const detail::PathMeasure* path = PathOf(attributes);
         std::vector<detail::PathGlyph> glyphs;
         std::vector<Run> placed;
         if (path) PathGlyphs(from, to, glyphs, placed);

@@ -253,6 +253,19 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
                  ")\"><rect width=\"50\" height=\"50\" fill=\"white\"/></mask>";
     }
     patterns += R"svg(<pattern id="p300" width="10" height="10" patternUnits="userSpaceOnUse"><rect width="5" height="5"/></pattern>)svg";
+    // Each rect tries every rule: some eight million tests in all.
+    std::string rules = "<style>", rects;
+    for (int i = 0; i < 2000; ++i) {
+        rules += "rect{fill:red}";
+        rects += R"svg(<rect width="1" height="1"/>)svg";
+    }
+    rules += "</style>";
+    // 600 uses of a pattern whose chain is 250 links long: 150,000 links.
+    std::string linked;
+    for (int i = 0; i < 250; ++i)
+        linked += "<pattern id=\"q" + std::to_string(i) + "\" xlink:href=\"#q" + std::to_string(i + 1) + "\"/>";
+    linked += R"svg(<pattern id="q250" width="10" height="10" patternUnits="userSpaceOnUse"><rect width="5" height="5"/></pattern>)svg";
+    for (int i = 0; i < 600; ++i) linked += R"svg(<rect width="9" height="9" fill="url(#q0)"/>)svg";
     const struct {
         const char* name;
         std::string text;
@@ -273,6 +286,12 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
          ": clip paths or masks nested deeper than 256 levels were left out"},
         {"masks", kSvg + masks + R"svg(<rect width="100" height="100" mask="url(#m300)"/></svg>)svg",
          ": clip paths or masks nested deeper than 256 levels were left out"},
+        {"style matches", kSvg + rules + rects + "</svg>", ": matching style rules to elements stopped at its budget"},
+        {"href links", kSvg + linked + "</svg>", ": xlink:href links of patterns and gradients stopped after "},
+        {"long attributes",
+         kSvg + "<rect width=\"9\" height=\"9\" stroke=\"red\" stroke-dasharray=\"" + std::string(70000, '1') +
+             "\"/><rect width=\"9\" height=\"9\" style=\"fill:red;" + std::string(70000, ' ') + "\"/></svg>",
+         ": style and presentation attributes are read up to 65536 bytes"},
         {"pictures", kSvg + R"svg(<image xlink:href="none.png" width="9" height="9"/><image xlink:href="none.png" width="9" height="9"/></svg>)svg",
          ": 2 linked pictures could not be loaded and were left out (the first: none.png)"},
         {"filter", kSvg + R"svg(<filter id="f"><feGaussianBlur stdDeviation="2"/></filter><rect width="9" height="9" filter="url(#f)"/>)svg" +

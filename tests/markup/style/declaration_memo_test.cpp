@@ -51,4 +51,30 @@ TEST(DeclarationMemo, LongTextsPassAndTheKeptTextsStayBounded) {
     (void)kept;
 }
 
+// Past kMostTextBytes a text is not read whole: a style attribute gives
+// the declarations that end within them, a presentation text nothing, and
+// the memo tells.
+TEST(DeclarationMemo, TextsPastTheMostAreCut) {
+    DeclarationMemo memo;
+    CSSTokenizer tokenizer;
+    std::string style;
+    while (style.size() < DeclarationMemo::kMostTextBytes - 40) style += "stroke-width:1;";
+    style += "fill:red;";
+    const std::size_t whole = style.size();
+    style += "stroke:" + std::string(100, ' ') + "blue;opacity:0.5";
+    EXPECT_FALSE(memo.Cut());
+    const DeclarationMemo::Values& cut = memo.Get(style, false, tokenizer, Css());
+    EXPECT_TRUE(memo.Cut());
+    ASSERT_FALSE(cut.values.empty());
+    EXPECT_EQ(cut.values.back().Text(), "red");  // the stroke ends past the most
+    EXPECT_EQ(cut.values.size(), (whole - 9) / 15 + 1);
+
+    DeclarationMemo presentation;
+    const std::string dashes = "stroke-dasharray:" + std::string(DeclarationMemo::kMostTextBytes, '1');
+    EXPECT_TRUE(presentation.Get(dashes, true, tokenizer, Css()).values.empty());
+    EXPECT_TRUE(presentation.Cut());
+    const std::string within = "stroke-dasharray:" + std::string(100, '1');
+    EXPECT_EQ(presentation.Get(within, true, tokenizer, Css()).values.size(), 1u);
+}
+
 }  // namespace

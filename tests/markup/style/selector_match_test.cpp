@@ -226,6 +226,39 @@ TEST(Selecting, TheCascadesValuesAreTheDeclarationsValues) {
     }
 }
 
+// Matching spends a budget: each selector tried against an element costs
+// one and each value of a matching one one more, and the sheet grants 16
+// for each byte of its text. Once the budget cannot pay for a match,
+// nothing matches any more, whatever is granted later, and the sheet tells.
+TEST(Selecting, MatchingStopsWhereItsBudgetIsSpent) {
+    const Tree tree;
+    // 55 bytes grant 880 tests: 293 rects at three each, and one left.
+    const std::string text = "rect { fill: red; stroke: blue }   circle { fill: red }";
+    CSSStyleSheet sheet(style_test::Css(), 0);
+    sheet.AddText(style_test::Text(text), 0);
+    ASSERT_EQ(CSSStyleSheet::kMatchesPerByte * text.size() % 3, 1u);
+    // A rect tries its one candidate and takes two values; a text has none
+    // and costs nothing; a circle takes one value.
+    const auto rect = tree.At(std::size_t{3}), text1 = tree.At(std::size_t{2}), circle = tree.At(std::size_t{6});
+    std::vector<CSSAppliedDeclaration> values;
+    for (std::uint64_t k = 0; k < CSSStyleSheet::kMatchesPerByte * text.size() / 3; ++k) {
+        sheet.CollectMatchingValues(tree, rect, values);
+        ASSERT_EQ(values.size(), 2u) << k;
+        sheet.CollectMatchingValues(tree, text1, values);
+        ASSERT_TRUE(values.empty());
+    }
+    EXPECT_FALSE(sheet.MatchesCut());
+    sheet.CollectMatchingValues(tree, circle, values);
+    EXPECT_TRUE(values.empty());
+    EXPECT_TRUE(sheet.MatchesCut());
+    sheet.AllowMatches(1000);
+    sheet.CollectMatchingValues(tree, rect, values);
+    EXPECT_TRUE(values.empty());
+    markup::Vector<CSSDeclaration> out;
+    sheet.CollectMatching(tree, rect, out);
+    EXPECT_EQ(out.Count(), 0u);
+}
+
 // Ancestors that share a class or an id find the rule filed under it once.
 TEST(Selecting, NestedAncestorsWithOneKeyGiveTheRuleOnce) {
     class Nest : public SelectorElements {

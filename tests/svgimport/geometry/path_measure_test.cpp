@@ -48,6 +48,50 @@ TEST(PathMeasure, EmptyOrBrokenDataHasNoLength) {
     }
 }
 
+// A distance is found on the first drawn piece that reaches it: moves,
+// repeated points and curves that stay in place are stepped over, and a
+// point where two pieces meet belongs to the earlier one.
+TEST(PathMeasure, EmptyPiecesAndMovesAreSteppedOver) {
+    const PathMeasure path("M0 0 M0 0 M0 0 L0 0 L10 0 L10 0 M10 0 L10 10 C10 10 10 10 10 10 L20 10 M5 5 M5 5",
+                           SVG::WMatrix());
+    EXPECT_NEAR(path.Length(), 30, 1e-9);
+    struct Case {
+        double distance, x, y, angle;
+    };
+    const double right = 0, down = std::numbers::pi / 2;
+    for (const Case c : {Case{0, 0, 0, right}, Case{10, 10, 0, right}, Case{10.5, 10, 0.5, down},
+                         Case{20, 10, 10, down}, Case{25, 15, 10, right}, Case{30, 20, 10, right}}) {
+        SCOPED_TRACE(c.distance);
+        SVG::WPoint p;
+        double angle = -1;
+        ASSERT_TRUE(path.At(c.distance, &p, &angle));
+        EXPECT_NEAR(p.x, c.x, 1e-9);
+        EXPECT_NEAR(p.y, c.y, 1e-9);
+        EXPECT_NEAR(angle, c.angle, 1e-9);
+    }
+}
+
+// A curve is cut into the same pieces when it is measured and when a
+// distance falls in it: its end is where the line after it starts, and
+// points along it lie on the curve.
+TEST(PathMeasure, CurvesAreCutAlikeWhenMeasuredAndWhenWalked) {
+    const PathMeasure path("M0 0 C0 -40 100 -40 100 0 L100 20", SVG::WMatrix());
+    const double curve = path.Length() - 20;
+    SVG::WPoint p;
+    double angle = 0;
+    ASSERT_TRUE(path.At(curve, &p, &angle));
+    EXPECT_NEAR(p.x, 100, 1e-9);
+    EXPECT_NEAR(p.y, 0, 1e-9);
+    EXPECT_GT(angle, 0);  // the curve's last piece runs down to its end
+    ASSERT_TRUE(path.At(curve / 2, &p, &angle));
+    EXPECT_NEAR(p.x, 50, 0.05);
+    EXPECT_NEAR(p.y, -30, 0.05);
+    EXPECT_NEAR(angle, 0, 0.02);
+    ASSERT_TRUE(path.At(curve + 10, &p, &angle));
+    EXPECT_NEAR(p.x, 100, 1e-9);
+    EXPECT_NEAR(p.y, 10, 1e-9);
+}
+
 // On a vertical line each character stands on the line turned a quarter,
 // its middle at its distance; dy shifts it across, and characters past
 // the end are not drawn.

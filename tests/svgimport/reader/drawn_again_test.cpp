@@ -63,6 +63,11 @@ TEST(DrawnAgain, ClipAndMaskContentCountsForEachElementUsingIt) {
     } kCases[] = {
         {"clip path", ClipOf(100), "clip-path", 100},
         {"mask of shapes", MaskOf(50), "mask", 100},
+        // Past the budget the chain is not built: the clip hides all.
+        {"clip path clipped in turn",
+         ClipOf(99).replace(0, 17, "<clipPath id=\"d\" clip-path=\"url(#e)\">") +
+             "<clipPath id=\"e\"><rect width=\"999\" height=\"999\"/></clipPath>",
+         "clip-path", 100},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +202,44 @@ TEST(DrawnAgain, TheBudgetGrowsWithTheDocument) {
     EXPECT_EQ(read.reader.DrawnAgainBudget(), 100 + 4 * (400 + 3 + 3));
     EXPECT_FALSE(read.reader.LimitsMet().drawnAgain);
     EXPECT_EQ(read.reader.DrawnAgain(), 400 * 3);
+}
+
+// Each use of a pattern, and each gradient read, walks its xlink:href
+// chain: the links followed in a pass stop at the drawn-again budget's
+// number, the chains are cut there (what lies past is not taken over),
+// and the reader says so once.
+TEST(DrawnAgain, HrefLinksStopAtTheBudget) {
+    std::string defs = "<defs><linearGradient id=\"m\" xlink:href=\"#c\"/>"
+                       "<linearGradient id=\"c\"><stop offset=\"0\" stop-color=\"red\"/>"
+                       "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient>",
+                users;
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = "h" + std::to_string(i);
+        defs += "<linearGradient id=\"" + id + "\" xlink:href=\"#m\"/>";
+        users += "<rect width=\"8\" height=\"8\" fill=\"url(#" + id + ")\"/>";
+    }
+    // Two links for each gradient: five of them reach their stops.
+    Read read(Doc(defs + "</defs>" + users), WReadLimits{10, 10000, 0});
+    size_t painted = 0;
+    for (const std::string& line : read.canvas.Lines("rect")) painted += line.find("0:#ff0000") != std::string::npos;
+    EXPECT_EQ(painted, 5u) << read.canvas.Text();
+    const std::vector<std::string> told = read.reader.DescribeLimitsMet();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("xlink:href links of patterns and gradients stopped after 10 followed in all", 0), 0u)
+        << told[0];
+}
+
+
+// Past the budget a `use` draws nothing: it opens no group for its
+// instance, so that the uses past it cost nothing each.
+TEST(DrawnAgain, UsesPastTheBudgetOpenNoGroups) {
+    std::string uses;
+    for (int i = 0; i < 30; ++i) uses += "<use xlink:href=\"#r\" x=\"" + std::to_string(i) + "\"/>";
+    Read read(Doc("<defs><rect id=\"r\" width=\"1\" height=\"1\"/></defs>" + uses), WReadLimits{10, 10000, 0});
+    EXPECT_EQ(read.canvas.Lines("rect").size(), 10u);
+    size_t groups = 0;
+    for (const std::string& line : read.canvas.Lines("group")) groups += line.rfind("group", 0) == 0;
+    EXPECT_EQ(groups, 11u) << read.canvas.Text();  // the ten instances and the one refused at the budget
 }
 
 }  // namespace

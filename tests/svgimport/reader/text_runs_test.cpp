@@ -151,6 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"text_path_of_a_moved_path",
                 R"svg(<defs><path id="p" d="M0 0 L50 0" transform="translate(10 30)"/></defs><text font-size="10"><textPath xlink:href="#p">AB</textPath></text>)svg",
                 {"A 10,30", "B 15,30"}},
+        RunCase{"text_paths_sharing_a_path",
+                R"(<defs><path id="p" d="M10 20 L100 20"/></defs><text font-size="10"><textPath xlink:href="#p">AB</textPath></text>)"
+                R"(<text font-size="10"><textPath xlink:href="#p" startOffset="30">C</textPath><textPath xlink:href="#p">D</textPath></text>)",
+                {"A 10,20", "B 15,20", "C 40,20", "D 10,20"}},
         RunCase{"text_path_to_nothing",
                 R"(<text font-size="10" x="10" y="20">A<textPath xlink:href="#none">B</textPath>C</text>)",
                 {"A 10,20", "C 15,20"}},

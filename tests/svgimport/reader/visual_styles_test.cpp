@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 
 #include "markup/parser/dom/dom_interfaces.h"
@@ -24,21 +25,18 @@ namespace {
 
 using namespace SVG;
 
-// Passes the reader's questions on, counting the elements whose styles it
-// holds (asked for and not let go) at most at once. Elements are told apart
-// by their tree nodes: the DOM may hand out several facades for one.
+// Passes the reader's questions on, counting the computed records the
+// document's elements hold at most at once: those the reader asked for
+// and those of their ancestors the style engine made on the way.
 class HeldCount : public WStyleSource {
   public:
-    explicit HeldCount(WStyleSource& inner) : inner_(inner) {}
+    HeldCount(WStyleSource& inner, const markup::WDOMHandle& document) : inner_(inner), document_(document) {}
     bool GetStyle(const markup::WDOMHandle& element, WComputedStyle* style) override {
-        held_.insert(NodeIdentity(element));
-        most = std::max(most, held_.size());
-        return inner_.GetStyle(element, style);
+        const bool got = inner_.GetStyle(element, style);
+        most = std::max(most, Records(document_));
+        return got;
     }
-    void Release(const markup::WDOMHandle& element) override {
-        held_.erase(NodeIdentity(element));
-        inner_.Release(element);
-    }
+    void Release(const markup::WDOMHandle& element) override { inner_.Release(element); }
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override {
         inner_.BeginInstance(use, target);
     }
@@ -47,8 +45,21 @@ class HeldCount : public WStyleSource {
     size_t most = 0;
 
   private:
+    static size_t Records(const markup::WDOMHandle& node) {
+        size_t count = 0;
+        for (markup::WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            const markup::DocElement* element = static_cast<markup::WDOMNode*>(child.Get())->GetNode();
+            if (child.GetNodeType() == markup::kDOMElementNode &&
+                dynamic_cast<markup::style::StyleProperties*>(element->Extra()) != nullptr) {
+                ++count;
+            }
+            count += Records(child);
+        }
+        return count;
+    }
+
     WStyleSource& inner_;
-    std::set<const void*> held_;
+    markup::WDOMHandle document_;
 };
 
 // A document parsed from SVG text and drawn on a recording canvas through
@@ -72,7 +83,7 @@ class Styled : public ::testing::Test {
         EXPECT_FALSE(document.IsNull()) << parser_.FailureCause();
         markup::style::WDOMVisualDoc_WerImp visual(document, path.c_str());
         WVisualStyleSource styles(visual);
-        HeldCount counted(styles);
+        HeldCount counted(styles, document);
         WParser reader(document, &counted);
         reader_test::RecordingCanvas canvas(&reader);
         EXPECT_EQ(reader.Parse(&canvas), 1) << DescribeReadStatus(reader.Status());
@@ -407,11 +418,11 @@ TEST_F(Styled, DrawnElementsLetTheirStylesGoAndReferencesComputeThemAgain) {
               "end group\n"
               "rect 0,252000 2000x2000 fill=linear(0,254000 2000,254000; 0:#ff0000/255 255:#0000ff/255)\n"
               "rect 0,252000 2000x2000 fill=linear(0,254000 2000,254000; 0:#ff0000/255 255:#0000ff/255)\n");
-    // The root, the definitions only referred to, which are never drawn
-    // themselves, and the ancestors computed again for a reference (the g
+    // The root and the ancestors computed again for a reference (the g
     // for the instances, the defs for the gradient): once each. An
-    // instance's own records go with it, and the stops' once read.
-    EXPECT_EQ(held, "svg g defs linearGradient ");
+    // instance's own records go with it, and a definition's and its
+    // stops' once read.
+    EXPECT_EQ(held, "svg g defs ");
 }
 
 // What is read of many children at once (a text's spans, a gradient's
@@ -424,6 +435,10 @@ TEST_F(Styled, ChildrenReadTogetherLetTheirStylesGo) {
         return out;
     };
     for (const std::string& content : {"<text>" + many("<tspan>a</tspan>") + "</text>",
+                                       "<text>" + many("<a><tspan>a</tspan></a>") + "</text>",
+                                       "<path id='p' d='M0 0 L100 0'/><text>" +
+                                           many("<textPath xlink:href='#p'><a><tspan>a</tspan>b</a></textPath>") +
+                                           "</text>",
                                        "<text>" + many("<tspan dx='1'>a<tspan>b</tspan></tspan>") + "</text>",
                                        "<linearGradient id='l'>" + many("<stop offset='0'/>") +
                                            "</linearGradient><rect width='1' height='1' fill='url(#l)'/>",
@@ -444,7 +459,7 @@ TEST_F(Styled, ChildrenReadTogetherLetTheirStylesGo) {
 <text font-size="10" text-anchor="middle" fill="blue">a<tspan fill="red">b</tspan><tspan>c<tspan font-size="20">d</tspan>e</tspan><tspan fill="url(#l)">f</tspan>g</text>
 <rect width="10" height="10" fill="url(#l)" clip-path="url(#c)" mask="url(#m)"/>)svg"),
                                  &held);
-    EXPECT_EQ(held, "svg defs linearGradient clipPath mask ") << out;
+    EXPECT_EQ(held, "svg defs ") << out;
     // The spans keep their own styles, the one filled by reference too.
     EXPECT_NE(out.find("text \"b\""), std::string::npos) << out;
     EXPECT_NE(out.find("fill=#ff0000"), std::string::npos) << out;
@@ -453,3 +468,57 @@ TEST_F(Styled, ChildrenReadTogetherLetTheirStylesGo) {
 }
 
 }  // namespace
+
+// A definition's record goes once what it gives is read, whatever kind it
+// is: a document of many definitions, each used once, holds none of them
+// (some 4 KB each) once drawn, only their shared ancestors.
+TEST_F(Styled, DefinitionsLetTheirRecordsGoOnceRead) {
+    const auto many = [](const std::string& definition, const std::string& user) {
+        std::string defined = "<defs>", used;
+        for (int i = 0; i < 5; ++i) {
+            const std::string id = "d" + std::to_string(i);
+            for (const auto& [from, to] : {std::pair{&definition, &defined}, std::pair{&user, &used}}) {
+                std::string text = *from;
+                text.replace(text.find("ID"), 2, id);
+                *to += text;
+            }
+        }
+        return defined + "</defs>" + used;
+    };
+    const std::pair<const char*, const char*> kinds[] = {
+        {"<linearGradient id='ID'><stop offset='0'/><stop offset='1' stop-color='red'/></linearGradient>",
+         "<rect width='1' height='1' fill='url(#ID)'/>"},
+        {"<radialGradient id='ID'><stop offset='1' stop-color='red'/></radialGradient>",
+         "<rect width='1' height='1' stroke='url(#ID)'/>"},
+        {"<pattern id='ID' width='1' height='1' patternUnits='userSpaceOnUse'><rect width='1' height='1'/></pattern>",
+         "<rect width='9' height='9' fill='url(#ID)'/>"},
+        {"<clipPath id='ID'><rect width='1' height='1'/></clipPath>", "<rect width='9' height='9' clip-path='url(#ID)'/>"},
+        {"<clipPath id='ID' clipPathUnits='objectBoundingBox'><rect width='1' height='1'/></clipPath>",
+         "<g clip-path='url(#ID)'><rect width='9' height='9'/></g>"},
+        {"<mask id='ID'><rect width='1' height='1' fill='white'/></mask>", "<rect width='9' height='9' mask='url(#ID)'/>"},
+        {"<marker id='ID'><rect width='1' height='1'/></marker>", "<line x2='9' stroke='red' marker-end='url(#ID)'/>"},
+    };
+    for (const auto& [definition, user] : kinds) {
+        std::string held;
+        Draw(Document(many(definition, user)), &held);
+        EXPECT_EQ(held, "svg defs ") << definition;
+    }
+}
+
+// A `use` computes its target's record to compare it with the instance's:
+// a target then left out (its conditions fail, it lies too deep) lets it
+// go as a drawn one does.
+TEST_F(Styled, UseTargetsLeftOutLetTheirRecordsGo) {
+    std::string chain = "<defs><rect id='u300' width='1' height='1'/>";
+    for (int i = 299; i >= 0; --i)
+        chain += "<use id='u" + std::to_string(i) + "' xlink:href='#u" + std::to_string(i + 1) + "'/>";
+    chain += "</defs>";
+    for (const std::string& content :
+         {chain + "<use xlink:href='#u0'/><use xlink:href='#u1'/><use xlink:href='#u2'/>",
+          std::string("<defs><rect id='r' systemLanguage='xx' width='1' height='1'/><rect id='s' width='1' "
+                      "height='1'/></defs><use xlink:href='#r'/><use xlink:href='#r' x='1'/><use xlink:href='#s'/>")}) {
+        std::string held;
+        Draw(Document(content), &held);
+        EXPECT_EQ(held, "svg defs ") << content.substr(0, 60);
+    }
+}

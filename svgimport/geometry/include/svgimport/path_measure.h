@@ -18,18 +18,31 @@ class PathMeasure {
     // in), its curves flattened. The moves between subpaths add no length.
     PathMeasure(std::string_view data, const WMatrix& transform);
 
-    double Length() const { return lengths_.empty() ? 0 : lengths_.back(); }
+    double Length() const { return pieces_.empty() ? 0 : pieces_.back().after; }
     // The point at `distance` along the path and the direction of the
     // path there (radians, from the x axis toward the y axis); false when
     // the distance lies before the start or past the end.
     bool At(double distance, WPoint* point, double* angle) const;
 
   private:
-    // A straight piece from points_[i] to points_[i + 1] is drawn unless
-    // the later one starts a subpath.
+    // The length along the path at the end of the cubic from points_[from]
+    // through points_[to..to + 2], cut into straight pieces, when it starts
+    // at `before`; the first of its pieces that is not empty and reaches
+    // `distance` gives `point` and `angle`.
+    double FlattenedCubic(size_t from, size_t to, double before, double distance, WPoint* point,
+                          double* angle) const;
+    // A drawn piece of the path that is not empty: a line from
+    // points_[from] to points_[to], or a cubic from points_[from] through
+    // points_[to], points_[to + 1] and points_[to + 2], flattened again
+    // when a distance falls in it. The pieces keep the path's own size, so
+    // a long curvy path costs no more than its data.
+    struct Piece {
+        double before = 0, after = 0;  // along the path up to its start and its end
+        uint32_t from = 0, to = 0;
+        bool cubic = false;
+    };
     std::vector<WPoint> points_;
-    std::vector<bool> starts_;
-    std::vector<double> lengths_;  // along the path up to each point
+    std::vector<Piece> pieces_;
 };
 
 // One character to set along a path: its advance and the shifts and turn

@@ -37,6 +37,7 @@ class Attributes;
 struct MaskPieces;
 struct GradientSource;
 class ContentReuse;
+class PathMeasure;
 }
 class WPathVertices;
 struct WPathVertex;
@@ -100,6 +101,7 @@ struct WLimitsMet {
     bool nestedBuilds = false;  // definitions past WReadLimits::nestedBuilds
     bool depth = false;         // nesting or references deeper than kMaxDepth
     bool hrefChain = false;     // a pattern's or gradient's xlink:href chain past kMaxDepth links
+    bool hrefLinks = false;     // xlink:href links followed past the drawn-again budget's number
     bool clipDepth = false;     // clip paths or masks (or their content) nested past kMaxDepth
     bool maskStrokes = false;   // a mask shape's stroke past the outline's segments
     // Content the import does not take, counted for the warning.
@@ -256,7 +258,18 @@ class WParser : public WCoordinates, public WTileDrawer {
     // What the gradient element of that kind and its xlink:href chain give
     // every object that refers to it, read once an import.
     const detail::GradientSource& GradientSourceOf(const markup::WDOMHandle& element, int32_t kindId);
+    // Whether one more link of a pattern's or gradient's xlink:href chain
+    // may be followed: each element that uses one walks its chain (up to
+    // kMaxDepth links), so the links of a pass stop at the number of the
+    // drawn-again budget, and a chain is cut there.
+    bool FollowHrefLink();
     int32_t DrawElement(const markup::WDOMHandle& element);
+    // Lets an element's record go: a definition's once what it gives is
+    // read (its style, its stops' or content's parent), a `use` target's
+    // that is not drawn. An element being drawn keeps it, and so does one
+    // read while a definition is built. A document of many definitions or
+    // uses would otherwise hold a record (some 4 KB) for each.
+    void LetRecordGo(const markup::WDOMHandle& definition);
     // Counts what of the element the import leaves out (its filter, an
     // element of a kind not imported) for the warnings.
     void NoteLeftOut(const markup::WDOMHandle& element, const detail::Attributes& attributes);
@@ -386,6 +399,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     std::map<const void*, IdIndex> linkedIds_;
     WDefinitions definitions_;
     std::unordered_map<const void*, std::unique_ptr<detail::GradientSource>> gradientSources_;
+    // The paths texts are set along, measured once an import however many
+    // textPath elements name them.
+    std::unordered_map<const void*, std::unique_ptr<detail::PathMeasure>> pathMeasures_;
     // Elements being drawn (the walk's ancestors, `use` targets included)
     // and definitions being built: met again, they are not followed.
     std::vector<const void*> drawing_;
@@ -395,6 +411,7 @@ class WParser : public WCoordinates, public WTileDrawer {
     int tiles_ = 0;          // pattern tiles being drawn
     long elements_ = 0;      // elements of the document
     long drawnAgain_ = 0;    // elements drawn again in this pass
+    long hrefLinks_ = 0;     // links followed along xlink:href chains in this pass
     bool budgetSpent_ = false;
     // Clip-path and mask content built once for each space it is used in.
     std::unique_ptr<detail::ContentReuse> reuse_;

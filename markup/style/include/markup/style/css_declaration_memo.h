@@ -36,6 +36,12 @@ class DeclarationMemo {
     static constexpr std::size_t kMaxTexts = 1024;
     // Longer texts are read each time: they are rarely repeated.
     static constexpr std::size_t kMaxTextBytes = 256;
+    // What of a text is read at most: reading costs some 60 bytes of
+    // tokens and values for each byte. A longer presentation text is left
+    // out; a longer style attribute is read up to its last ";" within it.
+    static constexpr std::size_t kMostTextBytes = 64 * 1024;
+    // Whether a text was cut so.
+    bool Cut() const { return cut_; }
 
     // Forgets the texts kept once there are kMaxTexts, and the long texts
     // read since the last call. Values handed out before it must no longer
@@ -58,6 +64,7 @@ class DeclarationMemo {
     // reading stops after its first declaration.
     Kept kept_[2];
     std::vector<std::unique_ptr<Values>> passing_;
+    bool cut_ = false;
 };
 
 }  // namespace markup::style::detail

@@ -139,6 +139,9 @@ class CSSManager : public CSSBaseManager {
     // type; valid until the document or its dictionary changes.
     std::string_view TypeName(std::uint32_t typeId) const;
 
+    // Whether a style or presentation attribute was longer than the cascade
+    // reads (detail::DeclarationMemo::kMostTextBytes) and cut.
+    bool AttributeTextsCut() const;
     CSSStyleSheet& StyleSheet() { return *styleSheet_; }
     const CSSStyleSheet& StyleSheet() const { return *styleSheet_; }
     DocTree* Document() const { return document_; }

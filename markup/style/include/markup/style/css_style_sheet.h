@@ -40,9 +40,23 @@ class KeptRules;
 
 class CSSStyleSheet {
   public:
+    // Matching has a budget, so that many rules tried against many
+    // elements cannot take time out of proportion to the sheet and the
+    // document: each selector tried against an element costs one, and each
+    // value a matching one gives one more. The sheet grants kMatchesGranted
+    // at first and kMatchesPerByte for each byte of text added; the
+    // cascade of an element grants kMatchesPerElement (AllowMatches). Once spent, no rule matches any
+    // element any more (an element may keep part of its matches), and
+    // MatchesCut() tells.
+    static constexpr std::uint64_t kMatchesGranted = std::uint64_t{1} << 22;
+    static constexpr std::uint64_t kMatchesPerByte = 16;
+    static constexpr std::uint64_t kMatchesPerElement = 64;
+    void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
+    bool MatchesCut() const { return budget_.cut; }
+
     // The dictionary gives the properties and keywords; it must outlive
-    // the sheet.
-    explicit CSSStyleSheet(const CSSDictionary& css);
+    // the sheet. `matchesGranted` is the matching budget's start.
+    explicit CSSStyleSheet(const CSSDictionary& css, std::uint64_t matchesGranted = kMatchesGranted);
     ~CSSStyleSheet();
     CSSStyleSheet(const CSSStyleSheet&) = delete;
     CSSStyleSheet& operator=(const CSSStyleSheet&) = delete;
@@ -171,6 +185,14 @@ class CSSStyleSheet {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
     };
     mutable Scratch scratch_;
+    struct MatchBudget {
+        std::uint64_t allowed = kMatchesGranted;
+        std::uint64_t spent = 0;
+        bool cut = false;
+    };
+    // False, and the cut noted, once the budget cannot pay `tests`.
+    bool Spend(std::uint64_t tests) const;
+    mutable MatchBudget budget_;
 };
 
 }  // namespace markup::style

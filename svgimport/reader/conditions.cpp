@@ -7,6 +7,7 @@
 
 #include "markup/doc_element.h"
 #include "reader_detail.h"
+#include "user_languages.h"
 
 namespace SVG {
 
@@ -15,30 +16,6 @@ using markup::WDOMHandle;
 namespace {
 
 constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
-
-// The language a `switch` is read for.
-constexpr std::string_view kLanguage = "en";
-
-bool LanguageMatches(std::string_view list) {
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string_view::npos) end = list.size();
-        std::string_view tag = list.substr(start, end - start);
-        while (!tag.empty() && IsWhiteSpace(tag.front())) tag.remove_prefix(1);
-        while (!tag.empty() && IsWhiteSpace(tag.back())) tag.remove_suffix(1);
-        if (tag.size() >= kLanguage.size()) {
-            bool same = true;
-            for (size_t i = 0; i < kLanguage.size(); ++i) {
-                same = same && std::tolower(static_cast<unsigned char>(tag[i])) == kLanguage[i];
-            }
-            if (same && (tag.size() == kLanguage.size() || tag[kLanguage.size()] == '-')) return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
 
 // The SVG 1.1 feature strings of static rendering, which renderers of
 // still pictures report as supported.
@@ -99,7 +76,7 @@ bool detail::ConditionsHold(const Attributes& attributes) {
     if (const std::string_view* features = attributes.FindName("requiredFeatures")) {
         if (!EveryItem(*features, FeatureSupported)) return false;
     }
-    if (const std::string_view* languages = attributes.FindName("systemLanguage")) return LanguageMatches(*languages);
+    if (const std::string_view* languages = attributes.FindName("systemLanguage")) return detail::LanguageMatches(*languages, detail::UserLanguages());
     return true;
 }
 

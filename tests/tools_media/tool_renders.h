@@ -47,11 +47,12 @@ inline int Tool(const media_test::TempFolder& folder, const std::string& argumen
 }
 
 // The document rendered at `size` by `size` pixels (empty when it could not
-// be). `switch` elements are rendered for English, as the import reads them.
+// be). `switch` elements are rendered for the languages of the test's
+// locale, as the import reads them.
 inline Image Render(const media_test::TempFolder& folder, const std::string& svg, uint32_t size) {
     Image image;
     const std::string png = svg + ".png";
-    const std::string command = "cd " + Quote(folder.path()) + " && LANGUAGE=en rsvg-convert -w " +
+    const std::string command = "cd " + Quote(folder.path()) + " && rsvg-convert -w " +
                                 std::to_string(size) + " -h " + std::to_string(size) + " -o " + Quote(png) +
                                 " " + Quote(svg) + " 2>/dev/null";
     if (std::system(command.c_str()) != 0 || !host::media::DecodeImageFile(folder / png, image))

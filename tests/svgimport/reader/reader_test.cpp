@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "reader_fixture.h"
@@ -387,6 +389,10 @@ TEST(Structure, SymbolsAreDrawnOnlyThroughUse) {
 }
 
 TEST(Structure, SwitchDrawsItsFirstChildWhoseConditionsHold) {
+    // The user reads British English.
+    const char* saved = std::getenv("LANGUAGE");
+    const std::string before = saved != nullptr ? saved : "";
+    ::setenv("LANGUAGE", "en_GB", 1);
     Read read(Doc(R"svg(<switch><rect requiredExtensions="http://example.org/x" width="1" height="1"/>
 <circle systemLanguage="fr" r="1"/><ellipse systemLanguage="fr, en-GB" rx="1" ry="2"/><rect width="3" height="3"/></switch>
 <switch><g requiredFeatures="http://www.w3.org/TR/SVG11/feature#Shape"><rect width="4" height="4"/></g></switch>)svg"));
@@ -400,6 +406,8 @@ TEST(Structure, SwitchDrawsItsFirstChildWhoseConditionsHold) {
               "    rect 0,250000 4000x4000 fill=#000000\n"
               "  end group\n"
               "end group\n");
+    if (saved != nullptr) ::setenv("LANGUAGE", before.c_str(), 1);
+    else ::unsetenv("LANGUAGE");
 }
 
 // A switch places its child by its transform; features outside static

@@ -1,5 +1,6 @@
 // Tokenizer: start and end tags, their attributes, and the names they look
 // up (and learn) in the dictionary.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -349,7 +350,12 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
         }
         AppendToText(value);
     }
-    if (xmlMode_) ExpandAttributeReferences(value);
+    if (xmlMode_) {
+        // A tab or line end written in an XML value reads as a space; one
+        // written as a character reference stays itself (XML 1.0, 3.3.3).
+        std::replace_if(value.begin(), value.end(), [](char k) { return k == '\t' || k == '\n' || k == '\r'; }, ' ');
+        ExpandAttributeReferences(value);
+    }
     AddAttribute(ValueText(value), false, false);
     PushBack(c);
     state_ = kStateAttributeList;

@@ -58,6 +58,13 @@ const Case kCases[] = {
      "<svg id=\"&x;\" class=\"&p;&e;\"/>",
      {"name=\"id\" value=\"one\"", "name=\"class\" value=\"&p;&e;\""},
      {"root:"}},
+    {"parameter entities between declarations bring theirs in; outside, unknown and circular ones nothing",
+     "<!DOCTYPE svg [<!ENTITY % decls \"<!ENTITY w '60'>\"> %decls; <!ENTITY % inner \"<!ENTITY h '7'>\">"
+     "<!ENTITY % outer \"&#37;inner;\">%outer;<!ENTITY % loop \"&#37;loop;\">%loop;"
+     "<!ENTITY % ext SYSTEM \"x.ent\">%ext;%nope;<!ENTITY % decls \"<!ENTITY z '0'>\">%decls;]>"
+     "<svg width=\"&w;\" height=\"&h;\" id=\"&z;\"/>",
+     {"name=\"width\" value=\"60\"", "name=\"height\" value=\"7\"", "name=\"id\" value=\"&z;\""},
+     {}},
     {"a cycle closed by a later document type's declaration stops too",
      "<!DOCTYPE [<!ENTITY a\"&b;\"]>&a;<!DOCTYPE [<!ENTITY b\"&a;\"]>&a;",
      {"\n44 "},

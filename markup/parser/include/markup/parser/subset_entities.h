@@ -43,9 +43,10 @@ class SubsetEntities {
 
     // Forgets the declarations and the budget spent: a new document.
     void Clear();
-    // Takes the general entity declarations of a subset; parameter entities
-    // and external ones are skipped, and the first declaration of a name
-    // binds, as XML says.
+    // Takes the general entity declarations of a subset, those that uses of
+    // its parameter entities bring in too (at most kMaxDepth deep and
+    // kMaxExpandedBytes in all); external entities are skipped, and the
+    // first declaration of a name binds, as XML says.
     void Declare(std::string_view subset);
     bool Declares(const std::string& name) const { return values_.count(name) != 0; }
     bool Empty() const { return values_.empty(); }
@@ -76,6 +77,8 @@ class SubsetEntities {
     std::size_t Spent() const { return spent_; }
 
   private:
+    void DeclareIn(std::string_view subset, std::unordered_map<std::string, std::string>& parameters,
+                   std::size_t& budget, int depth);
     // What one use of a declared entity costs: its bytes and kReferenceCost
     // for it and each use inside it, and how many levels of references it
     // takes. Worked out once an entity a document, so that a use costs one

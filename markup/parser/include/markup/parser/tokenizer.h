@@ -238,6 +238,8 @@ class Tokenizer : public ParseErrorHandler {
     void SwitchToXml();
     void LoadDoctype();
     void InstallDictionary(Dictionary* dictionary);
+    // Folds an XML document's line ends into LF in place; the new count.
+    std::uint32_t NormalizeLineEnds(unsigned char* bytes, std::uint32_t count);
 
     std::uint32_t documentKind_ = 2;
     InStream* stream_ = nullptr;
@@ -249,6 +251,8 @@ class Tokenizer : public ParseErrorHandler {
     std::uint32_t bufferSize_ = kBufferSize;
     // Converts a document in another encoding to UTF-8 as it is read.
     detail::InputDecoder decoder_;
+    // The last byte read was a CR, whose LF (if one follows) goes.
+    bool afterCarriageReturn_ = false;
     Token* token_ = nullptr;
     std::uint32_t state_ = kStateInitial;
     bool tokenReady_ = false;

@@ -69,10 +69,11 @@ constexpr Folder kPaint{"paint", "paint", 100, 0.02, NothingBeside};
 // precision with PNG pictures (kExact), so that the export's rounding stays
 // out of the comparison.
 constexpr Folder kPictures{"pictures", "pictures", 100, 0.02, NothingBeside};
-// Markup: markup inside internal entities read as content, element names
-// read in the namespaces in scope (prefixed SVG elements drawn and referred
-// to, other namespaces' elements and their characters left out), and `use`
-// of elements of another document.
+// Markup: markup inside internal entities read as content, entities
+// declared through parameter entities, element names read in the
+// namespaces in scope (prefixed SVG elements drawn and referred to, other
+// namespaces' elements and their characters left out), links through any
+// prefix bound to XLink, and `use` of elements of another document.
 //
 // rsvg-convert departs from SVG 1.1 for content of another document that
 // refers further (a gradient of that document, a `use` inside the element):
@@ -278,6 +279,9 @@ const FixtureRow kRows[] = {
     {&kMarkup, "ns_prefixed", 0.01, kDefaults, ""},
     {&kMarkup, "ns_text", 0.01, kDefaults, ""},
     {&kMarkup, "use_other", 0.01, kDefaults, ""},
+    {&kMarkup, "link_prefix", 0.01, kDefaults, ""},
+    // rsvg-convert reads no parameter entity of the internal subset.
+    {&kMarkup, "parameter_entities", 0.01, kDefaults, "", "parameter_entities_spelled_out"},
 
     {&kText, "utf8_characters", 0.01, kDefaults, ""},
     {&kText, "windows_1252", 0.01, kDefaults, ""},
@@ -332,7 +336,8 @@ TEST_P(ImportFixture, RendersLikeItsDocument) {
     }
     folder.prepare(folder_);
     RoundTrip trip;
-    ASSERT_TRUE(RoundTripFixture(folder_, folder.name, row.name, folder.pixels, &trip, row.exportFlags));
+    ASSERT_TRUE(RoundTripFixture(folder_, folder.name, row.name, folder.pixels, &trip, row.exportFlags,
+                                 row.against == nullptr));
     Image reference = trip.original;
     if (row.against != nullptr) {
         std::filesystem::copy_file(

@@ -31,12 +31,16 @@ std::size_t NameEnd(std::string_view text, std::size_t at) {
     return at;
 }
 
-// The end of the markup declaration or comment that starts at `at`; quoted
-// literals may hold ">".
+// The end of the markup declaration, comment or instruction that starts at
+// `at`; quoted literals, comments and instructions may hold ">".
 std::size_t DeclarationEnd(std::string_view text, std::size_t at) {
     if (text.substr(at, 4) == "<!--") {
         const std::size_t close = text.find("-->", at + 4);
         return close == std::string_view::npos ? text.size() : close + 3;
+    }
+    if (text.substr(at, 2) == "<?") {
+        const std::size_t close = text.find("?>", at + 2);
+        return close == std::string_view::npos ? text.size() : close + 2;
     }
     char quote = 0;
     for (std::size_t i = at; i < text.size(); ++i) {

@@ -302,6 +302,7 @@ const FixtureRow kRows[] = {
     {&kText, "font_weights", 0.01, kDefaults, ""},
     {&kText, "display_none_spans", 0.01, kDefaults, ""},
     {&kText, "cdata_sections", 0.01, kDefaults, ""},
+    {&kText, "instructions_in_text", 0.01, kDefaults, ""},
     {&kText, "font_relative_positions", 0.01, kDefaults, ""},
     {&kText, "blanks_between_spans", 0.01, kDefaults, ""},
     {&kText, "shaped_runs", 0.01, kDefaults, ""},

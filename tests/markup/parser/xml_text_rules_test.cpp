@@ -1,6 +1,7 @@
 // An XML document's line ends read as LF (XML 1.0, 2.11), and the tabs and
 // line ends written in an attribute value as spaces, while those written as
-// character references stay themselves (3.3.3).
+// character references stay themselves (3.3.3); an instruction ends at
+// "?>" (2.6).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,14 @@ TEST(XmlTextRules, LineEndsAndAttributeSpaces) {
          "<svg d=\"M 0\t0\r\nL\n1 1\" points=\"1&#9;2&#10;3&#13;4\" a='x>y' b=\"&#x20;\"/>",
          {"name=\"d\" value=\"M 0 0 L 1 1\"", "name=\"points\" value=\"1\\t2\\n3\\r4\"",
           "name=\"a\" value=\"x>y\"", "name=\"b\" value=\" \""},
+         {}},
+        {"an instruction ends at \"?>\", in content and in the internal subset",
+         "<!DOCTYPE svg [<?pi it's > here?><!ENTITY w \"40\">]><svg width=\"&w;\"><text>A<?p x > y?>B<?q?>C</text></svg>",
+         {"name=\"width\" value=\"40\"", "text=\"<?p x > y?>\"", "text=\"B\"", "text=\"C\""},
+         {"y?>B", "\n45 "}},
+        {"a declaration without its \"?\" still ends at \">\"",
+         "<?xml version=\"1.0\"><svg><rect/></svg>",
+         {"element 186 name=\"svg\"", "element 187 name=\"rect\""},
          {}},
     };
     for (const Case& c : cases) {

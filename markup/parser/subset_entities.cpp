@@ -139,6 +139,7 @@ bool MarkupBalanced(std::string_view text) {
 
 void SubsetEntities::Clear() {
     values_.clear();
+    attributeLists_.clear();
     costs_.clear();
     kept_.clear();
     balanced_.clear();
@@ -188,6 +189,7 @@ void SubsetEntities::DeclareIn(std::string_view subset, std::unordered_map<std::
         const std::size_t end = DeclarationEnd(subset, at);
         const std::string_view declaration = subset.substr(at, end - at);
         at = end;
+        if (declaration.starts_with("<!ATTLIST")) attributeLists_.emplace_back(declaration);
         if (declaration.substr(0, 8) != "<!ENTITY") continue;
         std::size_t i = SkipBlanks(declaration, 8);
         if (i == 8 || i >= declaration.size()) continue;

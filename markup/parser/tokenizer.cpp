@@ -51,6 +51,7 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     inInstruction_ = false;
     ownsDictionaryUse_ = false;
     entities_.Clear();
+    defaults_.Clear();
     entityLimitReported_ = false;
     unbalancedReported_ = false;
     dictionaryFullReported_ = false;
@@ -401,6 +402,7 @@ void Tokenizer::LoadDoctype() {
     if (xmlMode_) {
         const String subset = DictionaryRegistry::InternalSubset(token_->text);
         entities_.Declare(std::string_view(subset.Text(), subset.Length()));
+        defaults_.Declare(entities_.AttributeLists());
     }
     Dictionary* dictionary =
         DictionaryRegistry::Instance().LoadForDoctype(token_->text, documentName_, documentKind_);

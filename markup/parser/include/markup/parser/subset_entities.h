@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace markup::detail {
 
@@ -49,6 +50,9 @@ class SubsetEntities {
     // first declaration of a name binds, as XML says.
     void Declare(std::string_view subset);
     bool Declares(const std::string& name) const { return values_.count(name) != 0; }
+    // The attribute-list declarations met by Declare, in order (those that
+    // parameter entities brought in too).
+    const std::vector<std::string>& AttributeLists() const { return attributeLists_; }
     bool Empty() const { return values_.empty(); }
 
     // Appends the expansion of "&name;" (name without "&" and ";") to out:
@@ -108,6 +112,7 @@ class SubsetEntities {
     std::unordered_map<std::string, std::string> kept_;
     std::unordered_map<std::string, bool> balanced_;
     std::size_t spent_ = 0;
+    std::vector<std::string> attributeLists_;
 };
 
 }  // namespace markup::detail

@@ -28,6 +28,7 @@
 #include "markup/parser/input_decoder.h"
 #include "markup/parser/utf8_check.h"
 #include "markup/parser/parse_diagnostics.h"
+#include "markup/parser/subset_defaults.h"
 #include "markup/parser/subset_entities.h"
 #include "markup/parser/token.h"
 #include "markup/stream.h"
@@ -238,6 +239,9 @@ class Tokenizer : public ParseErrorHandler {
     void SwitchToXml();
     void LoadDoctype();
     void InstallDictionary(Dictionary* dictionary);
+    // Gives the element being read the defaults the internal subset
+    // declares for the attributes it omits.
+    void AddDefaultAttributes();
     // Folds an XML document's line ends into LF in place; the new count.
     std::uint32_t NormalizeLineEnds(unsigned char* bytes, std::uint32_t count);
 
@@ -287,6 +291,7 @@ class Tokenizer : public ParseErrorHandler {
     std::string attributeValue_;
     std::array<FoundName, kFoundSlots> foundIds_;
     detail::SubsetEntities entities_;
+    detail::SubsetDefaults defaults_;
     // The replacement texts being read, innermost last, each with where
     // reading stood before it.
     struct Inclusion {

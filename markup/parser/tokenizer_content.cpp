@@ -362,7 +362,39 @@ void Tokenizer::ScanDeclaration(unsigned char c) {
     state_ = kStateTokenStart;
 }
 
+void Tokenizer::ScanXmlComment() {
+    // "<!--" was read. An XML comment ends at the first "-->" and holds no
+    // other "--" (XML 1.0, 2.5): one is told, the comment kept.
+    const auto plain = [this](unsigned char k) { return k != '-' && k != '>' && !Ended(); };
+    int hyphens = 0;
+    bool doubled = false;
+    for (unsigned char c = ReadChar(); !Ended(); c = ReadChar()) {
+        if (plain(c)) {
+            c = TakeWhile(c, text_, plain);
+            if (Ended()) break;
+            if (hyphens >= 2) doubled = true;
+            hyphens = 0;
+        }
+        text_ += static_cast<char>(c);
+        if (c == '-') {
+            ++hyphens;
+            continue;
+        }
+        if (c == '>' && hyphens >= 2) {
+            if (doubled || hyphens > 2) Diagnose(kDiag_DoubleHyphen);
+            return;
+        }
+        if (hyphens >= 2) doubled = true;
+        hyphens = 0;
+    }
+    NoteUnterminated("a comment");
+}
+
 void Tokenizer::ScanComment() {
+    if (xmlMode_) {
+        ScanXmlComment();
+        return;
+    }
     // "<!--" was read. A nested "<!--" must close before the comment does.
     std::string body;
     int depth = 1;

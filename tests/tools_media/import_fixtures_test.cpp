@@ -71,10 +71,10 @@ constexpr Folder kPaint{"paint", "paint", 100, 0.02, NothingBeside};
 constexpr Folder kPictures{"pictures", "pictures", 100, 0.02, NothingBeside};
 // Markup: markup inside internal entities read as content, entities
 // declared through parameter entities, attribute defaults of the internal
-// subset, element names read in the namespaces in scope (prefixed SVG
-// elements drawn and referred to, other namespaces' elements and their
-// characters left out), links through any prefix bound to XLink, and `use`
-// of elements of another document.
+// subset, comments ended at their first closing mark, element names read
+// in the namespaces in scope (prefixed SVG elements drawn and referred to,
+// other namespaces' elements and their characters left out), links through
+// any prefix bound to XLink, and `use` of elements of another document.
 //
 // rsvg-convert departs from SVG 1.1 for content of another document that
 // refers further (a gradient of that document, a `use` inside the element):
@@ -282,6 +282,8 @@ const FixtureRow kRows[] = {
     {&kMarkup, "use_other", 0.01, kDefaults, ""},
     {&kMarkup, "link_prefix", 0.01, kDefaults, ""},
     {&kMarkup, "attribute_defaults", 0.01, kDefaults, ""},
+    // rsvg-convert reads no document that is not well-formed.
+    {&kMarkup, "comment_hyphens", 0.01, kDefaults, "", "comment_hyphens_spelled_out"},
     // rsvg-convert reads no parameter entity of the internal subset.
     {&kMarkup, "parameter_entities", 0.01, kDefaults, "", "parameter_entities_spelled_out"},
 

@@ -1,7 +1,7 @@
 // An XML document's line ends read as LF (XML 1.0, 2.11), and the tabs and
 // line ends written in an attribute value as spaces, while those written as
 // character references stay themselves (3.3.3); an instruction ends at
-// "?>" (2.6).
+// "?>" (2.6), a comment at its first "-->" (2.5).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +38,16 @@ TEST(XmlTextRules, LineEndsAndAttributeSpaces) {
          "<!DOCTYPE svg [<?pi it's > here?><!ENTITY w \"40\">]><svg width=\"&w;\"><text>A<?p x > y?>B<?q?>C</text></svg>",
          {"name=\"width\" value=\"40\"", "text=\"<?p x > y?>\"", "text=\"B\"", "text=\"C\""},
          {"y?>B", "\n45 "}},
+        {"a comment ends at its first \"-->\"; a \"--\" in it is told",
+         "<svg><!-- x <!-- y --><rect/><!-- a -- b --><g/><!-- z ---><circle/></svg>",
+         {"\n    element 187 name=\"rect\"", "\n    element 188 name=\"g\"", "\n    element 189 name=\"circle\"",
+          "\n50 0-0 context=\"<!-- x <!-- y -->\"", "\n50 0-0 context=\"<!-- a -- b -->\"",
+          "\n50 0-0 context=\"<!-- z --->\""},
+         {"\n45 "}},
+        {"comments of single hyphens, or none, are well-formed",
+         "<svg><!----><!-- a - b -><!- --><rect/></svg>",
+         {"element 187 name=\"rect\""},
+         {"\n50 ", "\n45 "}},
         {"a declaration without its \"?\" still ends at \">\"",
          "<?xml version=\"1.0\"><svg><rect/></svg>",
          {"element 186 name=\"svg\"", "element 187 name=\"rect\""},

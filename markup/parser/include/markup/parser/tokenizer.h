@@ -202,6 +202,7 @@ class Tokenizer : public ParseErrorHandler {
     void NoteUnterminatedState();
     void DiagnoseUnterminated();
     void ScanComment();
+    void ScanXmlComment();
     void ScanCData(unsigned char c);
     std::uint32_t ElementId(const std::string& lookup);
     void AddAttribute(String value, bool valueless, bool atTagEnd);

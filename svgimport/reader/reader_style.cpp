@@ -10,6 +10,7 @@
 
 #include "markup/attr_element.h"
 #include "markup/parser/dom/dom_element.h"
+#include "markup/xml_names.h"
 #include "reader_detail.h"
 #include "svgimport/dash_pattern.h"
 #include "svgimport/path_data.h"
@@ -68,38 +69,13 @@ class NamesMet {
     uint32_t hash_ = 0;
 };
 
-constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
-
-// The namespace `prefix` is bound to where `node` stands: the nearest
-// declaration on it or an ancestor (Namespaces in XML 1.0, 6.1).
-std::string_view NamespaceOf(std::string_view prefix, const markup::Node* node,
-                             const markup::DictionaryBase* dictionary) {
-    for (; node != nullptr; node = node->Parent()) {
-        const markup::AttrElement* element = markup::AsAttrElement(node);
-        if (element == nullptr) continue;
-        const markup::AttributeList& all = element->Attributes();
-        for (uint32_t i = 0; i < all.Count(); ++i) {
-            const markup::Attribute* attribute = all.At(i);
-            if (attribute == nullptr) continue;
-            const markup::String name = attribute->GetName(dictionary);
-            const std::string_view text(name.Text(), name.Length());
-            if (text.size() == prefix.size() + 6 && text.starts_with("xmlns:") && text.ends_with(prefix))
-                return std::string_view(attribute->value.Text(), attribute->value.Length());
-        }
-    }
-    return {};
-}
-
 // The name an attribute goes by: a link written with another prefix bound
 // to the XLink namespace (`l:href`) is xlink:href.
 std::string_view XlinkName(std::string_view name, const markup::Node* node,
                            const markup::DictionaryBase* dictionary) {
-    const size_t colon = name.find(':');
-    if (colon == std::string_view::npos || colon == 0) return name;
-    const std::string_view prefix = name.substr(0, colon);
-    if (prefix == "xlink" || prefix == "xmlns" || prefix == "xml") return name;
-    if (name.substr(colon + 1) != "href" || NamespaceOf(prefix, node, dictionary) != kXlinkNamespace) return name;
-    return "xlink:href";
+    const markup::QualifiedName parts = markup::SplitName(name);
+    if (parts.prefix.empty() || parts.prefix == "xlink" || parts.local != "href") return name;
+    return markup::NamespaceOf(parts.prefix, node, dictionary) == markup::kXlinkNamespace ? "xlink:href" : name;
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ constexpr int kThreshold = 48;
 // Documents of one feature each.
 constexpr Folder kFeatures{"", "features", 100, 0.02, PicturesBeside};
 // Style sheets: type, descendant, compound and sibling rules, "!important",
-// inheritance and colour forms, "inherit" and the media a sheet names.
+// inheritance and colour forms, "inherit", the media a sheet names, and the
+// sheet and type selectors of prefixed SVG elements.
 constexpr Folder kCss{"css", "css", 100, 0.02, NothingBeside};
 // Content placed, sized, clipped and tiled through units, viewports, clip
 // paths, gradients and patterns.
@@ -179,6 +180,7 @@ const FixtureRow kRows[] = {
     {&kCss, "name_case", 0.01, kDefaults, ""},
     {&kCss, "malformed_declarations", 0.01, kDefaults, ""},
     {&kCss, "style_types", 0.01, kDefaults, "", "style_types_spelled_out"},
+    {&kCss, "prefixed_elements", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

@@ -43,6 +43,8 @@ std::string Malformation(const markup::ErrorSpec& entry) {
             return "the document is not well-formed: an attribute has no value";
         case markup::kDiag_NulByte:
             return "the document is not well-formed: a NUL byte ends it early; what follows was not read";
+        case markup::kDiag_DoubleHyphen:
+            return "the document is not well-formed: a comment holds \"--\"";
         case markup::kDiag_NotUtf8:
             return "the document is not valid UTF-8 (" + TextOf(entry.value) +
                    "); such bytes were read as single characters";

@@ -70,6 +70,8 @@ std::string DiagnosticMeaning(std::uint32_t code) {
             return "an entity's markup does not end within it; its text was kept as text";
         case kDiag_NotUtf8:
             return "bytes that are not UTF-8 were read as they stand";
+        case kDiag_DoubleHyphen:
+            return "a comment holds \"--\"; it ends at its first \"-->\"";
         default:
             return "diagnostic " + std::to_string(code);
     }

@@ -14,6 +14,7 @@
 #include "markup/parser/tokenizer.h"
 #include "markup/url.h"
 #include "markup/url_mapper.h"
+#include "markup/xml_names.h"
 #include "platform/latin1_text.h"
 
 namespace markup {
@@ -45,21 +46,31 @@ std::uint32_t PostHandler::StyleId(const DocTree& tree) {
     return styleId_;
 }
 
+bool PostHandler::IsStyleElement(const DocElement& element, const DocTree& tree) {
+    const std::uint32_t style = StyleId(tree);
+    if (style != 0 && element.TypeId() == style) return true;
+    const std::uint32_t type = element.TypeId();
+    const bool fixedKind = type == kKindDeclaration || (type >= kKindPlaceholder && type <= kMaxReportedType);
+    if (fixedKind || !CaseSensitive(tree.Dictionary())) return false;
+    const QualifiedName name = SplitName(WrittenName(element));
+    if (name.prefix.empty() || name.local != "style") return false;
+    const std::string_view space = NamespaceOf(name.prefix, &element, tree.Dictionary());
+    return space == kSvgNamespace || space == kXhtmlNamespace;
+}
+
 void PostHandler::Enter(Node* node, DocTree* tree) {
     auto* element = DocElement::Of(node);
     if (!element || !tree) return;
     CSSBaseManager* manager = tree->StyleManager();
     if (!manager) return;
-    const std::uint32_t style = StyleId(*tree);
-    if (style != 0 && element->TypeId() == style) manager->SetContext(node, tree);
+    if (IsStyleElement(*element, *tree)) manager->SetContext(node, tree);
     if (element->TypeId() == kKindDeclaration) LoadLinkedStyleSheet(node, tree);
 }
 
 void PostHandler::Leave(Node* node, DocTree* tree) {
     auto* element = DocElement::Of(node);
     if (!element || !tree || !tree->StyleManager()) return;
-    const std::uint32_t style = StyleId(*tree);
-    if (style != 0 && element->TypeId() == style) tree->StyleManager()->CollectStyleElements();
+    if (IsStyleElement(*element, *tree)) tree->StyleManager()->CollectStyleElements();
 }
 
 String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, String& documentFolder) const {

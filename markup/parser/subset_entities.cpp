@@ -31,12 +31,16 @@ std::size_t NameEnd(std::string_view text, std::size_t at) {
     return at;
 }
 
-// The end of the markup declaration or comment that starts at `at`; quoted
-// literals may hold ">".
+// The end of the markup declaration, comment or instruction that starts at
+// `at`; quoted literals, comments and instructions may hold ">".
 std::size_t DeclarationEnd(std::string_view text, std::size_t at) {
     if (text.substr(at, 4) == "<!--") {
         const std::size_t close = text.find("-->", at + 4);
         return close == std::string_view::npos ? text.size() : close + 3;
+    }
+    if (text.substr(at, 2) == "<?") {
+        const std::size_t close = text.find("?>", at + 2);
+        return close == std::string_view::npos ? text.size() : close + 2;
     }
     char quote = 0;
     for (std::size_t i = at; i < text.size(); ++i) {
@@ -135,6 +139,7 @@ bool MarkupBalanced(std::string_view text) {
 
 void SubsetEntities::Clear() {
     values_.clear();
+    attributeLists_.clear();
     costs_.clear();
     kept_.clear();
     balanced_.clear();
@@ -156,14 +161,44 @@ bool SubsetEntities::IsPredefined(const std::string& name, char* character) {
 }
 
 void SubsetEntities::Declare(std::string_view subset) {
+    std::unordered_map<std::string, std::string> parameters;
+    std::size_t budget = kMaxExpandedBytes;
+    DeclareIn(subset, parameters, budget, 0);
+}
+
+void SubsetEntities::DeclareIn(std::string_view subset, std::unordered_map<std::string, std::string>& parameters,
+                               std::size_t& budget, int depth) {
     std::size_t at = 0;
-    while ((at = subset.find('<', at)) != std::string_view::npos) {
+    while ((at = subset.find_first_of("<%", at)) != std::string_view::npos) {
+        if (subset[at] == '%') {
+            // A parameter entity's use between declarations stands for its
+            // replacement text, read as declarations (XML 1.0, 2.8); one
+            // declared outside (never read), unknown, too deep or past the
+            // budget stands for nothing.
+            const std::size_t nameEnd = NameEnd(subset, at + 1);
+            const bool reference = nameEnd > at + 1 && nameEnd < subset.size() && subset[nameEnd] == ';';
+            const std::string name(reference ? subset.substr(at + 1, nameEnd - at - 1) : std::string_view());
+            at = reference ? nameEnd + 1 : at + 1;
+            const auto found = reference ? parameters.find(name) : parameters.end();
+            if (found == parameters.end() || depth >= kMaxDepth || found->second.size() > budget) continue;
+            budget -= found->second.size();
+            const std::string text = found->second;  // the table may grow while it is read
+            DeclareIn(text, parameters, budget, depth + 1);
+            continue;
+        }
         const std::size_t end = DeclarationEnd(subset, at);
         const std::string_view declaration = subset.substr(at, end - at);
         at = end;
+        if (declaration.starts_with("<!ATTLIST")) attributeLists_.emplace_back(declaration);
         if (declaration.substr(0, 8) != "<!ENTITY") continue;
         std::size_t i = SkipBlanks(declaration, 8);
-        if (i == 8 || i >= declaration.size() || declaration[i] == '%') continue;  // a parameter entity
+        if (i == 8 || i >= declaration.size()) continue;
+        const bool parameter = declaration[i] == '%';
+        if (parameter) {
+            const std::size_t after = SkipBlanks(declaration, i + 1);
+            if (after == i + 1) continue;
+            i = after;
+        }
         const std::size_t nameEnd = NameEnd(declaration, i);
         if (nameEnd == i) continue;
         std::string name(declaration.substr(i, nameEnd - i));
@@ -173,10 +208,15 @@ void SubsetEntities::Declare(std::string_view subset) {
         const char quote = declaration[i];
         const std::size_t close = declaration.find(quote, i + 1);
         if (close == std::string_view::npos) continue;
+        std::string value = ReplacementText(declaration.substr(i + 1, close - i - 1));
+        if (parameter) {
+            parameters.emplace(std::move(name), std::move(value));
+            continue;
+        }
         // A name declared now may be one an earlier use left as written:
         // what was worked out for the entities before no longer holds (a
         // use would otherwise expand a cycle closed by this declaration).
-        if (values_.emplace(std::move(name), ReplacementText(declaration.substr(i + 1, close - i - 1))).second) {
+        if (values_.emplace(std::move(name), std::move(value)).second) {
             costs_.clear();
             kept_.clear();
             balanced_.clear();

@@ -46,10 +46,12 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     inclusions_.clear();
     data_ = buffer_.get();
     decoder_.Reset();
+    afterCarriageReturn_ = false;
     utf8_.Reset();
     inInstruction_ = false;
     ownsDictionaryUse_ = false;
     entities_.Clear();
+    defaults_.Clear();
     entityLimitReported_ = false;
     unbalancedReported_ = false;
     dictionaryFullReported_ = false;
@@ -93,8 +95,10 @@ unsigned char Tokenizer::ReadCharSlowly() {
             EndInput();
             return 0;
         }
+        if (xmlMode_) count = NormalizeLineEnds(buffer_.get(), count);
         available_ = count;
         utf8_.Check(buffer_.get(), count);
+        if (count == 0) return ReadCharSlowly();
     }
     const unsigned char c = data_[readPos_++];
     if (c == 0) {
@@ -111,6 +115,22 @@ unsigned char Tokenizer::ReadCharSlowly() {
     // Lines are the document's: an included text's line ends count none.
     if ((c == '\n' || c == '\r') && inclusions_.empty()) ++line_;
     return c;
+}
+
+std::uint32_t Tokenizer::NormalizeLineEnds(unsigned char* bytes, std::uint32_t count) {
+    // XML reads a CR LF pair and a CR alone as one LF (XML 1.0, 2.11); a
+    // pair may be split between two reads.
+    std::uint32_t out = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char c = bytes[i];
+        if (c == '\n' && afterCarriageReturn_) {
+            afterCarriageReturn_ = false;
+            continue;
+        }
+        afterCarriageReturn_ = c == '\r';
+        bytes[out++] = afterCarriageReturn_ ? '\n' : c;
+    }
+    return out;
 }
 
 void Tokenizer::LeaveInclusion() {
@@ -382,6 +402,7 @@ void Tokenizer::LoadDoctype() {
     if (xmlMode_) {
         const String subset = DictionaryRegistry::InternalSubset(token_->text);
         entities_.Declare(std::string_view(subset.Text(), subset.Length()));
+        defaults_.Declare(entities_.AttributeLists());
     }
     Dictionary* dictionary =
         DictionaryRegistry::Instance().LoadForDoctype(token_->text, documentName_, documentKind_);

@@ -1,7 +1,9 @@
 // Tokenizer: text, white space, entity and character references, "<%"
 // blocks, processing instructions and markup declarations (comments, CDATA
 // sections, DOCTYPE).
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "markup/parser/dictionary_registry.h"
 #include "markup/parser/tokenizer.h"
@@ -235,6 +237,10 @@ void Tokenizer::ScanInstruction(unsigned char c) {
         c = ReadChar();
     }
     text_ += target;
+    // An XML instruction ends at "?>" (XML 1.0, 2.6); its text may hold
+    // ">". The XML declaration, which holds none, still ends at a ">"
+    // whose "?" is missing.
+    const bool endsAtMark = xmlMode_ && target != "xml";
     if (!xmlMode_ && target.compare(0, 3, "xml") == 0) SwitchToXml();
     while (c != '>' && c != ' ' && !Ended()) {
         target += static_cast<char>(c);
@@ -251,7 +257,12 @@ void Tokenizer::ScanInstruction(unsigned char c) {
         return;
     }
     SetTokenNode(kKindMarkupDeclaration, token_->name, true);
-    c = TakeWhile(c, text_, [this](unsigned char k) { return k != '>' && !Ended(); });
+    const auto plain = [this](unsigned char k) { return k != '>' && !Ended(); };
+    c = TakeWhile(c, text_, plain);
+    while (endsAtMark && c == '>' && !EndsWith(text_, "?", 1)) {
+        text_ += '>';
+        c = TakeWhile(ReadChar(), text_, plain);
+    }
     if (c == '>') {
         text_ += '>';
     } else {
@@ -297,19 +308,25 @@ void Tokenizer::ScanDeclaration(unsigned char c) {
         ScanCData(c);
     } else {
         // A document type's internal subset holds declarations of its own:
-        // its ">" (and those in quoted literals) do not end the declaration.
+        // its ">" (and those in quoted literals, comments and instructions)
+        // do not end the declaration, nor do quotes in a comment or
+        // instruction open a literal.
         const bool doctype = SameIgnoringCase(keyword, "DOCTYPE");
         std::uint32_t depth = 0;
         unsigned char quote = 0;
+        // The mark that ends the comment or instruction the subset is in.
+        const char* closer = nullptr;
         // Characters that change no state are taken a run at a time: an
         // internal subset can be most of a document.
-        const auto plain = [this, doctype, &quote](unsigned char k) {
+        const auto plain = [this, doctype, &quote, &depth, &closer](unsigned char k) {
             if (Ended()) return false;
             if (quote) return k != quote;
+            if (closer) return k != '>';
             if (!doctype) return k != '>';
+            if (depth > 0 && (k == '-' || k == '?')) return false;
             return k != '>' && k != '"' && k != '\'' && k != '[' && k != ']';
         };
-        while (!Ended() && (c != '>' || depth > 0 || quote)) {
+        while (!Ended() && (c != '>' || depth > 0 || quote || closer)) {
             if (plain(c)) {
                 c = TakeWhile(c, text_, plain);
                 continue;
@@ -317,12 +334,18 @@ void Tokenizer::ScanDeclaration(unsigned char c) {
             if (doctype) {
                 if (quote) {
                     if (c == quote) quote = 0;
+                } else if (closer) {
+                    if (std::string_view(text_).ends_with(std::string_view(closer, std::strlen(closer) - 1))) closer = nullptr;
                 } else if (c == '"' || c == '\'') {
                     quote = c;
                 } else if (c == '[') {
                     ++depth;
                 } else if (c == ']' && depth > 0) {
                     --depth;
+                } else if (c == '-' && EndsWith(text_, "<!-", 3)) {
+                    closer = "-->";
+                } else if (c == '?' && EndsWith(text_, "<", 1)) {
+                    closer = "?>";
                 }
             }
             text_ += static_cast<char>(c);
@@ -339,7 +362,39 @@ void Tokenizer::ScanDeclaration(unsigned char c) {
     state_ = kStateTokenStart;
 }
 
+void Tokenizer::ScanXmlComment() {
+    // "<!--" was read. An XML comment ends at the first "-->" and holds no
+    // other "--" (XML 1.0, 2.5): one is told, the comment kept.
+    const auto plain = [this](unsigned char k) { return k != '-' && k != '>' && !Ended(); };
+    int hyphens = 0;
+    bool doubled = false;
+    for (unsigned char c = ReadChar(); !Ended(); c = ReadChar()) {
+        if (plain(c)) {
+            c = TakeWhile(c, text_, plain);
+            if (Ended()) break;
+            if (hyphens >= 2) doubled = true;
+            hyphens = 0;
+        }
+        text_ += static_cast<char>(c);
+        if (c == '-') {
+            ++hyphens;
+            continue;
+        }
+        if (c == '>' && hyphens >= 2) {
+            if (doubled || hyphens > 2) Diagnose(kDiag_DoubleHyphen);
+            return;
+        }
+        if (hyphens >= 2) doubled = true;
+        hyphens = 0;
+    }
+    NoteUnterminated("a comment");
+}
+
 void Tokenizer::ScanComment() {
+    if (xmlMode_) {
+        ScanXmlComment();
+        return;
+    }
     // "<!--" was read. A nested "<!--" must close before the comment does.
     std::string body;
     int depth = 1;

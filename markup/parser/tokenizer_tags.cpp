@@ -1,5 +1,6 @@
 // Tokenizer: start and end tags, their attributes, and the names they look
 // up (and learn) in the dictionary.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -39,6 +40,12 @@ String ValueText(std::string_view bytes) {
     String text(static_cast<std::uint32_t>(bytes.size() + 1));
     text.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return text;
+}
+
+// A tab or line end written in an XML value reads as a space; one written
+// as a character reference stays itself (XML 1.0, 3.3.3).
+void SpacesForLineEnds(std::string& value) {
+    std::replace_if(value.begin(), value.end(), [](char k) { return k == '\t' || k == '\n' || k == '\r'; }, ' ');
 }
 
 }  // namespace
@@ -239,9 +246,35 @@ void Tokenizer::EndStartTag() {
             Diagnose(kDiag_EmptyNotClosed);
         }
     }
+    if (xmlMode_ && !inInstruction_ && token_->node && !defaults_.Empty()) AddDefaultAttributes();
     if (token_->node) token_->SetNodeEmpty(selfClosing_ != 0);
     tokenReady_ = true;
     state_ = kStateTokenStart;
+}
+
+void Tokenizer::AddDefaultAttributes() {
+    const auto* defaults = defaults_.For(std::string_view(token_->name.Text(), token_->name.Length()));
+    const AttrElement* element = AsAttrElement(token_->node);
+    if (defaults == nullptr || element == nullptr) return;
+    const Dictionary* dictionary = GetDictionary();
+    for (const detail::SubsetDefaults::Default& fallback : *defaults) {
+        bool given = false;
+        for (std::uint32_t i = 0; i < element->AttributeCount() && !given; ++i) {
+            const Attribute* attribute = element->AttributeAt(i);
+            if (attribute == nullptr) continue;
+            const String name = attribute->GetName(dictionary);
+            given = std::string_view(name.Text(), name.Length()) == fallback.attribute;
+        }
+        if (given) continue;
+        // The default's value is normalized as a written one is.
+        std::string& value = attributeValue_;
+        value = fallback.value;
+        SpacesForLineEnds(value);
+        ExpandAttributeReferences(value);
+        if (!fallback.cdata) detail::SubsetDefaults::CollapseSpaces(value);
+        attributeName_ = fallback.attribute;
+        AddAttribute(ValueText(value), false, false);
+    }
 }
 
 void Tokenizer::ScanAttributeName(unsigned char c) {
@@ -349,7 +382,10 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
         }
         AppendToText(value);
     }
-    if (xmlMode_) ExpandAttributeReferences(value);
+    if (xmlMode_) {
+        SpacesForLineEnds(value);
+        ExpandAttributeReferences(value);
+    }
     AddAttribute(ValueText(value), false, false);
     PushBack(c);
     state_ = kStateAttributeList;

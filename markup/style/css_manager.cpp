@@ -11,6 +11,7 @@
 #include "markup/faults.h"
 #include "markup/node_iterators.h"
 #include "markup/parser/dictionary.h"
+#include "markup/xml_names.h"
 #include "markup/style/css_attribute_lookup.h"
 #include "css_media.h"
 #include "style_heap.h"
@@ -198,7 +199,15 @@ class TreeElements : public SelectorElements {
         }
         return nullptr;
     }
-    std::string_view Name(Handle handle) const override { return manager_.TypeName(Of(handle)->TypeId()); }
+    std::string_view Name(Handle handle) const override {
+        // A type selector names an element's local name in whatever
+        // namespace (CSS Namespaces, 5): `rect` matches `svg:rect`.
+        if (keepCase_) {
+            const QualifiedName parts = SplitName(WrittenName(*Of(handle)));
+            if (!parts.prefix.empty()) return parts.local;
+        }
+        return manager_.TypeName(Of(handle)->TypeId());
+    }
     bool NamesKeepCase() const override { return keepCase_; }
     bool Attribute(Handle handle, std::string_view name, std::string& value) const override {
         if (SameName(name, "class", keepCase_)) return Classes(handle, value);

@@ -10,6 +10,7 @@
 
 #include "markup/attr_element.h"
 #include "markup/parser/dom/dom_element.h"
+#include "markup/xml_names.h"
 #include "reader_detail.h"
 #include "svgimport/dash_pattern.h"
 #include "svgimport/path_data.h"
@@ -68,6 +69,15 @@ class NamesMet {
     uint32_t hash_ = 0;
 };
 
+// The name an attribute goes by: a link written with another prefix bound
+// to the XLink namespace (`l:href`) is xlink:href.
+std::string_view XlinkName(std::string_view name, const markup::Node* node,
+                           const markup::DictionaryBase* dictionary) {
+    const markup::QualifiedName parts = markup::SplitName(name);
+    if (parts.prefix.empty() || parts.prefix == "xlink" || parts.local != "href") return name;
+    return markup::NamespaceOf(parts.prefix, node, dictionary) == markup::kXlinkNamespace ? "xlink:href" : name;
+}
+
 }  // namespace
 
 Attributes::Attributes(const WDOMHandle& element) {
@@ -88,7 +98,7 @@ Attributes::Attributes(const WDOMHandle& element) {
                 const markup::Attribute* attribute = all.At(i);
                 if (attribute == nullptr) continue;
                 const markup::String name = attribute->GetName(dictionary);
-                const std::string_view nameText(name.Text(), name.Length());
+                const std::string_view nameText = XlinkName(std::string_view(name.Text(), name.Length()), node, dictionary);
                 if (shortList ? FindFirst(nameText) != nullptr : met.Holds(nameText, items_)) continue;
                 Attribute a;
                 a.name = std::string(nameText);

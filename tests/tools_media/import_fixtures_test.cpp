@@ -53,7 +53,8 @@ constexpr int kThreshold = 48;
 // Documents of one feature each.
 constexpr Folder kFeatures{"", "features", 100, 0.02, PicturesBeside};
 // Style sheets: type, descendant, compound and sibling rules, "!important",
-// inheritance and colour forms, "inherit" and the media a sheet names.
+// inheritance and colour forms, "inherit", the media a sheet names, and the
+// sheet and type selectors of prefixed SVG elements.
 constexpr Folder kCss{"css", "css", 100, 0.02, NothingBeside};
 // Content placed, sized, clipped and tiled through units, viewports, clip
 // paths, gradients and patterns.
@@ -69,10 +70,12 @@ constexpr Folder kPaint{"paint", "paint", 100, 0.02, NothingBeside};
 // precision with PNG pictures (kExact), so that the export's rounding stays
 // out of the comparison.
 constexpr Folder kPictures{"pictures", "pictures", 100, 0.02, NothingBeside};
-// Markup: markup inside internal entities read as content, element names
-// read in the namespaces in scope (prefixed SVG elements drawn and referred
-// to, other namespaces' elements and their characters left out), and `use`
-// of elements of another document.
+// Markup: markup inside internal entities read as content, entities
+// declared through parameter entities, attribute defaults of the internal
+// subset, comments ended at their first closing mark, element names read
+// in the namespaces in scope (prefixed SVG elements drawn and referred to,
+// other namespaces' elements and their characters left out), links through
+// any prefix bound to XLink, and `use` of elements of another document.
 //
 // rsvg-convert departs from SVG 1.1 for content of another document that
 // refers further (a gradient of that document, a `use` inside the element):
@@ -177,6 +180,7 @@ const FixtureRow kRows[] = {
     {&kCss, "name_case", 0.01, kDefaults, ""},
     {&kCss, "malformed_declarations", 0.01, kDefaults, ""},
     {&kCss, "style_types", 0.01, kDefaults, "", "style_types_spelled_out"},
+    {&kCss, "prefixed_elements", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},
@@ -278,6 +282,12 @@ const FixtureRow kRows[] = {
     {&kMarkup, "ns_prefixed", 0.01, kDefaults, ""},
     {&kMarkup, "ns_text", 0.01, kDefaults, ""},
     {&kMarkup, "use_other", 0.01, kDefaults, ""},
+    {&kMarkup, "link_prefix", 0.01, kDefaults, ""},
+    {&kMarkup, "attribute_defaults", 0.01, kDefaults, ""},
+    // rsvg-convert reads no document that is not well-formed.
+    {&kMarkup, "comment_hyphens", 0.01, kDefaults, "", "comment_hyphens_spelled_out"},
+    // rsvg-convert reads no parameter entity of the internal subset.
+    {&kMarkup, "parameter_entities", 0.01, kDefaults, "", "parameter_entities_spelled_out"},
 
     {&kText, "utf8_characters", 0.01, kDefaults, ""},
     {&kText, "windows_1252", 0.01, kDefaults, ""},
@@ -298,6 +308,7 @@ const FixtureRow kRows[] = {
     {&kText, "font_weights", 0.01, kDefaults, ""},
     {&kText, "display_none_spans", 0.01, kDefaults, ""},
     {&kText, "cdata_sections", 0.01, kDefaults, ""},
+    {&kText, "instructions_in_text", 0.01, kDefaults, ""},
     {&kText, "font_relative_positions", 0.01, kDefaults, ""},
     {&kText, "blanks_between_spans", 0.01, kDefaults, ""},
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
@@ -332,7 +343,8 @@ TEST_P(ImportFixture, RendersLikeItsDocument) {
     }
     folder.prepare(folder_);
     RoundTrip trip;
-    ASSERT_TRUE(RoundTripFixture(folder_, folder.name, row.name, folder.pixels, &trip, row.exportFlags));
+    ASSERT_TRUE(RoundTripFixture(folder_, folder.name, row.name, folder.pixels, &trip, row.exportFlags,
+                                 row.against == nullptr));
     Image reference = trip.original;
     if (row.against != nullptr) {
         std::filesystem::copy_file(

@@ -99,7 +99,8 @@ struct RoundTrip {
 inline ::testing::AssertionResult RoundTripFixture(const media_test::TempFolder& folder,
                                                    const std::string& subfolder, const std::string& name,
                                                    uint32_t size, RoundTrip* trip,
-                                                   const std::string& exportFlags = "") {
+                                                   const std::string& exportFlags = "",
+                                                   bool originalRenders = true) {
     std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/" + subfolder + "/" + name +
                                    ".svg",
                                folder / (name + ".svg"));
@@ -112,7 +113,10 @@ inline ::testing::AssertionResult RoundTripFixture(const media_test::TempFolder&
     trip->original = Render(folder, name + ".svg", size);
     trip->imported = Render(folder, name + ".out.svg", size);
     trip->output = ReadFile(folder / (name + ".out.svg"));
-    if (trip->original.empty()) return ::testing::AssertionFailure() << "the document does not render";
+    // A document the renderer does not read is compared with another form.
+    if (originalRenders && trip->original.empty())
+        return ::testing::AssertionFailure() << "the document does not render";
+    if (trip->imported.empty()) return ::testing::AssertionFailure() << "the import's export does not render";
     return ::testing::AssertionSuccess();
 }
 

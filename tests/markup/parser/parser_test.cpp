@@ -109,6 +109,21 @@ TEST(DocumentHandlers, StyleTextAndLinkedSheetsReachTheManagerInDocumentOrder) {
     EXPECT_EQ(manager.events, expected);
 }
 
+// A style element written with a prefix bound to the SVG namespace is one
+// too; one of another namespace, or whose prefix nothing binds, is not.
+TEST(DocumentHandlers, PrefixedStyleElementsCountInTheSvgNamespace) {
+    FrontEnd front;
+    const std::string file = front.registry.folder.Write(
+        "doc.svg",
+        "<s:svg xmlns:s=\"http://www.w3.org/2000/svg\"><s:style>a{}</s:style>"
+        "<o:style xmlns:o=\"urn:other\">b{}</o:style><u:style>c{}</u:style>"
+        "<g xmlns:s=\"urn:other\"><s:style>d{}</s:style></g><s:g><s:style>e{}</s:style></s:g></s:svg>");
+    RecordingCSSManager manager;
+    ASSERT_FALSE(front.parser.Parse(file.c_str(), &manager).IsNull());
+    const std::vector<std::string> expected = {"context s", "text a{}", "context s", "text e{}"};
+    EXPECT_EQ(manager.events, expected);
+}
+
 TEST(DocumentHandlers, ADictionaryWithoutStyleNeverMatches) {
     auto d = BuildTokenDictionary();
     RecordingCSSManager manager;

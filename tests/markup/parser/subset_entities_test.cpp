@@ -1,7 +1,7 @@
 // Entities a document declares in its DOCTYPE's internal subset expand in
 // content and attribute values, the five predefined ones always do, and
 // expansion is bounded (1 MB a document, 32 levels) with one diagnostic and
-// the reference kept as written.
+// the reference kept as written; its attribute defaults are given.
 #include "markup/parser/subset_entities.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,13 @@ const Case kCases[] = {
      "<svg id=\"&x;\" class=\"&p;&e;\"/>",
      {"name=\"id\" value=\"one\"", "name=\"class\" value=\"&p;&e;\""},
      {"root:"}},
+    {"parameter entities between declarations bring theirs in; outside, unknown and circular ones nothing",
+     "<!DOCTYPE svg [<!ENTITY % decls \"<!ENTITY w '60'>\"> %decls; <!ENTITY % inner \"<!ENTITY h '7'>\">"
+     "<!ENTITY % outer \"&#37;inner;\">%outer;<!ENTITY % loop \"&#37;loop;\">%loop;"
+     "<!ENTITY % ext SYSTEM \"x.ent\">%ext;%nope;<!ENTITY % decls \"<!ENTITY z '0'>\">%decls;]>"
+     "<svg width=\"&w;\" height=\"&h;\" id=\"&z;\"/>",
+     {"name=\"width\" value=\"60\"", "name=\"height\" value=\"7\"", "name=\"id\" value=\"&z;\""},
+     {}},
     {"a cycle closed by a later document type's declaration stops too",
      "<!DOCTYPE [<!ENTITY a\"&b;\"]>&a;<!DOCTYPE [<!ENTITY b\"&a;\"]>&a;",
      {"\n44 "},
@@ -85,13 +92,48 @@ const Case kCases[] = {
      {"element 188 name=\"g\"", "\n48 0-0 \n48 "}},
 };
 
+// Attribute defaults of the subset: an element that omits a declared
+// attribute gets its default or fixed value, normalized as a written value
+// is, and one that gives it keeps its own.
+const Case kDefaultCases[] = {
+    {"defaults and fixed values for the elements that omit them",
+     "<!DOCTYPE svg [<!ATTLIST rect fill CDATA \"red\" stroke CDATA #IMPLIED id ID #REQUIRED>"
+     "<!ATTLIST circle fill CDATA #FIXED 'blue'>]>"
+     "<svg><rect/><rect fill=\"green\"/><circle/></svg>",
+     {"element 187 name=\"rect\" text=\"rect/\" empty\n      @0x00000001 name=\"fill\" value=\"red\"",
+      "name=\"fill\" value=\"green\"", "name=\"fill\" value=\"blue\""},
+     {"name=\"stroke\"", "name=\"id\"", "value=\"red\"\n      @"}},
+    {"the first declaration binds; names are matched as written",
+     "<!DOCTYPE svg [<!ATTLIST rect fill CDATA \"red\"><!ATTLIST rect fill CDATA \"blue\" x CDATA '1'>]>"
+     "<svg><rect/><s:rect/><RECT/></svg>",
+     {"name=\"fill\" value=\"red\"", "name=\"x\" value=\"1\""},
+     {"value=\"blue\"", "s:rect/\" empty\n      @", "RECT/\" empty\n      @"}},
+    {"values normalized: references expanded, tokens' spaces collapsed",
+     "<!DOCTYPE svg [<!ENTITY c \"navy\"><!ATTLIST text class NMTOKENS \"  a\tb  \" "
+     "fill CDATA \"&c;\" d CDATA \"1&#10;2\t3\" space (default|preserve) 'preserve'>]><svg><text/></svg>",
+     {"name=\"class\" value=\"a b\"", "name=\"fill\" value=\"navy\"", "name=\"d\" value=\"1\\n2 3\"",
+      "name=\"space\" value=\"preserve\""},
+     {}},
+    {"declared through a parameter entity, and a broken declaration keeps what came before",
+     "<!DOCTYPE svg [<!ENTITY % lists \"<!ATTLIST g opacity CDATA '0.5'>\">%lists;"
+     "<!ATTLIST g fill CDATA 'red' stroke CDATA oops>]><svg><g/></svg>",
+     {"name=\"opacity\" value=\"0.5\"", "name=\"fill\" value=\"red\""},
+     {"name=\"stroke\""}},
+};
+
+void ExpectDumps(const Case& c) {
+    SCOPED_TRACE(c.what);
+    const std::string dump = "\n" + ParseFileDump(c.document);
+    for (const char* text : c.present) EXPECT_NE(dump.find(text), std::string::npos) << text << dump;
+    for (const char* text : c.absent) EXPECT_EQ(dump.find(text), std::string::npos) << text << dump;
+}
+
 TEST(SubsetEntitiesParse, ExpandAsDeclared) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        const std::string dump = "\n" + ParseFileDump(c.document);
-        for (const char* text : c.present) EXPECT_NE(dump.find(text), std::string::npos) << text << dump;
-        for (const char* text : c.absent) EXPECT_EQ(dump.find(text), std::string::npos) << text << dump;
-    }
+    for (const Case& c : kCases) ExpectDumps(c);
+}
+
+TEST(SubsetDefaults, GivenToElementsThatOmitThem) {
+    for (const Case& c : kDefaultCases) ExpectDumps(c);
 }
 
 TEST(SubsetEntitiesParse, BillionLaughsStopAtTheBudgetAtOnce) {

@@ -54,6 +54,7 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_DoctypeAfterElement = 47,   // a DOCTYPE after the first element: kept, not applied
     kDiag_EntityNotBalanced = 48,     // an entity's markup does not end within it; its text kept as text
     kDiag_NotUtf8 = 49,               // XML: bytes that are not UTF-8 (value: the first fault), read as they stand
+    kDiag_DoubleHyphen = 50,          // XML: "--" inside a comment; the comment ends at its first "-->"
 };
 
 // One diagnostic.

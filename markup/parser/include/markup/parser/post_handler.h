@@ -48,6 +48,9 @@ class PostHandler {
   private:
     // The id of "style" in the tree's dictionary; 0 when it has none.
     std::uint32_t StyleId(const DocTree& tree);
+    // A style element: of that id, or in XML written with a prefix bound to
+    // the SVG or XHTML namespace (`svg:style`).
+    bool IsStyleElement(const DocElement& element, const DocTree& tree);
     // The local file the node's href names, or empty; documentFolder is
     // set to the folder of the document's own file.
     String LinkedFile(const AttrElement& element, const DocTree& tree, String& documentFolder) const;

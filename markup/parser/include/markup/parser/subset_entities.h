@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace markup::detail {
 
@@ -43,11 +44,15 @@ class SubsetEntities {
 
     // Forgets the declarations and the budget spent: a new document.
     void Clear();
-    // Takes the general entity declarations of a subset; parameter entities
-    // and external ones are skipped, and the first declaration of a name
-    // binds, as XML says.
+    // Takes the general entity declarations of a subset, those that uses of
+    // its parameter entities bring in too (at most kMaxDepth deep and
+    // kMaxExpandedBytes in all); external entities are skipped, and the
+    // first declaration of a name binds, as XML says.
     void Declare(std::string_view subset);
     bool Declares(const std::string& name) const { return values_.count(name) != 0; }
+    // The attribute-list declarations met by Declare, in order (those that
+    // parameter entities brought in too).
+    const std::vector<std::string>& AttributeLists() const { return attributeLists_; }
     bool Empty() const { return values_.empty(); }
 
     // Appends the expansion of "&name;" (name without "&" and ";") to out:
@@ -76,6 +81,8 @@ class SubsetEntities {
     std::size_t Spent() const { return spent_; }
 
   private:
+    void DeclareIn(std::string_view subset, std::unordered_map<std::string, std::string>& parameters,
+                   std::size_t& budget, int depth);
     // What one use of a declared entity costs: its bytes and kReferenceCost
     // for it and each use inside it, and how many levels of references it
     // takes. Worked out once an entity a document, so that a use costs one
@@ -105,6 +112,7 @@ class SubsetEntities {
     std::unordered_map<std::string, std::string> kept_;
     std::unordered_map<std::string, bool> balanced_;
     std::size_t spent_ = 0;
+    std::vector<std::string> attributeLists_;
 };
 
 }  // namespace markup::detail

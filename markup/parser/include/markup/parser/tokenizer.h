@@ -28,6 +28,7 @@
 #include "markup/parser/input_decoder.h"
 #include "markup/parser/utf8_check.h"
 #include "markup/parser/parse_diagnostics.h"
+#include "markup/parser/subset_defaults.h"
 #include "markup/parser/subset_entities.h"
 #include "markup/parser/token.h"
 #include "markup/stream.h"
@@ -201,6 +202,7 @@ class Tokenizer : public ParseErrorHandler {
     void NoteUnterminatedState();
     void DiagnoseUnterminated();
     void ScanComment();
+    void ScanXmlComment();
     void ScanCData(unsigned char c);
     std::uint32_t ElementId(const std::string& lookup);
     void AddAttribute(String value, bool valueless, bool atTagEnd);
@@ -238,6 +240,11 @@ class Tokenizer : public ParseErrorHandler {
     void SwitchToXml();
     void LoadDoctype();
     void InstallDictionary(Dictionary* dictionary);
+    // Gives the element being read the defaults the internal subset
+    // declares for the attributes it omits.
+    void AddDefaultAttributes();
+    // Folds an XML document's line ends into LF in place; the new count.
+    std::uint32_t NormalizeLineEnds(unsigned char* bytes, std::uint32_t count);
 
     std::uint32_t documentKind_ = 2;
     InStream* stream_ = nullptr;
@@ -249,6 +256,8 @@ class Tokenizer : public ParseErrorHandler {
     std::uint32_t bufferSize_ = kBufferSize;
     // Converts a document in another encoding to UTF-8 as it is read.
     detail::InputDecoder decoder_;
+    // The last byte read was a CR, whose LF (if one follows) goes.
+    bool afterCarriageReturn_ = false;
     Token* token_ = nullptr;
     std::uint32_t state_ = kStateInitial;
     bool tokenReady_ = false;
@@ -283,6 +292,7 @@ class Tokenizer : public ParseErrorHandler {
     std::string attributeValue_;
     std::array<FoundName, kFoundSlots> foundIds_;
     detail::SubsetEntities entities_;
+    detail::SubsetDefaults defaults_;
     // The replacement texts being read, innermost last, each with where
     // reading stood before it.
     struct Inclusion {

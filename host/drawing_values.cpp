@@ -126,19 +126,23 @@ std::string DrawingReader::HostText() {
     return out;
 }
 
-// The text's characters as the host's 16-bit codes; the cursor has checked
-// the UTF-8, so only characters beyond 16 bits are refused.
+// The text's characters as the host's 16-bit codes (UTF-16: a character
+// beyond U+FFFF is a surrogate pair); the cursor has checked the UTF-8.
 std::u16string DrawingReader::TextCodes() {
     const std::string_view utf8 = String();
     std::u16string out;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-        if (extra == 3) Fail("the text holds a character beyond the host's 16-bit codes");
         if (i + static_cast<size_t>(extra) >= utf8.size()) Fail("the text holds a broken character");
         uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(static_cast<char16_t>(code));
+        if (code >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
         i += 1 + static_cast<size_t>(extra);
     }
     return out;

@@ -53,7 +53,10 @@ std::string Utf16ToUtf8(const uint16_t* text, size_t count, size_t* replaced) {
     if (replaced != nullptr) *replaced = 0;
     for (size_t i = 0; text != nullptr && i < count; ++i) {
         uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDFFF) {
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            // A pair: one character beyond the first 65,536.
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = 0xFFFD;
             if (replaced != nullptr) ++*replaced;
         }

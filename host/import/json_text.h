@@ -19,8 +19,8 @@ inline std::string Int(int64_t v) {
 std::string JsonString(std::string_view utf8);
 // UTF-8 of Latin-1 bytes (each byte one character).
 std::string Latin1ToUtf8(std::string_view latin1);
-// UTF-8 of 16-bit codes; a code of a surrogate pair half becomes U+FFFD and
-// counts in `replaced`.
+// UTF-8 of UTF-16 codes; a surrogate pair is its one character, a half
+// without its other becomes U+FFFD and counts in `replaced`.
 std::string Utf16ToUtf8(const uint16_t* text, size_t count, size_t* replaced = nullptr);
 // The shortest decimal that reads back as the same double; integers without
 // a fraction. Not-a-number and infinities become 0.

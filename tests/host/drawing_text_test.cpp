@@ -29,6 +29,11 @@ TEST(DrawingText, ReadsFontCharactersAndOrigin) {
     const DrawingObject& o = r.drawing->layers[0].objects[0];
     EXPECT_EQ(o.kind, ObjectKind::kText);
     EXPECT_EQ(o.text, (std::u16string{u'A', 0xE9, 0x2013, u'b'}));
+    // A character beyond U+FFFF is its surrogate pair.
+    const DrawingResult wide = ReadDrawing(Text(R"({"kind": "text", "x": 0, "y": 0, "text": "a\ud83d\ude00\ud834\udd1e",
+        "font": {"family": "F", "size": 1}})"));
+    ASSERT_TRUE(wide) << wide.error.Describe("t");
+    EXPECT_EQ(wide.drawing->layers[0].objects[0].text, (std::u16string{u'a', 0xD83D, 0xDE00, 0xD834, 0xDD1E}));
     EXPECT_EQ(o.origin.x, 254000);
     EXPECT_EQ(o.origin.y, 127000);
     EXPECT_EQ(o.font.family, "DejaVu Serif");
@@ -51,8 +56,6 @@ TEST(DrawingText, ErrorsNameThePlace) {
         {R"({"kind": "text", "x": 0, "y": 0, "text": "a"})", ": missing member \"font\""},
         {R"({"kind": "text", "x": 0, "y": 0, "text": 5, "font": {"family": "F", "size": 1}})",
          "/text: expected a string"},
-        {R"({"kind": "text", "x": 0, "y": 0, "text": "\ud83d\ude00", "font": {"family": "F", "size": 1}})",
-         "/text: the text holds a character beyond"},
         {R"({"kind": "text", "x": 0, "y": 0, "text": "a", "font": {"family": "", "size": 1}})",
          "/font/family: the family name is empty"},
         {R"({"kind": "text", "x": 0, "y": 0, "text": "a", "font": {"family": "F", "size": 0}})",

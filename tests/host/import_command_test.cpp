@@ -356,6 +356,21 @@ TEST_F(ImportCommandLine, ATextLongerThanTheHostTakesGoesInPieces) {
     EXPECT_EQ(Tool("export " + Quote(root_ + "/t.json") + " " + Quote(root_ + "/t-again.svg"), &errors), 0) << errors;
 }
 
+// Characters beyond U+FFFF (a pair of 16-bit codes on the host's way)
+// reach the description and the document exported from it whole.
+TEST_F(ImportCommandLine, CharactersBeyondSixteenBitsGoThereAndBack) {
+    if (host::MakeHostFonts() == nullptr) GTEST_SKIP() << "this build's host has no fonts to lay text out with";
+    const std::string svg = Write("w.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='50'>"
+                                           "<text x='10' y='30'>x\xF0\x9F\x98\x80y &#x1D11E;</text></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/w.json"), &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(Read(root_ + "/w.json").find("\"text\": \"x\xF0\x9F\x98\x80y \xF0\x9D\x84\x9E\""), std::string::npos)
+        << Read(root_ + "/w.json");
+    ASSERT_EQ(Tool("export " + Quote(root_ + "/w.json") + " " + Quote(root_ + "/w-again.svg"), &errors), 0) << errors;
+    EXPECT_NE(Read(root_ + "/w-again.svg").find(">x&#128512;y &#119070;</text>"), std::string::npos);
+}
+
 TEST_F(ImportCommandLine, RefusesBadArgumentsAndOutputsThatAreNoFiles) {
     const std::string svg = Write("d.svg", "<svg width='10' height='10'/>");
     EXPECT_EQ(Tool("import " + Quote(svg)), 2);

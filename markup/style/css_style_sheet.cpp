@@ -35,6 +35,8 @@ bool KeepsPlace(std::uint32_t type) {
 
 void CSSStyleSheet::AddText(const String& text, std::uint8_t origin, std::int32_t position) {
     budget_.allowed += kMatchesPerByte * text.Length();
+    // Each text is a sheet of its own: a block it leaves open ends with it.
+    openMediaBlocks_ = 0;
     // A long text is scanned and parsed a piece at a time, cut where the
     // pieces give the whole text's tokens, so that its tokens (some 20
     // bytes a byte of text) are never all held at once.
@@ -114,7 +116,13 @@ void CSSStyleSheet::Rebuild() {
         // nor a blank.
         std::uint32_t start = cursor_.Position();
         while (start > 0 && start <= tokens_.Count() && !used(start - 1)) --start;
-        while (start < tokens_.Count() && (used(start) || IsBlankTokenType(tokens_.At(start)->Type()))) ++start;
+        for (; start < tokens_.Count() && (used(start) || IsBlankTokenType(tokens_.At(start)->Type())); ++start) {
+            CSSToken* blank = tokens_.At(start);
+            if (!used(start) && blank->Type() == kCSSMediaOpen) {
+                blank->SetConsumed(true);
+                ++openMediaBlocks_;
+            }
+        }
         cursor_.SetPosition(start);
         CSSToken* token = start < tokens_.Count() ? tokens_.At(start) : nullptr;
         if (!token) break;
@@ -131,6 +139,16 @@ void CSSStyleSheet::Rebuild() {
                 continue;
             }
             break;
+        }
+        if (token->Type() == kCSSBlockClose) {
+            if (openMediaBlocks_ > 0) {
+                --openMediaBlocks_;
+                cursor_.ConsumeAt(start);
+            } else {
+                SkipMalformedStatement();
+            }
+            release(start);
+            continue;
         }
         RuleRead read;
         if (ReadRule(read)) {
@@ -149,6 +167,35 @@ void CSSStyleSheet::Rebuild() {
     released = from;
     release(firstUnused_);
     CloseEmptySlots(from);
+}
+
+// CSS's grammar has no statement that starts with "}": it is read as the
+// first token of a ruleset's selector, and that malformed ruleset runs to
+// the end of its block, the first "{" outside () and [] pairs to its
+// matching "}" (CSS 2.1, 4.2: "}} {{ - }}" is one statement). An applying
+// "@media" inside it is such a block too. At the text's end it ends.
+void CSSStyleSheet::SkipMalformedStatement() {
+    std::uint32_t at = cursor_.Position();
+    std::uint32_t pairs = 0;
+    for (; at < tokens_.Count(); ++at) {
+        CSSToken* token = tokens_.At(at);
+        if (!token || token->Consumed()) continue;
+        const std::uint32_t type = token->Type();
+        if (type == kCSSEnd) break;
+        token->SetConsumed(true);
+        if (pairs == 0 && (type == kCSSBlockOpen || type == kCSSMediaOpen)) {
+            cursor_.SetPosition(at + 1);
+            cursor_.ConsumeThrough(kCSSBlockClose);
+            return;
+        }
+        const String& text = token->Text();
+        if (type == kCSSOther && text.Length() == 1) {
+            const char c = text.Text()[0];
+            if (c == '(' || c == '[') ++pairs;
+            if ((c == ')' || c == ']') && pairs > 0) --pairs;
+        }
+    }
+    cursor_.SetPosition(at);
 }
 
 void CSSStyleSheet::CloseEmptySlots(std::uint32_t from) {

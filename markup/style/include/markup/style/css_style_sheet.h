@@ -129,6 +129,9 @@ class CSSStyleSheet {
     CSSTokenizer& Tokenizer() const;
     void AddPiece(const String& text, std::uint8_t origin, std::int32_t position);
     void Rebuild();
+    // Passes over the malformed statement a stray "}" at the top level
+    // starts, the cursor on the "}".
+    void SkipMalformedStatement();
     void CloseEmptySlots(std::uint32_t from);
 
     const CSSDictionary& css_;
@@ -162,6 +165,9 @@ class CSSStyleSheet {
     mutable std::unique_ptr<CSSTokenizer> tokenizer_;
     // Every token before this index is used (a rebuild starts there).
     std::uint32_t firstUnused_ = 0;
+    // Applying "@media" blocks open at the rebuild's place: the "}" that
+    // closes one is a plain "}" token, as a stray one is.
+    std::uint32_t openMediaBlocks_ = 0;
     // A declaration an element matches.
     struct Match {
         CSSContextualSelector* selector;

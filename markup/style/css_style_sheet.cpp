@@ -33,8 +33,29 @@ bool KeepsPlace(std::uint32_t type) {
 
 }  // namespace
 
-void CSSStyleSheet::AddText(const String& text, std::uint8_t origin, std::int32_t position) {
-    budget_.allowed += kMatchesPerByte * text.Length();
+// A declaration longer than kMostDeclarationBytes is left out: its text,
+// whose tokens are all held while its rule is read, goes before it is
+// scanned, and the rule keeps its other declarations.
+String CSSStyleSheet::WithoutLongDeclarations(const String& text) {
+    if (text.Length() <= kMostDeclarationBytes) return text;
+    const auto cutOut = CSSLongDeclarations(text, kMostDeclarationBytes, Tokenizer());
+    if (cutOut.empty()) return text;
+    declarationsCut_ = true;
+    std::uint32_t kept = text.Length();
+    for (const auto& [from, to] : cutOut) kept -= to - from;
+    String shorter(kept + 1);
+    std::uint32_t at = 0;
+    for (const auto& [from, to] : cutOut) {
+        shorter.Append(text.Text() + at, from - at);
+        at = to;
+    }
+    shorter.Append(text.Text() + at, text.Length() - at);
+    return shorter;
+}
+
+void CSSStyleSheet::AddText(const String& whole, std::uint8_t origin, std::int32_t position) {
+    budget_.allowed += kMatchesPerByte * whole.Length();
+    const String text = WithoutLongDeclarations(whole);
     // Each text is a sheet of its own: a block it leaves open ends with it.
     openMediaBlocks_ = 0;
     // A long text is scanned and parsed a piece at a time, cut where the

@@ -130,3 +130,50 @@ TEST(Cuts, ASheetWithAtRulesReadInPiecesHasTheWholeTextsRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The declarations longer than 8 bytes, as "from-to" offsets: blocks'
+// declarations only, a ";" or "}" inside a pair ending none.
+TEST(CSSLongDeclarations, EndAtTheirSemicolonTheBlockOrTheText) {
+    const struct {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"a{b:1;c:123456789;d:2}", "6-17 "},
+        {"a{c:123456789}b{c:1}", "2-13 "},
+        {"a{c:(1;2;3;4)}", "2-13 "},
+        {"a{c:(1}23456789;d:1}", "2-15 "},
+        {"a{b:1;c:12345 /* ; */ 6789", "6-26 "},
+        {"abcdefghijk{b:1} @x abcdefghijk; @media screen{a{b:1}}", ""},
+        {"@media screen{a{c:123456789}}", "16-27 "},
+        {"a{c:\"12345;6789\"}", "2-16 "},
+    };
+    CSSTokenizer scanner;
+    for (const auto& c : cases) {
+        std::string found;
+        for (const auto& [from, to] : CSSLongDeclarations(Text(c.text), 8, scanner))
+            found += std::to_string(from) + "-" + std::to_string(to) + " ";
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+}
+
+// A declaration past the sheet's bound is left out, and said to be; the
+// rule keeps the others.
+TEST(CSSStyleSheet, LeavesOutADeclarationPastItsBound) {
+    std::string family = "font-family: a";
+    while (family.size() <= CSSStyleSheet::kMostDeclarationBytes) family += ", a";
+    CSSStyleSheet sheet(Css());
+    sheet.AddText(Text("s1 { fill: red; " + family + "; stroke: blue } s2 { " + family + " }"), 0);
+    EXPECT_TRUE(sheet.DeclarationsCut());
+    ASSERT_EQ(sheet.Rules().Count(), 1u);
+    EXPECT_EQ(Str(sheet.Rules().At(0)->RuleText()), "s1 { fill : red stroke : blue }");
+
+    CSSStyleSheet shorter(Css());
+    family.resize(CSSStyleSheet::kMostDeclarationBytes - 8);
+    shorter.AddText(Text("s1 { " + family + " }"), 0);
+    EXPECT_FALSE(shorter.DeclarationsCut());
+    EXPECT_EQ(shorter.Rules().Count(), 1u);
+}
+
+}  // namespace

@@ -53,6 +53,11 @@ class CSSStyleSheet {
     static constexpr std::uint64_t kMatchesPerElement = 64;
     void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
     bool MatchesCut() const { return budget_.cut; }
+    // A declaration of a sheet is read up to this many bytes (reading
+    // holds some 80 bytes for each byte of a rule's block): a longer one is
+    // left out, and DeclarationsCut() tells.
+    static constexpr std::uint32_t kMostDeclarationBytes = 64 * 1024;
+    bool DeclarationsCut() const { return declarationsCut_; }
 
     // The dictionary gives the properties and keywords; it must outlive
     // the sheet. `matchesGranted` is the matching budget's start.
@@ -132,6 +137,7 @@ class CSSStyleSheet {
     // Passes over the malformed statement a stray "}" at the top level
     // starts, the cursor on the "}".
     void SkipMalformedStatement();
+    String WithoutLongDeclarations(const String& text);
     void CloseEmptySlots(std::uint32_t from);
 
     const CSSDictionary& css_;
@@ -168,6 +174,7 @@ class CSSStyleSheet {
     // Applying "@media" blocks open at the rebuild's place: the "}" that
     // closes one is a plain "}" token, as a stray one is.
     std::uint32_t openMediaBlocks_ = 0;
+    bool declarationsCut_ = false;
     // A declaration an element matches.
     struct Match {
         CSSContextualSelector* selector;

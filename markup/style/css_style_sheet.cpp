@@ -33,12 +33,12 @@ bool KeepsPlace(std::uint32_t type) {
 
 }  // namespace
 
-// A declaration longer than kMostDeclarationBytes is left out: its text,
-// whose tokens are all held while its rule is read, goes before it is
-// scanned, and the rule keeps its other declarations.
+// A rule's block is read up to kMostBlockBytes: the declarations that end
+// past them are left out before the text is scanned, since the tokens of
+// a whole block are held while its rule is read.
 String CSSStyleSheet::WithoutLongDeclarations(const String& text) {
-    if (text.Length() <= kMostDeclarationBytes) return text;
-    const auto cutOut = CSSLongDeclarations(text, kMostDeclarationBytes, Tokenizer());
+    if (text.Length() <= kMostBlockBytes) return text;
+    const auto cutOut = CSSLongDeclarations(text, kMostBlockBytes, Tokenizer());
     if (cutOut.empty()) return text;
     declarationsCut_ = true;
     std::uint32_t kept = text.Length();

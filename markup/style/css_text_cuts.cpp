@@ -124,12 +124,19 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const S
                                                                           CSSTokenizer& scanner) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     std::uint32_t at = 0;
+    std::uint32_t block = 0;  // where the block being read starts
     std::uint32_t start = 0;  // of the declaration being read
     int depth = 0;            // of {} pairs, 1 inside a rule's block
     int pairs = 0;            // open () and [] pairs inside it
     bool stopped = false;
+    // Declarations in a row that go are one stretch, their ";" with them.
     const auto end = [&](std::uint32_t offset) {
-        if (offset - start > most) found.emplace_back(start, offset);
+        if (offset - block <= most) return;
+        if (!found.empty() && found.back().second + 1 == start) {
+            found.back().second = offset;
+        } else {
+            found.emplace_back(start, offset);
+        }
     };
     // As the declaration parser reads a block: a ";" inside a pair ends
     // no declaration, and a "}" inside one closes the pair.
@@ -146,7 +153,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const S
             if (type == kCSSBlockOpen) {
                 depth = 1;
                 pairs = 0;
-                start = at;
+                block = start = at;
             }
             return;
         }

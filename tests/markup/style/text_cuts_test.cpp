@@ -133,17 +133,19 @@ TEST(Cuts, ASheetWithAtRulesReadInPiecesHasTheWholeTextsRules) {
 
 namespace {
 
-// The declarations longer than 8 bytes, as "from-to" offsets: blocks'
-// declarations only, a ";" or "}" inside a pair ending none.
+// The declarations that end more than 8 bytes into their block, as
+// "from-to" offsets: blocks' declarations only, a ";" or "}" inside a
+// pair ending none, those in a row one stretch.
 TEST(CSSLongDeclarations, EndAtTheirSemicolonTheBlockOrTheText) {
     const struct {
         const char* text;
         const char* found;
     } cases[] = {
-        {"a{b:1;c:123456789;d:2}", "6-17 "},
-        {"a{c:123456789}b{c:1}", "2-13 "},
+        {"a{b:1;c:123456789;d:2}", "6-21 "},
+        {"a{b:1;c:2;d:3;e:4;f:5}", "10-21 "},
+        {"a{c:123456789;d:2;e:3}b{c:1}", "2-21 "},
         {"a{c:(1;2;3;4)}", "2-13 "},
-        {"a{c:(1}23456789;d:1}", "2-15 "},
+        {"a{c:(1}23456789;d:1}", "2-19 "},
         {"a{b:1;c:12345 /* ; */ 6789", "6-26 "},
         {"abcdefghijk{b:1} @x abcdefghijk; @media screen{a{b:1}}", ""},
         {"@media screen{a{c:123456789}}", "16-27 "},
@@ -158,22 +160,23 @@ TEST(CSSLongDeclarations, EndAtTheirSemicolonTheBlockOrTheText) {
     }
 }
 
-// A declaration past the sheet's bound is left out, and said to be; the
-// rule keeps the others.
-TEST(CSSStyleSheet, LeavesOutADeclarationPastItsBound) {
+// The declarations ending past a block's bound are left out, and said to
+// be; the rule keeps those before.
+TEST(CSSStyleSheet, LeavesOutTheDeclarationsPastABlocksBound) {
     std::string family = "font-family: a";
-    while (family.size() <= CSSStyleSheet::kMostDeclarationBytes) family += ", a";
+    while (family.size() <= CSSStyleSheet::kMostBlockBytes) family += ", a";
     CSSStyleSheet sheet(Css());
-    sheet.AddText(Text("s1 { fill: red; " + family + "; stroke: blue } s2 { " + family + " }"), 0);
+    sheet.AddText(Text("s1 { fill: red; " + family + "; stroke: blue } s2 { " + family + " } s3 { fill: blue }"), 0);
     EXPECT_TRUE(sheet.DeclarationsCut());
-    ASSERT_EQ(sheet.Rules().Count(), 1u);
-    EXPECT_EQ(Str(sheet.Rules().At(0)->RuleText()), "s1 { fill : red stroke : blue }");
+    ASSERT_EQ(sheet.Rules().Count(), 2u);
+    EXPECT_EQ(Str(sheet.Rules().At(0)->RuleText()), "s1 { fill : red }");
+    EXPECT_EQ(Str(sheet.Rules().At(1)->RuleText()), "s3 { fill : blue }");
 
     CSSStyleSheet shorter(Css());
-    family.resize(CSSStyleSheet::kMostDeclarationBytes - 8);
-    shorter.AddText(Text("s1 { " + family + " }"), 0);
+    family.resize(CSSStyleSheet::kMostBlockBytes - 8);
+    shorter.AddText(Text("s1 { " + family + " } s2 { " + family + " }"), 0);
     EXPECT_FALSE(shorter.DeclarationsCut());
-    EXPECT_EQ(shorter.Rules().Count(), 1u);
+    EXPECT_EQ(shorter.Rules().Count(), 2u);
 }
 
 }  // namespace

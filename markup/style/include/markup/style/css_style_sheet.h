@@ -53,10 +53,10 @@ class CSSStyleSheet {
     static constexpr std::uint64_t kMatchesPerElement = 64;
     void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
     bool MatchesCut() const { return budget_.cut; }
-    // A declaration of a sheet is read up to this many bytes (reading
-    // holds some 80 bytes for each byte of a rule's block): a longer one is
+    // A rule's block is read up to this many bytes (reading holds some 80
+    // bytes for each byte of it): the declarations that end past them are
     // left out, and DeclarationsCut() tells.
-    static constexpr std::uint32_t kMostDeclarationBytes = 64 * 1024;
+    static constexpr std::uint32_t kMostBlockBytes = 64 * 1024;
     bool DeclarationsCut() const { return declarationsCut_; }
 
     // The dictionary gives the properties and keywords; it must outlive

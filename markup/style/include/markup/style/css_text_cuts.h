@@ -33,10 +33,11 @@ std::vector<std::uint32_t> CSSScannedCuts(const String& text, std::uint32_t minP
 // reading follows the scanner, else the scanner's own.
 std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPiece, CSSTokenizer& scanner);
 
-// The declarations inside the text's rule blocks longer than `most` bytes,
-// each as its start and end offsets: from after the "{" or ";" before it
-// to its ";", the block's "}" or the text's end. The scanner reads the
-// text and makes no tokens.
+// The declarations of the text's rule blocks that end more than `most`
+// bytes after their block's "{", as stretches of start and end offsets:
+// from after the "{" or ";" before the first to the last one's ";", the
+// block's "}" or the text's end. The scanner reads the text and makes no
+// tokens.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const String& text, std::uint32_t most,
                                                                           CSSTokenizer& scanner);
 

@@ -39,7 +39,11 @@ bool CSSStyleSheet::ReadRule(RuleRead& read) {
             if ((text == "}" && --atRuleDepth <= 0) || (text == ";" && atRuleDepth == 0)) atRuleDepth = -1;
             continue;
         }
-        if (IsAtRuleName(*token)) {
+        if (type == kCSSMediaOpen) {
+            // A block of rules opens; its "}" closes no rule.
+            ++openMediaBlocks_;
+            prelude += ' ';
+        } else if (IsAtRuleName(*token)) {
             atRuleDepth = 0;
             prelude += ' ';
         } else if (IsBlankTokenType(type)) {

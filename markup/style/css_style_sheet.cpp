@@ -33,8 +33,31 @@ bool KeepsPlace(std::uint32_t type) {
 
 }  // namespace
 
-void CSSStyleSheet::AddText(const String& text, std::uint8_t origin, std::int32_t position) {
-    budget_.allowed += kMatchesPerByte * text.Length();
+// A rule's block is read up to kMostBlockBytes: the declarations that end
+// past them are left out before the text is scanned, since the tokens of
+// a whole block are held while its rule is read.
+String CSSStyleSheet::WithoutLongDeclarations(const String& text) {
+    if (text.Length() <= kMostBlockBytes) return text;
+    const auto cutOut = CSSLongDeclarations(text, kMostBlockBytes, Tokenizer());
+    if (cutOut.empty()) return text;
+    declarationsCut_ = true;
+    std::uint32_t kept = text.Length();
+    for (const auto& [from, to] : cutOut) kept -= to - from;
+    String shorter(kept + 1);
+    std::uint32_t at = 0;
+    for (const auto& [from, to] : cutOut) {
+        shorter.Append(text.Text() + at, from - at);
+        at = to;
+    }
+    shorter.Append(text.Text() + at, text.Length() - at);
+    return shorter;
+}
+
+void CSSStyleSheet::AddText(const String& whole, std::uint8_t origin, std::int32_t position) {
+    budget_.allowed += kMatchesPerByte * whole.Length();
+    const String text = WithoutLongDeclarations(whole);
+    // Each text is a sheet of its own: a block it leaves open ends with it.
+    openMediaBlocks_ = 0;
     // A long text is scanned and parsed a piece at a time, cut where the
     // pieces give the whole text's tokens, so that its tokens (some 20
     // bytes a byte of text) are never all held at once.
@@ -114,7 +137,13 @@ void CSSStyleSheet::Rebuild() {
         // nor a blank.
         std::uint32_t start = cursor_.Position();
         while (start > 0 && start <= tokens_.Count() && !used(start - 1)) --start;
-        while (start < tokens_.Count() && (used(start) || IsBlankTokenType(tokens_.At(start)->Type()))) ++start;
+        for (; start < tokens_.Count() && (used(start) || IsBlankTokenType(tokens_.At(start)->Type())); ++start) {
+            CSSToken* blank = tokens_.At(start);
+            if (!used(start) && blank->Type() == kCSSMediaOpen) {
+                blank->SetConsumed(true);
+                ++openMediaBlocks_;
+            }
+        }
         cursor_.SetPosition(start);
         CSSToken* token = start < tokens_.Count() ? tokens_.At(start) : nullptr;
         if (!token) break;
@@ -131,6 +160,16 @@ void CSSStyleSheet::Rebuild() {
                 continue;
             }
             break;
+        }
+        if (token->Type() == kCSSBlockClose) {
+            if (openMediaBlocks_ > 0) {
+                --openMediaBlocks_;
+                cursor_.ConsumeAt(start);
+            } else {
+                SkipMalformedStatement();
+            }
+            release(start);
+            continue;
         }
         RuleRead read;
         if (ReadRule(read)) {
@@ -149,6 +188,35 @@ void CSSStyleSheet::Rebuild() {
     released = from;
     release(firstUnused_);
     CloseEmptySlots(from);
+}
+
+// CSS's grammar has no statement that starts with "}": it is read as the
+// first token of a ruleset's selector, and that malformed ruleset runs to
+// the end of its block, the first "{" outside () and [] pairs to its
+// matching "}" (CSS 2.1, 4.2: "}} {{ - }}" is one statement). An applying
+// "@media" inside it is such a block too. At the text's end it ends.
+void CSSStyleSheet::SkipMalformedStatement() {
+    std::uint32_t at = cursor_.Position();
+    std::uint32_t pairs = 0;
+    for (; at < tokens_.Count(); ++at) {
+        CSSToken* token = tokens_.At(at);
+        if (!token || token->Consumed()) continue;
+        const std::uint32_t type = token->Type();
+        if (type == kCSSEnd) break;
+        token->SetConsumed(true);
+        if (pairs == 0 && (type == kCSSBlockOpen || type == kCSSMediaOpen)) {
+            cursor_.SetPosition(at + 1);
+            cursor_.ConsumeThrough(kCSSBlockClose);
+            return;
+        }
+        const String& text = token->Text();
+        if (type == kCSSOther && text.Length() == 1) {
+            const char c = text.Text()[0];
+            if (c == '(' || c == '[') ++pairs;
+            if ((c == ')' || c == ']') && pairs > 0) --pairs;
+        }
+    }
+    cursor_.SetPosition(at);
 }
 
 void CSSStyleSheet::CloseEmptySlots(std::uint32_t from) {

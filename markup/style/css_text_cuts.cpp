@@ -120,4 +120,60 @@ std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPie
     return CSSScannedCuts(text, minPiece, scanner);
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const String& text, std::uint32_t most,
+                                                                          CSSTokenizer& scanner) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    std::uint32_t at = 0;
+    std::uint32_t block = 0;  // where the block being read starts
+    std::uint32_t start = 0;  // of the declaration being read
+    int depth = 0;            // of {} pairs, 1 inside a rule's block
+    int pairs = 0;            // open () and [] pairs inside it
+    bool stopped = false;
+    // Declarations in a row that go are one stretch, their ";" with them.
+    const auto end = [&](std::uint32_t offset) {
+        if (offset - block <= most) return;
+        if (!found.empty() && found.back().second + 1 == start) {
+            found.back().second = offset;
+        } else {
+            found.emplace_back(start, offset);
+        }
+    };
+    // As the declaration parser reads a block: a ";" inside a pair ends
+    // no declaration, and a "}" inside one closes the pair.
+    scanner.Scan(text, [&](int type, const char* token, std::uint32_t length) {
+        const std::uint32_t offset = at;
+        at += length;
+        if (stopped) return;
+        if (type == kCSSEnd) {
+            if (depth > 0) end(offset);
+            stopped = true;
+            return;
+        }
+        if (depth == 0) {
+            if (type == kCSSBlockOpen) {
+                depth = 1;
+                pairs = 0;
+                block = start = at;
+            }
+            return;
+        }
+        const char single = type == kCSSOther && length == 1 ? token[0] : '\0';
+        if (single == '(' || single == '[') ++pairs;
+        if ((single == ')' || single == ']') && pairs > 0) --pairs;
+        if (type == kCSSBlockOpen) ++depth;
+        if (type == kCSSBlockClose) {
+            if (pairs > 0) {
+                --pairs;
+            } else if (--depth == 0) {
+                end(offset);
+            }
+        }
+        if (type == kCSSSemicolon && depth == 1 && pairs == 0) {
+            end(offset);
+            start = at;
+        }
+    });
+    return found;
+}
+
 }  // namespace markup::style

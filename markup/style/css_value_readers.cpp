@@ -451,17 +451,55 @@ bool IsInvalidPaint(std::uint32_t propertyId, const Vector<CSSValue>& values, st
 
 }  // namespace
 
+namespace {
+
+bool IsIccColourWord(const CSSToken& token) {
+    return token.Type() == kCSSIdentifier && String::CompareCase(token.Text(), String("icc-color"), false) == 0;
+}
+
+// Whether the values read from `start` on cover every component of the
+// declaration's value, as one whose grammar takes a single value must
+// (CSS 2.1, 4.2, "illegal values": "fill: red foo", "opacity: 0.5 0.5"
+// are ignored whole). Plain properties take one value; lists have read
+// kinds of their own, and a paint takes a reference before its colour and
+// ICC colour words after it, which are not counted.
+bool LeavesComponentsUnread(CSSTokenSource& cursor, const CSSDictionary& css, std::uint32_t propertyId,
+                            std::uint32_t start, const Vector<CSSValue>& values, std::uint32_t first) {
+    const CSSAttributeDef* property = css.FindProperty(propertyId);
+    if (!property || property->WordA() != kCSSReadPlain || !cursor.List()) return false;
+    const bool paint = propertyId == kPropFill || propertyId == kPropStroke;
+    std::uint32_t written = 0;
+    const ListBase& tokens = *cursor.List();
+    for (std::uint32_t at = start; at < tokens.Count(); ++at) {
+        const auto* token = static_cast<const CSSToken*>(tokens.ItemAt(at));
+        if (AtDeclarationEnd(token) || (paint && IsIccColourWord(*token))) break;
+        if (!IsBlankTokenType(token->Type())) ++written;
+    }
+    std::uint32_t read = 0;
+    for (std::uint32_t i = first; i < values.Count(); ++i) {
+        const List<CSSToken>& used = values.At(i)->Tokens();
+        if (paint && used.Count() && IsIccColourWord(*used.At(0))) break;
+        read += used.Count();
+    }
+    return read != written || (!paint && values.Count() - first > 1);
+}
+
+}  // namespace
+
 void ReadCSSValues(CSSTokenSource& cursor, const CSSDictionary& css, std::uint32_t propertyId,
                    Vector<CSSValue>& out) {
     ValueReader reader(cursor, css);
     if (reader.ReadWideKeyword(propertyId, out)) return;
     const std::uint32_t first = out.Count();
+    cursor.CurrentSignificant();
+    const std::uint32_t start = cursor.Position();
     reader.Read(propertyId, out, 0);
     // A value out of its property's range makes the whole declaration
     // invalid: the inherited or earlier value holds, as CSS has it.
     bool invalid = false;
     for (std::uint32_t i = first; i < out.Count() && !invalid; ++i) invalid = IsInvalidNumber(*out.At(i));
-    invalid = invalid || IsInvalidPaint(propertyId, out, first);
+    invalid = invalid || IsInvalidPaint(propertyId, out, first) ||
+              LeavesComponentsUnread(cursor, css, propertyId, start, out, first);
     while (invalid && out.Count() > first) out.DeleteLast();
 }
 

@@ -181,6 +181,8 @@ const FixtureRow kRows[] = {
     {&kCss, "malformed_declarations", 0.01, kDefaults, ""},
     {&kCss, "style_types", 0.01, kDefaults, "", "style_types_spelled_out"},
     {&kCss, "prefixed_elements", 0.01, kDefaults, ""},
+    {&kCss, "extra_values", 0.01, kDefaults, ""},
+    {&kCss, "stray_brace", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

@@ -18,9 +18,9 @@ using style_test::Css;
 TEST(DeclarationMemo, ARepeatedTextIsReadOnceAndAPresentationTextGivesItsFirstDeclaration) {
     DeclarationMemo memo;
     CSSTokenizer tokenizer;
-    const std::string text = "fill:#ff0000;stroke:blue;stroke-width:2 2";
+    const std::string text = "fill:#ff0000;stroke:blue;stroke-dasharray:2 2";
     const DeclarationMemo::Values& style = memo.Get(text, false, tokenizer, Css());
-    ASSERT_EQ(style.values.size(), 4u);  // fill, stroke and a width of two values
+    ASSERT_EQ(style.values.size(), 4u);  // fill, stroke and a dash list of two values
     EXPECT_EQ(style.declarations[2], style.declarations[3]);
     EXPECT_NE(style.declarations[0], style.declarations[1]);
     EXPECT_EQ(&memo.Get(text, false, tokenizer, Css()), &style);

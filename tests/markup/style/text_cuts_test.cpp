@@ -130,3 +130,53 @@ TEST(Cuts, ASheetWithAtRulesReadInPiecesHasTheWholeTextsRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The declarations that end more than 8 bytes into their block, as
+// "from-to" offsets: blocks' declarations only, a ";" or "}" inside a
+// pair ending none, those in a row one stretch.
+TEST(CSSLongDeclarations, EndAtTheirSemicolonTheBlockOrTheText) {
+    const struct {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"a{b:1;c:123456789;d:2}", "6-21 "},
+        {"a{b:1;c:2;d:3;e:4;f:5}", "10-21 "},
+        {"a{c:123456789;d:2;e:3}b{c:1}", "2-21 "},
+        {"a{c:(1;2;3;4)}", "2-13 "},
+        {"a{c:(1}23456789;d:1}", "2-19 "},
+        {"a{b:1;c:12345 /* ; */ 6789", "6-26 "},
+        {"abcdefghijk{b:1} @x abcdefghijk; @media screen{a{b:1}}", ""},
+        {"@media screen{a{c:123456789}}", "16-27 "},
+        {"a{c:\"12345;6789\"}", "2-16 "},
+    };
+    CSSTokenizer scanner;
+    for (const auto& c : cases) {
+        std::string found;
+        for (const auto& [from, to] : CSSLongDeclarations(Text(c.text), 8, scanner))
+            found += std::to_string(from) + "-" + std::to_string(to) + " ";
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+}
+
+// The declarations ending past a block's bound are left out, and said to
+// be; the rule keeps those before.
+TEST(CSSStyleSheet, LeavesOutTheDeclarationsPastABlocksBound) {
+    std::string family = "font-family: a";
+    while (family.size() <= CSSStyleSheet::kMostBlockBytes) family += ", a";
+    CSSStyleSheet sheet(Css());
+    sheet.AddText(Text("s1 { fill: red; " + family + "; stroke: blue } s2 { " + family + " } s3 { fill: blue }"), 0);
+    EXPECT_TRUE(sheet.DeclarationsCut());
+    ASSERT_EQ(sheet.Rules().Count(), 2u);
+    EXPECT_EQ(Str(sheet.Rules().At(0)->RuleText()), "s1 { fill : red }");
+    EXPECT_EQ(Str(sheet.Rules().At(1)->RuleText()), "s3 { fill : blue }");
+
+    CSSStyleSheet shorter(Css());
+    family.resize(CSSStyleSheet::kMostBlockBytes - 8);
+    shorter.AddText(Text("s1 { " + family + " } s2 { " + family + " }"), 0);
+    EXPECT_FALSE(shorter.DeclarationsCut());
+    EXPECT_EQ(shorter.Rules().Count(), 2u);
+}
+
+}  // namespace

@@ -53,6 +53,11 @@ class CSSStyleSheet {
     static constexpr std::uint64_t kMatchesPerElement = 64;
     void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
     bool MatchesCut() const { return budget_.cut; }
+    // A rule's block is read up to this many bytes (reading holds some 80
+    // bytes for each byte of it): the declarations that end past them are
+    // left out, and DeclarationsCut() tells.
+    static constexpr std::uint32_t kMostBlockBytes = 64 * 1024;
+    bool DeclarationsCut() const { return declarationsCut_; }
 
     // The dictionary gives the properties and keywords; it must outlive
     // the sheet. `matchesGranted` is the matching budget's start.
@@ -129,6 +134,10 @@ class CSSStyleSheet {
     CSSTokenizer& Tokenizer() const;
     void AddPiece(const String& text, std::uint8_t origin, std::int32_t position);
     void Rebuild();
+    // Passes over the malformed statement a stray "}" at the top level
+    // starts, the cursor on the "}".
+    void SkipMalformedStatement();
+    String WithoutLongDeclarations(const String& text);
     void CloseEmptySlots(std::uint32_t from);
 
     const CSSDictionary& css_;
@@ -162,6 +171,10 @@ class CSSStyleSheet {
     mutable std::unique_ptr<CSSTokenizer> tokenizer_;
     // Every token before this index is used (a rebuild starts there).
     std::uint32_t firstUnused_ = 0;
+    // Applying "@media" blocks open at the rebuild's place: the "}" that
+    // closes one is a plain "}" token, as a stray one is.
+    std::uint32_t openMediaBlocks_ = 0;
+    bool declarationsCut_ = false;
     // A declaration an element matches.
     struct Match {
         CSSContextualSelector* selector;

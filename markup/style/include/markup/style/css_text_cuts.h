@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "markup/string.h"
@@ -31,5 +32,13 @@ std::vector<std::uint32_t> CSSScannedCuts(const String& text, std::uint32_t minP
 // The cuts of a text to read it in pieces: CSSTextCuts' where its quick
 // reading follows the scanner, else the scanner's own.
 std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPiece, CSSTokenizer& scanner);
+
+// The declarations of the text's rule blocks that end more than `most`
+// bytes after their block's "{", as stretches of start and end offsets:
+// from after the "{" or ";" before the first to the last one's ";", the
+// block's "}" or the text's end. The scanner reads the text and makes no
+// tokens.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const String& text, std::uint32_t most,
+                                                                          CSSTokenizer& scanner);
 
 }  // namespace markup::style

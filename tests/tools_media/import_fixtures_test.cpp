@@ -230,6 +230,9 @@ const FixtureRow kRows[] = {
     // Mitred corners that their miter limit (written, inherited, initial)
     // cuts and does not cut.
     {&kGeometry, "miter_limits", 0.01, kDefaults, ""},
+    // Titles, descriptions, metadata, views, filters, fonts and scripts
+    // draw none of the graphics they hold.
+    {&kGeometry, "descriptions_not_drawn", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},

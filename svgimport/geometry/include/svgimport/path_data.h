@@ -17,6 +17,18 @@ namespace SVG {
 // zero and held to the 32-bit range.
 svgf::HostPoint HostPointOf(const WMatrix& toHost, WPoint user);
 
+// Whether a point in host units lies within the host's 32-bit range.
+bool InHostRange(WPoint host);
+
+// Appends the straight segment from `from` to `to` (host units, not yet
+// rounded) as lines: cut where it crosses the edges of the host's range,
+// each point held to the range, so that a segment that leaves the range
+// runs along its edge instead of turning towards a point held to it (what
+// lies within the range keeps its shape, and so does the region a closed
+// path fills there). `withEnd`: `to` itself is appended too (not for a
+// close, whose end is the subpath's start).
+void AppendHostLine(WPath& path, WPoint from, WPoint to, bool withEnd);
+
 // The extent of what a reader appended in user units: its points, and for
 // curves the curve itself (not its control points).
 struct WUserBounds {

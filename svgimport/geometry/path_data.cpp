@@ -60,9 +60,6 @@ void AddCubicExtremes(WUserBounds& bounds, WPoint p0, WPoint p1, WPoint p2, WPoi
     roots(p0.y, p1.y, p2.y, p3.y);
 }
 
-// The pieces of a curve that reaches beyond the host's range.
-constexpr int kBeyondRangePieces = 64;
-
 class PathReader {
   public:
     PathReader(std::string_view data, const WMatrix& toHost, WPath& path, WUserBounds* bounds,
@@ -194,18 +191,8 @@ class PathReader {
             Emit(c2, segment::kControl);
             Emit(end, segment::kCurveEnd);
         } else {
-            // Beyond the host's range a curve goes as the lines of its
-            // points, each cut at the range's edge: its control points
-            // held to the range would bend it.
-            WPoint from = h[0];
-            for (int i = 1; i <= kBeyondRangePieces; ++i) {
-                const double t = static_cast<double>(i) / kBeyondRangePieces, u = 1 - t;
-                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                const WPoint to{a * h[0].x + b * h[1].x + c * h[2].x + d * h[3].x,
-                                a * h[0].y + b * h[1].y + c * h[2].y + d * h[3].y};
-                AppendHostLine(path_, from, to, true);
-                from = to;
-            }
+            // Control points held to the host's range would bend the curve.
+            AppendHostCubic(path_, h[0], h[1], h[2], h[3]);
             if (bounds_ != nullptr) bounds_->Add(end);
         }
         if (vertices_ != nullptr && vertex) vertices_->Cubic(current_, c1, c2, end);
@@ -361,6 +348,51 @@ svgf::HostPoint HostPointOf(const WMatrix& toHost, WPoint user) {
 
 bool InHostRange(WPoint host) {
     return host.x >= INT32_MIN && host.x <= INT32_MAX && host.y >= INT32_MIN && host.y <= INT32_MAX;
+}
+
+namespace {
+
+// Halvings of a curve that crosses the edge of the host's range, enough to
+// bring a piece of one across 2^33 units down to a unit or so.
+constexpr int kRangeHalvings = 36;
+
+bool AllBeyondOneEdge(const WPoint (&p)[4]) {
+    const auto all = [&](auto test) { return std::all_of(std::begin(p), std::end(p), test); };
+    constexpr double low = INT32_MIN, high = INT32_MAX;
+    return all([](WPoint q) { return q.x > high; }) || all([](WPoint q) { return q.x < low; }) ||
+           all([](WPoint q) { return q.y > high; }) || all([](WPoint q) { return q.y < low; });
+}
+
+void AppendCubicPiece(WPath& path, const WPoint (&p)[4], int depth) {
+    const auto held = [](WPoint h) { return svgf::HostPoint{HostCoordinate(h.x), HostCoordinate(h.y)}; };
+    if (std::all_of(std::begin(p), std::end(p), InHostRange)) {
+        path.AddPoint(held(p[1]), segment::kControl);
+        path.AddPoint(held(p[2]), segment::kControl);
+        path.AddPoint(held(p[3]), segment::kCurveEnd);
+        return;
+    }
+    // A piece wholly beyond one edge lies along it once held: a line.
+    if (depth >= kRangeHalvings || AllBeyondOneEdge(p)) {
+        AppendHostLine(path, p[0], p[3], true);
+        return;
+    }
+    const auto mid = [](WPoint a, WPoint b) { return WPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    const WPoint a = mid(p[0], p[1]), b = mid(p[1], p[2]), c = mid(p[2], p[3]);
+    const WPoint ab = mid(a, b), bc = mid(b, c), centre = mid(ab, bc);
+    AppendCubicPiece(path, {p[0], a, ab, centre}, depth + 1);
+    AppendCubicPiece(path, {centre, bc, c, p[3]}, depth + 1);
+}
+
+}  // namespace
+
+void AppendHostCubic(WPath& path, WPoint p0, WPoint p1, WPoint p2, WPoint p3) {
+    const bool finite = std::isfinite(p0.x) && std::isfinite(p0.y) && std::isfinite(p1.x) && std::isfinite(p1.y) &&
+                        std::isfinite(p2.x) && std::isfinite(p2.y) && std::isfinite(p3.x) && std::isfinite(p3.y);
+    if (!finite) {
+        AppendHostLine(path, p0, p3, true);
+        return;
+    }
+    AppendCubicPiece(path, {p0, p1, p2, p3}, 0);
 }
 
 void AppendHostLine(WPath& path, WPoint from, WPoint to, bool withEnd) {

@@ -292,11 +292,14 @@ TEST(HostRange, SegmentsBeyondItAreCutAtItsEdge) {
         }
         EXPECT_EQ(PointsOf(path), c.expected) << c.data;
     }
-    // A curve that reaches beyond the range goes as lines within it.
+    // A curve that reaches beyond the range stays a curve where it lies
+    // within, and runs along the edge beyond.
     WPath curve;
     ReadPathData("M0 0 Q 8e9 0 8e9 8e9", WMatrix(), curve);
-    ASSERT_GT(curve.points.size(), 2u);
-    for (size_t i = 1; i < curve.points.size(); ++i) EXPECT_EQ(curve.kinds[i] & 0xc0, 0x40) << i;
+    const std::string points = PointsOf(curve);
+    EXPECT_EQ(points.rfind("04:0,0 c0:", 0), 0u) << points;
+    EXPECT_NE(points.find("44:2147483647,"), std::string::npos) << points;
+    EXPECT_EQ(points.substr(points.rfind(' ') + 1), "44:2147483647,2147483647") << points;
 }
 
 // Long data is read into arrays made once: a path of millions of points is

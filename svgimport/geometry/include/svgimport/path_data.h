@@ -29,6 +29,12 @@ bool InHostRange(WPoint host);
 // close, whose end is the subpath's start).
 void AppendHostLine(WPath& path, WPoint from, WPoint to, bool withEnd);
 
+// Appends the cubic from `p0` (host units, not yet rounded; the current
+// point) through `p1` and `p2` to `p3`: its pieces within the host's range
+// as curves, those beyond an edge of it as lines along the edge (halved
+// until each lies on one side).
+void AppendHostCubic(WPath& path, WPoint p0, WPoint p1, WPoint p2, WPoint p3);
+
 // The extent of what a reader appended in user units: its points, and for
 // curves the curve itself (not its control points).
 struct WUserBounds {

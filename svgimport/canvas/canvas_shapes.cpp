@@ -11,6 +11,7 @@
 
 #include "canvas_detail.h"
 #include "svgimport/even_odd.h"
+#include "svgimport/path_data.h"
 
 namespace SVG {
 
@@ -50,6 +51,35 @@ bool IsLinearFountain(const svgf::HostFillRecord* fill) {
 }
 
 namespace node = svgf::import_node;
+
+bool AllInHostRange(std::initializer_list<WPoint> points) {
+    return std::all_of(points.begin(), points.end(), InHostRange);
+}
+
+// A closed polygon of host points (not yet rounded) whose sides are cut
+// where they cross the edges of the host's range: what lies within keeps
+// its shape where each corner held to the range alone would not.
+void HeldPolygon(std::initializer_list<WPoint> corners, std::vector<svgf::HostPoint>& points,
+                 std::vector<uint8_t>& kinds) {
+    const std::vector<WPoint> p(corners);
+    WPath path;
+    path.AddPoint(Rounded(p.front()), segment::kMove);
+    for (size_t i = 1; i <= p.size(); ++i) AppendHostLine(path, p[i - 1], p[i % p.size()], true);
+    path.CloseSubpath(0);
+    points = std::move(path.points);
+    kinds = std::move(path.kinds);
+}
+
+// An axis-aligned box (lower left p, size e) cut to half the host's range,
+// so that the host's centre and size of the box (each 32 bits) hold it.
+void HoldBoxToRange(WPoint& p, WPoint& e) {
+    const auto hold = [](double v) {
+        return std::clamp(v, static_cast<double>(INT32_MIN / 2), static_cast<double>(INT32_MAX / 2));
+    };
+    const WPoint low{hold(p.x), hold(p.y)}, high{hold(p.x + e.x), hold(p.y + e.y)};
+    p = low;
+    e = {high.x - low.x, high.y - low.y};
+}
 
 // An ellipse about m with half-axes u and w as four quarter arcs from the
 // end of u, counter-clockwise.
@@ -101,7 +131,7 @@ int32_t WCanvas_UDI::DrawRectangle(const WRectangle& rectangle) {
     if (!Continue()) return 0;
     const auto [x, y, width, height] = detail::Upright(rectangle.x, rectangle.y, rectangle.width, rectangle.height);
     const detail::ShapeFrame frame = detail::FrameOf(rectangle.matrix);
-    const WPoint m{x + width / 2, y + height / 2};
+    WPoint m{x + width / 2, y + height / 2};
     const WPresentation& style = rectangle.presentation;
     {
         const WPoint u{frame.u.x * width / 2, frame.u.y * width / 2};
@@ -124,6 +154,13 @@ int32_t WCanvas_UDI::DrawRectangle(const WRectangle& rectangle) {
         const WPoint u{frame.u.x * width / 2, frame.u.y * width / 2};
         const WPoint w{frame.w.x * height / 2, frame.w.y * height / 2};
         const Corners c = CornersOf(m, u, w);
+        if (!AllInHostRange({c.p[0], c.p[1], c.p[2], c.p[3]})) {
+            std::vector<svgf::HostPoint> points;
+            std::vector<uint8_t> kinds;
+            HeldPolygon({c.p[0], c.p[1], c.p[2], c.p[3]}, points, kinds);
+            SendPath(style, points, kinds, detail::BoxOf(points));
+            return 1;
+        }
         std::vector<svgf::HostPoint> points{Rounded(c.p[0]), Rounded(c.p[1]), Rounded(c.p[2]), Rounded(c.p[3])};
         points.push_back(points.front());
         SendPath(style, points, {detail::kClosedQuad.begin(), detail::kClosedQuad.end()}, detail::BoxOf(points));
@@ -131,9 +168,12 @@ int32_t WCanvas_UDI::DrawRectangle(const WRectangle& rectangle) {
     }
 
     // On the host's axes (a quarter turn swaps the sides).
-    const WPoint e{width * std::fabs(frame.u.x) + height * std::fabs(frame.w.x),
-                   width * std::fabs(frame.u.y) + height * std::fabs(frame.w.y)};
-    const WPoint p{m.x - e.x / 2, m.y - e.y / 2};
+    WPoint e{width * std::fabs(frame.u.x) + height * std::fabs(frame.w.x),
+             width * std::fabs(frame.u.y) + height * std::fabs(frame.w.y)};
+    WPoint p{m.x - e.x / 2, m.y - e.y / 2};
+    // Beyond the host's range the rectangle is the part of it within.
+    HoldBoxToRange(p, e);
+    m = {p.x + e.x / 2, p.y + e.y / 2};
     const svgf::HostBox box{RoundHost(p.x), RoundHost(p.y + e.y), RoundHost(p.x + e.x), RoundHost(p.y)};
     for (const Pass& pass : PassesOf(style)) {
         svgf::HostBox second = box;
@@ -174,6 +214,20 @@ int32_t WCanvas_UDI::DrawEllipse(const WEllipse& ellipse) {
     if (DrawSubstituted(ellipse, extent, outline, [&] { DrawEllipse(ellipse); }, WPoint{m.x + u.x, m.y + u.y}))
         return 1;
 
+    // Beyond the host's range an ellipse goes as its four arcs cut at the
+    // range's edge.
+    if (!AllInHostRange({{m.x - hx, m.y - hy}, {m.x + hx, m.y + hy}})) {
+        const auto at = [&](double a, double b) { return WPoint{m.x + a * u.x + b * w.x, m.y + a * u.y + b * w.y}; };
+        WPath path;
+        path.AddPoint(Rounded(at(1, 0)), segment::kMove);
+        AppendHostCubic(path, at(1, 0), at(1, kArc), at(kArc, 1), at(0, 1));
+        AppendHostCubic(path, at(0, 1), at(-kArc, 1), at(-1, kArc), at(-1, 0));
+        AppendHostCubic(path, at(-1, 0), at(-1, -kArc), at(-kArc, -1), at(0, -1));
+        AppendHostCubic(path, at(0, -1), at(kArc, -1), at(1, -kArc), at(1, 0));
+        path.CloseSubpath(0);
+        SendPath(style, path.points, path.kinds, detail::BoxOf(path.points));
+        return 1;
+    }
     if (!frame.straight) {
         std::vector<svgf::HostPoint> points;
         std::vector<uint8_t> kinds;

@@ -67,6 +67,12 @@ class PathReader {
         : text_(data), toHost_(toHost), path_(path), bounds_(bounds), vertices_(vertices) {}
 
     void Read() {
+        ReadCommands();
+        EndOpenSubpath();
+    }
+
+  private:
+    void ReadCommands() {
         char command = 0;
         while (true) {
             SkipSeparators();
@@ -87,7 +93,13 @@ class PathReader {
         }
     }
 
-  private:
+    // Where an open subpath reaches beyond the host's range, the line that
+    // closes it for filling is cut there too (its pieces run along the
+    // range's edge, where its stroke shows nothing).
+    void EndOpenSubpath() {
+        if (started_ && !reopen_) AppendHostLine(path_, toHost_.Transform(current_), toHost_.Transform(start_), false);
+    }
+
     static bool IsCommand(char c) {
         switch (c) {
             case 'M':
@@ -147,6 +159,12 @@ class PathReader {
         path_.AddPoint(HostPointOf(toHost_, p), code);
         if (bounds_ != nullptr && code != segment::kControl) bounds_->Add(p);
     }
+    // A straight segment from the current point, cut where it leaves the
+    // host's range.
+    void EmitLine(WPoint p) {
+        AppendHostLine(path_, toHost_.Transform(current_), toHost_.Transform(p), true);
+        if (bounds_ != nullptr) bounds_->Add(p);
+    }
 
     // A drawing command after a close starts its subpath at the start.
     void EnsureSubpath() {
@@ -158,7 +176,7 @@ class PathReader {
 
     void LineTo(WPoint p) {
         EnsureSubpath();
-        Emit(p, segment::kLine);
+        EmitLine(p);
         if (vertices_ != nullptr) vertices_->Line(current_, p);
         current_ = p;
     }
@@ -166,9 +184,17 @@ class PathReader {
     void CubicTo(WPoint c1, WPoint c2, WPoint end, bool vertex = true) {
         EnsureSubpath();
         if (bounds_ != nullptr) AddCubicExtremes(*bounds_, current_, c1, c2, end);
-        Emit(c1, segment::kControl);
-        Emit(c2, segment::kControl);
-        Emit(end, segment::kCurveEnd);
+        const WPoint h[4] = {toHost_.Transform(current_), toHost_.Transform(c1), toHost_.Transform(c2),
+                             toHost_.Transform(end)};
+        if (std::all_of(std::begin(h), std::end(h), InHostRange)) {
+            Emit(c1, segment::kControl);
+            Emit(c2, segment::kControl);
+            Emit(end, segment::kCurveEnd);
+        } else {
+            // Control points held to the host's range would bend the curve.
+            AppendHostCubic(path_, h[0], h[1], h[2], h[3]);
+            if (bounds_ != nullptr) bounds_->Add(end);
+        }
         if (vertices_ != nullptr && vertex) vertices_->Cubic(current_, c1, c2, end);
         current_ = end;
     }
@@ -184,6 +210,7 @@ class PathReader {
             case 'M': {
                 WPoint p;
                 if (!Pair(rel, &p)) return false;
+                EndOpenSubpath();
                 subpath_ = path_.points.size();
                 Emit(p, segment::kMove);
                 if (vertices_ != nullptr) vertices_->Move(p);
@@ -274,6 +301,9 @@ class PathReader {
                 // A close right after a move draws a line of no length back
                 // to the start: a subpath that round and square caps show.
                 if (!reopen_ && started_ && path_.points.size() == subpath_ + 1) Emit(start_, segment::kLine);
+                // The closing line is cut where it leaves the host's range.
+                if (!reopen_ && started_)
+                    AppendHostLine(path_, toHost_.Transform(current_), toHost_.Transform(start_), false);
                 if (!reopen_ && path_.points.size() > subpath_ + 1) path_.CloseSubpath(subpath_);
                 if (vertices_ != nullptr) vertices_->Close();
                 current_ = start_;
@@ -314,6 +344,82 @@ int32_t HostCoordinate(double v) {
 svgf::HostPoint HostPointOf(const WMatrix& toHost, WPoint user) {
     const WPoint h = toHost.Transform(user);
     return {HostCoordinate(h.x), HostCoordinate(h.y)};
+}
+
+bool InHostRange(WPoint host) {
+    return host.x >= INT32_MIN && host.x <= INT32_MAX && host.y >= INT32_MIN && host.y <= INT32_MAX;
+}
+
+namespace {
+
+// Halvings of a curve that crosses the edge of the host's range, enough to
+// bring a piece of one across 2^33 units down to a unit or so.
+constexpr int kRangeHalvings = 36;
+
+bool AllBeyondOneEdge(const WPoint (&p)[4]) {
+    const auto all = [&](auto test) { return std::all_of(std::begin(p), std::end(p), test); };
+    constexpr double low = INT32_MIN, high = INT32_MAX;
+    return all([](WPoint q) { return q.x > high; }) || all([](WPoint q) { return q.x < low; }) ||
+           all([](WPoint q) { return q.y > high; }) || all([](WPoint q) { return q.y < low; });
+}
+
+void AppendCubicPiece(WPath& path, const WPoint (&p)[4], int depth) {
+    const auto held = [](WPoint h) { return svgf::HostPoint{HostCoordinate(h.x), HostCoordinate(h.y)}; };
+    if (std::all_of(std::begin(p), std::end(p), InHostRange)) {
+        path.AddPoint(held(p[1]), segment::kControl);
+        path.AddPoint(held(p[2]), segment::kControl);
+        path.AddPoint(held(p[3]), segment::kCurveEnd);
+        return;
+    }
+    // A piece wholly beyond one edge lies along it once held: a line.
+    if (depth >= kRangeHalvings || AllBeyondOneEdge(p)) {
+        AppendHostLine(path, p[0], p[3], true);
+        return;
+    }
+    const auto mid = [](WPoint a, WPoint b) { return WPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    const WPoint a = mid(p[0], p[1]), b = mid(p[1], p[2]), c = mid(p[2], p[3]);
+    const WPoint ab = mid(a, b), bc = mid(b, c), centre = mid(ab, bc);
+    AppendCubicPiece(path, {p[0], a, ab, centre}, depth + 1);
+    AppendCubicPiece(path, {centre, bc, c, p[3]}, depth + 1);
+}
+
+}  // namespace
+
+void AppendHostCubic(WPath& path, WPoint p0, WPoint p1, WPoint p2, WPoint p3) {
+    const bool finite = std::isfinite(p0.x) && std::isfinite(p0.y) && std::isfinite(p1.x) && std::isfinite(p1.y) &&
+                        std::isfinite(p2.x) && std::isfinite(p2.y) && std::isfinite(p3.x) && std::isfinite(p3.y);
+    if (!finite) {
+        AppendHostLine(path, p0, p3, true);
+        return;
+    }
+    AppendCubicPiece(path, {p0, p1, p2, p3}, 0);
+}
+
+void AppendHostLine(WPath& path, WPoint from, WPoint to, bool withEnd) {
+    const auto held = [](WPoint h) { return svgf::HostPoint{HostCoordinate(h.x), HostCoordinate(h.y)}; };
+    const bool finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(to.x) && std::isfinite(to.y);
+    if (finite && !(InHostRange(from) && InHostRange(to))) {
+        // Each piece between the range's edge lines lies on one side of
+        // each: held to the range, it runs along the edge it lies beyond
+        // (or stays at a corner), and what lies within keeps its shape.
+        double cuts[4];
+        int count = 0;
+        const auto cut = [&](double a, double b) {
+            for (const double edge : {static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)}) {
+                if ((a - edge) * (b - edge) < 0) cuts[count++] = (edge - a) / (b - a);
+            }
+        };
+        cut(from.x, to.x);
+        cut(from.y, to.y);
+        for (int i = 1; i < count; ++i) {
+            for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+        }
+        for (int i = 0; i < count; ++i) {
+            const double t = cuts[i];
+            path.AddPoint(held({from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}), segment::kLine);
+        }
+    }
+    if (withEnd) path.AddPoint(held(to), segment::kLine);
 }
 
 void WUserBounds::Add(WPoint p) {
@@ -359,15 +465,23 @@ void ReadPoints(std::string_view text, const WMatrix& toHost, WPath& path, bool 
         pos += taken;
         return taken > 0 && std::isfinite(*out);
     };
-    WPoint p, previous;
+    WPoint p, previous, start;
     while (number(&p.x) && number(&p.y)) {
         const bool move = path.points.size() == first;
-        path.AddPoint(HostPointOf(toHost, p), move ? segment::kMove : segment::kLine);
+        if (move) {
+            path.AddPoint(HostPointOf(toHost, p), segment::kMove);
+            start = p;
+        } else {
+            AppendHostLine(path, toHost.Transform(previous), toHost.Transform(p), true);
+        }
         if (bounds != nullptr) bounds->Add(p);
         if (vertices != nullptr) move ? vertices->Move(p) : vertices->Line(previous, p);
         previous = p;
     }
     if (closed && path.points.size() > first && vertices != nullptr) vertices->Close();
+    // The closing line (of a polyline, the one that closes it for filling)
+    // is cut where it leaves the host's range.
+    if (path.points.size() > first) AppendHostLine(path, toHost.Transform(previous), toHost.Transform(start), false);
     if (closed && path.points.size() > first) {
         path.kinds.back() |= svgf::import_node::kClose | svgf::import_node::kOnCurve;
         path.kinds[first] = static_cast<uint8_t>(path.kinds[first] & ~svgf::import_node::kOnCurve);

@@ -21,9 +21,14 @@ namespace {
 constexpr double kHostPerUser = static_cast<double>(kHostUnitsPerInch) / kUserUnitsPerInch;
 
 // Names outside the element table whose content is drawn only through
-// references.
+// references, or never: descriptions, scripts, style sheets, fonts, filters
+// and views hold no graphics of the drawing, whatever elements they hold.
 bool IsReferencedOnly(std::string_view name) {
-    return name == "symbol" || name == "marker";
+    static constexpr std::string_view kNames[] = {
+        "symbol", "marker",   "metadata", "script",        "style",        "font",
+        "filter", "font-face", "cursor",  "color-profile", "altGlyphDef", "view",
+    };
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
 bool IsAnimation(std::string_view name) {
@@ -377,6 +382,8 @@ int32_t WParser::DrawByKind(const WDOMHandle& element) {
         case element::kG:
             return DoGroup(element);
         case element::kDefs:
+        case element::kDesc:
+        case element::kTitle:
         case element::kLinearGradient:
         case element::kRadialGradient:
         case element::kPattern:
@@ -412,7 +419,7 @@ int32_t WParser::DrawByKind(const WDOMHandle& element) {
         case kUnknownName:
             if (IsReferencedOnly(SvgName(element))) return 1;
             return WalkChildren(element);
-        default:  // svg, desc, title, stop
+        default:  // stop
             return WalkChildren(element);
     }
 }

@@ -177,7 +177,8 @@ int32_t WParser::DoLine(const WDOMHandle& element) {
     WPath path;
     path.matrix = Current();
     path.AddPoint(HostPointOf(Current(), a), segment::kMove);
-    path.AddPoint(HostPointOf(Current(), b), segment::kLine);
+    AppendHostLine(path, Current().Transform(a), Current().Transform(b), true);
+    AppendHostLine(path, Current().Transform(b), Current().Transform(a), false);
     WUserBounds bounds;
     bounds.Add(a);
     bounds.Add(b);

@@ -232,6 +232,15 @@ const FixtureRow kRows[] = {
     // Mitred corners that their miter limit (written, inherited, initial)
     // cuts and does not cut.
     {&kGeometry, "miter_limits", 0.01, kDefaults, ""},
+    // Titles, descriptions, metadata, views, filters, fonts and scripts
+    // draw none of the graphics they hold.
+    {&kGeometry, "descriptions_not_drawn", 0.01, kDefaults, ""},
+    // A switch's titles, descriptions and metadata describe it and are no
+    // choice; rsvg-convert takes them as its first child and draws nothing.
+    {&kGeometry, "switch_descriptions", 0.01, kDefaults, "", "switch_descriptions_spelled_out"},
+    // Lines, polygons and curves that reach millions of units away, beyond
+    // the host's 32-bit range, keep their slopes on the page.
+    {&kGeometry, "beyond_host_range", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},

@@ -263,6 +263,45 @@ TEST(PointLists, StopAtABadCharacterAndDropAnIncompletePair) {
     }
 }
 
+// A segment that leaves the host's 32-bit range is cut at its edge and runs
+// along it: the part within keeps its slope (each point held to the range
+// alone turned it towards the corner), and so does the line that closes
+// the subpath for filling.
+TEST(HostRange, SegmentsBeyondItAreCutAtItsEdge) {
+    struct Case {
+        const char* data;
+        bool points;  // a points list (closed) rather than path data
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"M0 0 L4294967294 2147483647", false,
+         "04:0,0 44:2147483647,1073741824 44:2147483647,2147483647 44:2147483647,1073741824"},
+        {"M0 0 L-4294967296 -2147483648 Z", false,
+         "04:0,0 44:-2147483648,-1073741824 44:-2147483648,-2147483648 4c:-2147483648,-1073741824"},
+        {"0,0 4294967294,0 4294967294,2147483647", true,
+         "00:0,0 44:2147483647,0 44:2147483647,0 44:2147483647,2147483647 4c:2147483647,1073741824"},
+        // Within the range nothing is added.
+        {"M0 0 L2000000000 -2000000000", false, "04:0,0 44:2000000000,-2000000000"},
+    };
+    for (const Case& c : cases) {
+        WPath path;
+        if (c.points) {
+            ReadPoints(c.data, WMatrix(), path, true);
+        } else {
+            ReadPathData(c.data, WMatrix(), path);
+        }
+        EXPECT_EQ(PointsOf(path), c.expected) << c.data;
+    }
+    // A curve that reaches beyond the range stays a curve where it lies
+    // within, and runs along the edge beyond.
+    WPath curve;
+    ReadPathData("M0 0 Q 8e9 0 8e9 8e9", WMatrix(), curve);
+    const std::string points = PointsOf(curve);
+    EXPECT_EQ(points.rfind("04:0,0 c0:", 0), 0u) << points;
+    EXPECT_NE(points.find("44:2147483647,"), std::string::npos) << points;
+    EXPECT_EQ(points.substr(points.rfind(' ') + 1), "44:2147483647,2147483647") << points;
+}
+
 // Long data is read into arrays made once: a path of millions of points is
 // not held twice while its arrays grow.
 TEST(PathDataStorage, LongDataIsReadIntoArraysMadeOnce) {

@@ -148,8 +148,10 @@ TEST(Walk, DrawsOnlyWhatStandsOutsideDefinitions) {
 <pattern><rect width="4" height="4"/></pattern><clipPath><rect width="5" height="5"/></clipPath>
 <mask><rect width="6" height="6"/></mask><symbol><rect width="7" height="7"/></symbol>
 <marker><rect width="8" height="8"/></marker>
+<metadata><rect width="10" height="10"/></metadata>
 <unknown><rect width="9" height="9"/></unknown>)svg"));
-    EXPECT_EQ(read.Text(), "rect 0,253000 1000x1000 fill=#000000\nrect 0,245000 9000x9000 fill=#000000\n");
+    // A title, description or metadata draws nothing of what it holds.
+    EXPECT_EQ(read.Text(), "rect 0,245000 9000x9000 fill=#000000\n");
     EXPECT_EQ(read.reader.IdCount(), 0u);  // emptied after the drawing
 }
 
@@ -412,9 +414,10 @@ TEST(Structure, SwitchDrawsItsFirstChildWhoseConditionsHold) {
 
 // A switch places its child by its transform; features outside static
 // SVG 1.1, an empty feature list and any extension fail, on plain elements
-// too.
+// too. The switch's title, description and metadata are no choice.
 TEST(Structure, ConditionsHoldForSwitchChildrenAndPlainElements) {
     Read read(Doc(R"svg(<switch transform="translate(10 0)">
+<title>t</title><desc>d</desc><metadata>m</metadata>
 <rect requiredFeatures="http://www.w3.org/TR/SVG11/feature#Shape http://www.w3.org/TR/SVG11/feature#Animation" width="1" height="1"/>
 <rect requiredFeatures="" width="2" height="2"/>
 <rect requiredFeatures="http://www.w3.org/TR/SVG11/feature#Shape http://www.w3.org/TR/SVG11/feature#Gradient" width="3" height="3"/>

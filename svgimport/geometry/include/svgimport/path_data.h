@@ -17,6 +17,24 @@ namespace SVG {
 // zero and held to the 32-bit range.
 svgf::HostPoint HostPointOf(const WMatrix& toHost, WPoint user);
 
+// Whether a point in host units lies within the host's 32-bit range.
+bool InHostRange(WPoint host);
+
+// Appends the straight segment from `from` to `to` (host units, not yet
+// rounded) as lines: cut where it crosses the edges of the host's range,
+// each point held to the range, so that a segment that leaves the range
+// runs along its edge instead of turning towards a point held to it (what
+// lies within the range keeps its shape, and so does the region a closed
+// path fills there). `withEnd`: `to` itself is appended too (not for a
+// close, whose end is the subpath's start).
+void AppendHostLine(WPath& path, WPoint from, WPoint to, bool withEnd);
+
+// Appends the cubic from `p0` (host units, not yet rounded; the current
+// point) through `p1` and `p2` to `p3`: its pieces within the host's range
+// as curves, those beyond an edge of it as lines along the edge (halved
+// until each lies on one side).
+void AppendHostCubic(WPath& path, WPoint p0, WPoint p1, WPoint p2, WPoint p3);
+
 // The extent of what a reader appended in user units: its points, and for
 // curves the curve itself (not its control points).
 struct WUserBounds {

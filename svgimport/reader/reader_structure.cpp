@@ -124,23 +124,15 @@ int32_t WParser::DoUse(const WDOMHandle& element) {
     return opened != 0 && drawn != 0 ? 1 : 0;
 }
 
-bool WParser::Describes(const WDOMHandle& element) const {
-    const int32_t kind = KindOf(element);
-    return kind == element::kDesc || kind == element::kTitle ||
-           (kind == kUnknownName && SvgName(element) == "metadata");
-}
-
 int32_t WParser::DoSwitch(const WDOMHandle& element) {
     // A switch is a group: its transform and style hold for the child it
-    // draws, the first whose conditions hold (and that is SVG's). Its
-    // titles, descriptions and metadata describe the switch itself: they
-    // are no choice, which would draw nothing.
+    // draws, the first whose conditions hold (and that is SVG's).
     const detail::Attributes attributes(element);
     int32_t result = 1;
     InGroup(element, detail::TransformOf(attributes), [&] {
         for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
             if (child.GetNodeType() != markup::kDOMElementNode) continue;
-            if (Foreign(child) || Describes(child)) continue;
+            if (Foreign(child)) continue;
             const detail::Attributes conditions(child);
             if (!detail::ConditionsHold(conditions)) continue;
             result = DrawNode(child);

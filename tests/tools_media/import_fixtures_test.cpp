@@ -235,9 +235,6 @@ const FixtureRow kRows[] = {
     // Titles, descriptions, metadata, views, filters, fonts and scripts
     // draw none of the graphics they hold.
     {&kGeometry, "descriptions_not_drawn", 0.01, kDefaults, ""},
-    // A switch's titles, descriptions and metadata describe it and are no
-    // choice; rsvg-convert takes them as its first child and draws nothing.
-    {&kGeometry, "switch_descriptions", 0.01, kDefaults, "", "switch_descriptions_spelled_out"},
     // Lines, polygons and curves that reach millions of units away, beyond
     // the host's 32-bit range, keep their slopes on the page.
     {&kGeometry, "beyond_host_range", 0.01, kDefaults, ""},

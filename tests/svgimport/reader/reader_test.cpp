@@ -414,10 +414,9 @@ TEST(Structure, SwitchDrawsItsFirstChildWhoseConditionsHold) {
 
 // A switch places its child by its transform; features outside static
 // SVG 1.1, an empty feature list and any extension fail, on plain elements
-// too. The switch's title, description and metadata are no choice.
+// too.
 TEST(Structure, ConditionsHoldForSwitchChildrenAndPlainElements) {
     Read read(Doc(R"svg(<switch transform="translate(10 0)">
-<title>t</title><desc>d</desc><metadata>m</metadata>
 <rect requiredFeatures="http://www.w3.org/TR/SVG11/feature#Shape http://www.w3.org/TR/SVG11/feature#Animation" width="1" height="1"/>
 <rect requiredFeatures="" width="2" height="2"/>
 <rect requiredFeatures="http://www.w3.org/TR/SVG11/feature#Shape http://www.w3.org/TR/SVG11/feature#Gradient" width="3" height="3"/>

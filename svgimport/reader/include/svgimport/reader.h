@@ -212,9 +212,6 @@ class WParser : public WCoordinates, public WTileDrawer {
     void NoteName(const markup::WDOMHandle& element, const detail::Attributes& attributes);
     // Whether an element is of another namespace, and so not drawn.
     bool Foreign(const markup::WDOMHandle& element) const;
-    // Whether an element is a title, description or metadata: it describes
-    // its parent and draws nothing.
-    bool Describes(const markup::WDOMHandle& element) const;
   public:
     // The element's kind, a prefixed name of SVG's namespace by its local
     // name; kUnknownName for another namespace's.

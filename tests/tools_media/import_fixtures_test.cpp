@@ -181,6 +181,9 @@ const FixtureRow kRows[] = {
     {&kCss, "malformed_declarations", 0.01, kDefaults, ""},
     {&kCss, "style_types", 0.01, kDefaults, "", "style_types_spelled_out"},
     {&kCss, "prefixed_elements", 0.01, kDefaults, ""},
+    // rsvg-convert draws no system colour (the spelled-out form gives the
+    // desktop's colours).
+    {&kCss, "system_colours", 0.01, kDefaults, "", "system_colours_spelled_out"},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

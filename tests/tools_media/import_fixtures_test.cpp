@@ -233,6 +233,8 @@ const FixtureRow kRows[] = {
     // Mitred corners that their miter limit (written, inherited, initial)
     // cuts and does not cut.
     {&kGeometry, "miter_limits", 0.01, kDefaults, ""},
+    // Viewports whose overflow inherits their parent's, visible or hidden.
+    {&kGeometry, "overflow_inherit", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},

@@ -319,6 +319,9 @@ const FixtureRow kRows[] = {
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
     {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
     {&kText, "clip_by_text", 0.01, kDefaults, ""},
+    // Hard edges of gradients in the box units of texts, where the host
+    // lays them on the box the import gave the text.
+    {&kText, "gradient_box", 0.01, kExact, ""},
     {&kText, "per_character", 0.01, kDefaults, "", "per_character_spelled_out"},
     {&kText, "text_path", 0.01, kDefaults, "", "text_path_spelled_out"},
     {&kText, "text_path_font_relative", 0.01, kDefaults, "", "text_path_font_relative_spelled_out"},

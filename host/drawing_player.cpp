@@ -4,7 +4,9 @@
 #include "host/drawing_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -158,7 +160,7 @@ class Player {
         if (origins->size() < o.text.size()) result_.warnings.push_back(kTextCut);
         const StyleRecords style(o.style);
         const svgf::HostMatrix identity{{1, 0, 0, 0, 1, 0}};
-        const svgf::HostRect box = TextBox(*origins, font.size);
+        const svgf::HostRect box = TextBox(*origins, font.size, font.rotation);
         return Call(r_.beginTransform, at, "begin the text object", style.Attributes(), &identity, &box) &&
                Call(r_.defineFont, at, "define the font", HostWord{0}, id, flags, font.size, font.rotation) &&
                Call(r_.drawTextRun, at, "draw the text", static_cast<int32_t>(origins->size()),
@@ -201,7 +203,7 @@ class Player {
         if (!paths) return Fail(at, "the host cannot draw the text as curves in \"" + font.family + "\"");
         if (origins->size() < o.text.size() || leftOut > 0) result_.warnings.push_back(kTextCut);
         const StyleRecords style(o.style);
-        const svgf::HostRect box = TextBox(*origins, font.size);
+        const svgf::HostRect box = TextBox(*origins, font.size, font.rotation);
         for (const TextPath& path : *paths) {
             if (!Call(r_.drawPath, at, "draw the text as curves", style.Attributes(),
                       static_cast<uint32_t>(path.points.size()), path.points.data(), path.nodeTypes.data(), &box,
@@ -220,20 +222,34 @@ class Player {
         return c;
     }
 
-    // The origins widened by the font's size: a box the glyphs fall in.
-    static svgf::HostRect TextBox(const std::vector<svgf::HostPoint>& origins, int32_t size) {
-        int64_t left = 0, right = 0, bottom = 0, top = 0;
-        for (size_t i = 0; i < origins.size(); ++i) {
-            const svgf::HostPoint p = origins[i];
-            left = i == 0 ? p.x : std::min<int64_t>(left, p.x);
-            right = i == 0 ? p.x : std::max<int64_t>(right, p.x);
-            bottom = i == 0 ? p.y : std::min<int64_t>(bottom, p.y);
-            top = i == 0 ? p.y : std::max<int64_t>(top, p.y);
+    // The box the glyphs fall in, as the import hands it with a text: in
+    // the baseline's frame from the first origin less the size to the last
+    // origin plus twice the size, the size above and below the baseline,
+    // turned with the baseline. A fountain or pattern the import laid on
+    // that box lies where it was meant.
+    static svgf::HostRect TextBox(const std::vector<svgf::HostPoint>& origins, int32_t size, int32_t rotation) {
+        if (origins.empty()) return {0, 0, 0, 0};
+        const svgf::HostPoint first = origins.front();
+        const svgf::HostPoint last = origins.back();
+        const double along = std::hypot(static_cast<double>(last.x) - first.x, static_cast<double>(last.y) - first.y);
+        // The rotation is in millionths of a degree.
+        double angle = rotation * 1e-6 * std::numbers::pi / 180;
+        if (along > 0) angle = std::atan2(static_cast<double>(last.y) - first.y, static_cast<double>(last.x) - first.x);
+        const double c = std::cos(angle), n = std::sin(angle), s = size;
+        const double corners[4][2] = {{-s, s}, {along + 2 * s, s}, {along + 2 * s, -s}, {-s, -s}};
+        double left = 0, right = 0, bottom = 0, top = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double x = first.x + corners[i][0] * c - corners[i][1] * n;
+            const double y = first.y + corners[i][0] * n + corners[i][1] * c;
+            left = i == 0 ? x : std::min(left, x);
+            right = i == 0 ? x : std::max(right, x);
+            bottom = i == 0 ? y : std::min(bottom, y);
+            top = i == 0 ? y : std::max(top, y);
         }
-        auto clamp = [](int64_t v) {
-            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        auto clamp = [](double v) {
+            return static_cast<int32_t>(std::clamp<double>(std::trunc(v), INT32_MIN, INT32_MAX));
         };
-        return {clamp(left - size), clamp(top + size), clamp(right + size), clamp(bottom - size)};
+        return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
     }
 
     bool PlayBitmap(const DrawingObject& o) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_info.h"
+
 namespace markup::style {
 
 namespace {
@@ -20,6 +22,26 @@ struct NamedColour {
 
 constexpr NamedColour kColours[] = {
 #include "css_colour_names.inc"
+};
+
+// CSS 2's system colours (which SVG 1.1's colours include), each the
+// desktop colour it names, in alphabetical order of their lower-case names.
+struct SystemColourName {
+    std::string_view name;
+    int index;  // platform::SystemColour's
+};
+
+constexpr SystemColourName kSystemColours[] = {
+    {"activeborder", 10},      {"activecaption", 2},        {"appworkspace", 12},
+    {"background", 1},         {"buttonface", 15},          {"buttonhighlight", 20},
+    {"buttonshadow", 16},      {"buttontext", 18},          {"captiontext", 9},
+    {"graytext", 17},          {"highlight", 13},           {"highlighttext", 14},
+    {"inactiveborder", 11},    {"inactivecaption", 3},      {"inactivecaptiontext", 19},
+    {"infobackground", 24},    {"infotext", 23},            {"menu", 4},
+    {"menutext", 7},           {"scrollbar", 0},            {"threeddarkshadow", 21},
+    {"threedface", 15},        {"threedhighlight", 20},     {"threedlightshadow", 22},
+    {"threedshadow", 16},      {"window", 5},               {"windowframe", 6},
+    {"windowtext", 8},
 };
 
 std::uint32_t Word(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
@@ -188,8 +210,12 @@ std::optional<std::uint32_t> CSSColourByName(std::string_view name) {
     const auto* end = std::end(kColours);
     const auto* hit = std::lower_bound(std::begin(kColours), end, key,
                                        [](const NamedColour& c, const std::string& k) { return c.name < k; });
-    if (hit == end || hit->name != key) return std::nullopt;
-    return Word(hit->rgb >> 16, (hit->rgb >> 8) & 0xFF, hit->rgb & 0xFF);
+    if (hit != end && hit->name == key) return Word(hit->rgb >> 16, (hit->rgb >> 8) & 0xFF, hit->rgb & 0xFF);
+    const auto* systemEnd = std::end(kSystemColours);
+    const auto* system = std::lower_bound(std::begin(kSystemColours), systemEnd, key,
+                                          [](const SystemColourName& c, const std::string& k) { return c.name < k; });
+    if (system != systemEnd && system->name == key) return platform::SystemColour(system->index);
+    return std::nullopt;
 }
 
 std::uint32_t CSSColourNameCount() {

@@ -153,7 +153,7 @@ void WCanvas_UDI::ApplyStyle(const WPresentation& style, const Pass& pass, const
     } else if (paint->kind() == paint::kColor) {
         out.fill.record = ColourFill(svgf::kFillUniform, static_cast<const WFill_Color&>(*paint).colour);
     } else if (paint->kind() == paint::kUri) {
-        out.fill = BuildFountainFill(static_cast<const WFill_URI&>(*paint), first, second, 0);
+        out.fill = BuildFountainFill(static_cast<const WFill_URI&>(*paint), first, second, 0, 1, !boxMoves);
         // Tiles that start where SVG's do need no shifted copies, whose
         // edges would meet inside the tile.
         if (boxMoves && out.fill.tile != nullptr) StartTilesOnLattice(*out.fill.tile, *second);
@@ -162,7 +162,8 @@ void WCanvas_UDI::ApplyStyle(const WPresentation& style, const Pass& pass, const
     if (paint != nullptr && out.fill.record != nullptr && out.fill.record->kind == svgf::kFillFountain &&
         !StopOpacityOf(paint).uniform) {
         // Stops of several opacities: a fountain of their levels.
-        BuildStopTransparency(out, static_cast<const WFill_URI&>(*paint), pass.opacity, first, unwidened);
+        BuildStopTransparency(out, static_cast<const WFill_URI&>(*paint), pass.opacity, first, unwidened,
+                              !boxMoves);
     } else if (pass.opacity != kOpaque && out.fill.record != nullptr) {
         BuildUniformTransparency(out, pass.opacity);
     }
@@ -232,12 +233,12 @@ void WCanvas_UDI::BuildUniformTransparency(Records& out, uint16_t opacity) {
 }
 
 void WCanvas_UDI::BuildStopTransparency(Records& out, const WFill_URI& paint, uint16_t opacity,
-                                        const svgf::HostBox& first, const svgf::HostBox& second) {
+                                        const svgf::HostBox& first, const svgf::HostBox& second, bool boxFixed) {
     auto record = NewRecord<svgf::HostTransparencyRecord>();
     if (record == nullptr) return;
     // The fill's boxes: the levels lie where the colours do.
     record->box = second;
-    WFillRecord fill = BuildFountainFill(paint, first, &record->box, 1, opacity / 255.0);
+    WFillRecord fill = BuildFountainFill(paint, first, &record->box, 1, opacity / 255.0, boxFixed);
     TakeFountainTransparency(out, std::move(record), std::move(fill), paint.definition);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas_detail.h"
+#include "svgimport/gradient_geometry.h"
 #include "svgimport/mask_levels.h"
 
 namespace SVG {
@@ -69,7 +70,7 @@ int32_t Negated(int32_t angle) {
 }  // namespace
 
 WFillRecord WCanvas_UDI::BuildFountainFill(const WFill_URI& paint, const svgf::HostBox& first,
-                                           svgf::HostBox* second, int32_t mask, double levelScale) {
+                                           svgf::HostBox* second, int32_t mask, double levelScale, bool boxFixed) {
     const WDefsObject* definition = paint.definition;
     if (definition == nullptr) return {};
     switch (definition->kind()) {
@@ -77,12 +78,14 @@ WFillRecord WCanvas_UDI::BuildFountainFill(const WFill_URI& paint, const svgf::H
             const auto& g = static_cast<const WLinearGradient&>(*definition);
             const auto angleOf = detail::Service<svc::AngleOfPointsFn>(Services(), svc::kAngleOfPoints);
             if (angleOf == nullptr) return {};
-            const std::vector<svgf::HostFountainStop> stops = FountainStops(g.stops, mask, levelScale);
-            svgf::HostFountain f = Header(1, stops.size());
+            svgf::HostFountain f = Header(1, 0);
             f.angle = angleOf(g.x1, g.y1, ClampHost(int64_t{g.x1} + kAngleRay), g.y1, g.x2, g.y2);
+            WStopMap laid;
+            if (second != nullptr) SetLinearPad(g, f.angle, second, f, boxFixed ? &laid : nullptr);
+            const std::vector<svgf::HostFountainStop> stops = FountainStops(laid.empty() ? g.stops : laid, mask, levelScale);
+            f.blend = Header(1, stops.size()).blend;
             std::copy(stops.begin(), stops.end(), f.stops);
             f.stopCount = static_cast<int16_t>(stops.size());
-            if (second != nullptr) SetLinearPad(g, f.angle, second, f);
             return {FountainRecord(f), nullptr};
         }
         case kind::kRadialGradient: {
@@ -110,9 +113,10 @@ WFillRecord WCanvas_UDI::BuildFountainFill(const WFill_URI& paint, const svgf::H
 // gradient's extent: in the gradient's own frame (turned back by its angle
 // about its midpoint) the box's span is made symmetric about the midpoint;
 // end points inside it pad the fountain, end points outside it widen the
-// box to them.
+// box to them. A box that stays (`laidStops` given) keeps the ramp's place
+// by its stops instead: they move onto the box's span.
 void WCanvas_UDI::SetLinearPad(const WLinearGradient& g, int32_t angle, svgf::HostBox* second,
-                               svgf::HostFountain& f) const {
+                               svgf::HostFountain& f, WStopMap* laidStops) const {
     const svgf::HostServiceTable* services = Services();
     const auto rotate = detail::Service<svc::MatrixRotateFn>(services, svc::kMatrixRotate);
     const auto transform = detail::Service<svc::TransformPointsFn>(services, svc::kTransformPoints);
@@ -150,6 +154,15 @@ void WCanvas_UDI::SetLinearPad(const WLinearGradient& g, int32_t angle, svgf::Ho
         // symmetric about the ramp's midpoint.
         constexpr int64_t kRounding = 2;
         if (l >= turned.left - kRounding && r <= turned.right + kRounding) return;
+    }
+    if (laidStops != nullptr) {
+        const double span = static_cast<double>(int64_t{turned.right} - turned.left);
+        if (span > 0) {
+            f.edgePad = 0;
+            *laidStops = detail::StopsOverSpan(g.stops, (ends[0].x - turned.left) / span,
+                                               (ends[1].x - turned.left) / span);
+        }
+        return;
     }
     // The corner with the least x (the earliest on a tie) and the one
     // diagonally opposite give the widened box its heights.

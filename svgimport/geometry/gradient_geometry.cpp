@@ -116,4 +116,43 @@ void SpreadOverBox(WGradient& gradient, const WPoint corners[4], bool reflect) {
     gradient.stops = Periods(gradient.stops, first, last, reflect);
 }
 
+namespace {
+
+// The padded ramp's value at t (0 to 1 from its first stop's end to its
+// last's), each channel and the opacity between the stops around it.
+WStopValue ValueAt(const WStopMap& stops, double t) {
+    const double at = t * kOpaque;
+    if (at <= stops.front().position) return stops.front().value;
+    if (at >= stops.back().position) return stops.back().value;
+    size_t i = 1;
+    while (i + 1 < stops.size() && stops[i].position < at) ++i;
+    const WStop& a = stops[i - 1];
+    const WStop& b = stops[i];
+    const double share = b.position > a.position ? (at - a.position) / (b.position - a.position) : 1.0;
+    const auto mix = [share](double x, double y) { return std::lround(x + (y - x) * share); };
+    WStopValue out;
+    out.colour = {static_cast<uint8_t>(mix(a.value.colour.red, b.value.colour.red)),
+                  static_cast<uint8_t>(mix(a.value.colour.green, b.value.colour.green)),
+                  static_cast<uint8_t>(mix(a.value.colour.blue, b.value.colour.blue))};
+    out.opacity = static_cast<uint16_t>(mix(a.value.opacity, b.value.opacity));
+    return out;
+}
+
+}  // namespace
+
+WStopMap StopsOverSpan(const WStopMap& stops, double from, double to) {
+    if (stops.empty() || !(to > from) || !std::isfinite(from) || !std::isfinite(to)) return stops;
+    const double length = to - from;
+    WStopMap out;
+    out.push_back({0, ValueAt(stops, -from / length)});
+    for (const WStop& stop : stops) {
+        const double u = from + stop.position / static_cast<double>(kOpaque) * length;
+        if (!(u > 0 && u < 1)) continue;
+        const auto position = static_cast<uint16_t>(std::clamp(std::lround(u * kOpaque), 0L, long{kOpaque}));
+        out.push_back({std::max(position, out.back().position), stop.value});
+    }
+    out.push_back({kOpaque, ValueAt(stops, (1 - from) / length)});
+    return out;
+}
+
 }  // namespace SVG::detail

@@ -126,8 +126,10 @@ AspectRatio AspectRatioOf(const Attributes& attributes);
 WMatrix ViewBoxMatrix(const ViewBox& box, const AspectRatio& ratio, const ViewportRegion& viewport);
 
 // Whether an element's `overflow` (attribute or style attribute) lets its
-// content show outside its viewport: visible and auto do.
-bool OverflowShown(const Attributes& attributes);
+// content show outside its viewport: visible and auto do, inherit as its
+// parent's does; without one, the elements that establish viewports hide
+// it.
+bool OverflowShown(const Attributes& attributes, const markup::WDOMHandle& element);
 
 // Saves the current matrix and its inverse; gives both back when it goes.
 class MatrixFrame {

@@ -79,7 +79,7 @@ int32_t WParser::InViewport(const markup::WDOMHandle& owner, const ViewportRegio
         detail::MatrixFrame frame(*this);
         WGroup group;
         group.matrix = Current();
-        if (!detail::OverflowShown(attributes)) {
+        if (!detail::OverflowShown(attributes, owner)) {
             auto clip = std::make_unique<WClippath>();
             auto rectangle = std::make_unique<WRectangle>();
             rectangle->Place(Current(), region.x, region.y, region.width, region.height);

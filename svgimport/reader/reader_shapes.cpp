@@ -233,7 +233,7 @@ int32_t WParser::DoImage(const WDOMHandle& element) {
         WImage viewport;
         viewport.Place(Current(), x, y, w, h);
         image.Place(Current(), a.x, a.y, b.x - a.x, b.y - a.y);
-        if (ratio.slice && !detail::OverflowShown(attributes))
+        if (ratio.slice && !detail::OverflowShown(attributes, element))
             image.visible = WImage::Visible{viewport.x,     viewport.y,     viewport.width,     viewport.height,
                                             viewport.userX, viewport.userY, viewport.userWidth, viewport.userHeight};
     }

@@ -502,6 +502,10 @@ void WParser::OutlineTextRun(const WText& run, WPoint at, double advance, double
     textOutlines_->CloseSubpath(first);
 }
 
+// A character cell's ascent and descent in font sizes: a typical face's.
+constexpr double kCellAscent = 0.93;
+constexpr double kCellDescent = 0.24;
+
 // A text's pieces laid out as runs and drawn (or outlined): the steps of
 // LayText, which share the collected pieces, the runs so far and the pen.
 struct WParser::TextLayout {
@@ -965,7 +969,7 @@ struct WParser::TextLayout {
 
     // A clip path in box units counts on the whole text's box: its
     // characters' cells, each its advance wide and from the ascent to the
-    // descent of its size (a typical face's 0.93 and 0.24 of it).
+    // descent of its size.
     std::optional<WBox> ClipBox() {
         std::optional<WBox> textBox;
         if (parser.ClipsInBoxUnits(element)) {
@@ -973,7 +977,7 @@ struct WParser::TextLayout {
             for (size_t k = 0; k < runs.size(); ++k) {
                 const double size = styled[runs[k].piece].size;
                 const double x0 = runs[k].at.x, x1 = x0 + std::max(runs[k].advance, 0.0);
-                const double y0 = runs[k].at.y - 0.93 * size, y1 = runs[k].at.y + 0.24 * size;
+                const double y0 = runs[k].at.y - kCellAscent * size, y1 = runs[k].at.y + kCellDescent * size;
                 left = k == 0 ? x0 : std::min(left, x0);
                 right = k == 0 ? x1 : std::max(right, x1);
                 top = k == 0 ? y0 : std::min(top, y0);
@@ -1023,10 +1027,12 @@ struct WParser::TextLayout {
     }
 
     // Reference paints depend on the box (one in the box's units has none
-    // without it): the run's advance wide, the size tall above the baseline.
+    // without it): the run's characters' cells, its advance wide and from
+    // the ascent to the descent of its size, as a clip path's box has them.
     void StyleByBox(const Run& run, StyledPiece& piece, const WDOMHandle& runElement) {
         WText& out = piece.text;
-        const WBox box{run.at.x, run.at.y - piece.size, run.advance > 0 ? run.advance : piece.size, piece.size};
+        const WBox box{run.at.x, run.at.y - kCellAscent * piece.size, run.advance > 0 ? run.advance : piece.size,
+                       (kCellAscent + kCellDescent) * piece.size};
         const WLength hostSize = out.presentation.font->size;
         parser.StyleTextRun(element, runElement, out.presentation, &box);
         if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();

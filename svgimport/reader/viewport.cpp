@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "markup/parser/dom/dom_interfaces.h"
 #include "reader_detail.h"
+#include "svgimport/reader.h"
 
 namespace SVG::detail {
 namespace {
@@ -77,15 +79,21 @@ WMatrix ViewBoxMatrix(const ViewBox& box, const AspectRatio& ratio, const Viewpo
     return WMatrix(sx, 0, 0, sy, tx, ty);
 }
 
-bool OverflowShown(const Attributes& attributes) {
-    const auto shown = [](std::string_view value) {
+namespace {
+
+enum class Overflow { kUnset, kShown, kHidden, kInherit };
+
+// An element's own `overflow`: the attribute, a declaration of the style
+// attribute winning over it.
+Overflow OwnOverflow(const Attributes& attributes) {
+    const auto read = [](std::string_view value) {
         while (!value.empty() && IsWhiteSpace(value.front())) value.remove_prefix(1);
         while (!value.empty() && (IsWhiteSpace(value.back()) || value.back() == ';')) value.remove_suffix(1);
-        return value.starts_with("visible") || value.starts_with("auto");
+        if (value == "inherit") return Overflow::kInherit;
+        return value.starts_with("visible") || value.starts_with("auto") ? Overflow::kShown : Overflow::kHidden;
     };
-    bool result = false;
-    if (const std::string_view* value = attributes.FindName("overflow")) result = shown(*value);
-    // A declaration of the style attribute wins over the attribute.
+    Overflow result = Overflow::kUnset;
+    if (const std::string_view* value = attributes.FindName("overflow")) result = read(*value);
     if (const std::string_view* style = attributes.FindName("style")) {
         std::string_view rest(*style);
         for (size_t at = rest.find("overflow"); at != std::string_view::npos; at = rest.find("overflow", at + 1)) {
@@ -94,10 +102,39 @@ bool OverflowShown(const Attributes& attributes) {
             if (tail.empty() || tail.front() != ':') continue;
             tail.remove_prefix(1);
             const size_t end = tail.find(';');
-            result = shown(tail.substr(0, end));
+            result = read(tail.substr(0, end));
         }
     }
     return result;
+}
+
+// SVG's user agent style sheet hides the overflow of the elements that
+// establish viewports or tiles; others start visible.
+bool HiddenByDefault(const markup::WDOMHandle& element) {
+    std::string name = NameOf(element);
+    if (const size_t colon = name.find(':'); colon != std::string::npos) name.erase(0, colon + 1);
+    return name == "svg" || name == "symbol" || name == "image" || name == "marker" || name == "pattern" ||
+           name == "foreignObject";
+}
+
+}  // namespace
+
+bool OverflowShown(const Attributes& attributes, const markup::WDOMHandle& element) {
+    Overflow value = OwnOverflow(attributes);
+    markup::WDOMHandle at = element;
+    // "inherit" takes the parent's computed value, as far as the reader
+    // nests; the root's parent gives the initial value, visible.
+    for (int depth = 0; depth <= WParser::kMaxDepth; ++depth) {
+        if (value == Overflow::kShown) return true;
+        if (value == Overflow::kHidden) return false;
+        if (value == Overflow::kUnset) return at.IsNull() || !HiddenByDefault(at);
+        if (at.IsNull()) return true;
+        at = markup::WDOMHandle(at->parentNode());
+        if (at.IsNull() || at.GetNodeType() != markup::kDOMElementNode) return true;
+        const Attributes parent(at);
+        value = OwnOverflow(parent);
+    }
+    return true;
 }
 
 }  // namespace SVG::detail

@@ -213,14 +213,15 @@ TEST(DrawingText, AModuleThatDeclinesTextGetsItAsCurves) {
     EvenFonts fonts;
 
     // Text as curves: one path of the glyphs at their origins, over the
-    // text's box (the origins widened by the size, 35 units); no text object.
+    // text's box (the size, 35 units, before the first origin and twice it
+    // past the last); no text object.
     g_takesText = 0;
     g_calls.clear();
     g_asked.clear();
     ASSERT_TRUE(PlayDrawing(*r.drawing, record, &fonts).ok);
     EXPECT_EQ(g_asked, (std::vector<uint32_t>{7, 9, 21}));
     EXPECT_EQ(g_calls, (std::vector<std::string>{"plain",
-                                                 "path 0,0:0 4,0:64 4,4:64 0,4:72 20,0:0 24,0:64 24,4:64 20,4:72 in -35..55",
+                                                 "path 0,0:0 4,0:64 4,4:64 0,4:72 20,0:0 24,0:64 24,4:64 20,4:72 in -35..90",
                                                  "plain", "plain"}));
 
     // A module that takes text gets the text object, with the capitals to make.
@@ -250,8 +251,8 @@ TEST(DrawingText, CharactersPastTheCoordinatesAreLeftOutWithAWarning) {
         // "c" would stand at 2^31 + 4: the run ends before it.
         {1, {"run 97@2147483635,0 98@2147483645,0", "run 100@0,0"}},
         // As curves "b"'s square would reach past the edge too.
-        {0, {"path 2147483635,0:0 2147483639,0:64 2147483639,4:64 2147483635,4:72 in 2147483634..2147483646",
-             "path 0,0:0 4,0:64 4,4:64 0,4:72 in -1..1"}},
+        {0, {"path 2147483635,0:0 2147483639,0:64 2147483639,4:64 2147483635,4:72 in 2147483634..2147483647",
+             "path 0,0:0 4,0:64 4,4:64 0,4:72 in -1..2"}},
     };
     for (const auto& c : cases) {
         g_takesText = c.takesText;

@@ -183,6 +183,9 @@ const FixtureRow kRows[] = {
     {&kCss, "prefixed_elements", 0.01, kDefaults, ""},
     {&kCss, "extra_values", 0.01, kDefaults, ""},
     {&kCss, "stray_brace", 0.01, kDefaults, ""},
+    // rsvg-convert draws no system colour (the spelled-out form gives the
+    // desktop's colours).
+    {&kCss, "system_colours", 0.01, kDefaults, "", "system_colours_spelled_out"},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},
@@ -238,6 +241,8 @@ const FixtureRow kRows[] = {
     // Lines, polygons and curves that reach millions of units away, beyond
     // the host's 32-bit range, keep their slopes on the page.
     {&kGeometry, "beyond_host_range", 0.01, kDefaults, ""},
+    // Viewports whose overflow inherits their parent's, visible or hidden.
+    {&kGeometry, "overflow_inherit", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},
@@ -322,6 +327,9 @@ const FixtureRow kRows[] = {
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
     {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
     {&kText, "clip_by_text", 0.01, kDefaults, ""},
+    // Hard edges of gradients in the box units of texts, where the host
+    // lays them on the box the import gave the text.
+    {&kText, "gradient_box", 0.01, kExact, ""},
     {&kText, "per_character", 0.01, kDefaults, "", "per_character_spelled_out"},
     {&kText, "text_path", 0.01, kDefaults, "", "text_path_spelled_out"},
     {&kText, "text_path_font_relative", 0.01, kDefaults, "", "text_path_font_relative_spelled_out"},

@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"darkblue", true, 0x8B0000, 1}, Case{"lightgrey", true, 0xD3D3D3, 1},
         Case{" rebeccapurple", false, 0, 0}, Case{"transparent", true, 0, 0}, Case{"currentColor", false, 0, 0},
         Case{"nonsense", false, 0, 0},
+        // CSS 2's system colours: the desktop's, in any case.
+        Case{"ButtonFace", true, 0xC0C0C0, 1}, Case{"highlight", true, 0x800000, 1},
+        Case{"INFOBACKGROUND", true, 0xE1FFFF, 1}, Case{"ThreeDDarkShadow", true, 0x000000, 1},
+        Case{"buttonfaces", false, 0, 0},
         // "#" forms.
         Case{"#abc", true, 0xCCBBAA, 1}, Case{"#abc8", true, 0xCCBBAA, 0x88 / 255.0},
         Case{"#123456", true, 0x563412, 1}, Case{"#12345680", true, 0x563412, 0x80 / 255.0},

@@ -490,7 +490,8 @@ TEST(Structure, NestedViewportsFitTheirViewBoxAndClip) {
 }
 
 // A gradient or pattern in the text's box units paints the text: the
-// reference is resolved over the text's box, not dropped for want of one.
+// reference is resolved over the text's box (its characters' cells, from
+// the ascent to the descent), not dropped for want of one.
 TEST(Texts, TakeReferencePaintsInTheirBoxUnits) {
     Read read(Doc(R"svg(<linearGradient id="g"><stop offset="0" stop-color="red"/></linearGradient>
 <pattern id="p" width=".5" height=".5"><rect width="1" height="1"/></pattern>
@@ -498,7 +499,7 @@ TEST(Texts, TakeReferencePaintsInTheirBoxUnits) {
 <text x="10" y="20" font-size="10" fill="url(#p)">AB</text>)svg"));
     const auto texts = read.canvas.Lines("text");
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[0].find("fill=linear(10000,244000 20000,244000; 0:#ff0000/255)"), std::string::npos)
+    EXPECT_NE(texts[0].find("fill=linear(10000,243300 20000,243300; 0:#ff0000/255)"), std::string::npos)
         << texts[0];
     EXPECT_NE(texts[1].find("fill=pattern"), std::string::npos) << texts[1];
 }

@@ -96,8 +96,11 @@ class WCanvas_UDI : public WCanvas {
     // `levelScale` multiplies the stops' opacities in mask mode (an
     // object's own opacity over a gradient's).
     static constexpr int32_t kLuminanceLevels = 2;
+    // `boxFixed`: the host keeps the object's own box (a text's, a
+    // picture's), so a linear ramp the edge pad cannot place moves its
+    // stops onto the box instead of widening it.
     WFillRecord BuildFountainFill(const WFill_URI& paint, const svgf::HostBox& first, svgf::HostBox* second,
-                                  int32_t mask, double levelScale = 1);
+                                  int32_t mask, double levelScale = 1, bool boxFixed = false);
 
     // Loads the image's picture through the host's image import; 1 with the
     // two values for the image entry, 0 when it cannot be loaded.
@@ -197,7 +200,7 @@ class WCanvas_UDI : public WCanvas {
     // A gradient whose stops' opacities differ: a fountain transparency of
     // their levels (times the pass's opacity) over the same geometry.
     void BuildStopTransparency(Records& out, const WFill_URI& paint, uint16_t opacity, const svgf::HostBox& first,
-                               const svgf::HostBox& second);
+                               const svgf::HostBox& second, bool boxFixed);
     // Completes a fountain transparency (a mask's or a gradient's levels)
     // and makes it the primitive's; nothing without its fill.
     void TakeFountainTransparency(Records& out, std::unique_ptr<svgf::HostTransparencyRecord> record,
@@ -207,7 +210,7 @@ class WCanvas_UDI : public WCanvas {
     void SetRadialGeometry(const WRadialGradient& gradient, const svgf::HostBox& box,
                            svgf::HostFountain& fountain) const;
     void SetLinearPad(const WLinearGradient& gradient, int32_t angle, svgf::HostBox* second,
-                      svgf::HostFountain& fountain) const;
+                      svgf::HostFountain& fountain, WStopMap* laidStops) const;
     WFillRecord BuildPatternFill(const WPattern& pattern, const svgf::HostBox& shape);
     void DrawPhasedTile(const WPatternTile& tile);
     // Sends a closed path of the points with its box, the style's records

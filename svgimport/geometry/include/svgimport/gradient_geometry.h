@@ -22,6 +22,13 @@ WPoint RampEnd(const WMatrix& toHost, WPoint p1, WPoint p2);
 // many periods as 101 stops hold.
 void SpreadOverBox(WGradient& gradient, const WPoint corners[4], bool reflect);
 
+// The stops of a ramp that runs from `from` to `to` along a span (0 and 1
+// its ends) as stops over the span itself: each stop where it lies on the
+// span, those past its ends left out, and the colours the padded ramp has
+// at the span's ends added there. For a box that cannot take the ramp's
+// own extent (a text's, a picture's).
+WStopMap StopsOverSpan(const WStopMap& stops, double from, double to);
+
 }  // namespace SVG::detail
 
 #endif  // SVGIMPORT_GRADIENT_GEOMETRY_H

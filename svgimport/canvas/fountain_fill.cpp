@@ -159,8 +159,8 @@ void WCanvas_UDI::SetLinearPad(const WLinearGradient& g, int32_t angle, svgf::Ho
         const double span = static_cast<double>(int64_t{turned.right} - turned.left);
         if (span > 0) {
             f.edgePad = 0;
-            *laidStops = detail::StopsOverSpan(g.stops, (ends[0].x - turned.left) / span,
-                                               (ends[1].x - turned.left) / span);
+            *laidStops = detail::StopsOverSpan(g.stops, static_cast<double>(int64_t{ends[0].x} - turned.left) / span,
+                                               static_cast<double>(int64_t{ends[1].x} - turned.left) / span);
         }
         return;
     }

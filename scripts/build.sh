@@ -22,10 +22,11 @@ for t in "$@"; do targets+=(--target "$t"); done
 jobs=${JOBS:-$(nproc)}
 if ! cmake --build "$root/build/$flavour" -j "$jobs" "${targets[@]}"; then
   # A compiler killed from outside (memory, a full disk) says nothing of its
-  # own: tell what the machine had, then go on one step at a time, so that a
-  # step that fails again shows its own error.
+  # own: tell what the machine had, then go on with half the jobs, so that a
+  # step that fails again shows its own error without a broken build
+  # running on one job for long.
   echo "build.sh: the $flavour build failed; memory and disk:" >&2
   free -m >&2 || true
   df -h "$root/build" /tmp >&2 || true
-  cmake --build "$root/build/$flavour" -j 1 "${targets[@]}"
+  cmake --build "$root/build/$flavour" -j "$(( (jobs + 1) / 2 ))" "${targets[@]}"
 fi

@@ -163,8 +163,9 @@ std::vector<int16_t> HostDashes(const WDashInput& input) {
         std::vector<int16_t> repeated = Entries(pattern, input.width, input.zeroDashShows);
         if (pattern.size() == lengths.size()) return repeated;
         std::vector<int16_t> written = Entries(lengths, input.width, input.zeroDashShows);
+        const auto half = static_cast<std::ptrdiff_t>(written.size());
         const bool same = std::equal(written.begin(), written.end(), repeated.begin()) &&
-                          std::equal(written.begin(), written.end(), repeated.begin() + static_cast<std::ptrdiff_t>(written.size()));
+                          std::equal(written.begin(), written.end(), repeated.begin() + half);
         return same ? written : repeated;
     }
     if (lengths.size() <= input.room) return Entries(lengths, input.width, input.zeroDashShows);

@@ -349,7 +349,8 @@ TEST_F(ImportCommandLine, DeeplyNestedDocumentsImport) {
     } cases[] = {
         {"clips", kSvg + clips + R"svg(<rect width="50" height="50" clip-path="url(#c0)"/></svg>)svg",
          ": clip paths or masks nested deeper than 256 levels were left out"},
-        {"symbols", kSvg + "<defs>" + symbols + R"svg(</defs><use xlink:href="#s"/><rect width="50" height="50"/></svg>)svg",
+        {"symbols",
+         kSvg + "<defs>" + symbols + R"svg(</defs><use xlink:href="#s"/><rect width="50" height="50"/></svg>)svg",
          nullptr},
     };
     for (const auto& c : cases) {
@@ -358,7 +359,8 @@ TEST_F(ImportCommandLine, DeeplyNestedDocumentsImport) {
         std::string errors;
         ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/d.json"), &errors), 0) << errors;
         const std::string description = Read(root_ + "/d.json");
-        EXPECT_NE(description.find(R"("width": 132292, "height": 132292)"), std::string::npos) << "the last rect";
+        EXPECT_NE(description.find(R"("width": 132292, "height": 132292)"), std::string::npos)
+            << "the last rect drawn";
         if (c.told == nullptr) continue;
         const std::string line = "svgfilter: " + svg + c.told;
         const size_t at = errors.find(line);

@@ -62,8 +62,30 @@ SubtreeIterator::SubtreeIterator(NodeTree* tree, Node* root) : NodeIterator(tree
     if (!root) throw InvalidArgumentFault();
 }
 
+Node* SubtreeIterator::First() {
+    checkedAt_ = TreeEdits();
+    return NodeIterator::First();
+}
+
+Node* SubtreeIterator::NextInside() const {
+    if (!skipChildren_ && current_->FirstChild()) return current_->FirstChild();
+    // Climbing to the root leaves the subtree; a sibling below it is inside.
+    for (const Node* node = current_; node != nullptr && node != start_; node = node->Parent()) {
+        if (node->NextSibling()) return node->NextSibling();
+    }
+    return nullptr;
+}
+
 Node* SubtreeIterator::Next() {
     CheckCanStep();
+    // Unedited, the current node still lies where it was found, inside the
+    // subtree: the step needs no walk up to the root from each node (a
+    // walk of a deep tree grew with the square of its depth).
+    if (checkedAt_ == TreeEdits()) {
+        Node* next = NextInside();
+        skipChildren_ = 0;
+        return Step(next);
+    }
     Node* next = nullptr;
     if (current_->IsWithin(start_)) {
         if (skipChildren_) {
@@ -74,6 +96,7 @@ Node* SubtreeIterator::Next() {
         }
     }
     if (!next || !next->IsWithin(start_)) return End();
+    checkedAt_ = TreeEdits();
     return Step(next);
 }
 

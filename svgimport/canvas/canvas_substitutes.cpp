@@ -58,6 +58,12 @@ bool CellsOver(const WPattern::Lattice& lattice, const svgf::HostBox& box, CellR
     return true;
 }
 
+// The box of both (left, top, right, bottom; y up).
+svgf::HostBox UnionOf(const svgf::HostBox& a, const svgf::HostBox& b) {
+    return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
 // The host's outline holds no miter limit: its mitred corners are cut
 // where SVG's initial limit cuts them.
 constexpr double kHostMiterLimit = 4;
@@ -213,13 +219,17 @@ bool WCanvas_UDI::DrawSubstituted(
         filled.fill->opacity = stroke.opacity;
         filled.opacity = style.opacity;
         filled.mask = style.mask;
-        const svgf::HostBox penBox = detail::BoxOf(pen.points);
-        WarnOfUprightLattice(filled, penBox);
+        // A paint is laid as the fill's is, on the shape's box, widened to
+        // the region the stroke covers: a fountain's circle then reaches as
+        // far as the fill's would (dashes may leave the box's edges bare).
+        svgf::HostBox laid = detail::BoxOf(pen.points);
+        if (stroke.paint != nullptr) laid = UnionOf(laid, box);
+        WarnOfUprightLattice(filled, laid);
         PushClipPaths(style.clipPath.get());
-        if (FillsInPieces(filled, penBox)) {
-            DrawPieces(filled, pen.points, pen.kinds, penBox);
+        if (FillsInPieces(filled, laid)) {
+            DrawPieces(filled, pen.points, pen.kinds, laid);
         } else {
-            SendPath(filled, pen.points, pen.kinds, penBox);
+            SendPath(filled, pen.points, pen.kinds, laid);
         }
         PopClipPaths(style.clipPath.get());
     }

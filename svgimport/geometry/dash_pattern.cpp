@@ -126,9 +126,13 @@ bool RoundsWhole(const WDashInput& input, const std::vector<double>& sent) {
         if (widths < 32767 && std::fabs(own[i] - widths) > widths / 2) return false;
     }
     const std::vector<int16_t> entries = Entries(sent, input.width, input.zeroDashShows);
-    const double period = std::accumulate(sent.begin(), sent.end(), 0.0) / unit;
-    const long total = std::accumulate(entries.begin(), entries.end(), 0L);
-    return period > 32767.0 * static_cast<double>(entries.size()) || total == std::lround(period);
+    // An odd list sent as written is repeated where it is drawn: its
+    // period is two of it, each rounded alike.
+    const double copies = sent.size() % 2 != 0 ? 2 : 1;
+    const double period = copies * std::accumulate(sent.begin(), sent.end(), 0.0) / unit;
+    const double total = copies * static_cast<double>(std::accumulate(entries.begin(), entries.end(), 0L));
+    return period > 32767.0 * copies * static_cast<double>(entries.size()) ||
+           total == static_cast<double>(std::lround(period));
 }
 
 }  // namespace
@@ -139,6 +143,8 @@ bool HostDashesWhole(const WDashInput& input) {
         const auto turned = TurnedToFit(input, Repeated(input.lengths));
         return turned.has_value() && RoundsWhole(input, *turned);
     }
+    const std::vector<double> pattern = Repeated(input.lengths);
+    if (pattern.size() <= input.room) return RoundsWhole(input, pattern);
     return input.lengths.size() <= input.room && RoundsWhole(input, input.lengths);
 }
 
@@ -148,6 +154,20 @@ std::vector<int16_t> HostDashes(const WDashInput& input) {
 
     const std::vector<double> pattern = Repeated(lengths);
     if (const auto turned = TurnedToFit(input, pattern)) return Entries(*turned, input.width, input.zeroDashShows);
+    // An odd list is rounded repeated, as SVG draws it, so that its ends
+    // round along the whole period (15 on a line 10 wide is 2 and 1, not
+    // a lone 2 drawn as 2 and 2). It goes as written, to be repeated where
+    // it is drawn, when that draws the same, or when the repetition has no
+    // room.
+    if (pattern.size() <= input.room) {
+        std::vector<int16_t> repeated = Entries(pattern, input.width, input.zeroDashShows);
+        if (pattern.size() == lengths.size()) return repeated;
+        std::vector<int16_t> written = Entries(lengths, input.width, input.zeroDashShows);
+        const auto half = static_cast<std::ptrdiff_t>(written.size());
+        const bool same = std::equal(written.begin(), written.end(), repeated.begin()) &&
+                          std::equal(written.begin(), written.end(), repeated.begin() + half);
+        return same ? written : repeated;
+    }
     if (lengths.size() <= input.room) return Entries(lengths, input.width, input.zeroDashShows);
     std::vector<double> first(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(input.room & ~size_t{1}));
     return Entries(first, input.width, input.zeroDashShows);

@@ -264,14 +264,17 @@ std::unique_ptr<WGradient> WParser::BuildGradient(const WDOMHandle& element, con
         // The host's circle reaches at most half the larger side of the
         // shape's box (its edge pad only draws it in): a larger circle
         // would be squeezed into the box, its colours drawn too close.
-        // A repeated or reflected ramp that the box shows beyond the
-        // circle needs a larger one too.
+        // A stroke's fountain is laid on that box as the fill's is, so
+        // its circle is held to the same box, not to what the stroke may
+        // reach past it. A repeated or reflected ramp that the box (and
+        // the stroke past it) shows beyond the circle needs a larger one
+        // too.
         const std::string method = spec.spreadMethod.value_or("pad");
         bool beyondReach = false;
         if (shown) {
             const WMatrix& m = Current();
-            const double across = std::hypot(m.a * shown->width, m.b * shown->width);
-            const double down = std::hypot(m.c * shown->height, m.d * shown->height);
+            const double across = std::hypot(m.a * box->width, m.b * box->width);
+            const double down = std::hypot(m.c * box->height, m.d * box->height);
             beyondReach = hr > 0.5 * std::max(across, down) * (1 + 1e-3);
             if (method == "reflect" || method == "repeat") {
                 for (const WPoint corner : {WPoint{shown->x, shown->y}, WPoint{shown->x + shown->width, shown->y},

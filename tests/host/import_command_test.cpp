@@ -325,6 +325,50 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
     }
 }
 
+// Documents nested 50,000 levels deep, their references resolved through
+// the style engine's index of ids (whose walk of the tree once climbed to
+// the root from every node, so that the import took minutes): a chain of
+// clip paths each nested in the one it clips, cut at 256 levels and told
+// once, and symbols inside symbols, each clipped by a missing id.
+TEST_F(ImportCommandLine, DeeplyNestedDocumentsImport) {
+    constexpr int kDepth = 50000;
+    const std::string kSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="300">)svg";
+    std::string clips, symbols;
+    for (int i = 0; i < kDepth; ++i) {
+        const std::string next = "url(#c" + std::to_string(i + 1) + ")";
+        clips += "<clipPath id=\"c" + std::to_string(i) + "\" clip-path=\"" + next +
+                 "\"><rect width=\"90\" height=\"90\" clip-path=\"" + next + "\"/>";
+        symbols += i == 0 ? R"svg(<symbol id="s" clip-path="url(#missing)">)svg"
+                          : R"svg(<symbol clip-path="url(#missing)">)svg";
+    }
+    for (int i = 0; i < kDepth; ++i) clips += "</clipPath>", symbols += "</symbol>";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* told;  // after "svgfilter: FILE", or nothing told
+    } cases[] = {
+        {"clips", kSvg + clips + R"svg(<rect width="50" height="50" clip-path="url(#c0)"/></svg>)svg",
+         ": clip paths or masks nested deeper than 256 levels were left out"},
+        {"symbols",
+         kSvg + "<defs>" + symbols + R"svg(</defs><use xlink:href="#s"/><rect width="50" height="50"/></svg>)svg",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = Write(std::string(c.name) + ".svg", c.text);
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/d.json"), &errors), 0) << errors;
+        const std::string description = Read(root_ + "/d.json");
+        EXPECT_NE(description.find(R"("width": 132292, "height": 132292)"), std::string::npos)
+            << "the last rect drawn";
+        if (c.told == nullptr) continue;
+        const std::string line = "svgfilter: " + svg + c.told;
+        const size_t at = errors.find(line);
+        ASSERT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(line, at + 1), std::string::npos) << errors;
+    }
+}
+
 // A document named from the working directory reaches its DTD as one named
 // with its folder does: one outside the document's folder is refused with a
 // word, not passed over.

@@ -252,6 +252,10 @@ const FixtureRow kRows[] = {
     {&kPaint, "dashes", 0.01, kDefaults, ""},
     // Dash patterns the outline record cannot hold from their offset.
     {&kPaint, "dashes_room", 0.01, kDefaults, ""},
+    // Odd dash lists, repeated as SVG repeats them before they are rounded
+    // to whole line widths: their period stays (4.1% when a lone entry
+    // went for each).
+    {&kPaint, "dashes_odd", 0.01, kExact, ""},
     {&kPaint, "fill_rule", 0.01, kDefaults, ""},
     {&kPaint, "stop_opacity", 0.01, kDefaults, ""},
     {&kPaint, "paint_fallback", 0.01, kDefaults, ""},
@@ -268,6 +272,10 @@ const FixtureRow kRows[] = {
     {&kPaint, "fill_rule_star", 0.01, kDefaults, ""},
     {&kPaint, "fill_rule_crossing", 0.03, kDefaults,
      "the gradient's rings, clipped to the crossing pentagram, lose the smoothing of its edges"},
+    // Radial gradients wider than half the shape's box on strokes: rings,
+    // as on a fill (15% when the host's circle was held to the stroke's
+    // region).
+    {&kPaint, "radial_strokes_wide", 0.01, kExact, ""},
     {&kPaint, "gradient_strokes", 0.02, kDefaults,
      "strokes painted with gradients and a pattern arrive as the regions they cover; the pattern's narrow "
      "bars "

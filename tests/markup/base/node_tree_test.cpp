@@ -307,6 +307,57 @@ TEST_F(TreeTest, SubtreeIteratorSkipsChildrenOnRequest) {
     EXPECT_EQ(out, "r a b c c1 ");
 }
 
+// Edited under a walk: a current node moved out of the subtree ends the
+// walk; one moved within it goes on from where it now lies.
+TEST_F(TreeTest, SubtreeIteratorFollowsEditsOfTheTree) {
+    SubtreeIterator out(&tree_, Find("a"));
+    EXPECT_EQ(Label(out.First()), "a");
+    Node* a1 = out.Next();
+    ASSERT_EQ(Label(a1), "a1");
+    a1->Unlink();
+    Find("b")->AppendChild(a1);
+    EXPECT_EQ(out.Next(), nullptr);
+
+    SubtreeIterator within(&tree_, tree_.Root());
+    std::string seen;
+    for (Node* n = within.First(); n; n = within.Next()) {
+        seen += Label(n) + " ";
+        if (Label(n) == "b") {
+            Node* c1 = Find("c1");
+            c1->Unlink();
+            n->AppendChild(c1);
+        }
+    }
+    EXPECT_EQ(seen, "r a a2 b a1 c1 c ");
+}
+
+// A walk costs a visit a node however deep the subtree nests (a step that
+// climbed to the subtree's root from each node made a document nested
+// 200,000 deep take minutes to walk).
+TEST(SubtreeIteratorDepth, WalksADeepChainWhole) {
+    constexpr int kDepth = 200000;
+    NodeTree tree;
+    Node* top = E(1);
+    tree.AppendChild(top);
+    Node* below = top;
+    for (int i = 1; i < kDepth; ++i) {
+        Node* next = E(i % 2 == 0 ? 1 : 2);
+        below->AppendChild(next);
+        below = next;
+    }
+    below->AppendChild(Named(3, "leaf"));
+    SubtreeIterator walk(&tree, top->FirstChild());
+    int count = 0;
+    Node* last = nullptr;
+    for (Node* n = walk.First(); n; n = walk.Next()) {
+        ++count;
+        last = n;
+    }
+    EXPECT_EQ(count, kDepth);
+    EXPECT_EQ(Label(last), "leaf");
+    EXPECT_EQ(walk.Position(), -1);
+}
+
 TEST_F(TreeTest, CheckingIteratorsRefuseToStepBeforeFirstAndAfterTheEnd) {
     SubtreeIterator subtree(&tree_, Find("c"));
     EXPECT_THROW(subtree.Next(), InvalidArgumentFault);

@@ -31,6 +31,11 @@ TEST(DashesWhole, OnlyWhereTheRoomHoldsThePatternFromItsOffset) {
     EXPECT_TRUE(HostDashesWhole({{4, -2}, 3, 1, false, 11})) << "solid";
     EXPECT_TRUE(HostDashesWhole({{3, 1, 2}, 3, 1, false, 11})) << "turned into 8 entries";
     EXPECT_TRUE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7}, 0, 1, false, 11})) << "an odd list goes as written";
+    // Once as written, an odd list is drawn twice over: 8 widths for 7.5
+    // are 16 for 15.
+    EXPECT_FALSE(HostDashesWhole({{1.5, 1, 1, 1, 1, 1, 1}, 0, 1, false, 11})) << "the period grown by one";
+    EXPECT_TRUE(HostDashesWhole({{15}, 0, 10, false, 11})) << "repeated, its period kept";
+    EXPECT_TRUE(HostDashesWhole({{3, 1, 2}, 0, 1, false, 11}));
     EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7}, 1, 1, false, 11})) << "its offset would be dropped";
     EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0, 1, false, 11}));
     EXPECT_FALSE(HostDashesWhole({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, 1, false, 11})) << "turned into 12 entries";
@@ -57,7 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
         DashRow{"fine_dashes_of_round_caps", {{10, 10}, 0, 25, true, 11}, {0, 1}},
         DashRow{"plain", {{4, 2}, 0, 1, false, 11}, {4, 2}},
         DashRow{"in_line_widths", {{10, 5}, 0, 2, false, 11}, {5, 3}},
+        // An odd list is rounded twice over, its ends along the whole
+        // period: 15 on a line 10 wide is 2 and 1 (15 and 15), not a lone 2
+        // that is drawn 2 and 2. Where both halves round alike it goes as
+        // written.
         DashRow{"odd_list_as_written", {{3, 1, 2}, 0, 1, false, 11}, {3, 1, 2}},
+        DashRow{"odd_list_rounded_over_its_period", {{15}, 0, 10, false, 11}, {2, 1}},
+        DashRow{"odd_list_of_three_over_its_period", {{4, 2.25, 3}, 0, 0.5, false, 11}, {8, 5, 6, 8, 4, 6}},
+        DashRow{"odd_list_of_fine_dashes", {{5, 10, 5}, 0, 25, false, 11}, {1, 1, 1}},
+        DashRow{"odd_list_past_the_room_as_written",
+                {{1, 2, 3, 4, 5, 6, 7}, 0, 1, false, 11},
+                {1, 2, 3, 4, 5, 6, 7}},
         DashRow{"negative_is_solid", {{4, -2}, 0, 1, false, 11}, {}},
         DashRow{"all_zero_is_solid", {{0, 0}, 0, 1, false, 11}, {}},
         DashRow{"offset_of_a_whole_dash", {{4, 2}, 4, 1, false, 11}, {0, 2, 4, 0}},

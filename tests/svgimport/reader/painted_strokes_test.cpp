@@ -139,6 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "</radialGradient><rect x=\"20\" y=\"20\" width=\"100\" height=\"100\" fill=\"none\" "
                  "stroke=\"url(#g)\" stroke-width=\"10\"/>",
              {"PushClip", "Path fill=1 outline=1 (several)", "PopClip"}},
+        // A circle wider than half the box arrives as rings, as on a fill,
+        // however far a mitred corner may reach past the box.
+        Case{"wide_radial_rings",
+             "<radialGradient id=\"g\" r=\"0.65\">" + kStops +
+                 "</radialGradient><rect x=\"20\" y=\"20\" width=\"100\" height=\"100\" fill=\"none\" "
+                 "stroke=\"url(#g)\" stroke-width=\"10\"/>",
+             {"PushClip", "Path fill=1 outline=1 (several)", "PopClip"}},
         // References that paint nothing leave the stroke out, as before: one
         // naming nothing, one naming a shape, and a gradient in the units of
         // a box without height.
@@ -197,6 +204,23 @@ TEST(PaintedStrokes, DashedStrokeCoversItsDashes) {
     // piece of five points.
     EXPECT_EQ(NumberAfter(solid[0], "count="), 5);
     EXPECT_EQ(NumberAfter(dashed[0], "count="), 20);
+}
+
+// Dashes that leave the line's end bare do not shrink the box the fountain
+// is laid on: a circle that fits the line's box keeps its radius.
+TEST(PaintedStrokes, FountainSpansTheGeometryPastBareDashes) {
+    const std::string log = ImportLog(
+        R"svg(<radialGradient id="g" gradientUnits="userSpaceOnUse" cx="90" cy="90" r="70">)svg" + kStops +
+        R"svg(</radialGradient><line x1="20" y1="90" x2="160" y2="90" stroke="url(#g)" stroke-width="10" stroke-dasharray="20 30"/>)svg");
+    const double unit = canvas_test::kUser;
+    // The line's own (black, empty) fill, then its stroke's region.
+    const std::vector<std::string> paths = Calls(log, "Path");
+    ASSERT_EQ(paths.size(), 2u) << log;
+    const std::string& region = paths[1];
+    EXPECT_EQ(NumberAfter(region, "fill={kind="), svgf::kFillFountain) << log;
+    EXPECT_EQ(NumberAfter(region, "pad="), 0) << log;
+    EXPECT_NEAR(NumberAfter(region, "box={left="), 20 * unit, 2);
+    EXPECT_NEAR(NumberAfter(region, "right=", region.find("box={")), 160 * unit, 2);
 }
 
 // The shapes of a pattern's tile are objects of their own: a gradient

@@ -59,16 +59,23 @@ class NodeSpan : public NodeIterator {
 };
 
 // One subtree in document order. With SkipChildren, the next step passes
-// over the children of the current node.
+// over the children of the current node. A walk of the whole subtree costs
+// a visit a node, however deep it nests, while no tree is edited.
 class SubtreeIterator : public NodeIterator {
   public:
     // InvalidArgumentFault for a null root.
     SubtreeIterator(NodeTree* tree, Node* root);
+    Node* First() override;
     Node* Next() override;
     void SkipChildren() { skipChildren_ = 1; }
 
   private:
+    // The next node inside the subtree, the current one known to lie in it.
+    Node* NextInside() const;
+
     std::uint8_t skipChildren_ = 0;
+    // TreeEdits() when the current node was found inside the subtree.
+    std::uint64_t checkedAt_ = 0;
 };
 
 // The children of a node, in order.

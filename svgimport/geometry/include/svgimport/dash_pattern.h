@@ -21,22 +21,24 @@ struct WDashInput {
 
 // The entries in line widths (0..32767; where each ends along the pattern
 // is rounded half away from zero, so that the rounding does not add up):
-// empty for a solid line (no dashes, a negative or non-finite
-// one, or all of them zero). An odd list counts twice, as SVG repeats it.
-// The pattern starts `offset` into itself: a dash cut by the start becomes
-// its two parts joined by a gap of no length; a start inside a gap becomes
-// a dash of no length and the gap's rest, unless such a dash shows, when
-// the line starts with the next dash instead. When that turned list does
-// not fit the room, the list is sent as written (without its offset), and
-// when that does not fit either, its first entries, an even number of them.
-// A list whose dashes all round to nothing (where a dash of no length does
-// not show) keeps one line width for each entry that has a length.
+// empty for a solid line (no dashes, a negative or non-finite one, or all
+// of them zero). An odd list counts twice, as SVG repeats it, before any
+// rounding; it goes as written (once, to be repeated where it is drawn)
+// when its two rounded halves are alike, or when twice it does not fit the
+// room. The pattern starts `offset` into itself: a dash cut by the start
+// becomes its two parts joined by a gap of no length; a start inside a gap
+// becomes a dash of no length and the gap's rest, unless such a dash shows,
+// when the line starts with the next dash instead. When that turned list
+// does not fit the room, the list is sent as written (without its offset),
+// and when that does not fit either, its first entries, an even number of
+// them. A list whose dashes all round to nothing (where a dash of no length
+// does not show) keeps one line width for each entry that has a length.
 std::vector<int16_t> HostDashes(const WDashInput& input);
 
 // Whether the record holds the whole pattern from its offset (a solid
 // line's too): else HostDashes drops the offset or entries, or its whole
 // line widths lose a dash or gap of half a width or more, or change the
-// pattern's period.
+// pattern's period (an odd list sent once, twice over where it is drawn).
 bool HostDashesWhole(const WDashInput& input);
 
 }  // namespace SVG

@@ -243,6 +243,10 @@ const FixtureRow kRows[] = {
     {&kGeometry, "beyond_host_range", 0.01, kDefaults, ""},
     // Viewports whose overflow inherits their parent's, visible or hidden.
     {&kGeometry, "overflow_inherit", 0.01, kDefaults, ""},
+    // Transform lists whose numbers run together (gradientTransform and
+    // patternTransform too), and lists that do not read, ignored whole.
+    {&kGeometry, "transform_numbers", 0.01, kDefaults, ""},
+    {&kGeometry, "transform_invalid", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},

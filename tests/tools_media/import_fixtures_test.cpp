@@ -272,6 +272,8 @@ const FixtureRow kRows[] = {
     {&kPaint, "fill_rule_star", 0.01, kDefaults, ""},
     {&kPaint, "fill_rule_crossing", 0.03, kDefaults,
      "the gradient's rings, clipped to the crossing pentagram, lose the smoothing of its edges"},
+    // References to ids that differ in case only.
+    {&kPaint, "reference_id_case", 0.01, kDefaults, ""},
     {&kPaint, "gradient_strokes", 0.02, kDefaults,
      "strokes painted with gradients and a pattern arrive as the regions they cover; the pattern's narrow "
      "bars "

@@ -39,6 +39,15 @@ void PicturesBeside(const media_test::TempFolder& folder) {
                              24);
 }
 
+// The style sheets the folder's documents link lie beside them.
+void SheetsBeside(const media_test::TempFolder& folder) {
+    const std::filesystem::path sheets = std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/css";
+    for (const auto& entry : std::filesystem::directory_iterator(sheets)) {
+        if (entry.path().extension() == ".css")
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    }
+}
+
 // The document other fixtures' `use` elements name lies beside them.
 void LibraryBeside(const media_test::TempFolder& folder) {
     std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/markup/parts_library.svg",
@@ -53,9 +62,10 @@ constexpr int kThreshold = 48;
 // Documents of one feature each.
 constexpr Folder kFeatures{"", "features", 100, 0.02, PicturesBeside};
 // Style sheets: type, descendant, compound and sibling rules, "!important",
-// inheritance and colour forms, "inherit", the media a sheet names, and the
-// sheet and type selectors of prefixed SVG elements.
-constexpr Folder kCss{"css", "css", 100, 0.02, NothingBeside};
+// inheritance and colour forms, "inherit", the media a sheet names, the
+// sheet and type selectors of prefixed SVG elements, and sheets the prolog
+// links.
+constexpr Folder kCss{"css", "css", 100, 0.02, SheetsBeside};
 // Content placed, sized, clipped and tiled through units, viewports, clip
 // paths, gradients and patterns.
 constexpr Folder kGeometry{"geometry", "geometry", 100, 0.02, NothingBeside};
@@ -186,6 +196,9 @@ const FixtureRow kRows[] = {
     // rsvg-convert draws no system colour (the spelled-out form gives the
     // desktop's colours).
     {&kCss, "system_colours", 0.01, kDefaults, "", "system_colours_spelled_out"},
+    // A sheet linked by an instruction before a DOCTYPE with an external
+    // identifier.
+    {&kCss, "sheet_before_doctype", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

@@ -346,6 +346,10 @@ const FixtureRow kRows[] = {
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
     {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
     {&kText, "clip_by_text", 0.01, kDefaults, ""},
+    // Clip paths and masks of spans, which apply to the text only, and a
+    // font attribute, which sets nothing.
+    {&kText, "span_clip_mask", 0.01, kDefaults, ""},
+    {&kText, "font_attribute", 0.01, kDefaults, ""},
     // Hard edges of gradients in the box units of texts, where the host
     // lays them on the box the import gave the text.
     {&kText, "gradient_box", 0.01, kExact, ""},

@@ -178,7 +178,11 @@ class WParser : public WCoordinates, public WTileDrawer {
 
     // Fills a presentation record from the element's computed style; `box`
     // is the element's box for definitions in objectBoundingBox units.
-    void ResolveStyle(const markup::WDOMHandle& element, WPresentation& out, const WBox* box);
+    // Its clip path and mask are built unless it is one they do not apply
+    // to (kNone: a span in a text).
+    enum class Effects { kOwn, kNone };
+    void ResolveStyle(const markup::WDOMHandle& element, WPresentation& out, const WBox* box,
+                      Effects effects = Effects::kOwn);
 
     // --- Builders (the current matrix is the element's space) ---------------
     std::unique_ptr<WRectangle> BuildRectangle(const markup::WDOMHandle& element);

@@ -310,6 +310,7 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
 }
 
 void WParser::NoteUnreadTransforms(const WDOMHandle& element, const detail::Attributes& attributes) {
+    if (Foreign(element)) return;  // another namespace's attributes are not SVG's to read
     const int32_t kind = KindOf(element);
     const std::pair<int32_t, const char*> lists[] = {
         {attribute::kTransform, "transform"},
@@ -322,10 +323,14 @@ void WParser::NoteUnreadTransforms(const WDOMHandle& element, const detail::Attr
         const std::string_view* text = id != kUnknownName ? attributes.Find(id) : nullptr;
         if (text == nullptr || TransformListReads(*text)) continue;
         if (limitsMet_.unreadTransforms++ == 0) {
+            // A few words of it, on one line.
             constexpr size_t kMost = 40;
-            limitsMet_.firstUnreadTransform = std::string(name) + "=\"" +
-                                              std::string(text->substr(0, kMost)) +
-                                              (text->size() > kMost ? "...\"" : "\"");
+            std::string written(text->substr(0, kMost));
+            for (char& c : written) {
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+            }
+            limitsMet_.firstUnreadTransform =
+                std::string(name) + "=\"" + written + (text->size() > kMost ? "...\"" : "\"");
         }
     }
 }

@@ -229,7 +229,8 @@ TEST(Shapes, TransformListsRunTogetherOrAreIgnoredWhole) {
 <use xlink:href="#r"/><use xlink:href="#r"/><rect width="1" height="1" transform=" none "/>
 <linearGradient id="g" gradientTransform="rotate(90-1-1)"/>
 <linearGradient id="h" gradientTransform="rotate(9 1)"/>
-<pattern id="p" patternTransform="scale(2 3 4)"/><pattern id="q" patternTransform="scale(2-3)"/>)svg"));
+<pattern id="p" patternTransform="scale(2 3 4)"/><pattern id="q" patternTransform="scale(2-3)"/>
+<x:note xmlns:x="urn:example" transform="another namespace's"/>)svg"));
     EXPECT_EQ(read.Text(),
               "rect 10000,254000 25000x5000 fill=#000000\n"
               "rect 0,244000 10000x10000 fill=#000000\n"
@@ -244,10 +245,12 @@ TEST(Shapes, TransformListsRunTogetherOrAreIgnoredWhole) {
               std::vector<std::string>{"3 transform lists that do not read were ignored whole, the first: "
                                        "transform=\"translate(10 20) skew(5)\""});
 
-    Read one(Doc(R"svg(<rect width="1" height="1" transform="translate(1,,2)"/>)svg"));
+    // The one told on one line, cut after a few words.
+    Read one(Doc(R"svg(<rect width="1" height="1"
+transform="translate(1,,2)&#10;rotate(10) scale(2) translate(100 200)"/>)svg"));
     EXPECT_EQ(one.reader.DescribeLimitsMet(),
               std::vector<std::string>{"a transform list that does not read was ignored whole: "
-                                       "transform=\"translate(1,,2)\""});
+                                       "transform=\"translate(1,,2) rotate(10) scale(2) tran...\""});
 }
 
 // --- Styles -------------------------------------------------------------------

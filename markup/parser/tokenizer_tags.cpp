@@ -493,8 +493,12 @@ void Tokenizer::AddAttribute(String value, bool valueless, bool atTagEnd) {
     const HTMLAttributeDef* definition = dictionary ? dictionary->FindAttribute(id) : nullptr;
     // The dictionary gives the name back for the id: a document of many
     // attributes keeps one pointer for it instead of a copy per attribute.
-    auto attribute = id != 0 && definition && definition->Name() == name ? std::make_unique<Attribute>(id)
-                                                                        : std::make_unique<Attribute>(id, name);
+    // An instruction's pseudo-attributes keep their written names: one in
+    // the prolog may stand before the DOCTYPE, whose dictionary then
+    // replaces the one that gave the ids.
+    auto attribute = id != 0 && definition && definition->Name() == name && !inInstruction_
+                         ? std::make_unique<Attribute>(id)
+                         : std::make_unique<Attribute>(id, name);
     if (!valueless) {
         SetAttributeValue(*attribute, dictionary, std::move(value));
     } else if (definition) {

@@ -24,10 +24,6 @@ namespace markup::style {
 
 namespace {
 
-bool SameText(const String& a, const String& b) {
-    return a.Length() == b.Length() && String::CompareCase(a, b, false) == 0;
-}
-
 // The id the document's dictionary gives the attribute name "id"
 // (lower-cased first unless the dictionary tells case).
 bool IdAttribute(const DocTree* document, std::uint32_t& id) {
@@ -76,12 +72,10 @@ StyleDocumentParser& InstalledParser() {
 
 namespace {
 
-// An attribute value as the index keys it: its length and its text up to a
-// zero byte, without case (as SameText compares).
+// An attribute value as the index keys it: its bytes, case and all (an
+// XML id is case-sensitive).
 std::string IndexKey(const String& value) {
-    std::string key = std::to_string(value.Length()) + ':';
-    for (const char* p = value.Text(); *p; ++p) key += static_cast<char>(platform::Latin1Lower(static_cast<unsigned char>(*p)));
-    return key;
+    return std::string(value.Text(), value.Length());
 }
 
 // The first element (in the walk's order) for each value of one attribute
@@ -129,7 +123,7 @@ Node* FindElementByAttribute(DocTree* document, std::uint32_t typeId, std::uint3
         const AttrElement* element = AsAttrElement(node);
         if (!element || element->TypeId() != typeId) continue;
         const Attribute* attribute = element->FindAttribute(attributeId, false);
-        if (attribute && SameText(attribute->value, value)) return node;
+        if (attribute && attribute->value == value) return node;
     }
     return nullptr;
 }

@@ -203,6 +203,12 @@ std::vector<std::string> WParser::DescribeLimitsMet() const {
         lines.push_back("foreignObject content is not imported: " +
                         times(limitsMet_.foreign, "one was", "were") + " left out");
     }
+    if (limitsMet_.unreadTransforms > 0) {
+        lines.push_back(times(limitsMet_.unreadTransforms, "a transform list that does not read was",
+                              "transform lists that do not read were") +
+                        " ignored whole" + (limitsMet_.unreadTransforms == 1 ? ": " : ", the first: ") +
+                        limitsMet_.firstUnreadTransform);
+    }
     if (limitsMet_.animations > 0) {
         lines.push_back("animation is not imported: " +
                         times(limitsMet_.animations, "an animation element was", "animation elements were") +
@@ -294,12 +300,39 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     const detail::Attributes attributes(node);
     const size_t scope = namespaces_.size();
     NoteName(node, attributes);
+    NoteUnreadTransforms(node, attributes);
     // A later element with the same id replaces the earlier one.
     if (const std::string_view* id = attributes.Find(attribute::kId)) into[std::string(*id)] = node;
     for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         IndexIds(child, depth + 1, into);
     }
     namespaces_.resize(scope);
+}
+
+void WParser::NoteUnreadTransforms(const WDOMHandle& element, const detail::Attributes& attributes) {
+    if (Foreign(element)) return;  // another namespace's attributes are not SVG's to read
+    const int32_t kind = KindOf(element);
+    const std::pair<int32_t, const char*> lists[] = {
+        {attribute::kTransform, "transform"},
+        {kind == element::kLinearGradient || kind == element::kRadialGradient ? attribute::kGradientTransform
+                                                                              : kUnknownName,
+         "gradientTransform"},
+        {kind == element::kPattern ? attribute::kPatternTransform : kUnknownName, "patternTransform"},
+    };
+    for (const auto& [id, name] : lists) {
+        const std::string_view* text = id != kUnknownName ? attributes.Find(id) : nullptr;
+        if (text == nullptr || TransformListReads(*text)) continue;
+        if (limitsMet_.unreadTransforms++ == 0) {
+            // A few words of it, on one line.
+            constexpr size_t kMost = 40;
+            std::string written(text->substr(0, kMost));
+            for (char& c : written) {
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+            }
+            limitsMet_.firstUnreadTransform =
+                std::string(name) + "=\"" + written + (text->size() > kMost ? "...\"" : "\"");
+        }
+    }
 }
 
 int32_t WParser::DrawNode(const WDOMHandle& node) {

@@ -348,7 +348,7 @@ double WParser::OpacityAround(const WDOMHandle& span, const WDOMHandle& text) {
     return opacity;
 }
 
-void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const WBox* box) {
+void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const WBox* box, Effects effects) {
     WComputedStyle style = StyleOf(element);
     out.visible = !style.hidden;
     out.displayed = !style.displayNone;
@@ -463,6 +463,10 @@ void WParser::ResolveStyle(const WDOMHandle& element, WPresentation& out, const 
     // Clip path and mask.
     out.clipPath.reset();
     out.mask = nullptr;
+    if (effects == Effects::kNone) {
+        style.clipPath = {};
+        style.mask = {};
+    }
     if (!style.clipPath.Empty()) {
         const WDOMHandle target = Resolve(style.clipPath);
         read[2] = target;

@@ -441,10 +441,12 @@ bool Shifts(const std::optional<WLength>& shift) {
 
 void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& element, WPresentation& out,
                            const WBox* box) {
-    ResolveStyle(element, out, box);
-    if (NodeIdentity(element) == NodeIdentity(textElement)) return;
+    const bool span = NodeIdentity(element) != NodeIdentity(textElement);
+    // clip-path and mask apply to the text, a graphics element, and not to
+    // the spans in it; nor are they inherited: the text's own hold every run.
+    ResolveStyle(element, out, box, span ? Effects::kNone : Effects::kOwn);
+    if (!span) return;
     out.opacity *= OpacityAround(element, textElement);
-    // Clip paths and masks are not inherited: the text's own hold every run.
     WComputedStyle style;
     if (styles_ == nullptr || !styles_->GetStyle(textElement, &style)) return;
     if (style.clipPath.Empty() && style.mask.Empty()) return;

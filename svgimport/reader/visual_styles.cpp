@@ -103,10 +103,12 @@ void AddPresentationAttributes(markup::style::CSSManager& css) {
     static const auto names = [] {
         auto made = std::make_shared<markup::style::PresentationNames>();
         for (int32_t id = 0; id < kPropertyCount; ++id) {
-            // The marker shorthand is a property of style sheets only: a
-            // `marker` attribute sets nothing.
+            // The marker and font shorthands are properties of style sheets
+            // and style attributes only: a `marker` or `font` attribute sets
+            // nothing.
             const std::string_view name = PropertyName(id);
-            if (!name.empty() && id != property::kMarker) made->Add(std::string(name));
+            if (!name.empty() && id != property::kMarker && id != property::kFont)
+                made->Add(std::string(name));
         }
         return std::shared_ptr<const markup::style::PresentationNames>(std::move(made));
     }();

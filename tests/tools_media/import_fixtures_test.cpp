@@ -39,6 +39,15 @@ void PicturesBeside(const media_test::TempFolder& folder) {
                              24);
 }
 
+// The style sheets the folder's documents link lie beside them.
+void SheetsBeside(const media_test::TempFolder& folder) {
+    const std::filesystem::path sheets = std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/css";
+    for (const auto& entry : std::filesystem::directory_iterator(sheets)) {
+        if (entry.path().extension() == ".css")
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    }
+}
+
 // The document other fixtures' `use` elements name lies beside them.
 void LibraryBeside(const media_test::TempFolder& folder) {
     std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/markup/parts_library.svg",
@@ -53,9 +62,10 @@ constexpr int kThreshold = 48;
 // Documents of one feature each.
 constexpr Folder kFeatures{"", "features", 100, 0.02, PicturesBeside};
 // Style sheets: type, descendant, compound and sibling rules, "!important",
-// inheritance and colour forms, "inherit", the media a sheet names, and the
-// sheet and type selectors of prefixed SVG elements.
-constexpr Folder kCss{"css", "css", 100, 0.02, NothingBeside};
+// inheritance and colour forms, "inherit", the media a sheet names, the
+// sheet and type selectors of prefixed SVG elements, and sheets the prolog
+// links.
+constexpr Folder kCss{"css", "css", 100, 0.02, SheetsBeside};
 // Content placed, sized, clipped and tiled through units, viewports, clip
 // paths, gradients and patterns.
 constexpr Folder kGeometry{"geometry", "geometry", 100, 0.02, NothingBeside};
@@ -186,6 +196,9 @@ const FixtureRow kRows[] = {
     // rsvg-convert draws no system colour (the spelled-out form gives the
     // desktop's colours).
     {&kCss, "system_colours", 0.01, kDefaults, "", "system_colours_spelled_out"},
+    // A sheet linked by an instruction before a DOCTYPE with an external
+    // identifier.
+    {&kCss, "sheet_before_doctype", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},
@@ -243,6 +256,10 @@ const FixtureRow kRows[] = {
     {&kGeometry, "beyond_host_range", 0.01, kDefaults, ""},
     // Viewports whose overflow inherits their parent's, visible or hidden.
     {&kGeometry, "overflow_inherit", 0.01, kDefaults, ""},
+    // Transform lists whose numbers run together (gradientTransform and
+    // patternTransform too), and lists that do not read, ignored whole.
+    {&kGeometry, "transform_numbers", 0.01, kDefaults, ""},
+    {&kGeometry, "transform_invalid", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},
@@ -276,6 +293,8 @@ const FixtureRow kRows[] = {
     // as on a fill (15% when the host's circle was held to the stroke's
     // region).
     {&kPaint, "radial_strokes_wide", 0.01, kExact, ""},
+    // References to ids that differ in case only.
+    {&kPaint, "reference_id_case", 0.01, kDefaults, ""},
     {&kPaint, "gradient_strokes", 0.02, kDefaults,
      "strokes painted with gradients and a pattern arrive as the regions they cover; the pattern's narrow "
      "bars "
@@ -335,6 +354,10 @@ const FixtureRow kRows[] = {
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
     {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
     {&kText, "clip_by_text", 0.01, kDefaults, ""},
+    // Clip paths and masks of spans, which apply to the text only, and a
+    // font attribute, which sets nothing.
+    {&kText, "span_clip_mask", 0.01, kDefaults, ""},
+    {&kText, "font_attribute", 0.01, kDefaults, ""},
     // Hard edges of gradients in the box units of texts, where the host
     // lays them on the box the import gave the text.
     {&kText, "gradient_box", 0.01, kExact, ""},

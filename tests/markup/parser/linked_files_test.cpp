@@ -142,5 +142,29 @@ TEST_F(LinkedFiles, ALinkedStyleSheetIsReadOnlyFromTheAllowedFolders) {
     }
 }
 
+// An xml-stylesheet instruction applies wherever it stands in the prolog:
+// after the DOCTYPE, or before one, with or without an external identifier
+// or an internal subset (whose dictionary then replaces the one the
+// instruction was read with).
+TEST_F(LinkedFiles, AStyleSheetInstructionAppliesAnywhereInTheProlog) {
+    const std::string instruction = "<?xml-stylesheet type=\"text/css\" href=\"good.css\"?>\n";
+    int n = 0;
+    for (const char* doctype :
+         {"<!DOCTYPE @>", "<!DOCTYPE @ PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"good.dtd\">",
+          "<!DOCTYPE @ SYSTEM \"good.dtd\">", "<!DOCTYPE @ [ <!ENTITY e \"f\"> ]>",
+          "<!DOCTYPE @ [ <!ELEMENT x ANY> ]>"}) {
+        for (const bool before : {true, false}) {
+            // A new document type each time: a registered one is never compiled again.
+            std::string declaration = doctype;
+            declaration.replace(declaration.find('@'), 1, "x" + std::to_string(n++));
+            SCOPED_TRACE(declaration + (before ? " after the instruction" : " before the instruction"));
+            RecordingCSSManager manager;
+            Parse(before ? instruction + declaration + "\n<x/>" : declaration + "\n" + instruction + "<x/>",
+                  &manager);
+            EXPECT_EQ(manager.events, std::vector<std::string>{"text a{fill:red}"});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace markup_test

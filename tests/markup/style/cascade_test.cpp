@@ -383,8 +383,9 @@ TEST_F(CascadeTest, SheetThenAttributeThenNothingElse) {
     AttrElement* r1 = WithAttribute(E(kRect), kClass, "fil0");
     AttrElement* r2 = WithAttribute(WithAttribute(E(kRect), kId, "r2"), kStyleAttribute, "fill:url(#grad)");
     AttrElement* r3 = WithAttribute(WithAttribute(E(kRect), kId, "r3"), kClass, "fil0");
-    AttrElement* gradient = WithAttribute(E(kGradient), kId, "GRAD");
-    for (AttrElement* e : {r1, r2, r3, gradient}) svg->AppendChild(e);
+    AttrElement* other = WithAttribute(E(kGradient), kId, "GRAD");
+    AttrElement* gradient = WithAttribute(E(kGradient), kId, "grad");
+    for (AttrElement* e : {r1, r2, r3, other, gradient}) svg->AppendChild(e);
 
     auto s1 = Styled(r1);
     EXPECT_EQ(Readout(*s1, 69), "colour 0000FF");  // #FF0000 is the word 0x0000FF
@@ -394,7 +395,7 @@ TEST_F(CascadeTest, SheetThenAttributeThenNothingElse) {
     std::uint32_t colour = 0;
     EXPECT_EQ(s2->GetFill(document, element, colour), kStylePaintURL);
     EXPECT_EQ(document, &tree);
-    EXPECT_EQ(element, gradient);  // the "#id" match ignores case
+    EXPECT_EQ(element, gradient);  // the "#id" match keeps case: "GRAD" comes first
     EXPECT_EQ(Readout(*s2, 72), "colour 00FF00");
     EXPECT_EQ(Readout(*s2, 73), "3/3");
     // An id selector matches an element that also has a class.

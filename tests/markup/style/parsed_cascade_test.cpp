@@ -120,15 +120,17 @@ std::string Paint(StyleProperties& style, bool fill, ParsedDocument& document) {
     return "none";
 }
 
-// Class and id rules, a style attribute's gradient reference (found without
-// case) and an element both rules select.
+// Class and id rules, a style attribute's gradient reference (found with
+// its case, past an element whose id differs in case only) and an element
+// both rules select.
 TEST(ParsedCascade, ClassIdRulesAndAGradientReference) {
     markup_test::TempDir dir;
     const std::string file = dir.File("fixture.svg");
     std::ofstream(file) << "<?xml version=\"1.0\"?>\n<svg>"
                            "<style>.fil0{fill:#FF0000} #r2{stroke:#00FF00;stroke-width:3} #r3{stroke:#0000FF}</style>"
                            "<rect class=\"fil0\"/><rect id=\"r2\" style=\"fill:url(#grad)\"/>"
-                           "<rect id=\"r3\" class=\"fil0\"/><linearGradient id=\"GRAD\"/></svg>";
+                           "<rect id=\"r3\" class=\"fil0\"/><pattern id=\"GRAD\"/>"
+                           "<linearGradient id=\"grad\"/></svg>";
     ParsedDocument document(file);
     ASSERT_TRUE(document.Tree());
     std::string out;
@@ -139,7 +141,7 @@ TEST(ParsedCascade, ClassIdRulesAndAGradientReference) {
         out += Paint(style, true, document) + " " + Paint(style, false, document) + " " + Number(width) + "/" +
                std::to_string(unit) + "\n";
     });
-    // The second rect's "#grad" finds "GRAD"; "#r3" matches the third,
+    // The second rect's "#grad" finds "grad", not "GRAD"; "#r3" matches the third,
     // whose class matches too.
     EXPECT_EQ(out,
               "#FF0000 none 1/0\n"
@@ -148,15 +150,16 @@ TEST(ParsedCascade, ClassIdRulesAndAGradientReference) {
 }
 
 // References by id among many: the first element in document order with the
-// id (without case) is found, a missing id finds no element, and looking up one
-// does not disturb the next.
+// id (with its case) is found, a missing id finds no element, nor does one
+// that differs in case only, and looking up one does not disturb the next.
 TEST(ParsedCascade, ReferencesFindTheFirstElementWithTheId) {
     markup_test::TempDir dir;
     const std::string file = dir.File("references.svg");
     std::string text = "<?xml version=\"1.0\"?>\n<svg>";
     for (int i = 0; i < 200; ++i) text += "<rect style=\"fill:url(#g" + std::to_string(i % 7) + ")\"/>";
-    text += "<rect style=\"fill:url(#none)\"/><rect style=\"fill:url(#TWICE)\"/>"
-            "<linearGradient id=\"g0\"/><radialGradient id=\"G1\"/><pattern id=\"twice\"/><mask id=\"twice\"/>";
+    text += "<rect style=\"fill:url(#none)\"/><rect style=\"fill:url(#twice)\"/>"
+            "<rect style=\"fill:url(#TWICE)\"/><linearGradient id=\"g0\"/><pattern id=\"G1\"/>"
+            "<radialGradient id=\"g1\"/><pattern id=\"twice\"/><mask id=\"twice\"/>";
     for (int i = 2; i < 7; ++i) text += "<pattern id=\"g" + std::to_string(i) + "\"/>";
     text += "</svg>";
     std::ofstream(file) << text;
@@ -166,13 +169,14 @@ TEST(ParsedCascade, ReferencesFindTheFirstElementWithTheId) {
     document.Cascade(document.Tree()->Root(), nullptr, [&](Node* node, StyleProperties& style) {
         if (document.Name(node) == "rect") fills.push_back(Paint(style, true, document));
     });
-    ASSERT_EQ(fills.size(), 202u);
+    ASSERT_EQ(fills.size(), 203u);
     for (int i = 0; i < 200; ++i) {
         const char* expected = i % 7 == 0 ? "url(linearGradient)" : i % 7 == 1 ? "url(radialGradient)" : "url(pattern)";
         ASSERT_EQ(fills[i], expected) << i;
     }
     EXPECT_EQ(fills[200], "url(?)");  // a reference that names nothing
     EXPECT_EQ(fills[201], "url(pattern)");
+    EXPECT_EQ(fills[202], "url(?)");  // "TWICE" is not "twice"
 }
 
 // Every element of the sample but the glyphs' outlines: name, fill,

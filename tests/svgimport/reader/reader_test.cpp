@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "reader_fixture.h"
 
@@ -216,6 +217,40 @@ TEST(Shapes, TransformsApplyToTheirOwnGeometryOnly) {
               "rect 0,244000 10000x10000 fill=#000000\n"
               "path 04:0,244000 44:10000,244000 fill=#000000\n"
               "path 04:0,254000 44:10000,254000 fill=#000000\n");
+}
+
+// A transform list's numbers may run together, as path data's do; a list
+// that does not read is ignored whole, and told once for the document
+// however often its element is drawn. Gradients and patterns read theirs
+// alike.
+TEST(Shapes, TransformListsRunTogetherOrAreIgnoredWhole) {
+    Read read(Doc(R"svg(<rect width="10" height="10" transform="translate(10-5)scale(2.5.5)"/>
+<rect id="r" width="10" height="10" transform="translate(10 20) skew(5)"/>
+<use xlink:href="#r"/><use xlink:href="#r"/><rect width="1" height="1" transform=" none "/>
+<linearGradient id="g" gradientTransform="rotate(90-1-1)"/>
+<linearGradient id="h" gradientTransform="rotate(9 1)"/>
+<pattern id="p" patternTransform="scale(2 3 4)"/><pattern id="q" patternTransform="scale(2-3)"/>
+<x:note xmlns:x="urn:example" transform="another namespace's"/>)svg"));
+    EXPECT_EQ(read.Text(),
+              "rect 10000,254000 25000x5000 fill=#000000\n"
+              "rect 0,244000 10000x10000 fill=#000000\n"
+              "group [1000 0 0 -1000 0 254000] fill=#000000\n"
+              "  rect 0,244000 10000x10000 fill=#000000\n"
+              "end group\n"
+              "group [1000 0 0 -1000 0 254000] fill=#000000\n"
+              "  rect 0,244000 10000x10000 fill=#000000\n"
+              "end group\n"
+              "rect 0,253000 1000x1000 fill=#000000\n");
+    EXPECT_EQ(read.reader.DescribeLimitsMet(),
+              std::vector<std::string>{"3 transform lists that do not read were ignored whole, the first: "
+                                       "transform=\"translate(10 20) skew(5)\""});
+
+    // The one told on one line, cut after a few words.
+    Read one(Doc(R"svg(<rect width="1" height="1"
+transform="translate(1,,2)&#10;rotate(10) scale(2) translate(100 200)"/>)svg"));
+    EXPECT_EQ(one.reader.DescribeLimitsMet(),
+              std::vector<std::string>{"a transform list that does not read was ignored whole: "
+                                       "transform=\"translate(1,,2) rotate(10) scale(2) tran...\""});
 }
 
 // --- Styles -------------------------------------------------------------------

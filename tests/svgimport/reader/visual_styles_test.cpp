@@ -157,6 +157,32 @@ TEST_F(Styled, ComputedValuesBecomeThePresentation) {
               "fill=linear(0,254000 5000,254000; 0:#ff0000/128 255:#0000ff/255))\n");
 }
 
+// clip-path and mask apply to a text, not to the spans in it, which take
+// the text's; the font shorthand is no presentation attribute.
+TEST_F(Styled, SpansTakeTheTextsClipAndMaskAndFontIsNoAttribute) {
+    const std::string out = Draw(Document(R"svg(<clipPath id="c"><rect width="5" height="5"/></clipPath>
+<mask id="m"><rect width="5" height="5" fill="white"/></mask>
+<g font-size="10"><text>a<tspan clip-path="url(#c)" mask="url(#m)">b</tspan></text>
+<text clip-path="url(#c)">c<tspan mask="url(#m)">d</tspan></text>
+<text font="bold 30px serif">e</text><text style="font: bold 30px serif">f</text></g>)svg"));
+    const auto line = [&](const char* text) {
+        const size_t at = out.find("text \"" + std::string(text) + "\" ");
+        return at == std::string::npos ? std::string("not drawn") : out.substr(at, out.find('\n', at) - at);
+    };
+    for (const char* text : {"a", "b", "e", "f"}) {
+        EXPECT_EQ(line(text).find("clip="), std::string::npos) << line(text);
+        EXPECT_EQ(line(text).find("mask="), std::string::npos) << line(text);
+    }
+    for (const char* text : {"c", "d"}) {
+        EXPECT_NE(line(text).find("clip=[path 04:0,249000 44:5000,249000 44:5000,254000 4c:0,254000]"),
+                  std::string::npos)
+            << line(text);
+        EXPECT_EQ(line(text).find("mask="), std::string::npos) << line(text);
+    }
+    EXPECT_NE(line("e").find(" size=10000 weight=0 "), std::string::npos) << line("e");
+    EXPECT_NE(line("f").find(" size=30000 weight=1 "), std::string::npos) << line("f");
+}
+
 // Every CSS weight reaches the text as written, not as bold or normal;
 // bolder and lighter step from the weight the span inherits (CSS's table:
 // bolder 400 below 400, 700 below 600, else 900; lighter 100 below 600,

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "comma_locale.h"
 #include "svgimport/names.h"
@@ -91,6 +92,7 @@ class Transforms : public ::testing::TestWithParam<TransformRow> {};
 TEST_P(Transforms, GiveTheProductInWrittenOrder) {
     const TransformRow row = GetParam();
     const WMatrix m = ParseTransform(row.text);
+    EXPECT_TRUE(TransformListReads(row.text));
     for (auto [got, want] : {std::pair{m.a, row.expected.a}, {m.b, row.expected.b}, {m.c, row.expected.c},
                              {m.d, row.expected.d}, {m.e, row.expected.e}, {m.f, row.expected.f}}) {
         EXPECT_NEAR(got, want, 1e-9) << row.text;
@@ -113,11 +115,45 @@ INSTANTIATE_TEST_SUITE_P(
                       // Degrees, like rotate.
                       TransformRow{"skewX(45)", WMatrix(1, 0, kSkew45, 1, 0, 0)},
                       TransformRow{"skewY(45)", WMatrix(1, kSkew45, 0, 1, 0, 0)},
-                      // Stray tokens, unknown keywords, missing numbers: the identity.
-                      TransformRow{"7 foo(3) translate(1,2)", WMatrix(1, 0, 0, 1, 1, 2)},
-                      TransformRow{"translate(1,2,9) scale(2)", WMatrix(2, 0, 0, 2, 1, 2)},
-                      TransformRow{"matrix(1 2 3) Scale(4) translate()", WMatrix()},
-                      TransformRow{"", WMatrix()}));
+                      // Numbers run together: a sign, or a second decimal
+                      // point, starts the next number, as in path data.
+                      TransformRow{"translate(10-5)", WMatrix(1, 0, 0, 1, 10, -5)},
+                      TransformRow{"scale(1-1)", WMatrix(1, 0, 0, -1, 0, 0)},
+                      TransformRow{"translate(.5.5)", WMatrix(1, 0, 0, 1, 0.5, 0.5)},
+                      TransformRow{"translate(-421.71-531.79)", WMatrix(1, 0, 0, 1, -421.71, -531.79)},
+                      TransformRow{"matrix(-.99-.004.004.98 47.8 2.3)",
+                                   WMatrix(-.99, -.004, .004, .98, 47.8, 2.3)},
+                      // An exponent's sign belongs to it; the next sign starts a number.
+                      TransformRow{"translate(1e-5-3)", WMatrix(1, 0, 0, 1, 1e-5, -3)},
+                      TransformRow{"translate(2E+1+3)", WMatrix(1, 0, 0, 1, 20, 3)},
+                      // Blanks and commas, between numbers and between transforms, or none.
+                      TransformRow{" translate ( 1 , 2 ) ,\tscale(2)\n", WMatrix(2, 0, 0, 2, 1, 2)},
+                      TransformRow{"translate(1,2)scale(2)", WMatrix(2, 0, 0, 2, 1, 2)},
+                      TransformRow{"translate(1 2),", WMatrix(1, 0, 0, 1, 1, 2)},
+                      TransformRow{"", WMatrix()},
+                      TransformRow{" none ", WMatrix()}));
+
+// A list that does not read is ignored whole: nothing of it is applied,
+// not even the transforms before the fault.
+TEST(Transforms, AListThatDoesNotReadIsIgnoredWhole) {
+    for (const char* text : {
+             // Unknown keywords, stray numbers, keywords of another case.
+             "translate(1,2) foo(3)", "7 translate(1,2)", "translate(1,2) 7", "Scale(4)", "translate(1) none",
+             // Counts of numbers a transform does not take.
+             "translate()", "translate(1,2,9) scale(2)", "rotate(10 5)", "matrix(1 2 3)",
+             "matrix(1 2 3 4 5 6 7)", "skewX(1 2)",
+             // Numbers with units, commas without a number, missing brackets.
+             "translate(10px)", "rotate(45deg)", "translate(1,)", "translate(,1)", "translate(1,,2)",
+             "translate(1 2),,scale(2)", ",translate(1 2)", "translate(1 2", "translate 1 2", "scale(2))",
+             "translate(1e)"}) {
+        EXPECT_FALSE(ReadTransformList(text).has_value()) << text;
+        EXPECT_FALSE(TransformListReads(text)) << text;
+        const WMatrix m = ParseTransform(text);
+        EXPECT_EQ(std::vector<double>({m.a, m.b, m.c, m.d, m.e, m.f}),
+                  std::vector<double>({1, 0, 0, 1, 0, 0}))
+            << text;
+    }
+}
 
 TEST(Transforms, RotateUsesTheImportsDegreeFactor) {
     const WMatrix m = ParseTransform("rotate(90)");

@@ -108,6 +108,10 @@ struct WLimitsMet {
     long filtered = 0;          // elements drawn without their `filter`
     long foreign = 0;           // foreignObject elements
     long animations = 0;        // animation elements
+    // transform, gradientTransform and patternTransform lists that do not
+    // read, each ignored whole, and the first of them as written.
+    long unreadTransforms = 0;
+    std::string firstUnreadTransform;
 };
 
 // The other documents a `use` names ("other.svg#id"), read for the reader.
@@ -174,7 +178,11 @@ class WParser : public WCoordinates, public WTileDrawer {
 
     // Fills a presentation record from the element's computed style; `box`
     // is the element's box for definitions in objectBoundingBox units.
-    void ResolveStyle(const markup::WDOMHandle& element, WPresentation& out, const WBox* box);
+    // Its clip path and mask are built unless it is one they do not apply
+    // to (kNone: a span in a text).
+    enum class Effects { kOwn, kNone };
+    void ResolveStyle(const markup::WDOMHandle& element, WPresentation& out, const WBox* box,
+                      Effects effects = Effects::kOwn);
 
     // --- Builders (the current matrix is the element's space) ---------------
     std::unique_ptr<WRectangle> BuildRectangle(const markup::WDOMHandle& element);
@@ -252,6 +260,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     double FontSizeOf(const markup::WDOMHandle& element);
     using IdIndex = std::map<std::string, markup::WDOMHandle, std::less<>>;
     void IndexIds(const markup::WDOMHandle& node, int depth, IdIndex& into);
+    // Counts the element's transform lists that do not read, for the
+    // warning: each is met here once, however often it is drawn.
+    void NoteUnreadTransforms(const markup::WDOMHandle& element, const detail::Attributes& attributes);
     // The element a `use` names, and the id index of its document (its
     // own references resolve there).
     markup::WDOMHandle ResolveUse(const markup::WDOMHandle& use, std::string_view href, const IdIndex*& index);

@@ -69,12 +69,22 @@ WLength ParseLength(std::string_view text);
 // come back as 0 with kind unit::kNone. Numbers past the fourth are ignored.
 std::array<WLength, 4> ParseNumberList(std::string_view text);
 
-// A transform list: keywords with their numbers, cut at white space, "(",
-// ")" and ",". The result is the product of the transforms in written
-// order. matrix(a b c d e f); translate(tx [ty]); scale(sx [sy]);
-// rotate(angle [cx cy]) about the origin or about (cx, cy); skewX(angle),
-// skewY(angle); angles in degrees. A transform lacking its numbers, and any
-// token that is not a keyword, adds the identity.
+// A transform list: the product of its transforms in written order.
+// matrix(a b c d e f); translate(tx [ty]); scale(sx [sy]); rotate(angle
+// [cx cy]) about the origin or about (cx, cy); skewX(angle), skewY(angle);
+// angles in degrees. Numbers are separated by white space, a comma, or
+// nothing where the next one starts with a sign or a second decimal point
+// (as in path data: "translate(10-5)", "scale(.5.5)"); transforms by white
+// space and at most one comma, or nothing. An empty list, and "none", are
+// the identity. Nothing for a list that does not read so: an unknown
+// keyword, a count of numbers its transform does not take, a number with a
+// unit, a missing bracket.
+std::optional<WMatrix> ReadTransformList(std::string_view text);
+// Whether the list reads, its numbers not converted.
+bool TransformListReads(std::string_view text);
+
+// ReadTransformList, with the identity for a list that does not read: such
+// an attribute is ignored whole.
 WMatrix ParseTransform(std::string_view text);
 
 // The import's degree factor, slightly below pi / 180: rotate(90) leaves

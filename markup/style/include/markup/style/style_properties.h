@@ -317,7 +317,8 @@ class StyleProperties : public BaseStyleProperties {
 
 // The first element below the document's root, in document order, of the
 // type (any type for 0) whose attribute of that id has the value, compared
-// without case; null for a null document or when none has it.
+// with case, as XML compares ids; null for a null document or when none has
+// it.
 Node* FindElementByAttribute(DocTree* document, std::uint32_t typeId, std::uint32_t attributeId,
                              const String& value);
 

@@ -12,6 +12,16 @@ namespace {
 
 using PipedDescription = ToolCommandLine;
 
+// The address space is bounded, so that a reader that holds the text fails
+// rather than taking the machine; not under the address sanitizer, whose
+// shadow memory needs more than any such bound, nor under the emulator,
+// which reserves the guest's address space whole.
+#if defined(__SANITIZE_ADDRESS__) || defined(SVGFILTER_EMULATED_TESTS)
+const char kBounded[] = "";
+#else
+const char kBounded[] = "ulimit -v 4000000; ";
+#endif
+
 // Members in an order the reader passes over and comes back to: the layers
 // before the page, an object's kind last, a layer's objects before its name.
 const char kOutOfOrder[] = R"({"layers": [{"objects": [
@@ -33,9 +43,7 @@ TEST_F(PipedDescription, ExportsAsTheSameFileDoes) {
 }
 
 // A writer that never stops: the fault is told where it stands, and the
-// export ends there (it was read whole before, filling memory). The
-// address space is bounded, so that a reader that holds the text fails
-// rather than taking the machine.
+// export ends there (it was read whole before, filling memory).
 TEST_F(PipedDescription, AFaultIsToldWhereItStandsWhileTheWriterGoesOn) {
     const std::string header = R"({"format": "svgfilter-drawing", "version": 1, "unit": "in",
  "page": {"width": 1, "height": 1}, "layers": [{"name": "L", "objects": [)";
@@ -56,7 +64,7 @@ TEST_F(PipedDescription, AFaultIsToldWhereItStandsWhileTheWriterGoesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string errors;
-        EXPECT_EQ(Tool("export /dev/stdin " + Quote(root_ + "/o.svg"), &errors, "ulimit -v 4000000; " + c.writer), 1);
+        EXPECT_EQ(Tool("export /dev/stdin " + Quote(root_ + "/o.svg"), &errors, kBounded + c.writer), 1);
         EXPECT_EQ(errors, c.message);
         EXPECT_EQ(::access((root_ + "/o.svg").c_str(), F_OK), -1);
         EXPECT_TRUE(Entries(temp_).empty()) << Entries(temp_).front();
@@ -67,9 +75,7 @@ TEST_F(PipedDescription, ADeviceIsRefusedBeforeItIsRead) {
     for (const char* device : {"/dev/zero", "/dev/null"}) {
         SCOPED_TRACE(device);
         std::string errors;
-        EXPECT_EQ(Tool(std::string("export ") + device + " " + Quote(root_ + "/o.svg"), &errors,
-                       "ulimit -v 4000000; "),
-                  1);
+        EXPECT_EQ(Tool(std::string("export ") + device + " " + Quote(root_ + "/o.svg"), &errors, kBounded), 1);
         EXPECT_EQ(errors, std::string("svgfilter: ") + device +
                               ": cannot open the file: it is neither a regular file nor a pipe\n");
         EXPECT_EQ(::access((root_ + "/o.svg").c_str(), F_OK), -1);

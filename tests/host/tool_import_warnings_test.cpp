@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/host_fonts.h"
 #include "tool_command_line.h"
 
 namespace tool_test {
@@ -90,6 +91,7 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
 // a shape that reaches there runs along it; that is told. The export, which
 // lays the text out again, leaves out what runs past, with its own warning.
 TEST_F(ImportWarnings, ATextPastTheHostsCoordinatesIsTold) {
+    if (host::MakeHostFonts() == nullptr) GTEST_SKIP() << "this build's host has no fonts to lay text out with";
     const std::string svg = Write("t.svg", kSvg + "<text x='811000' y='50' font-size='100'>" + std::string(40, 'x') +
                                                "</text><text x='900000' y='50' font-size='100'>far</text>" +
                                                "<text x='10' y='50'>near</text></svg>");

@@ -42,18 +42,39 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The extension of the image files an export of this bitmap type writes.
+const char* ImageExtensionFor(uint32_t bitmapType) {
+    switch (bitmapType) {
+        case svgf::kBitmapJpeg:
+            return ".jpg";
+        case svgf::kBitmapGif:
+            return ".gif";
+        case svgf::kBitmapPng:
+            return ".png";
+        default:
+            return "";
+    }
+}
+
 // The files of an earlier export that this one writes again: OUT_ImgIDn.EXT
-// in OUT_Images. They are moved aside and replaced, so none may be an input.
-std::vector<FileIdentity> ImageFilesOf(const std::string& outputPath) {
+// in OUT_Images, EXT the extension of this export's bitmap type. They are
+// moved aside and replaced, so none may be an input; those of another type
+// are never touched.
+std::vector<FileIdentity> ImageFilesOf(const std::string& outputPath, uint32_t bitmapType) {
     std::vector<FileIdentity> files;
     const std::string folder = ImagesFolderOf(outputPath);
     const std::string prefix = FileNameOf(WithoutExtension(outputPath)) + "_ImgID";
+    const std::string extension = ImageExtensionFor(bitmapType);
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr) return files;
     for (dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + extension.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
         FileIdentity identity;
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0 &&
-            IdentityOf(folder + "/" + entry->d_name, identity))
+        if (number.find_first_not_of("0123456789") == std::string::npos && IdentityOf(folder + "/" + name, identity))
             files.push_back(identity);
     }
     ::closedir(entries);
@@ -245,7 +266,12 @@ class ExportRun {
             }
             const svgf::HostHandle handle = StandInImages().OpenBitmap(bitmap.image);
             if (handle == 0) reason = StandInImages().lastCause();
-            if (handle != 0) media::SetExchangeSource(context_.exchangeBlock, handle);
+            if (handle != 0) {
+                media::SetExchangeSource(context_.exchangeBlock, handle);
+                // The module writes its image file as it draws it.
+                lastBitmap_ = bitmap.where;
+                ++bitmapsOpened_;
+            }
             return handle;
         };
 #else
@@ -284,8 +310,11 @@ class ExportRun {
                 // A file the module could not write is why it refused the
                 // object; the host names an image file it could not write.
                 const std::string image = TakeImageWriteFailure();
+                const std::string folder = played.where == lastBitmap_ ? ImagesFolderProblem() : std::string();
                 if (!image.empty()) {
                     result.message += ": " + image;
+                } else if (!folder.empty()) {
+                    result.message += ": " + folder;
                 } else if (const char* cause = FileFailureText(context_.errorCode)) {
                     result.message += std::string(" (") + cause + ")";
                 }
@@ -299,10 +328,14 @@ class ExportRun {
         // A walk stopped by the host or the description fails the module's end export.
         if (!result.ok && context_.errorCode == 0) context_.errorCode = kWalkStopped;
         // End export runs whatever happened before, so the module releases all.
-        if (host_.Call(svgf::kCmdEndExport) == 0 && result.ok) {
+        const bool ended = host_.Call(svgf::kCmdEndExport) != 0;
+        if (!ended && result.ok) {
             result = Failed(WithErrorCode("the filter could not complete the document", context_.errorCode),
                             named_);
         }
+        // The module has put its style sheet and image files in place: from
+        // here on a failure leaves them there.
+        const bool modulePlacedItsFiles = ended && result.ok;
         context_.fileName = nullptr;
         context_.fileHandle = 0;
 
@@ -315,6 +348,10 @@ class ExportRun {
         // A style sheet this export made goes again (the target, when it is
         // written through a link).
         if (!result.ok && !styleSheetExisted_) ::unlink(FollowOutputLinks(styleSheet_).c_str());
+        if (!result.ok && modulePlacedItsFiles) {
+            if (external_ && styleSheetExisted_) result.leftInPlace.push_back(styleSheet_);
+            if (bitmapsOpened_ > 0) result.leftInPlace.push_back(ImagesFolderOf(outputPath_) + "/");
+        }
         output_.reset();
         Staging(false);
         result.warnings = std::move(warnings);
@@ -328,6 +365,16 @@ class ExportRun {
 #else
         return {};
 #endif
+    }
+
+    // Why the images folder is missing when it cannot be made ("OUT_Images:
+    // cannot make the folder: CAUSE"); empty when it is there or no cause
+    // is found.
+    std::string ImagesFolderProblem() const {
+        const std::string folder = ImagesFolderOf(outputPath_);
+        if (IsFolder(folder)) return {};
+        const std::string problem = OutputPlaceProblem(folder);
+        return problem.empty() ? std::string() : folder + ": cannot make the folder: " + problem;
     }
 
     void Staging(bool staging) {
@@ -362,7 +409,7 @@ class ExportRun {
                 }
             }
         }
-        imageOutputs_ = ImageFilesOf(outputPath_);
+        imageOutputs_ = ImageFilesOf(outputPath_, context_.exportOptions->bitmapType);
         if (!inputPath_.empty() && IsAmong(inputPath_, imageOutputs_)) {
             Refuse("the export writes an image file of its own under that name" + std::string(kGiveAnotherName),
                    inputPath_);
@@ -386,6 +433,8 @@ class ExportRun {
     bool external_ = false;  // the rules go to the style sheet
     bool styleSheetExisted_ = false;
     std::vector<FileIdentity> imageOutputs_;
+    std::string lastBitmap_;  // the place of the last bitmap handed to the module
+    uint64_t bitmapsOpened_ = 0;
     std::string fileName_;
     bool begun_ = false;
     const svgf::ExportCallbackRecord* record_ = nullptr;
@@ -444,7 +493,20 @@ std::string ExportResult::Describe(std::string_view source) const {
     if (description) return description->Describe(source);
     std::string out = file.empty() ? std::string(source) : file;
     if (!where.empty()) out += ":" + where;
-    return out + ": " + message;
+    out += ": " + message;
+    if (!leftInPlace.empty()) out += "; " + LeftInPlace();
+    return out;
+}
+
+std::string ExportResult::LeftInPlace() const {
+    if (leftInPlace.empty()) return {};
+    std::string files;
+    for (size_t i = 0; i < leftInPlace.size(); ++i) {
+        files += i == 0 ? "" : " and ";
+        const std::string& path = leftInPlace[i];
+        files += path.back() == '/' ? "the image files in " + path.substr(0, path.size() - 1) : "the style sheet " + path;
+    }
+    return files + " had been put in place and stay, without the document";
 }
 
 ExportResult ExportDrawing(StandInHost& host, const Drawing& drawing, const std::string& outputPath,

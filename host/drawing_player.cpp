@@ -24,6 +24,27 @@ constexpr uint32_t kTextObjectKinds[] = {7, 9, 21};
 constexpr const char* kTextCut =
     "a text runs past the host's coordinates: the characters beyond them were left out";
 
+// The module takes a matrix that only moves and scales evenly as a text
+// object's own placement: it opens no group for it, and a text inside sets
+// its own. Such a transform (but the identity, which moves nothing) goes as
+// two whose product it is, outer after inner, neither of that form, so that
+// the module opens a group for each and every member is placed.
+bool TakenAsPlacement(const svgf::HostMatrix& matrix, svgf::HostMatrix& outer, svgf::HostMatrix& inner) {
+    const double* m = matrix.m;
+    if (m[1] != 0 || m[3] != 0 || m[0] != m[4]) return false;
+    if (m[0] == 1 && m[2] == 0 && m[5] == 0) return false;
+    if (m[0] != 0) {
+        // (x, y) -> (x, 2y) -> (s x + tx, s y + ty)
+        outer = {{m[0], 0, m[2], 0, m[0] / 2, m[5]}};
+        inner = {{1, 0, 0, 0, 2, 0}};
+    } else {
+        // Everything to the one point (tx, ty).
+        outer = {{1, 0, m[2], 0, 0, m[5]}};
+        inner = {{0, 0, 0, 0, 1, 0}};
+    }
+    return true;
+}
+
 class Player {
   public:
     Player(const svgf::ExportCallbackRecord& record, FontSource fonts, const BitmapOpener& openBitmap)
@@ -84,10 +105,16 @@ class Player {
                 return Call(r_.beginClipGroup, at, "begin clip group", reinterpret_cast<HostWord>(&clip),
                             HostWord{0});
             }
-            default:
-                return Call(r_.beginTransform, at, "begin transform",
-                            static_cast<const svgf::HostAttributes*>(nullptr), &o.matrix,
-                            static_cast<const svgf::HostRect*>(nullptr));
+            default: {
+                const auto begin = [&](const svgf::HostMatrix& m) {
+                    return Call(r_.beginTransform, at, "begin transform",
+                                static_cast<const svgf::HostAttributes*>(nullptr), &m,
+                                static_cast<const svgf::HostRect*>(nullptr));
+                };
+                svgf::HostMatrix outer, inner;
+                if (!TakenAsPlacement(o.matrix, outer, inner)) return begin(o.matrix);
+                return begin(outer) && begin(inner);
+            }
         }
     }
 
@@ -99,8 +126,12 @@ class Player {
                 return Call(r_.endLink, o.where, "end link");
             case ObjectKind::kClip:
                 return Call(r_.endClipGroup, o.where, "end clip group");
-            default:
+            default: {
+                svgf::HostMatrix outer, inner;
+                if (TakenAsPlacement(o.matrix, outer, inner) && !Call(r_.endTransform, o.where, "end transform"))
+                    return false;
                 return Call(r_.endTransform, o.where, "end transform");
+            }
         }
     }
 

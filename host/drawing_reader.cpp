@@ -548,8 +548,11 @@ namespace {
 
 // Text that is not JSON is reported before what the JSON says: the reader
 // stops at the first fault it meets, which may stand after a syntax error
-// in a part it passed over, so on a fault the whole text is checked.
+// in a part it passed over, so on a fault the whole text is checked. A pipe
+// is not read on past the fault (its writer may never stop): the text it
+// gave until then is checked, and what is cut off there counts as no fault.
 void PreferSyntaxErrors(JsonCursor& json, DrawingError& error) {
+    json.CutAtWhatWasRead();
     try {
         json.Resume({0, false});
         json.Skip();
@@ -558,6 +561,7 @@ void PreferSyntaxErrors(JsonCursor& json, DrawingError& error) {
         error = DrawingError{json.LineColumn(e.offset), e.reason};
     } catch (const JsonInputError& e) {
         error = DrawingError{"", "cannot read the file: " + e.reason};
+    } catch (const JsonTextCut&) {
     }
 }
 
@@ -578,6 +582,8 @@ bool StreamDrawing(JsonCursor& json, Drawing& drawing, DrawingSink& sink, Drawin
         error = DrawingError{"", "cannot read the file: " + e.reason};
     } catch (const reading::Stopped&) {
         error = DrawingError{};
+    } catch (const JsonStopped&) {
+        error = DrawingError{};
     } catch (const std::bad_alloc&) {
         error = DrawingError{"", "not enough memory to read the description"};
     }
@@ -593,6 +599,31 @@ std::string FolderOf(const std::string& given) {
     const std::string path = platform::FollowSymbolicLinks(given);
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+constexpr char kNotFileOrPipe[] = "it is neither a regular file nor a pipe";
+
+// Why a description cannot be read from the path, before it is opened: a
+// folder, or a device, socket or the like; empty for a regular file, a
+// pipe, or nothing there (opening it tells why).
+std::string DescriptionKindProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return {};
+    return S_ISDIR(st.st_mode) ? "it is a folder" : kNotFileOrPipe;
+}
+
+// An unnamed temporary file (in the run's temporary folder) to keep a
+// pipe's text in; -1 with the cause.
+int OpenSpool(std::string& cause) {
+    const std::string folder = platform::TemporaryFolder();
+    std::string name = folder + "/svgfilter-pipe-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        cause = "no temporary file to keep its text in can be made in " + folder + ": " + SystemCause(errno);
+        return -1;
+    }
+    ::unlink(name.c_str());
+    return fd;
 }
 
 }  // namespace
@@ -616,7 +647,9 @@ bool StreamDrawing(std::string_view text, Drawing& drawing, DrawingSink& sink, D
 
 bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& sink, DrawingError& error,
                        ReadingWatch* watch) {
-    if (std::string problem = InputKindProblem(path); problem == "it is a folder") {
+    // A device would be read without end (or wait on a terminal): only a
+    // regular file or a pipe is opened.
+    if (std::string problem = DescriptionKindProblem(path); !problem.empty()) {
         error = DrawingError{"", "cannot open the file: " + problem};
         return false;
     }
@@ -625,36 +658,31 @@ bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& s
         error = DrawingError{"", "cannot open the file: " + SystemCause(errno)};
         return false;
     }
-    struct stat st;
+    struct stat st {};
     bool ok = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         JsonCursor json(fd);
         if (watch != nullptr) json.CountReading(&watch->bytesRead);
         ok = StreamDrawing(json, drawing, sink, error, FolderOf(path));
-    } else {
-        std::string text;
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) {
-                if (watch != nullptr && watch->stopRequested && watch->stopRequested()) {
-                    error = DrawingError{};
-                    ::close(fd);
-                    return false;
-                }
-                continue;
+    } else if (S_ISFIFO(st.st_mode)) {
+        // Read once, as it comes; what the reader comes back to is kept in
+        // a temporary file, not in memory. A pipe has no folder of its own:
+        // its images are found from the current folder.
+        std::string cause;
+        const int spool = OpenSpool(cause);
+        if (spool < 0) {
+            error = DrawingError{"", "cannot read the pipe: " + cause};
+        } else {
+            JsonCursor json(JsonCursor::Pipe{fd, spool});
+            if (watch != nullptr) {
+                json.CountReading(&watch->bytesRead);
+                json.StopWhen(watch->stopRequested);
             }
-            if (n < 0) {
-                error = DrawingError{"", "cannot read the file: " + SystemCause(errno)};
-                ::close(fd);
-                return false;
-            }
-            if (n == 0) break;
-            text.append(chunk, static_cast<size_t>(n));
-            if (watch != nullptr) watch->bytesRead.store(text.size(), std::memory_order_relaxed);
+            ok = StreamDrawing(json, drawing, sink, error, std::string());
+            ::close(spool);
         }
-        JsonCursor json(text);
-        ok = StreamDrawing(json, drawing, sink, error, FolderOf(path));
+    } else {
+        error = DrawingError{"", "cannot open the file: " + std::string(kNotFileOrPipe)};
     }
     ::close(fd);
     return ok;

@@ -1,7 +1,11 @@
 // Path kinds, file identities and the system's causes.
 #include "host/file_checks.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <cctype>
 #include <cerrno>
@@ -37,6 +41,20 @@ std::string OutputKindProblem(const std::string& path) {
     // Renaming over a file does not ask for its write permission: its
     // owner's "keep this" would go unheard.
     if (platform::IsReadOnly(path)) return "it is read-only; only a file that may be written is replaced";
+    return {};
+}
+
+std::string OutputPlaceProblem(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return SystemCause(errno);
+    if (!S_ISDIR(st.st_mode)) return SystemCause(ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return SystemCause(errno);
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if ((most > 0 && name.size() > static_cast<size_t>(most)) || path.size() >= PATH_MAX)
+        return SystemCause(ENAMETOOLONG);
     return {};
 }
 

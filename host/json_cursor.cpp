@@ -70,6 +70,37 @@ JsonCursor::JsonCursor(int fd, size_t window) : fd_(fd), buffer_(WindowFor(fd, w
     data_ = buffer_.data();
 }
 
+JsonCursor::JsonCursor(Pipe source, size_t window)
+    : fd_(source.spool), pipe_(source.pipe), buffer_(std::max<size_t>(window, 1)) {
+    data_ = buffer_.data();
+}
+
+size_t JsonCursor::ReadPipe(char* into, size_t size) {
+    if (pipeEnded_) return 0;
+    if (cut_) throw JsonTextCut{};
+    ssize_t n;
+    while ((n = ::read(pipe_, into, size)) < 0) {
+        if (errno != EINTR) throw JsonInputError{SystemCause(errno)};
+        if (stop_ && stop_()) throw JsonStopped{};
+    }
+    if (n == 0) {
+        pipeEnded_ = true;
+        return 0;
+    }
+    for (ssize_t done = 0; done < n;) {
+        const ssize_t w = ::pwrite64(fd_, into + done, static_cast<size_t>(n - done),
+                                     static_cast<off64_t>(spooled_ + static_cast<uint64_t>(done)));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            throw JsonInputError{"its text could not be kept in a temporary file: " +
+                                 SystemCause(w < 0 ? errno : EIO)};
+        }
+        done += w;
+    }
+    spooled_ += static_cast<uint64_t>(n);
+    return static_cast<size_t>(n);
+}
+
 bool JsonCursor::Refill() {
     if (fd_ < 0) return false;
     if (keep_ > 0) {
@@ -81,16 +112,25 @@ bool JsonCursor::Refill() {
     }
     if (size_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
     data_ = buffer_.data();
-    for (;;) {
-        const ssize_t n = ::pread64(fd_, buffer_.data() + size_, buffer_.size() - size_,
-                                    static_cast<off64_t>(base_ + size_));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw JsonInputError{SystemCause(errno)};
-        size_ += static_cast<size_t>(n);
-        if (read_ != nullptr && base_ + size_ > read_->load(std::memory_order_relaxed))
-            read_->store(base_ + size_, std::memory_order_relaxed);
-        return n > 0;
+    const uint64_t at = base_ + size_;
+    size_t room = buffer_.size() - size_;
+    size_t got = 0;
+    if (pipe_ >= 0 && at >= spooled_) {
+        // New text: from the pipe, kept for a return.
+        got = ReadPipe(buffer_.data() + size_, room);
+    } else {
+        // Text read before (a pipe's, from its spool) or a file's.
+        if (pipe_ >= 0) room = static_cast<size_t>(std::min<uint64_t>(room, spooled_ - at));
+        ssize_t n;
+        while ((n = ::pread64(fd_, buffer_.data() + size_, room, static_cast<off64_t>(at))) < 0) {
+            if (errno != EINTR) throw JsonInputError{SystemCause(errno)};
+        }
+        got = static_cast<size_t>(n);
     }
+    size_ += got;
+    if (read_ != nullptr && base_ + size_ > read_->load(std::memory_order_relaxed))
+        read_->store(base_ + size_, std::memory_order_relaxed);
+    return got > 0;
 }
 
 int JsonCursor::SkipSpace() {
@@ -582,7 +622,7 @@ void JsonCursor::Resume(const Mark& mark) {
         keep_ = pos_;
         return;
     }
-    // Out of the window (a file only): read again from there.
+    // Out of the window (a file, or a pipe's spool): read again from there.
     base_ = mark.offset;
     size_ = pos_ = keep_ = 0;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "command_arguments.h"
 #include "host/drawing_export.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
@@ -34,7 +35,7 @@ void PrintHelp(std::ostream& out) {
            "Exports the drawing that DRAWING.json describes (docs/drawing-format.md)\n"
            "into OUT.svg. The document is written beside OUT.svg and put in place only\n"
            "when the whole export succeeded; an OUT.svg that is there already must be a\n"
-           "regular file that may be written. A path that starts with \"--\" follows\n"
+           "regular file that may be written. A path that starts with \"-\" follows\n"
            "a \"--\" before the two. The flags set the export options:\n"
         << kOptionChoicesHelp;
 }
@@ -47,11 +48,11 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 0;
     }
     // The two paths come first, the option flags after them; after "--" the
-    // paths may start with "--".
+    // paths may start with "-".
     const size_t first = !args.empty() && args[0] == "--" ? 1 : 0;
-    if (args.size() < first + 2 ||
-        (first == 0 && (args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0))) {
-        err << "svgfilter export: expected [--] DRAWING.json OUT.svg [FLAGS] (see svgfilter --help)\n";
+    if (args.size() < first + 2 || (first == 0 && (IsFlag(args[0]) || IsFlag(args[1])))) {
+        err << "svgfilter export: expected [--] DRAWING.json OUT.svg [FLAGS]; a path that starts with \"-\" "
+               "follows \"--\" (see svgfilter --help)\n";
         return 2;
     }
     const std::vector<std::string> flags(args.begin() + static_cast<std::ptrdiff_t>(first) + 2, args.end());
@@ -76,6 +77,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     // Once the export has begun, an interrupt ends the walk at the next
     // object, as a failed export.
     Interruption interruption;
+    // Told when a second signal, or one before the export began, ends the
+    // process at once (what was staged is then undone).
+    Interruption::SetFarewell("svgfilter: " + outputPath + ": the export was interrupted; nothing is written\n");
     host::ExportWatch watch;
     watch.stopRequested = &Interruption::StopRequested;
     watch.staging = &Interruption::StopBetweenSteps;
@@ -88,6 +92,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const host::ExportResult result = host::ExportDrawingFile(
         standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
         &watch);
+    if (result.ok) Interruption::SetFarewell({});
     progress.Stop();
     // What the host left out is told whatever became of the export.
     host::WarningList warnings;
@@ -95,7 +100,10 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         warnings.push_back(drawingPath + ": " + result.warnings.at(i), result.warnings.Times(i));
     TellOnce(err, warnings);
     if (!result.ok && Interruption::StopRequested()) {
-        Tell(err, outputPath, "the export was interrupted; nothing is written");
+        // In its last moments the module's files are in place already.
+        Tell(err, outputPath,
+             "the export was interrupted; " +
+                 (result.leftInPlace.empty() ? std::string("nothing is written") : result.LeftInPlace()));
         return Interruption::ExitStatus();
     }
     if (!result.ok) {

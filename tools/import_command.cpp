@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "command_arguments.h"
 #include "document_page.h"
 #include "interruption.h"
 #include "module_messages.h"
@@ -89,9 +91,37 @@ std::optional<std::string> ModuleMessageText(const std::string& line) {
     return std::nullopt;
 }
 
-// "FILE: text" for a text that names no file of its own yet.
+// "FILE: text" for a text that names no file of its own yet. A text that
+// names the document in another spelling (the module's full path) names it
+// as it was given, once.
 std::string OnDocument(const std::string& svgPath, const std::string& text) {
-    return text.compare(0, svgPath.size() + 1, svgPath + ":") == 0 ? text : svgPath + ": " + text;
+    if (text.compare(0, svgPath.size() + 1, svgPath + ":") == 0) return text;
+    if (const size_t colon = text.find(": "); colon != std::string::npos && colon > 0) {
+        std::string named = text.substr(0, colon);
+        std::string line;
+        if (const size_t at = named.rfind(':'); at != std::string::npos && at + 1 < named.size() &&
+                                                named.find_first_not_of("0123456789", at + 1) == std::string::npos) {
+            line = named.substr(at);
+            named.resize(at);
+        }
+        if (!named.empty() && host::SameFile(named, svgPath)) return svgPath + line + text.substr(colon);
+    }
+    return svgPath + ": " + text;
+}
+
+// How many pictures the module's summary of the linked pictures it left out
+// counts ("DOC: a linked picture could not be loaded ...", "DOC: 3 linked
+// pictures ..."); 0 for any other text.
+uint64_t PicturesInSummary(const std::string& text) {
+    const size_t at = text.find(" could not be loaded and ");
+    if (at == std::string::npos) return 0;
+    const size_t colon = text.rfind(": ", at);
+    const size_t start = colon == std::string::npos ? 0 : colon + 2;
+    const std::string subject = text.substr(start, at - start);
+    if (subject == "a linked picture") return 1;
+    uint64_t count = 0;
+    const auto [end, ec] = std::from_chars(subject.data(), subject.data() + subject.size(), count);
+    return ec == std::errc() && std::string_view(end) == " linked pictures" ? count : 0;
 }
 
 }  // namespace
@@ -102,20 +132,22 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     bool onlyPaths = false;  // after "--", a name that starts with "-" is a path
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (onlyPaths) {
+        if (onlyPaths || !IsFlag(arg)) {
             paths.push_back(arg);
         } else if (arg == "--") {
             onlyPaths = true;
         } else if (arg == "--help" || arg == "-h") {
             PrintHelp(out);
             return 0;
-        } else if (arg == "--dictionaries" && i + 1 < args.size()) {
+        } else if (arg == "--dictionaries") {
+            if (i + 1 == args.size()) {
+                err << "svgfilter import: --dictionaries takes a folder (see svgfilter import --help)\n";
+                return 2;
+            }
             folderFlag = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            err << "svgfilter import: unknown flag " << arg << " (see svgfilter import --help)\n";
-            return 2;
         } else {
-            paths.push_back(arg);
+            err << "svgfilter import: " << UnknownFlag(arg) << " (see svgfilter import --help)\n";
+            return 2;
         }
     }
     if (paths.size() != 2) {
@@ -142,6 +174,11 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         Tell(err, paths[1], "it would replace the document " + svgPath + "; give the output another name");
         return 1;
     }
+    // An output that cannot be made is told before the import, not after it.
+    if (std::string problem = host::OutputPlaceProblem(outputPath); !problem.empty()) {
+        Tell(err, paths[1], "cannot create a file beside it: " + problem);
+        return 1;
+    }
     const std::string folder = ImportDictionaries(folderFlag);
 
     const std::string modulePath = host::ResolveModulePath();
@@ -152,8 +189,9 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 1;
     }
     // The module's import runs in one call: an interrupt ends the process
-    // at once, removing what was staged.
+    // at once, removing what was staged, and says so.
     Interruption interruption;
+    Interruption::SetFarewell("svgfilter: " + paths[1] + ": the import was interrupted; nothing is written\n");
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
     host::import::ImportHost import(standIn);
@@ -180,13 +218,16 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     const double importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string failure;
-    // The module's warnings and the host's, told once each.
+    // The module's warnings and the host's, told once each. The module sums
+    // up the linked pictures it left out; those the host told with their
+    // cause one by one need no second word.
     host::import::WarningList warnings;
     for (const std::string& line : messages) {
         if (line.compare(0, kImportErrorBox.size(), kImportErrorBox) == 0) {
             failure = line.substr(kImportErrorBox.size());
         } else if (std::optional<std::string> text = ModuleMessageText(line)) {
-            warnings.push_back(OnDocument(svgPath, *text));
+            const uint64_t pictures = PicturesInSummary(*text);
+            if (pictures == 0 || pictures > import.PicturesTold()) warnings.push_back(OnDocument(svgPath, *text));
         } else {
             err << line << '\n';
         }
@@ -214,6 +255,8 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "svgfilter: " << error << '\n';
         return 1;
     }
+    // In place: an interrupt from now on takes nothing back.
+    Interruption::SetFarewell({});
     if (timing) {
         const double written = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
         char line[200];

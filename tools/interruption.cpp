@@ -10,11 +10,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
+#include "module_messages.h"
 #include "platform/staged_files.h"
 
 namespace tools {
@@ -29,6 +31,12 @@ struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 // The command's temporary folder: its path and a descriptor on it.
 char g_folder[4096];
 int g_folderFd = -1;
+// What the handler tells when it ends the process, fixed before.
+char g_farewell[8192];
+std::atomic<size_t> g_farewellLength{0};
+std::atomic<int> g_progressFd{-1};
+std::atomic<bool> g_ending{false};
+
 // TMPDIR as the command found it, given back at its end.
 std::string g_givenTemporary;
 bool g_hadTemporary = false;
@@ -62,12 +70,29 @@ void EmptyTemporaryFolder() {
     ::rmdir(g_folder);
 }
 
+void WriteAll(int fd, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+// The progress line cleared and the farewell told. Async-signal-safe.
+void SayFarewell() {
+    g_ending.store(true);
+    if (const int fd = g_progressFd.load(); fd >= 0) WriteAll(fd, "\r\033[K", 4);
+    if (const size_t length = g_farewellLength.load(); length > 0)
+        WriteAll(ModuleMessages::TerminalFd(), g_farewell, length);
+}
+
 void OnSignal(int signal) {
     int expected = 0;
     const bool first = g_signal.compare_exchange_strong(expected, signal);
     if (first && g_stopBetweenSteps.load()) return;
     platform::RemoveStagedFiles();
     EmptyTemporaryFolder();
+    SayFarewell();
     ::_exit(128 + (first ? signal : g_signal.load()));
 }
 
@@ -114,6 +139,7 @@ Interruption::Interruption() {
 Interruption::~Interruption() {
     if (!installed_) return;
     g_stopBetweenSteps.store(false);
+    g_farewellLength.store(0);
     // Handlers back first, so that none runs while the folder goes.
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
     if (g_folderFd < 0) return;
@@ -133,6 +159,22 @@ void Interruption::StopBetweenSteps(bool wait) {
 
 int Interruption::Signal() {
     return g_signal.load();
+}
+
+void Interruption::SetFarewell(const std::string& line) {
+    // Emptied first, so that a handler never tells a half-written line.
+    g_farewellLength.store(0);
+    const size_t length = std::min(line.size(), sizeof g_farewell);
+    std::memcpy(g_farewell, line.data(), length);
+    g_farewellLength.store(length);
+}
+
+void Interruption::SetProgressLine(int fd) {
+    g_progressFd.store(fd);
+}
+
+bool Interruption::Ending() {
+    return g_ending.load();
 }
 
 void Interruption::BlockInThisThread() {

@@ -16,6 +16,8 @@
 #ifndef TOOLS_INTERRUPTION_H
 #define TOOLS_INTERRUPTION_H
 
+#include <string>
+
 namespace tools {
 
 class Interruption {
@@ -37,6 +39,16 @@ class Interruption {
     // Keeps the three signals from a thread of the caller's (a progress
     // line's), so that they interrupt the main thread's blocking reads.
     static void BlockInThisThread();
+
+    // The line told (on the real standard error) when a signal ends the
+    // process at once, such as "svgfilter: OUT: the import was interrupted;
+    // nothing is written"; empty for none.
+    static void SetFarewell(const std::string& line);
+    // The terminal a progress line is drawn on (-1 for none): a signal that
+    // ends the process clears the line first.
+    static void SetProgressLine(int fd);
+    // True once a signal has begun ending the process: nothing more is drawn.
+    static bool Ending();
 
   private:
     bool installed_ = false;

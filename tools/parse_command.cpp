@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_arguments.h"
 #include "diagnostic_lines.h"
 #include "tool_messages.h"
 
@@ -21,7 +22,7 @@
 namespace tools {
 
 const char* const kParseHelp =
-    "Usage: svgfilter parse FILE [--html] [--dictionaries DIR]\n"
+    "Usage: svgfilter parse [--html] [--dictionaries DIR] [--] FILE\n"
     "\n"
     "Parses FILE as the SVG import does (XML, the parser's open dictionary)\n"
     "and prints its document tree, then its diagnostics: code, lines (from 1;\n"
@@ -30,6 +31,8 @@ const char* const kParseHelp =
     "  --html              parse as HTML with the default dictionary html.dic\n"
     "  --dictionaries DIR  the dictionary folder (CSS.dic, html.dic, NAME.dic);\n"
     "                      default $SVGFILTER_DICTIONARIES, else the build's\n"
+    "                      (which holds no html.dic: dicgen dtd makes one)\n"
+    "  --                  what follows is the path, even when it starts with \"-\"\n"
     "Exit status 0 when the document parsed, 1 when it did not.\n";
 
 namespace {
@@ -81,33 +84,41 @@ std::string DictionaryFolder(const std::string& given) {
 }  // namespace
 
 int RunParseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string file;
+    std::vector<std::string> files;
     std::string folder;
     bool html = false;
+    bool onlyPaths = false;  // after "--", a name that starts with "-" is a path
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (onlyPaths || !IsFlag(arg)) {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            onlyPaths = true;
+        } else if (arg == "--help" || arg == "-h") {
             out << kParseHelp;
             return 0;
-        }
-        if (arg == "--html") {
+        } else if (arg == "--html") {
             html = true;
-        } else if (arg == "--dictionaries" && i + 1 < args.size()) {
+        } else if (arg == "--dictionaries") {
+            if (i + 1 == args.size()) {
+                err << "svgfilter parse: --dictionaries takes a folder (see svgfilter parse --help)\n";
+                return 2;
+            }
             folder = args[++i];
-        } else if (!arg.empty() && arg[0] == '-') {
-            err << "svgfilter parse: unknown flag " << arg << " (see svgfilter parse --help)\n";
-            return 2;
-        } else if (file.empty()) {
-            file = arg;
         } else {
-            err << "svgfilter parse: one file only (see svgfilter parse --help)\n";
+            err << "svgfilter parse: " << UnknownFlag(arg) << " (see svgfilter parse --help)\n";
             return 2;
         }
     }
-    if (file.empty()) {
+    if (files.size() > 1) {
+        err << "svgfilter parse: one file only (see svgfilter parse --help)\n";
+        return 2;
+    }
+    if (files.empty()) {
         err << "svgfilter parse: no file given (see svgfilter parse --help)\n";
         return 2;
     }
+    const std::string& file = files.front();
     // A FIFO would block the open and a device would be read without end.
     if (std::string problem = InputProblem(file); !problem.empty()) {
         Tell(err, file, problem);
@@ -122,6 +133,15 @@ int RunParseCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::unique_ptr<markup::DocTree> htmlTree;
     if (html) {
         markup::DictionaryRegistry::Instance().Init(markup::String(DictionaryFolder(folder).c_str()));
+        // Without its dictionary HTML parses as a flat list of invalid
+        // elements: that is no parse of the document.
+        const std::string dictionary = markup::DictionaryRegistry::Instance().DefaultPath().Text();
+        if (std::string problem = InputProblem(dictionary); !problem.empty()) {
+            platform::SetMessageSink(previous);
+            Tell(err, file, "cannot parse it as HTML without the dictionary " + dictionary + ": " +
+                                problem.substr(problem.find(": ") + 2));
+            return 1;
+        }
         markup::XMLElementFactory factory;
         markup::Parser parser;
         htmlTree = parser.LoadDocument(markup::String(file.c_str()), &factory, nullptr, nullptr, 0);

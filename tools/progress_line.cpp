@@ -55,6 +55,7 @@ void ProgressLine::Start(const std::string& input) {
     input_ = ::realpath(input.c_str(), real) != nullptr ? std::string(real) : input;
     struct stat st {};
     if (::stat(input_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+    Interruption::SetProgressLine(fd_);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -82,7 +83,7 @@ void ProgressLine::Draw() {
             std::snprintf(line, sizeof line, "\r\033[K%s: %.1f MB read, %llu objects written", label_.c_str(),
                           static_cast<double>(read) / 1e6, static_cast<unsigned long long>(written));
         }
-        drew_ = ::write(fd_, line, std::char_traits<char>::length(line)) > 0 || drew_;
+        Put(line);
         return;
     }
     uint64_t read = 0;
@@ -96,6 +97,13 @@ void ProgressLine::Draw() {
         std::snprintf(line, sizeof line, "\r\033[K%s: reading, %u%% of %.1f MB", label_.c_str(), percent,
                       static_cast<double>(size_) / 1e6);
     }
+    Put(line);
+}
+
+void ProgressLine::Put(const char* line) {
+    // A signal ending the process has cleared the line for good; asked last,
+    // right before the write.
+    if (Interruption::Ending()) return;
     drew_ = ::write(fd_, line, std::char_traits<char>::length(line)) > 0 || drew_;
 }
 
@@ -107,6 +115,7 @@ void ProgressLine::Stop() {
     }
     wake_.notify_all();
     thread_.join();
+    Interruption::SetProgressLine(-1);
     if (drew_) {
         const char clear[] = "\r\033[K";
         [[maybe_unused]] const ssize_t n = ::write(fd_, clear, sizeof clear - 1);

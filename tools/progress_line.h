@@ -42,6 +42,7 @@ class ProgressLine {
     void Start(const std::string& input);
     void Run();
     void Draw();
+    void Put(const char* line);
 
     int fd_;
     std::string label_;

@@ -1,5 +1,7 @@
 // The svgfilter command-line tool: drives the filter module through the
 // stand-in host.
+#include <signal.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "import_command.h"
 #include "options_command.h"
 #include "parse_command.h"
+#include "tool_messages.h"
 
 namespace {
 
@@ -36,10 +39,7 @@ void PrintHelp(std::ostream& out) {
         << tools::kOptionChoicesHelp << tools::kDialogFlagsHelp;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int RunCommand(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintHelp(std::cerr);
         return 2;
@@ -63,4 +63,21 @@ int main(int argc, char** argv) {
     }
     std::cerr << "svgfilter: unknown command " << command << " (see svgfilter --help)\n";
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file grown past the size limit (ulimit -f) is a write that fails
+    // with its cause, which the command reports and undoes, not a signal
+    // that ends the process with its files left behind.
+    ::signal(SIGXFSZ, SIG_IGN);
+    int status = RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    // Standard output is a command's result (a tree, the options, the help):
+    // one that could not be written all is a failure, not a success.
+    if (std::string problem = tools::StandardOutputProblem(); !problem.empty()) {
+        std::cerr << "svgfilter: standard output: " << problem << '\n';
+        if (status == 0) status = 1;
+    }
+    return status;
 }

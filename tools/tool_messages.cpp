@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <ostream>
 
 #include "host/file_checks.h"
@@ -29,6 +31,15 @@ std::string InputProblem(const std::string& path) {
     if (fd < 0) return "cannot open the file: " + host::SystemCause(errno);
     ::close(fd);
     return {};
+}
+
+std::string StandardOutputProblem() {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && std::cout && std::ferror(stdout) == 0) return {};
+    // A write that failed before left no buffered bytes to fail again.
+    return "cannot write it: " + host::SystemCause(errno != 0 ? errno : EIO);
 }
 
 void TellModuleFailure(std::ostream& err, const std::string& modulePath, const std::string& error) {

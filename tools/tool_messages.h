@@ -24,6 +24,10 @@ void TellOnce(std::ostream& err, const host::WarningList& warnings);
 // when it opens. A device or a pipe is refused before it is opened.
 std::string InputProblem(const std::string& path);
 
+// Flushes standard output: "cannot write it: CAUSE" when anything written
+// to it (through std::cout or stdio) could not be, else empty.
+std::string StandardOutputProblem();
+
 // The module could not be loaded: its path and the loader's cause.
 void TellModuleFailure(std::ostream& err, const std::string& modulePath, const std::string& error);
 

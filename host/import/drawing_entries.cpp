@@ -3,6 +3,7 @@
 // draws to the description.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -45,6 +46,9 @@ class HostClock {
 
 constexpr const char* kMalformedPath =
     "a path's kind bytes did not follow one another; stray points went as lines";
+
+constexpr const char* kTextAtEdge =
+    "a text runs past the host's coordinates: its characters beyond them were placed at their edge";
 
 // The longest text a text entry may carry.
 constexpr int32_t kMaxTextLength = 1 << 20;
@@ -371,6 +375,27 @@ void ImportHost::OnText(HostHandle handle, const HostAttributes* attributes, int
         warnings_.push_back(count > kMaxTextLength ? "a text too long was left out" : "an empty text was left out");
         return;
     }
+    // A character placed past the host's 32-bit coordinates (the module
+    // holds its origin at their edge, or the text's transform and offset
+    // take it there) stays at the edge in the description; the export, which
+    // lays the text out again, leaves out what runs past. It is told.
+    const HostPoint offset = OffsetOf(*target);
+    bool atEdge = false;
+    for (size_t i = 0; origins != nullptr && i < n && !atEdge; ++i) {
+        const HostPoint& p = origins[i];
+        double x = p.x, y = p.y;
+        if (transform != nullptr) {
+            const double* m = transform->m;
+            x = m[0] * p.x + m[1] * p.y + m[2];
+            y = m[3] * p.x + m[4] * p.y + m[5];
+        }
+        x += offset.x;
+        y += offset.y;
+        constexpr double kEdge = INT32_MAX - 1;
+        atEdge = p.x == INT32_MAX || p.x == INT32_MIN || p.y == INT32_MAX || p.y == INT32_MIN || std::abs(x) > kEdge ||
+                 std::abs(y) > kEdge;
+    }
+    if (atEdge) warnings_.push_back(kTextAtEdge);
     const std::string* family = FamilyOf(font);
     if (family == nullptr) warnings_.push_back("a text in font " + Int(font) + ", which the host never gave, went in " +
                                                kDefaultFamily);

@@ -20,6 +20,7 @@
 #include "host/media/font_services.h"
 #include "host/media/image_codec.h"
 #include "host/media/stand_in_images.h"
+#include "platform/files.h"
 #endif
 
 namespace host::import {
@@ -202,7 +203,15 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
     // The drawing keeps only the file's name: the pixels are decoded to see
     // that it is a picture, and not kept for the rest of the process.
     if (!StandInImages().Decodes(file)) {
-        log.import->Warn("the picture " + file + " is skipped: " + StandInImages().lastCause());
+        // A picture in the run's temporary folder is one the module unpacked
+        // from the document (a data: URI), under a name that is gone after
+        // the import: it is the document's embedded picture.
+        const std::string temporary = platform::TemporaryFolder() + "/";
+        if (file.compare(0, temporary.size(), temporary) == 0) {
+            log.import->Warn("an embedded picture is skipped: " + StandInImages().lastCause());
+        } else {
+            log.import->WarnOfPicture("the picture " + file + " is skipped: " + StandInImages().lastCause());
+        }
         log.Result("0");
         return 0;
     }

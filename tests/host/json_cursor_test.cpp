@@ -228,5 +228,81 @@ TEST(JsonCursor, KindsNameWhatStandsNext) {
     EXPECT_EQ(got, "an object|an array|a string|a number|a boolean|a boolean|null|");
 }
 
+
+// A pipe holding the text, its writing end closed, and an empty spool.
+class PipedText {
+  public:
+    explicit PipedText(const std::string& text) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        read_ = ends[0];
+        EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(ends[1]);
+        spool_ = std::tmpfile();
+    }
+    ~PipedText() {
+        ::close(read_);
+        std::fclose(spool_);
+    }
+    JsonCursor::Pipe Source() const { return {read_, ::fileno(spool_)}; }
+
+  private:
+    int read_ = -1;
+    std::FILE* spool_ = nullptr;
+};
+
+// A pipe is read once; what the reader comes back to, out of a window of a
+// few bytes, comes from the spool, and places are counted in it.
+TEST(JsonCursor, APipeIsReadOnceAndComesBackThroughItsSpool) {
+    const std::string text = "{\"a\": [1, 2, 3],\n \"b\": \"far along\"}";
+    PipedText piped(text);
+    JsonCursor json(piped.Source(), 2);
+    json.BeginObject();
+    const JsonCursor::Mark start = json.Here();
+    std::string_view key;
+    ASSERT_TRUE(json.NextMember(key));
+    json.Skim();
+    ASSERT_TRUE(json.NextMember(key));
+    EXPECT_EQ(key, "b");
+    EXPECT_EQ(json.String(), "far along");
+    // Back to "a", well behind the window.
+    json.Resume(start);
+    ASSERT_TRUE(json.NextMember(key));
+    EXPECT_EQ(key, "a");
+    json.BeginArray();
+    double sum = 0;
+    while (json.NextElement()) sum += json.Number().value;
+    EXPECT_EQ(sum, 6);
+    EXPECT_EQ(json.LineColumn(text.find("far")), "2:8");
+}
+
+// Cut at what was read, the text ends there: a check over it that reaches
+// the cut says so, rather than taking the cut for the text's end.
+TEST(JsonCursor, APipeCutAtWhatWasReadEndsThere) {
+    const std::string text = "[1, 2, 3, 4, 5, 6, 7, 8]";
+    PipedText piped(text);
+    JsonCursor json(piped.Source(), 4);
+    json.BeginArray();
+    ASSERT_TRUE(json.NextElement());
+    EXPECT_EQ(json.Number().value, 1);
+    json.CutAtWhatWasRead();
+    json.Resume({0, false});
+    EXPECT_THROW(json.Skip(), JsonTextCut);
+    // Within what was read, faults are found as before.
+    PipedText faulty("[1, x, 3, 4, 5, 6, 7, 8]");
+    JsonCursor bad(faulty.Source(), 8);
+    bad.BeginArray();
+    ASSERT_TRUE(bad.NextElement());
+    bad.Number();
+    bad.CutAtWhatWasRead();
+    bad.Resume({0, false});
+    try {
+        bad.Skip();
+        ADD_FAILURE() << "no fault found";
+    } catch (const JsonSyntaxError& e) {
+        EXPECT_EQ(e.offset, 4u);
+    }
+}
+
 }  // namespace
 }  // namespace host

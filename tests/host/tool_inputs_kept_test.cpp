@@ -79,6 +79,37 @@ TEST_F(InputsKept, ABitmapAmongTheImagesTheExportWritesIsRefused) {
     EXPECT_EQ(Tool("export " + drawing + " " + r + "/again.svg --png", &errors), 0) << errors;
 }
 
+// The images an export writes take the extension of its bitmap type: an
+// import of an earlier JPEG export names its images, which a PNG export
+// under the same name never touches, so it may read them.
+TEST_F(InputsKept, AnImageOfAnotherBitmapTypeIsNoOutput) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string r = root_;
+    const std::string first = Write("d.json", Description(Bitmap(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png")));
+    std::string errors;
+    ASSERT_EQ(Tool("export " + first + " " + r + "/a.svg", &errors), 0) << errors;
+    ASSERT_EQ(Tool("import " + r + "/a.svg " + r + "/a.json", &errors), 0) << errors;
+    const std::string jpeg = r + "/a_Images/a_ImgID1.jpg";
+    const std::string earlier = Read(jpeg);
+    ASSERT_FALSE(earlier.empty());
+    const struct {
+        const char* flags;
+        int status;
+    } cases[] = {{"--png", 0}, {"--gif", 0}, {"--jpeg", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(Tool("export " + r + "/a.json " + r + "/a.svg " + c.flags, &errors), c.status) << errors;
+        if (c.status != 0) {
+            EXPECT_NE(errors.find("cannot open the image " + jpeg + ": the export writes an image file of its "
+                                  "own under that name"),
+                      std::string::npos)
+                << errors;
+        }
+        EXPECT_EQ(Read(jpeg), earlier);
+    }
+    EXPECT_EQ(Entries(r + "/a_Images"), (std::vector<std::string>{"a_ImgID1.gif", "a_ImgID1.jpg", "a_ImgID1.png"}));
+}
+
 // A picture the drawing shows is no output either: not the document, not
 // its style sheet, not the description an import writes; nor is a file
 // where the images folder would be.

@@ -3,7 +3,9 @@
 // image files, not the module's temporary files, and an earlier export's
 // images stay as they were; the tool ends with 128 plus the signal.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,6 +233,56 @@ TEST_F(Interrupt, AnImportInterruptedWhileWritingItsOutputsLeavesNothing) {
     EXPECT_EQ(Wait(child), 128 + SIGINT) << Read(root_ + "/stderr.txt");
     EXPECT_TRUE(Entries(out_).empty()) << Entries(out_).front();
     EXPECT_TRUE(Entries(temp_).empty()) << Entries(temp_).front();
+}
+
+// On a terminal the import draws its progress line; an interrupt, which ends
+// it at once, clears the line and says what became of the import.
+TEST_F(Interrupt, AnInterruptedImportClearsItsProgressLineAndSaysSo) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><g fill='red'>";
+    for (int i = 0; i < 200000; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
+    const std::string document = Write("big.svg", svg + "</g></svg>");
+    const std::string output = out_ + "/d.json";
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string side = ::ptsname(terminal);
+    const std::string command = "exec env TMPDIR=" + Quote(temp_) + " " + SVGFILTER_TOOL_LAUNCHER +
+                                Quote(SVGFILTER_TOOL) + " import " + Quote(document) + " " + Quote(output) +
+                                " >/dev/null 2>" + Quote(side);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    running_.push_back(child);
+    // Everything the terminal shows, until the tool has ended.
+    std::string shown;
+    bool interrupted = false;
+    for (;;) {
+        pollfd wait{terminal, POLLIN, 0};
+        if (::poll(&wait, 1, 60000) <= 0) break;
+        char bytes[4096];
+        const ssize_t n = ::read(terminal, bytes, sizeof bytes);
+        if (n <= 0) break;
+        shown.append(bytes, static_cast<size_t>(n));
+        if (!interrupted && shown.find("svgfilter import " + document + ": ") != std::string::npos) {
+            ::kill(child, SIGINT);
+            interrupted = true;
+        }
+    }
+    ::close(terminal);
+    ASSERT_TRUE(interrupted) << shown;
+    EXPECT_EQ(Wait(child), 128 + SIGINT);
+    // The line drawn last is cleared, then the words follow on a line of
+    // their own (the terminal ends it with a carriage return too).
+    const std::string words = "\r\033[Ksvgfilter: " + output + ": the import was interrupted; nothing is written\r\n";
+    ASSERT_GE(shown.size(), words.size());
+    EXPECT_EQ(shown.substr(shown.size() - words.size()), words) << shown;
+    EXPECT_TRUE(Entries(out_).empty());
+    EXPECT_TRUE(Entries(temp_).empty());
 }
 
 // The export waits on a pipe for its description; the interrupt ends it.

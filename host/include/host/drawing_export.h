@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/drawing.h"
 #include "host/drawing_reader.h"
@@ -28,6 +29,14 @@ struct ExportResult {
     std::string file;
     // What the host left out of objects it still reported, each told once.
     WarningList warnings;
+    // A failure that came after the module had put its files in place (the
+    // last moments of an export): the style sheet that stays, and the
+    // images' folder with a "/" at its end.
+    std::vector<std::string> leftInPlace;
+
+    // "the style sheet OUT.css and the image files in OUT_Images had been
+    // put in place and stay, ...", or empty when nothing stays.
+    std::string LeftInPlace() const;
 
     // "FILE[:WHERE]: MESSAGE", the form a command line reports, `source`
     // naming the description.

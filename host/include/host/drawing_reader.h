@@ -82,8 +82,9 @@ struct ReadingWatch {
 };
 
 // The same for a file, read piece by piece; image files are found beside it.
-// A folder is refused; a pipe is read whole first (the reader may come back
-// to a place it passed over).
+// A pipe is read as it comes (what the reader may come back to is kept in a
+// temporary file), its image files found from the current folder; a folder
+// or a device is refused unopened.
 bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& sink, DrawingError& error,
                        ReadingWatch* watch = nullptr);
 

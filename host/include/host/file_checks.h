@@ -23,6 +23,11 @@ std::string InputKindProblem(const std::string& path);
 // empty when nothing or a regular file that may be written stands there.
 std::string OutputKindProblem(const std::string& path);
 
+// Why no file can be made at an output path, found without making one: its
+// folder missing, no folder, not writable, or the name too long for it (the
+// system's cause); empty when one can be made there.
+std::string OutputPlaceProblem(const std::string& path);
+
 // The file an output path names: a symbolic link is followed (to its
 // target, which need not exist yet), so that the output is written through
 // the link and the link stays. The path itself when it is no link; with

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ struct JsonInputError {
     std::string reason;
 };
 
+// A read from a pipe was interrupted and the one reading asked to stop.
+struct JsonStopped {};
+
+// Reading went past the text a pipe had given when its reading was cut
+// short (CutAtWhatWasRead).
+struct JsonTextCut {};
+
 struct JsonNumber {
     double value = 0;
     bool whole = false;   // written without a fraction or an exponent
@@ -49,10 +57,26 @@ class JsonCursor {
     // A file the cursor reads at offsets (pread): a regular file, left open
     // by the caller.
     explicit JsonCursor(int fd, size_t window = kJsonWindow);
+    // A pipe, read once from front to back: each piece read is also written
+    // to `spool` (an empty temporary file open for reading and writing), from
+    // which the cursor reads again what it comes back to, so that only a
+    // window of the text is held in memory. Both are left open by the caller.
+    struct Pipe {
+        int pipe;
+        int spool;
+    };
+    explicit JsonCursor(Pipe source, size_t window = kJsonWindow);
 
     // Keeps `read` at the furthest offset read from the file so far (for a
     // progress line on another thread).
     void CountReading(std::atomic<uint64_t>* read) { read_ = read; }
+    // Asked when a read from the pipe was interrupted by a signal: true ends
+    // the reading with JsonStopped.
+    void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+    // From now on the pipe is read no further: the text ends where its
+    // reading stands, and reading past that throws JsonTextCut. (A file or
+    // text in memory is read to its end as before.)
+    void CutAtWhatWasRead() { cut_ = true; }
 
     JsonCursor(const JsonCursor&) = delete;
     JsonCursor& operator=(const JsonCursor&) = delete;
@@ -99,6 +123,8 @@ class JsonCursor {
   private:
     bool Have() { return pos_ < size_ || Refill(); }
     bool Refill();
+    // The next piece of the pipe, kept in the spool too; 0 at its end.
+    size_t ReadPipe(char* into, size_t size);
     int SkipSpace();
     [[noreturn]] void Fail(std::string reason) const { throw JsonSyntaxError{base_ + pos_, std::move(reason)}; }
     [[noreturn]] void FailAt(uint64_t offset, std::string reason) const {
@@ -134,7 +160,12 @@ class JsonCursor {
     uint64_t base_ = 0;
     bool first_ = false;  // just after '{' or '['
 
-    int fd_ = -1;
+    int fd_ = -1;  // the file, or the pipe's spool
+    int pipe_ = -1;
+    uint64_t spooled_ = 0;  // the pipe's bytes read so far, all in the spool
+    bool pipeEnded_ = false;
+    bool cut_ = false;
+    std::function<bool()> stop_;
     std::atomic<uint64_t>* read_ = nullptr;
     std::string_view text_;
     std::vector<char> buffer_;

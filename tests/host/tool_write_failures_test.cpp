@@ -1,0 +1,69 @@
+// A file that cannot be written fails the command with its cause and leaves
+// nothing behind: a file grown to the size limit (ulimit -f), which the
+// module's own files take for a full disk, and a folder whose name is too
+// long for the system.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tool_command_line.h"
+
+namespace tool_test {
+namespace {
+
+using WriteFailures = ToolCommandLine;
+
+// Rectangles enough for a document and a description of some hundred
+// kilobytes.
+std::string Rectangles(int count) {
+    std::string objects;
+    for (int i = 0; i < count; ++i) {
+        objects += i ? ",\n" : "";
+        objects += R"({"kind":"rectangle","x":0.1,"y":0.1,"width":0.5,"height":0.5,"fill":{"kind":"uniform","colour":"#)";
+        objects += i % 2 ? "FF0000\"}}" : "0000FF\"}}";
+    }
+    return objects;
+}
+
+TEST_F(WriteFailures, AFileGrownToTheSizeLimitIsAWriteErrorThatLeavesNothing) {
+    ASSERT_EQ(::mkdir((root_ + "/out").c_str(), 0755), 0);
+    const std::string drawing = Write("d.json", Description(Rectangles(5000)));
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
+    for (int i = 0; i < 5000; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
+    const std::string document = Write("s.svg", svg + "</svg>");
+    // 64 blocks: the inputs are read whole, the outputs outgrow it.
+    const std::string limit = "ulimit -f 64; ";
+    const struct {
+        std::string arguments;
+        std::string cause;
+    } cases[] = {
+        {"export " + Quote(drawing) + " " + Quote(root_ + "/out/o.svg"), "(no space left on the device)"},
+        {"import " + Quote(document) + " " + Quote(root_ + "/out/o.json"), "file too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string errors;
+        EXPECT_EQ(Tool(c.arguments, &errors, limit), 1);
+        EXPECT_EQ(errors.find("svgfilter: "), 0u) << errors;
+        EXPECT_NE(errors.find(c.cause), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_TRUE(Entries(root_ + "/out").empty()) << Entries(root_ + "/out").front();
+        EXPECT_TRUE(Entries(temp_).empty()) << Entries(temp_).front();
+    }
+}
+
+// The images' folder is named after the document with "_Images": a name
+// the system takes for the document may be too long for its folder.
+TEST_F(WriteFailures, AnImagesFolderNameTooLongIsNamedWithItsCause) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string drawing =
+        Write("d.json", Description(Bitmap(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png")));
+    const std::string stem = root_ + "/" + std::string(250, 'n');
+    std::string errors;
+    EXPECT_EQ(Tool("export " + Quote(drawing) + " " + Quote(stem + ".svg"), &errors), 1);
+    EXPECT_EQ(errors, "svgfilter: " + drawing + ":/layers/0/objects/0: the filter failed to draw the bitmap: " + stem +
+                          "_Images: cannot make the folder: file name too long\n");
+    EXPECT_EQ(Entries(root_), (std::vector<std::string>{"d.json", "tmp"}));
+}
+
+}  // namespace
+}  // namespace tool_test

@@ -156,7 +156,8 @@ const char kOneInchDocument[] =
     "text-rendering:geometricPrecision; "
     "image-rendering:optimizeQuality\"\r\n"
     "     viewBox=\"0 0 1000 1000\">\r\n"
-    " <g id=\"Layer 1\">\r\n"
+    " <g id=\"Layer_1\">\r\n"
+    "  <title>Layer 1</title>\r\n"
     " </g>\r\n"
     "</svg>\r\n";
 

@@ -104,7 +104,81 @@ void Point(Writer& w, const char* command, const svgf::HostPoint* points, int co
     w << "]";
 }
 
+// Shape i of the drawing, its style and, for a tile, scaled by 1/s into it.
+void WriteShape(Writer& w, const StylePool& styles, int64_t i, double s) {
+    const Shape shape = MakeShape(static_cast<uint64_t>(i));
+    w << "{";
+    svgf::HostPoint points[7];
+    for (int k = 0; k < 7; ++k) points[k] = {static_cast<int32_t>(shape.points[k].x / s),
+                                             static_cast<int32_t>(shape.points[k].y / s)};
+    switch (shape.kind) {
+        case ShapeKind::kPath:
+            w << "\"kind\": \"path\", \"nodes\": [";
+            Point(w, "M", &points[0], 1);
+            w << ", ";
+            Point(w, "L", &points[1], 1);
+            w << ", ";
+            Point(w, "L", &points[2], 1);
+            w << ", ";
+            Point(w, "C", &points[3], 3);
+            w << ", ";
+            Point(w, "L", &points[6], 1);
+            w << ", [\"Z\"]]";
+            break;
+        case ShapeKind::kRectangle:
+            w << "\"kind\": \"rectangle\", \"x\": ";
+            w.Millimetres(shape.box.left / s) << ", \"y\": ";
+            w.Millimetres(shape.box.bottom / s) << ", \"width\": ";
+            w.Millimetres(shape.width / s) << ", \"height\": ";
+            w.Millimetres(shape.height / s);
+            break;
+        case ShapeKind::kEllipse:
+            w << "\"kind\": \"ellipse\", \"cx\": ";
+            w.Millimetres(shape.centre.x / s) << ", \"cy\": ";
+            w.Millimetres(shape.centre.y / s) << ", \"rx\": ";
+            w.Millimetres(shape.width / 2.0 / s) << ", \"ry\": ";
+            w.Millimetres(shape.height / 2.0 / s);
+            break;
+    }
+    Style(w, styles.Style(shape.style));
+    w << "}";
+}
+
 }  // namespace
+
+bool WritePatternDescription(int64_t count, int64_t tileObjects, const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) return false;
+    const StylePool styles;
+    // Rectangles in a grid of 10 columns, each a tenth of the page wide and
+    // as tall, filled with a tile of a twentieth of the page.
+    constexpr double kTileScale = 20;
+    const double cell = kPageSize / 10.0;
+    bool ok = true;
+    {
+        Writer w(file.get());
+        w << "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"mm\",\n \"page\": {\"width\": ";
+        w.Millimetres(kPageSize) << ", \"height\": ";
+        w.Millimetres(kPageSize) << "},\n \"layers\": [{\"name\": \"Patterns\", \"objects\": [\n";
+        for (int64_t i = 0; i < count; ++i) {
+            w << (i == 0 ? "  {" : ",\n  {") << "\"kind\": \"rectangle\", \"x\": ";
+            w.Millimetres(static_cast<double>(i % 10) * cell) << ", \"y\": ";
+            w.Millimetres(static_cast<double>(i / 10 % 10) * cell) << ", \"width\": ";
+            w.Millimetres(cell * 0.9) << ", \"height\": ";
+            w.Millimetres(cell * 0.9) << ", \"fill\": {\"kind\": \"pattern\", \"width\": ";
+            w.Millimetres(kPageSize / kTileScale) << ", \"height\": ";
+            w.Millimetres(kPageSize / kTileScale) << ", \"objects\": [\n";
+            for (int64_t k = 0; k < tileObjects; ++k) {
+                w << (k == 0 ? "   " : ",\n   ");
+                WriteShape(w, styles, i * tileObjects + k, kTileScale);
+            }
+            w << "]}}";
+        }
+        w << "\n ]}]}\n";
+        ok = w.Flush();
+    }
+    return ok && std::fflush(file.get()) == 0;
+}
 
 bool WriteDrawingDescription(int64_t count, const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
@@ -117,39 +191,8 @@ bool WriteDrawingDescription(int64_t count, const std::string& path) {
         w.Millimetres(kPageSize) << ", \"height\": ";
         w.Millimetres(kPageSize) << "},\n \"layers\": [{\"name\": \"Shapes\", \"objects\": [\n";
         for (int64_t i = 0; i < count; ++i) {
-            const Shape s = MakeShape(static_cast<uint64_t>(i));
-            w << (i == 0 ? "  {" : ",\n  {");
-            switch (s.kind) {
-                case ShapeKind::kPath:
-                    w << "\"kind\": \"path\", \"nodes\": [";
-                    Point(w, "M", &s.points[0], 1);
-                    w << ", ";
-                    Point(w, "L", &s.points[1], 1);
-                    w << ", ";
-                    Point(w, "L", &s.points[2], 1);
-                    w << ", ";
-                    Point(w, "C", &s.points[3], 3);
-                    w << ", ";
-                    Point(w, "L", &s.points[6], 1);
-                    w << ", [\"Z\"]]";
-                    break;
-                case ShapeKind::kRectangle:
-                    w << "\"kind\": \"rectangle\", \"x\": ";
-                    w.Millimetres(s.box.left) << ", \"y\": ";
-                    w.Millimetres(s.box.bottom) << ", \"width\": ";
-                    w.Millimetres(s.width) << ", \"height\": ";
-                    w.Millimetres(s.height);
-                    break;
-                case ShapeKind::kEllipse:
-                    w << "\"kind\": \"ellipse\", \"cx\": ";
-                    w.Millimetres(s.centre.x) << ", \"cy\": ";
-                    w.Millimetres(s.centre.y) << ", \"rx\": ";
-                    w.Millimetres(s.width / 2.0) << ", \"ry\": ";
-                    w.Millimetres(s.height / 2.0);
-                    break;
-            }
-            Style(w, styles.Style(s.style));
-            w << "}";
+            w << (i == 0 ? "  " : ",\n  ");
+            WriteShape(w, styles, i, 1);
         }
         w << "\n ]}]}\n";
         ok = w.Flush();

@@ -13,6 +13,11 @@ namespace bench {
 // cannot be written.
 bool WriteDrawingDescription(int64_t count, const std::string& path);
 
+// Writes N rectangles in one layer, each filled with a pattern whose tile
+// holds `tileObjects` shapes of the benchmark's drawing (scaled into the
+// tile), so that the tiles hold N times that many objects.
+bool WritePatternDescription(int64_t count, int64_t tileObjects, const std::string& path);
+
 }  // namespace bench
 
 #endif  // SVGFILTER_BENCH_DRAWING_DESCRIPTION_H

@@ -4,10 +4,12 @@
 // prints each one's wall time and peak resident memory with their ratios.
 //
 //   tool_bench [--sizes 10000,100000,1000000] [--runs 3] [--folder DIR]
-//              [--tool PATH] [--peer PATH] [--peer-up-to N]
+//              [--tool PATH] [--peer PATH] [--peer-up-to N] [--pattern-tiles M]
 //
 // The peer keeps its whole document in memory (about 2 GB at 10^6 shapes):
-// above --peer-up-to shapes only the tool runs.
+// above --peer-up-to shapes only the tool runs. With --pattern-tiles, each
+// of the N shapes is a rectangle filled with a pattern whose tile holds M
+// shapes, and only the tool runs: its memory must not grow with N.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,10 +37,16 @@ int Main(int argc, char** argv) {
     flags.tool = SVGFILTER_TOOL;
     flags.peer = SVGFILTER_CAIRO_PEER;
     long long peerUpTo = 1000000;
+    long long patternTiles = 0;
     const bool parsed =
         ParseBenchFlags("tool_bench", argc, argv, flags, [&](const std::string& flag, const char* value) {
-            if (flag != "--peer-up-to") return false;
-            peerUpTo = std::atoll(value);
+            if (flag == "--peer-up-to") {
+                peerUpTo = std::atoll(value);
+            } else if (flag == "--pattern-tiles") {
+                patternTiles = std::max(1LL, std::atoll(value));
+            } else {
+                return false;
+            }
             return true;
         });
     if (!parsed) return 2;
@@ -49,6 +57,8 @@ int Main(int argc, char** argv) {
     const std::string& peer = flags.peer;
     std::printf("machine: %s\n", MachineLine().c_str());
     std::printf("load average at the start: %s\n", LoadAverage().c_str());
+    if (patternTiles > 0)
+        std::printf("each shape a rectangle filled with a pattern of %lld shapes; the tool alone\n", patternTiles);
     std::printf("%d runs each, alternating; median wall time, highest peak resident memory\n\n", runs);
     std::printf(
         "| N | description MB | svgfilter export s | peak MB | cairo SVG surface s | peak MB | "
@@ -60,12 +70,14 @@ int Main(int argc, char** argv) {
         const std::string description = folder + "/tool-bench-" + std::to_string(n) + ".json";
         const std::string toolOut = folder + "/tool-bench-" + std::to_string(n) + ".svg";
         const std::string peerOut = folder + "/tool-bench-" + std::to_string(n) + "-cairo.svg";
-        if (!WriteDrawingDescription(n, description)) {
+        const bool written = patternTiles > 0 ? WritePatternDescription(n, patternTiles, description)
+                                              : WriteDrawingDescription(n, description);
+        if (!written) {
             std::fprintf(stderr, "tool_bench: cannot write %s\n", description.c_str());
             return 1;
         }
         const double descriptionMB = FileSize(description) / 1e6;
-        const bool withPeer = n <= peerUpTo;
+        const bool withPeer = n <= peerUpTo && patternTiles == 0;
         const Alternated m =
             RunAlternating(runs, {tool, "export", description, toolOut}, toolOut,
                            withPeer ? std::vector<std::string>{peer, std::to_string(n), peerOut}

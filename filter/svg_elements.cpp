@@ -41,7 +41,13 @@ std::string SVGEllipse::Write(const SVGWriteState& state) const {
 }
 
 std::string SVGGroup::Write(const SVGWriteState& state) const {
-    return ComposeElement(state, "<g ", {CommonAttributes(), TransformAttribute(transforms)}, ">\r\n");
+    std::string text = ComposeElement(state, "<g ", {CommonAttributes(), TransformAttribute(transforms)}, ">\r\n");
+    if (!title.empty()) {
+        text += Indent(state.depth + 1) + "<title>";
+        for (const char c : title) AppendXmlCharacter(text, static_cast<unsigned char>(c));
+        text += "</title>\r\n";
+    }
+    return text;
 }
 
 std::string SVGPattern::Write(const SVGWriteState& state) const {

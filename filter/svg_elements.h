@@ -41,6 +41,9 @@ class SVGEllipse : public SVGObject {
 class SVGGroup : public SVGObject {
   public:
     std::string Write(const SVGWriteState& state) const override;
+
+    // Host text shown as the group's title, its first child; none when empty.
+    std::string title;
 };
 
 // The start tag of a pattern; the writer closes it.

@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint16_t kLinearFountain = 1;
 constexpr uint16_t kRadialFountain = 2;
+// The least margin of a mask's region beyond its element: 1/16 inch in host units.
+constexpr int32_t kMaskMarginLeast = 254000 / 16;
 
 bool IsPatternKind(uint16_t kind) {
     return kind >= kFillPatternFirst && kind <= kFillPatternLast;
@@ -184,10 +186,18 @@ void SVGExp::ConvertExtendedFill(SVGObject& element, const HostAttributes* attri
     // The box is the geometry's; an outline reaches beyond it, and the mask
     // must not cut it off there.
     const int64_t reach = OutlineReach(attributes->outline);
-    mask.x = Saturate(mask.x - reach);
-    mask.y = Saturate(mask.y - reach);
-    mask.width = Saturate(mask.width + 2 * reach);
-    mask.height = Saturate(mask.height + 2 * reach);
+    // Renderers smooth the region's edge as they smooth the element's: where
+    // both fall in one pixel its coverage counts twice and the edge comes out
+    // too light. A margin keeps the region's edge off the element's: a tenth
+    // of the extent each side, as SVG's default region leaves, and at least
+    // a sixteenth of an inch.
+    const int64_t least = std::max<int64_t>(1, ToUserLength(kMaskMarginLeast));
+    const int64_t marginX = reach + std::max<int64_t>(mask.width / 10, least);
+    const int64_t marginY = reach + std::max<int64_t>(mask.height / 10, least);
+    mask.x = Saturate(mask.x - marginX);
+    mask.y = Saturate(mask.y - marginY);
+    mask.width = Saturate(mask.width + 2 * marginX);
+    mask.height = Saturate(mask.height + 2 * marginY);
     mask.id.SetNumber(writer_->NextDefinitionNumber());
     if (writer_->BeginMask(mask) == 0) return;
 

@@ -1,6 +1,7 @@
 #include "svg_writer.h"
 
 #include "c_format.h"
+#include "svg_elements.h"
 #include "svg_font.h"
 #include "xml_escape.h"
 
@@ -245,9 +246,11 @@ int WSVGWriter::EndAnchor() {
     return CloseElement("</a>\r\n");
 }
 
-int WSVGWriter::OpenNamedElement(SVGObject& object, const std::string& name) {
-    object.id.SetName(name);
-    return BeginGroup(object);
+int WSVGWriter::OpenNamedElement(SVGGroup& group, const std::string& name) {
+    std::string id = layerIds_.IdFor(name);
+    if (id != name) group.title = name;
+    group.id.SetName(std::move(id));
+    return BeginGroup(group);
 }
 
 int WSVGWriter::EndNamedElement() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "layer_ids.h"
 #include "output_files.h"
 #include "platform/files.h"
 #include "svg_object.h"
@@ -22,6 +23,7 @@
 namespace svgf {
 
 class SVGFont;
+class SVGGroup;
 
 // The most bytes one CDATA section of the internal style sheet holds.
 inline constexpr size_t kMaxCdataSection = size_t{1} << 20;
@@ -62,8 +64,10 @@ class WSVGWriter {
     virtual int EndGroup();
     virtual int BeginAnchor(const SVGObject& object);
     virtual int EndAnchor();
-    // Names the object (its id) and opens it as a group.
-    virtual int OpenNamedElement(SVGObject& object, const std::string& name);
+    // Opens the group of a layer named by the host. Its id is the name when
+    // that is an XML name no other element takes, else one made of it
+    // (LayerIds), and the name is then the group's title.
+    virtual int OpenNamedElement(SVGGroup& group, const std::string& name);
     virtual int EndNamedElement();
     virtual int BeginMask(const SVGObject& object);
     virtual int EndMask();
@@ -147,6 +151,7 @@ class WSVGWriter {
     int depth_ = 0;
     int definitionsDepth_ = 2;
     int definitionCounter_ = 0;
+    LayerIds layerIds_;
     std::vector<std::unique_ptr<SVGLevel>> levels_;  // back: the current level; front: the document
     std::vector<Parked> parked_;                     // back: the most recently parked
     std::unique_ptr<SVGLevel> fontsPart_;

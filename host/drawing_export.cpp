@@ -233,13 +233,18 @@ class ExportRun {
         // The module asks for a pattern's tile through the first callback, in
         // the middle of the walk; the tile is drawn through the same record.
         host_.SetFirstCallbackHandler([this, &drawing](svgf::HostHandle, uintptr_t tile) {
-            const PlayResult drawn = PlayTile(drawing, tile, *record_, Fonts(), Opener());
+            const PlayResult drawn =
+                tiles_ != nullptr ? PlayReadTile(tile) : PlayTile(drawing, tile, *record_, Fonts(), Opener());
             if (!drawn.ok && tileFailure_.ok) tileFailure_ = drawn;
             tileWarnings_.Add(drawn.warnings);
             return int32_t{1};
         });
         return record_;
     }
+
+    // A description read as it is exported holds no tiles: the reader reads
+    // a tile's objects again when the module asks for them.
+    void TilesFrom(TileReader* reader) { tiles_ = reader; }
 
     // The host's fonts, made when the walk first meets text.
     FontSource Fonts() {
@@ -359,6 +364,22 @@ class ExportRun {
     }
 
   private:
+    PlayResult PlayReadTile(uintptr_t tile) {
+        DrawingPlayer player(*record_, Fonts(), Opener());
+        const auto number = static_cast<uint32_t>(tile);
+        const TileReader::Outcome read =
+            number == tile ? tiles_->ReadTile(number, player) : TileReader::Outcome::kNoSuchTile;
+        PlayResult drawn = player.Result();
+        if (drawn.ok && read == TileReader::Outcome::kNoSuchTile) {
+            drawn.ok = false;
+            drawn.message = "the filter asked for pattern tile " + std::to_string(tile) + ", which the drawing lacks";
+        } else if (drawn.ok && read != TileReader::Outcome::kRead) {
+            drawn.ok = false;
+            drawn.message = "cannot read the objects of a pattern's tile again";
+        }
+        return drawn;
+    }
+
     static std::string TakeImageWriteFailure() {
 #if defined(SVGFILTER_HOST_MEDIA)
         return StandInImages().TakeWriteFailure();
@@ -442,6 +463,7 @@ class ExportRun {
     std::string refusalFile_;
     PlayResult tileFailure_;
     WarningList tileWarnings_;
+    TileReader* tiles_ = nullptr;
 };
 
 // Begins the export when the reader has the page, then plays each object
@@ -465,6 +487,9 @@ class ExportSink final : public DrawingSink {
     }
     bool EndStructure(const DrawingObject& object) override { return Go() && player_->EndStructure(object); }
     bool EndDrawing() override { return Go() && player_->EndDrawing(); }
+    // Each object is played as it comes; its tiles are read again to be drawn.
+    bool KeepsObjects() const override { return false; }
+    void TilesFrom(TileReader* reader) override { run_.TilesFrom(reader); }
 
     PlayResult Played() const { return player_ ? player_->Result() : PlayResult{}; }
 

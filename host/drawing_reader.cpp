@@ -98,7 +98,49 @@ bool TreeSink::EndStructure(const DrawingObject&) {
 }
 
 DrawingReader::DrawingReader(JsonCursor& json, Drawing& drawing, DrawingSink& sink, std::string baseFolder)
-    : json_(json), drawing_(drawing), sink_(&sink), baseFolder_(std::move(baseFolder)) {}
+    : json_(json),
+      drawing_(drawing),
+      sink_(&sink),
+      baseFolder_(std::move(baseFolder)),
+      givenSink_(sink),
+      marksTiles_(!sink.KeepsObjects()) {
+    if (marksTiles_) sink.TilesFrom(this);
+}
+
+DrawingReader::~DrawingReader() {
+    if (marksTiles_) givenSink_.TilesFrom(nullptr);
+}
+
+// Reads the objects again where they stand, at their depth and with their
+// places in the file, then goes on where reading stood.
+TileReader::Outcome DrawingReader::ReadTile(uint32_t tile, DrawingSink& sink) {
+    if (tile == 0 || tile > tileMarks_.size()) return Outcome::kNoSuchTile;
+    // A copy: reading the tile marks the tiles of its own objects.
+    TileMark mark = tileMarks_[tile - 1];
+    if (!mark.at) return Outcome::kRead;
+    const JsonCursor::Mark resume = json_.Here();
+    DrawingSink* const walk = sink_;
+    std::swap(path_, mark.path);
+    sink_ = &sink;
+    Outcome outcome = Outcome::kRead;
+    try {
+        json_.Resume(*mark.at);
+        ReadObjects(mark.depth);
+    } catch (const Stopped&) {
+        outcome = Outcome::kStopped;
+    } catch (...) {
+        // The objects read well before; only the file can fail now.
+        outcome = Outcome::kUnreadable;
+    }
+    sink_ = walk;
+    std::swap(path_, mark.path);
+    try {
+        json_.Resume(resume);
+    } catch (...) {
+        outcome = Outcome::kUnreadable;
+    }
+    return outcome;
+}
 
 // The page needs the unit and the layers need the page: one that comes
 // before what it needs is passed over and read when the document has ended.
@@ -258,6 +300,7 @@ void DrawingReader::Emit(const DrawingObject& o) {
 }
 
 void DrawingReader::ReadObject(int depth) {
+    const size_t tiles = tileMarks_.size();
     DrawingObject& o = Slot(depth);
     Clear(o);
     path_.Into(o.where);
@@ -295,6 +338,8 @@ void DrawingReader::ReadObject(int depth) {
             break;
     }
     Emit(o);
+    // Its tiles (and those of patterns in them) were drawn while it was handed over.
+    tileMarks_.erase(tileMarks_.begin() + static_cast<std::ptrdiff_t>(tiles), tileMarks_.end());
 }
 
 // A structure is begun once what its begin needs is read: when its members

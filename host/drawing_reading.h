@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,11 +61,18 @@ struct Area {
     int32_t height = 0;
 };
 
-class DrawingReader {
+class DrawingReader final : public TileReader {
   public:
     DrawingReader(JsonCursor& json, Drawing& drawing, DrawingSink& sink, std::string baseFolder);
+    // Tells a sink that keeps no objects that its tiles can be read no more.
+    ~DrawingReader() override;
+    DrawingReader(const DrawingReader&) = delete;
+    DrawingReader& operator=(const DrawingReader&) = delete;
     // The whole document.
     void Read();
+    // For a sink that keeps no objects: a tile of the object being handed
+    // over, read again from where its objects stand.
+    Outcome ReadTile(uint32_t tile, DrawingSink& sink) override;
 
   private:
     // Document, layers and objects (drawing_reader.cpp).
@@ -155,6 +163,31 @@ class DrawingReader {
     // One object for each depth, reused from object to object.
     std::vector<std::unique_ptr<DrawingObject>> slots_;
     DrawingLayer layer_;
+    // For a sink that keeps no objects (givenSink_, the one the reader was
+    // made with): where the objects of each tile of the objects at hand
+    // stand, numbered from 1; those read with an object go once it has
+    // been handed over.
+    struct TileMark {
+        std::optional<JsonCursor::Mark> at;  // none for a tile without objects
+        JsonPath path;
+        int depth = 0;
+    };
+    DrawingSink& givenSink_;
+    const bool marksTiles_;
+    std::vector<TileMark> tileMarks_;
+};
+
+// Takes whatever it is handed and keeps nothing: for objects read only to
+// check them.
+class CheckingSink final : public DrawingSink {
+  public:
+    bool BeginDrawing(const Drawing&) override { return true; }
+    bool BeginLayer(const DrawingLayer&) override { return true; }
+    bool EndLayer(const DrawingLayer&) override { return true; }
+    bool Object(const DrawingObject&) override { return true; }
+    bool BeginStructure(const DrawingObject&) override { return true; }
+    bool EndStructure(const DrawingObject&) override { return true; }
+    bool EndDrawing() override { return true; }
 };
 
 // Builds the tree of what it is handed: the layers of a drawing, or the

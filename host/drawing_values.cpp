@@ -538,12 +538,13 @@ FountainStyle DrawingReader::ReadFountain(uint32_t seen, bool radial, bool level
 }
 
 // A pattern's tile: its size and the objects drawn in it, kept with the
-// drawing's tiles.
+// drawing's tiles, or, for a sink that keeps no objects, where they stand.
 PatternStyle DrawingReader::ReadPattern(uint32_t seen, int depth) {
     PatternStyle out;
     const std::string where = path_.Pointer();
     CheckDepth(depth, where);
     std::vector<DrawingObject> tile;
+    TileMark mark;
     const Names names = {"kind", "width", "height", "objects"};
     seen = Members(names, seen, [&](size_t m, uint32_t) {
         switch (m) {
@@ -557,11 +558,15 @@ PatternStyle DrawingReader::ReadPattern(uint32_t seen, int depth) {
                 out.height = Size();
                 break;
             default: {
-                // The tile's objects are kept as a tree: the module asks for
-                // them while it writes the pattern, in the middle of the walk.
+                // The module asks for the tile's objects while it writes the
+                // pattern, in the middle of the walk. They are kept as a
+                // tree; or only where they stand, read now to check them and
+                // again each time they are drawn, so that no tile is held.
+                CheckingSink checking;
                 TreeSink tileSink(tile);
+                if (marksTiles_) mark = TileMark{json_.Here(), path_, depth + 1};
                 DrawingSink* const walk = sink_;
-                sink_ = &tileSink;
+                sink_ = marksTiles_ ? static_cast<DrawingSink*>(&checking) : &tileSink;
                 ReadObjects(depth + 1);
                 sink_ = walk;
                 break;
@@ -570,8 +575,13 @@ PatternStyle DrawingReader::ReadPattern(uint32_t seen, int depth) {
     });
     Require(seen, 0x6, names);
     if (out.width == 0 || out.height == 0) Fail("a pattern tile needs a size above 0");
-    drawing_.tiles.push_back(std::move(tile));
-    out.tile = static_cast<uint32_t>(drawing_.tiles.size());
+    if (marksTiles_) {
+        tileMarks_.push_back(std::move(mark));
+        out.tile = static_cast<uint32_t>(tileMarks_.size());
+    } else {
+        drawing_.tiles.push_back(std::move(tile));
+        out.tile = static_cast<uint32_t>(drawing_.tiles.size());
+    }
     return out;
 }
 

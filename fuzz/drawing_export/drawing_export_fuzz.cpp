@@ -1,5 +1,6 @@
 // A drawing description exported through FilterEntry as the tool does it:
-// a document that is written is well-formed XML, and a failed export leaves
+// a document that is written is well-formed XML whose ids are each on one
+// element (whatever the layers are named), and a failed export leaves
 // nothing behind (no document, no part file, no style sheet, no image
 // folder, no temporary file). The JSON cursor reading the same bytes from a
 // file through a small window agrees with the cursor reading them from
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,28 @@ bool WellFormed(const std::string& x) {
     return rootSeen && open.empty();
 }
 
+// No id is on two elements. Style sheet sections hold host text unescaped
+// (font families), so they are passed over.
+bool IdsUnique(const std::string& x) {
+    std::set<std::string> seen;
+    size_t i = 0;
+    while ((i = x.find_first_of("< ", i)) != std::string::npos) {
+        if (x.compare(i, 9, "<![CDATA[") == 0) {
+            const size_t end = x.find("]]>", i);
+            if (end == std::string::npos) return true;
+            i = end + 3;
+            continue;
+        }
+        if (x.compare(i, 5, " id=\"") == 0) {
+            const size_t start = i + 5;
+            const size_t end = x.find('"', start);
+            if (end == std::string::npos || !seen.insert(x.substr(start, end - start)).second) return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
 // Every value of the text, then its end: "ok" or where and why it failed.
 std::string Walk(host::JsonCursor& json) {
     try {
@@ -232,7 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const host::ExportResult result = host::ExportDrawingFile(
         standIn, s.description, output, [&](svgf::SVGExportOptions& o) { o.cssPlacement = placement; });
     if (result.ok) {
-        if (!WellFormed(ReadFile(output))) Fault("the document is not well-formed XML");
+        const std::string document = ReadFile(output);
+        if (!WellFormed(document)) Fault("the document is not well-formed XML");
+        if (!IdsUnique(document)) Fault("two elements of the document have one id");
     } else {
         const std::vector<std::string> left = Entries(s.out);
         if (!left.empty()) Fault("a failed export left " + left[0] + " (" + result.message + ")");

@@ -144,12 +144,13 @@ TEST_F(PaintTest, GradientTransparenciesBecomeMasksAndOtherKindsLeaveNone) {
     style.transparency = fade;
     Export([&](SVGExp& exp) { EXPECT_EQ(DrawSquare(exp, style), kDone); });
     std::string out = Output();
+    // The region reaches a sixteenth of an inch (63 units) past the square.
     EXPECT_NE(
         out.find(
-            "<mask maskUnits=\"userSpaceOnUse\" id=\"id0\" x=\"0\" y=\"500\" width=\"500\" height=\"500\">"),
+            "<mask maskUnits=\"userSpaceOnUse\" id=\"id0\" x=\"-63\" y=\"437\" width=\"626\" height=\"626\">"),
         std::string::npos)
         << out;
-    EXPECT_NE(out.find("<rect style=\"fill:url(#id1)\" x=\"0\" y=\"500\" width=\"500\" height=\"500\"/>"),
+    EXPECT_NE(out.find("<rect style=\"fill:url(#id1)\" x=\"-63\" y=\"437\" width=\"626\" height=\"626\"/>"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("stop-opacity:0"), std::string::npos) << out;
@@ -179,6 +180,13 @@ std::vector<int> Numbers(const std::string& text, const std::string& start,
     return out;
 }
 
+// The region less its margin (a sixteenth of an inch, 63 units, each side
+// for a shape this small).
+std::vector<int> WithoutMargin(std::vector<int> region) {
+    if (region.size() == 4) region = {region[0] + 63, region[1] + 63, region[2] - 126, region[3] - 126};
+    return region;
+}
+
 TEST_F(PaintTest, AMaskCoversWhatItsShapeDrawsToTheUnit) {
     // At 1000 units an inch, the box's corners (0.5 and 2.0 units) round to
     // 1 and 2 while its width (1.5 units) rounds to 2: a mask made from the
@@ -199,7 +207,7 @@ TEST_F(PaintTest, AMaskCoversWhatItsShapeDrawsToTheUnit) {
     std::string out = Output();
     std::vector<int> shape = Numbers(out, "rect class", {"x", "y", "width", "height"});
     ASSERT_EQ(shape.size(), 4u) << out;
-    EXPECT_EQ(Numbers(out, "mask ", {"x", "y", "width", "height"}), shape) << out;
+    EXPECT_EQ(WithoutMargin(Numbers(out, "mask ", {"x", "y", "width", "height"})), shape) << out;
 
     Export([&](SVGExp& exp) {
         const EllipseRecord e{records.Attributes(), 317, 317, 381, 381, {}, &box};
@@ -208,9 +216,55 @@ TEST_F(PaintTest, AMaskCoversWhatItsShapeDrawsToTheUnit) {
     out = Output();
     const std::vector<int> ellipse = Numbers(out, "ellipse ", {"cx", "cy", "rx", "ry"});
     ASSERT_EQ(ellipse.size(), 4u) << out;
-    EXPECT_EQ(Numbers(out, "mask ", {"x", "y", "width", "height"}),
+    EXPECT_EQ(WithoutMargin(Numbers(out, "mask ", {"x", "y", "width", "height"})),
               (std::vector<int>{ellipse[0] - ellipse[2], ellipse[1] - ellipse[3], 2 * ellipse[2], 2 * ellipse[3]}))
         << out;
+}
+
+// A region that ended on the element's edge would have renderers smooth that
+// edge twice; the margin is a tenth of the extent, at least 1/16 inch, past
+// what an outline reaches. The rectangle that paints the mask fills it all.
+TEST_F(PaintTest, AMaskRegionReachesPastItsElement) {
+    host::TransparencyStyle fade;
+    fade.kind = kFillFountain;
+    fade.fountain.stops = {HostFountainStop{}, HostFountainStop{}};
+    fade.fountain.stops[1].position = 100;
+    const struct {
+        const char* name;
+        int32_t width, height;  // host units; 254 make a unit
+        int32_t outline;        // host units, 0 for none
+        int marginX, marginY;
+    } cases[] = {
+        {"small", 127000, 127000, 0, 63, 63},
+        {"wide", 508000, 25400, 0, 200, 63},
+        {"tall", 25400, 762000, 0, 63, 300},
+        // A half width of 10 units, mitred: 4 half widths and the unit of smoothing.
+        {"outlined", 127000, 127000, 5080, 63 + 41, 63 + 41},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Style style = Uniform(255);
+        style.transparency = fade;
+        if (c.outline != 0) {
+            host::OutlineStyle outline;
+            outline.kind = kOutlineSolid;
+            outline.width = c.outline;
+            style.outline = outline;
+        }
+        const host::StyleRecords records(style);
+        const HostRect box{0, c.height, c.width, 0};
+        Export([&](SVGExp& exp) {
+            const RectangleRecord r{records.Attributes(), c.width / 2, c.height / 2, c.width, c.height, 0, 0, &box};
+            EXPECT_EQ(exp.DrawRectangle(&r), kDone);
+        });
+        const std::string out = Output();
+        const std::vector<int> shape = Numbers(out, "rect class", {"x", "y", "width", "height"});
+        ASSERT_EQ(shape.size(), 4u) << out;
+        const std::vector<int> region{shape[0] - c.marginX, shape[1] - c.marginY, shape[2] + 2 * c.marginX,
+                                      shape[3] + 2 * c.marginY};
+        EXPECT_EQ(Numbers(out, "mask ", {"x", "y", "width", "height"}), region) << out;
+        EXPECT_EQ(Numbers(out, "rect style", {"x", "y", "width", "height"}), region) << out;
+    }
 }
 
 TEST_F(PaintTest, InTheStyleAttributePlacementAGradientIsItsOwnDefinition) {

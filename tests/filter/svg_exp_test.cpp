@@ -286,7 +286,8 @@ TEST_F(SVGExpTest, LayersAndGroupsNestInTheBody) {
     EXPECT_EQ(exp.Nesting(), 0);
     ASSERT_EQ(exp.EndExport(&context_), 1);
     const std::string out = Output();
-    EXPECT_NE(out.find(" <g id=\"Layer &lt;1&gt;\">\r\n  <g >\r\n  </g>\r\n </g>\r\n</svg>\r\n"),
+    EXPECT_NE(out.find(" <g id=\"Layer__1_\">\r\n  <title>Layer &lt;1&gt;</title>\r\n  <g >\r\n  </g>\r\n </g>\r\n"
+                       "</svg>\r\n"),
               std::string::npos)
         << out;
 }

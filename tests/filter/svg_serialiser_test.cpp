@@ -281,6 +281,14 @@ TEST(SvgSerialiser, ContainerElements) {
              return g.Write(Depth(0));
          },
          "<g id=\"Layer 1\" transform=\"translate(1 2)\">\r\n"},
+        {"group with a title",
+         [] {
+             SVGGroup g;
+             g.id.SetName("_1st");
+             g.title = "1st <\xE9t\xE9>\t";
+             return g.Write(Depth(1));
+         },
+         " <g id=\"_1st\">\r\n  <title>1st &lt;\xE9t\xE9&gt;&#9;</title>\r\n"},
         {"anchor",
          [] {
              SVGAnchor a;

@@ -82,28 +82,46 @@ TEST(SvgWriter, NamedLayerBecomesGroupWithId) {
     Fixture f(kCssInternal);
     f.writer.BeginDocument(OneInchPage());
     SVGGroup layer;
-    ASSERT_EQ(f.writer.OpenNamedElement(layer, "Layer 1"), 1);
+    ASSERT_EQ(f.writer.OpenNamedElement(layer, "Background"), 1);
     SVGRectangle rect = Rect(0);
     f.writer.WriteElement(rect);
     ASSERT_EQ(f.writer.EndNamedElement(), 1);
     ASSERT_EQ(f.writer.EndDocument(), 1);
     EXPECT_EQ(f.Document(), std::string(kHeader) + kSvgStart +
-                                " <g id=\"Layer 1\">\r\n"
+                                " <g id=\"Background\">\r\n"
                                 "  <rect x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>\r\n"
                                 " </g>\r\n"
                                 "</svg>\r\n");
     EXPECT_WELL_FORMED(f.Document());
 }
 
-TEST(SvgWriter, HostNamesAreEscapedInIds) {
+// A name that is no id keeps showing as the group's title, its first child,
+// ahead of the definitions its content needs.
+TEST(SvgWriter, ALayerNamedOtherwiseThanItsIdCarriesItsNameAsTitle) {
     Fixture f(kCssStyleAttribute);
     f.writer.BeginDocument(OneInchPage());
     SVGGroup layer;
-    f.writer.OpenNamedElement(layer, "A&B <\"x\">");
+    ASSERT_EQ(f.writer.OpenNamedElement(layer, "Layer 1"), 1);
+    SVGRectangle rect = Rect(0);
+    f.writer.WriteElement(rect);
+    f.writer.WriteDefinition(Gradient(0));
     f.writer.EndNamedElement();
-    f.writer.EndDocument();
-    EXPECT_NE(f.Document().find(" <g id=\"A&amp;B &lt;&quot;x&quot;&gt;\">\r\n </g>\r\n"), std::string::npos);
-    EXPECT_WELL_FORMED(f.Document());
+    SVGGroup again;
+    f.writer.OpenNamedElement(again, "A&B <\"x\">");
+    f.writer.EndNamedElement();
+    ASSERT_EQ(f.writer.EndDocument(), 1);
+    const std::string& document = f.Document();
+    EXPECT_NE(document.find(" <g id=\"Layer_1\">\r\n"
+                            "  <title>Layer 1</title>\r\n"
+                            "  <defs>\r\n"),
+              std::string::npos)
+        << document;
+    EXPECT_NE(document.find(" <g id=\"A_B___x__\">\r\n"
+                            "  <title>A&amp;B &lt;&quot;x&quot;&gt;</title>\r\n"
+                            " </g>\r\n"),
+              std::string::npos)
+        << document;
+    EXPECT_WELL_FORMED(document);
 }
 
 TEST(SvgWriter, InternalStyleSheetClosesTheDefs) {

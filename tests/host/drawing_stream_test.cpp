@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -168,6 +169,89 @@ TEST(DrawingStream, ASinkThatStopsEndsTheReadingWithoutAnError) {
     EXPECT_EQ(sink.notes.size(), 4u);
 }
 
+// A sink that plays each object as it comes and keeps none: while it has an
+// object, it reads the tiles of its patterns (and of the patterns in those
+// tiles, while it has their objects) again through the reader.
+class PlayingSink : public RecordingSink {
+  public:
+    bool KeepsObjects() const override { return false; }
+    void TilesFrom(TileReader* reader) override {
+        reader_ = reader;
+        readers.push_back(reader != nullptr);
+    }
+    bool Object(const DrawingObject& o) override {
+        tileObjects.push_back(0);
+        const size_t mine = tileObjects.size() - 1;
+        const size_t before = notes.size();
+        if (o.style.fill && o.style.fill->pattern.tile != 0) Draw(o.style.fill->pattern.tile);
+        if (o.style.transparency && o.style.transparency->pattern.tile != 0)
+            Draw(o.style.transparency->pattern.tile);
+        // What the tiles handed over, nested tiles included.
+        tileObjects[mine] = notes.size() - before;
+        return RecordingSink::Object(o);
+    }
+
+    std::vector<bool> readers;        // each reader told: set, then gone
+    std::vector<size_t> tileObjects;  // for each object handed over, its tiles' objects
+
+  private:
+    void Draw(uint32_t tile) {
+        ASSERT_NE(reader_, nullptr);
+        // The tile's own objects come to this sink too, and their tiles in turn.
+        EXPECT_EQ(reader_->ReadTile(tile, *this), TileReader::Outcome::kRead) << tile;
+    }
+
+    TileReader* reader_ = nullptr;
+};
+
+TEST(DrawingStream, ASinkThatKeepsNoObjectsReadsTheirTilesAgain) {
+    // A pattern of three squares; one whose tile holds a square and that
+    // pattern, out of order; a pattern transparency; a plain square.
+    const std::string square = R"({"kind": "rectangle", "x": 0, "y": 0, "width": 1, "height": 1})";
+    const std::string pattern = R"({"kind": "pattern", "width": 1, "height": 1, "objects": [)" + square + ", " +
+                                square + ", " + square + "]}";
+    const std::string nested = R"({"objects": [)" + square +
+                               R"(, {"fill": )" + pattern +
+                               R"(, "kind": "rectangle", "x": 0, "y": 0, "width": 1, "height": 1}],
+                                   "kind": "pattern", "width": 2, "height": 2})";
+    const std::string text = R"({"format": "svgfilter-drawing", "version": 1, "page": {"width": 9, "height": 9},
+        "layers": [{"name": "L", "objects": [
+          {"kind": "rectangle", "x": 1, "y": 1, "width": 1, "height": 1, "fill": )" +
+                             pattern + R"(},
+          {"kind": "group", "objects": [
+            {"kind": "ellipse", "cx": 1, "cy": 1, "rx": 1, "ry": 1, "fill": )" +
+                             nested + R"(}]},
+          {"kind": "path", "nodes": [["M", 0, 0], ["L", 1, 1]], "transparency": )" +
+                             pattern + R"(},
+          )" + square + "]}]}";
+    Drawing drawing;
+    PlayingSink playing;
+    DrawingError error;
+    ASSERT_TRUE(StreamDrawing(text, drawing, playing, error)) << error.Describe("t");
+    // Each object, then its tiles' objects: three squares; a square and a
+    // rectangle whose tile holds three; three; none.
+    EXPECT_EQ(playing.tileObjects, (std::vector<size_t>{3, 0, 0, 0, 5, 0, 3, 0, 0, 0, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(playing.readers, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(drawing.tiles.empty());
+    // A tile's objects keep their places in the file.
+    EXPECT_NE(std::find_if(playing.notes.begin(), playing.notes.end(),
+                           [](const std::string& n) {
+                               return n.rfind("object /layers/0/objects/1/objects/0/fill/objects/1/fill/objects/2 ",
+                                              0) == 0;
+                           }),
+              playing.notes.end());
+
+    // A sink that keeps what it is handed gets every tile with the drawing,
+    // and the whole drawing alike.
+    Drawing kept;
+    RecordingSink keeping;
+    ASSERT_TRUE(StreamDrawing(text, kept, keeping, error)) << error.Describe("t");
+    EXPECT_EQ(kept.tiles.size(), 4u);
+    const DrawingResult whole = ReadDrawing(text);
+    ASSERT_TRUE(whole) << whole.error.Describe("t");
+    EXPECT_EQ(whole.drawing->tiles.size(), 4u);
+}
+
 TEST(DrawingStream, PassedOverMembersKeepTheirErrorsAndSyntaxErrorsComeFirst) {
     const struct {
         const char* text;
@@ -198,8 +282,12 @@ TEST(DrawingStream, PassedOverMembersKeepTheirErrorsAndSyntaxErrorsComeFirst) {
     }
 }
 
-std::vector<std::string> NotesOf(JsonCursor& json) {
-    RecordingSink sink;
+// What a sink is handed; one that keeps no objects reads their tiles again,
+// each time from where the tile stands in the file.
+std::vector<std::string> NotesOf(JsonCursor& json, bool keeps) {
+    PlayingSink playing;
+    RecordingSink keeping;
+    RecordingSink& sink = keeps ? keeping : playing;
     Drawing drawing;
     DrawingError error;
     EXPECT_TRUE(StreamDrawing(json, drawing, sink, error)) << error.Describe("sample.json");
@@ -212,16 +300,19 @@ TEST(DrawingStream, TheSampleReadsTheSameThroughAnyWindowOfItsFile) {
     std::ostringstream text;
     text << in.rdbuf();
     const std::string sample = text.str();
-    JsonCursor memory(sample);
-    const std::vector<std::string> expected = NotesOf(memory);
-    ASSERT_GT(expected.size(), 10u);
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    for (const size_t window : {1, 5, 64, 1000}) {
-        JsonCursor file(fd, window);
-        EXPECT_EQ(NotesOf(file), expected) << "window " << window;
+    for (const bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "kept" : "tiles read again");
+        JsonCursor memory(sample);
+        const std::vector<std::string> expected = NotesOf(memory, keeps);
+        ASSERT_GT(expected.size(), 10u);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        for (const size_t window : {1, 5, 64, 1000}) {
+            JsonCursor file(fd, window);
+            EXPECT_EQ(NotesOf(file, keeps), expected) << "window " << window;
+        }
+        ::close(fd);
     }
-    ::close(fd);
 }
 
 }  // namespace

@@ -156,7 +156,8 @@ const char kOneInchDocument[] =
     "text-rendering:geometricPrecision; "
     "image-rendering:optimizeQuality\"\r\n"
     "     viewBox=\"0 0 1000 1000\">\r\n"
-    " <g id=\"Layer 1\">\r\n"
+    " <g id=\"Layer_1\">\r\n"
+    "  <title>Layer 1</title>\r\n"
     " </g>\r\n"
     "</svg>\r\n";
 
@@ -365,6 +366,55 @@ TEST_F(ExportEndToEnd, MembersInAnyOrderExportTheSameDocument) {
     }
     EXPECT_NE(documents[0].find("<pattern"), std::string::npos) << documents[0];
     EXPECT_EQ(documents[1], documents[0]);
+}
+
+// A description read as it is exported holds no pattern tile: each is read
+// again from the file when the module draws it, nested ones too. The
+// document is the one the whole drawing, every tile held, gives.
+TEST_F(ExportEndToEnd, PatternsReadAsTheyAreExportedGiveTheWholeDrawingsDocument) {
+    const std::string dots = R"({"kind": "pattern", "width": 0.2, "height": 0.2, "objects": [
+        {"kind": "ellipse", "cx": 0.1, "cy": 0.1, "rx": 0.05, "ry": 0.05,
+         "fill": {"kind": "uniform", "colour": "#1E64C8"}},
+        {"kind": "rectangle", "x": 0, "y": 0, "width": 0.02, "height": 0.02}]})";
+    // A tile that holds a pattern of its own.
+    const std::string nested = R"({"kind": "pattern", "width": 0.5, "height": 0.5, "objects": [
+        {"kind": "rectangle", "x": 0, "y": 0, "width": 0.4, "height": 0.4, "fill": )" +
+                               dots + "}]}";
+    std::string objects;
+    for (int i = 0; i < 6; ++i) {
+        const std::string x = std::to_string(0.5 * i);
+        objects += R"({"kind": "rectangle", "x": )" + x + R"(, "y": 0, "width": 0.4, "height": 0.4, "fill": )" +
+                   (i % 2 ? nested : dots) + "},\n";
+        objects += R"({"kind": "group", "objects": [{"kind": "ellipse", "cx": )" + x +
+                   R"(, "cy": 1, "rx": 0.2, "ry": 0.1, "fill": {"kind": "uniform", "colour": "#C00000"},
+                     "transparency": )" +
+                   dots + "}]},\n";
+    }
+    objects += R"({"kind": "path", "nodes": [["M", 0, 2], ["L", 3, 2], ["L", 3, 3], ["Z"]], "fill": )" + nested + "}";
+    const std::string input = root_ + "/patterns.json";
+    std::ofstream(input) << R"({"format": "svgfilter-drawing", "version": 1, "unit": "in",
+        "page": {"width": 3, "height": 3}, "layers": [{"name": "L", "objects": [)" +
+                                objects + "]}]}";
+
+    const std::string streamed = out_ + "/streamed.svg";
+    const ExportResult read = ExportDrawingFile(*host_, input, streamed);
+    ASSERT_TRUE(read.ok) << read.message;
+    const DrawingResult drawing = ReadDrawingFile(input);
+    ASSERT_TRUE(drawing) << drawing.error.Describe(input);
+    EXPECT_EQ(drawing.drawing->tiles.size(), 3u + 3 * 2 + 6 + 2u);
+    const std::string whole = out_ + "/whole.svg";
+    StandInHost again(module_->Entry());
+    const ExportResult held = ExportDrawing(again, *drawing.drawing, whole);
+    ASSERT_TRUE(held.ok) << held.message;
+
+    const std::string document = ReadFile(streamed);
+    EXPECT_EQ(document, ReadFile(whole));
+    // Each pattern's content, nested ones too, is written.
+    size_t patterns = 0;
+    for (size_t at = document.find("<pattern "); at != std::string::npos; at = document.find("<pattern ", at + 1))
+        ++patterns;
+    EXPECT_EQ(patterns, 3u + 3 * 2 + 6 + 2u);
+    ExpectWellFormed(streamed);
 }
 
 TEST_F(ExportCommandLine, ExportsTheSampleWithOptionFlags) {

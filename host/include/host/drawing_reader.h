@@ -40,6 +40,20 @@ struct DrawingResult {
     explicit operator bool() const { return drawing.has_value(); }
 };
 
+class DrawingSink;
+
+// What the module asks for while it writes a pattern: the tile's objects,
+// read again from the description into a sink.
+class TileReader {
+  public:
+    enum class Outcome { kRead, kNoSuchTile, kStopped, kUnreadable };
+    virtual ~TileReader() = default;
+    // Hands the objects of tile `tile` (numbered as PatternStyle::tile is)
+    // to `sink`: kStopped when the sink stopped, kUnreadable when the
+    // description could not be read again.
+    virtual Outcome ReadTile(uint32_t tile, DrawingSink& sink) = 0;
+};
+
 // What a reader hands a drawing to, in drawing order. Each entry answers
 // false to stop the reading; the sink keeps its own reason.
 class DrawingSink {
@@ -57,11 +71,20 @@ class DrawingSink {
     virtual bool BeginStructure(const DrawingObject& object) = 0;
     virtual bool EndStructure(const DrawingObject& object) = 0;
     virtual bool EndDrawing() = 0;
+    // Whether the sink keeps what it is handed once the entry has returned,
+    // as a tree does: then the drawing keeps every pattern tile's objects.
+    // One that does not is told, before BeginDrawing, of a reader that reads
+    // a tile's objects again (TilesFrom), which it may use while the object
+    // the pattern fills is handed over; no tile is held.
+    virtual bool KeepsObjects() const { return true; }
+    // The reader, and null when the reading has ended.
+    virtual void TilesFrom(TileReader* /*reader*/) {}
 };
 
 // Reads `text` and hands the drawing to `sink` as it goes. `drawing` gets the
-// version, the page and the pattern tiles (kept whole: the module asks for
-// them during the walk); its layers are left to the sink. Members may come in
+// version, the page and, for a sink that keeps its objects, the pattern
+// tiles (kept whole: the module asks for them during the walk); its layers
+// are left to the sink. Members may come in
 // any order: where a value needs one that comes after it, the reader passes
 // over it and comes back. True when the whole description was read; false
 // with `error` set when it does not describe a drawing, or with an empty

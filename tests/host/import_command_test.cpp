@@ -302,7 +302,7 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         {"animation", kSvg + R"svg(<rect width="9" height="9"><animate attributeName="x" to="5"/><set attributeName="y" to="5"/></rect></svg>)svg",
          ": animation is not imported: 2 animation elements were left out"},
         {"unclosed", kSvg + "\n<g>\n<rect width=\"10\" height=\"10\"/>\n</svg>",
-         ":4: the document is not well-formed: element g is never closed"},
+         ":2: the document is not well-formed: element g is never closed"},
         {"stray", kSvg + "\n<rect width=\"10\" height=\"10\"/>\n</g>\n</svg>",
          ":3: the document is not well-formed: the end tag </g> closes no open element"},
         {"encoding", kSvg + "\n<text y=\"20\">a\xFF\xFE</text></svg>",
@@ -322,6 +322,54 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         // Every line in the tool's form.
         for (size_t from = 0; from < errors.size(); from = errors.find('\n', from) + 1)
             EXPECT_EQ(errors.compare(from, 11, "svgfilter: "), 0) << errors;
+    }
+}
+
+// A document XML rejects is imported as the parser repairs it, with one
+// warning in the tool's form at the line of its first fault; the drawing
+// (the rectangle every case holds) is written.
+TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
+    const std::string kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">\n";
+    const std::string kRect = "<rect width=\"10\" height=\"10\"/>\n";
+    const std::string kNotWellFormed = ": the document is not well-formed: ";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string told;
+    } cases[] = {
+        {"twice", kRoot + kRect + "<rect x=\"1\" x=\"2\" width=\"5\" height=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "a tag gives an attribute twice"},
+        {"unquoted", kRoot + kRect + "<rect width=5 height=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value is not in quotes"},
+        {"no value", kRoot + kRect + "<rect width height=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute has no value"},
+        {"less than", kRoot + kRect + "<rect id=\"a<b\" width=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value holds \"<\""},
+        {"element after", kRoot + kRect + "</svg>\n<rect/>\n", ":4" + kNotWellFormed + "element rect after the root element"},
+        {"text after", kRoot + kRect + "</svg>\njunk\n", ":4" + kNotWellFormed + "text after the root element"},
+        {"control", kRoot + kRect + "<text>a\x02" "b</text>\n</svg>",
+         ":3" + kNotWellFormed + "it holds a character XML does not allow (U+0002)"},
+        {"late declaration", kRoot + "<?xml version=\"1.0\"?>\n" + kRect + "</svg>",
+         ":2" + kNotWellFormed + "its XML declaration is not at its start"},
+        {"two doctypes", "<!DOCTYPE svg>\n<!DOCTYPE svg>\n" + kRoot + kRect + "</svg>",
+         ":2" + kNotWellFormed + "it has a second DOCTYPE declaration"},
+        {"digit", kRoot + kRect + "<1rect/>\n</svg>", ":3" + kNotWellFormed + "a \"<\" is not followed by an element name"},
+        {"reference 0", kRoot + kRect + "<text>&#0;</text>\n</svg>",
+         ":3" + kNotWellFormed + "a character reference names a character XML does not allow"},
+        {"surrogate", kRoot + kRect + "<text>&#xD800;</text>\n</svg>",
+         ":3" + kNotWellFormed + "a character reference names a character XML does not allow"},
+        {"open", kRoot + "<g>\n" + kRect + "</svg>", ":2" + kNotWellFormed + "element g is never closed"},
+        {"less than in text", kRoot + kRect + "<text>a < b</text>\n</svg>",
+         ":3" + kNotWellFormed + "a \"<\" is not followed by an element name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = Write(std::string(c.name) + ".svg", c.text);
+        const std::string json = root_ + "/" + c.name + ".json";
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(json), &errors), 0) << errors;
+        EXPECT_EQ(errors, "svgfilter: " + svg + c.told + "; it was imported as the parser repaired it\n");
+        EXPECT_NE(Read(json).find("\"kind\": \"rectangle\""), std::string::npos) << Read(json);
     }
 }
 

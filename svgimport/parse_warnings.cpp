@@ -107,6 +107,7 @@ void ShowParseWarnings(const markup::WDOMHandle& document, const std::string& fi
             case markup::kDiag_InputEndsInside:
             case markup::kDiag_DictionaryFull:
             case markup::kDiag_DoctypeAfterElement:
+            case markup::kDiag_EncodingAssumed:
                 break;
             default:
                 continue;

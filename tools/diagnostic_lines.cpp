@@ -90,6 +90,8 @@ std::string DiagnosticMeaning(std::uint32_t code) {
             return "a second DOCTYPE declaration";
         case kDiag_NoElementName:
             return "a \"<\" not followed by an element name";
+        case kDiag_EncodingAssumed:
+            return "the document's encoding was guessed, or the one it declares is unknown";
         default:
             return "diagnostic " + std::to_string(code);
     }

@@ -62,6 +62,7 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     foreignName_ = false;
     tagNames_.Clear();
     forbiddenReported_ = false;
+    encodingReported_ = false;
     text_.clear();
     attributeName_.clear();
     ForgetFoundIds();
@@ -95,6 +96,7 @@ unsigned char Tokenizer::ReadCharSlowly() {
         std::uint32_t count = bufferSize_;
         const ReturnCodeEnum status = decoder_.Read(*stream_, buffer_.get(), count);
         if (status != kErr_None && status != kErr_StreamRead) ReportCode(kDiag_ReadFailed);
+        DiagnoseInput();
         // A stream that gives nothing more has ended, whatever its end test
         // says: waiting for more would never end.
         if (count == 0 || count > bufferSize_) {
@@ -149,6 +151,10 @@ void Tokenizer::LeaveInclusion() {
 }
 
 void Tokenizer::DiagnoseInput() {
+    if (!encodingReported_ && !decoder_.Note().empty()) {
+        encodingReported_ = true;
+        ReportAtLine(kDiag_EncodingAssumed, 0, String(decoder_.Note().c_str()));
+    }
     if (xmlMode_ && !forbiddenReported_ && utf8_.ForbiddenFound()) {
         forbiddenReported_ = true;
         ReportAtLine(kDiag_ForbiddenCharacter, utf8_.ForbiddenBreaks(), String(utf8_.ForbiddenText().c_str()));

@@ -373,6 +373,41 @@ TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
     }
 }
 
+// UTF-16 without its byte-order mark is read as its first bytes show, and
+// said to be; so is a declared encoding the system does not know.
+TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
+    const std::string ascii =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"10\" height=\"10\"/></svg>";
+    std::string little, big;
+    for (const char c : ascii) {
+        little += std::string{c, '\0'};
+        big += std::string{'\0', c};
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string told;
+    } cases[] = {
+        {"little", little,
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16LE, "
+         "as its first bytes show"},
+        {"big", big,
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16BE, "
+         "as its first bytes show"},
+        {"unknown", "<?xml version=\"1.0\" encoding=\"x-nope\"?>\n" + ascii,
+         "the document declares the encoding \"x-nope\", which is not known here; it was read as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = Write(std::string(c.name) + ".svg", c.text);
+        const std::string json = root_ + "/" + c.name + ".json";
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(json), &errors), 0) << errors;
+        EXPECT_EQ(errors, "svgfilter: " + svg + ": " + c.told + "\n");
+        EXPECT_NE(Read(json).find("\"kind\": \"rectangle\""), std::string::npos) << Read(json);
+    }
+}
+
 // A document named from the working directory reaches its DTD as one named
 // with its folder does: one outside the document's folder is refused with a
 // word, not passed over.

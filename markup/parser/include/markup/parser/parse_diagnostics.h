@@ -66,6 +66,7 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_LateXmlDeclaration = 57,    // XML: an XML declaration not at the very start of the document
     kDiag_SecondDoctype = 58,         // XML: a second DOCTYPE declaration before the first element
     kDiag_NoElementName = 59,         // XML: a "<" followed by no name, or by one no XML name begins so
+    kDiag_EncodingAssumed = 60,       // the encoding was guessed, or a declared one unknown (value: how read)
 };
 
 // Whether a code tells that an XML document is not well-formed (those the
@@ -98,8 +99,8 @@ class ParseErrorHandler {
   public:
     static constexpr std::uint32_t kMaxErrors = 50;
     // The most a list holds: beyond kMaxErrors, the first well-formedness
-    // fault and the three bounds told once.
-    static constexpr std::uint32_t kMostErrors = kMaxErrors + 4;
+    // fault and the four bounds told once.
+    static constexpr std::uint32_t kMostErrors = kMaxErrors + 5;
 
     ParseErrorHandler() = default;
     virtual ~ParseErrorHandler();
@@ -129,7 +130,7 @@ class ParseErrorHandler {
     virtual void CheckFatal(std::uint32_t code);
     // Whether the list takes an entry of this code: it holds fewer than
     // kMaxErrors, or the code is the parse's first well-formedness fault,
-    // or a bound met (44, 46, 48: each told once a parse) the list
+    // or a bound met (44, 46, 48, 60: each told once a parse) the list
     // does not hold yet, which a list full of other diagnostics still
     // takes, so that a malformed document never passes as well-formed and
     // nothing cut goes untold.

@@ -360,6 +360,7 @@ class Tokenizer : public ParseErrorHandler {
     bool foreignName_ = false;
     TagNames tagNames_;
     bool forbiddenReported_ = false;
+    bool encodingReported_ = false;
 
     const Dictionary* foundIn_ = nullptr;
 };

@@ -108,6 +108,7 @@ void ShowParseWarnings(const markup::WDOMHandle& document, const std::string& fi
             case markup::kDiag_DictionaryFull:
             case markup::kDiag_DoctypeAfterElement:
             case markup::kDiag_EncodingAssumed:
+            case markup::kDiag_DefaultsLimit:
                 break;
             default:
                 continue;

@@ -92,6 +92,8 @@ std::string DiagnosticMeaning(std::uint32_t code) {
             return "a \"<\" not followed by an element name";
         case kDiag_EncodingAssumed:
             return "the document's encoding was guessed, or the one it declares is unknown";
+        case kDiag_DefaultsLimit:
+            return "attribute defaults went past the expansion bound; later elements were not given them";
         default:
             return "diagnostic " + std::to_string(code);
     }

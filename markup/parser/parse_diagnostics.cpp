@@ -69,7 +69,7 @@ namespace {
 // Bounds a parse meets, each told once: what they cut must be told.
 bool IsToldOnce(std::uint32_t code) {
     return code == kDiag_EntityLimit || code == kDiag_DictionaryFull || code == kDiag_EntityNotBalanced ||
-           code == kDiag_EncodingAssumed;
+           code == kDiag_EncodingAssumed || code == kDiag_DefaultsLimit;
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     tagNames_.Clear();
     forbiddenReported_ = false;
     encodingReported_ = false;
+    defaultsLimitReported_ = false;
     text_.clear();
     attributeName_.clear();
     ForgetFoundIds();

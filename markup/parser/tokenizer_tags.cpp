@@ -274,6 +274,10 @@ void Tokenizer::AddDefaultAttributes() {
         // The names the tag wrote: many defaults on a tag of many attributes
         // cost one look-up each.
         if (tagNames_.Holds(fallback.attribute)) continue;
+        if (entities_.SpendDefault(fallback.value.size()) != detail::SubsetEntities::Result::kExpanded) {
+            DiagnoseDefaultsLimit();
+            return;
+        }
         // The default's value is normalized as a written one is.
         std::string& value = attributeValue_;
         value = fallback.value;
@@ -283,6 +287,20 @@ void Tokenizer::AddDefaultAttributes() {
         attributeName_ = fallback.attribute;
         AddAttribute(ValueText(value), false, false);
     }
+}
+
+void Tokenizer::DiagnoseDefaultsLimit() {
+    if (defaultsLimitReported_) return;
+    defaultsLimitReported_ = true;
+    String why;
+    why.Format("attribute defaults of the internal subset are given up to %u bytes of expansion, counted with its "
+               "entities'; the elements after that did not get them",
+               static_cast<unsigned>(detail::SubsetEntities::kMaxExpandedBytes));
+    CommitText();
+    // Told even when the tag was told of before: nothing else says why the
+    // elements after it lack their defaults.
+    token_->reported = 0;
+    ReportText(kDiag_DefaultsLimit, token_, why);
 }
 
 void Tokenizer::ScanAttributeName(unsigned char c) {

@@ -309,6 +309,16 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
          ":2: the document is not valid UTF-8 (byte 0xFF, which begins no UTF-8 character)"},
         {"doctype", "<!DOCTYPE drawing SYSTEM \"/etc/passwd\">\n" + kSvg + "</svg>",
          ": /etc/passwd was not read: it lies outside the document's and the dictionaries' folders"},
+        {"defaults",
+         "<!DOCTYPE svg [<!ATTLIST rect data-d CDATA \"" + std::string(100000, 'd') + "\">]>" + kSvg +
+             [] {
+                 std::string rects;
+                 for (int i = 0; i < 20; ++i) rects += "<rect width=\"9\" height=\"9\"/>";
+                 return rects;
+             }() +
+             "</svg>",
+         ": attribute defaults of the internal subset are given up to 1048576 bytes of expansion, counted with its "
+         "entities'; the elements after that did not get them"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

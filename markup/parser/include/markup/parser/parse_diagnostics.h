@@ -67,6 +67,7 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_SecondDoctype = 58,         // XML: a second DOCTYPE declaration before the first element
     kDiag_NoElementName = 59,         // XML: a "<" followed by no name, or by one no XML name begins so
     kDiag_EncodingAssumed = 60,       // the encoding was guessed, or a declared one unknown (value: how read)
+    kDiag_DefaultsLimit = 61,         // attribute defaults past the expansion bound; later elements take none
 };
 
 // Whether a code tells that an XML document is not well-formed (those the
@@ -99,8 +100,8 @@ class ParseErrorHandler {
   public:
     static constexpr std::uint32_t kMaxErrors = 50;
     // The most a list holds: beyond kMaxErrors, the first well-formedness
-    // fault and the four bounds told once.
-    static constexpr std::uint32_t kMostErrors = kMaxErrors + 5;
+    // fault and the five bounds told once.
+    static constexpr std::uint32_t kMostErrors = kMaxErrors + 6;
 
     ParseErrorHandler() = default;
     virtual ~ParseErrorHandler();
@@ -130,7 +131,7 @@ class ParseErrorHandler {
     virtual void CheckFatal(std::uint32_t code);
     // Whether the list takes an entry of this code: it holds fewer than
     // kMaxErrors, or the code is the parse's first well-formedness fault,
-    // or a bound met (44, 46, 48, 60: each told once a parse) the list
+    // or a bound met (44, 46, 48, 60, 61: each told once a parse) the list
     // does not hold yet, which a list full of other diagnostics still
     // takes, so that a malformed document never passes as well-formed and
     // nothing cut goes untold.

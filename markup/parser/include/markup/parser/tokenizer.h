@@ -246,6 +246,8 @@ class Tokenizer : public ParseErrorHandler {
         std::unordered_set<std::string> hashed_;
     };
 
+    // Once a parse: the defaults went past the expansion budget.
+    void DiagnoseDefaultsLimit();
     // The bytes in a String kept for reuse: names pass to the dictionary
     // without a buffer made for each.
     static const String& Reused(String& into, const std::string& bytes);
@@ -361,7 +363,7 @@ class Tokenizer : public ParseErrorHandler {
     TagNames tagNames_;
     bool forbiddenReported_ = false;
     bool encodingReported_ = false;
-
+    bool defaultsLimitReported_ = false;
     const Dictionary* foundIn_ = nullptr;
 };
 

@@ -40,7 +40,27 @@ std::string Malformation(const markup::ErrorSpec& entry) {
         case markup::kDiag_UnknownEntity:
             return "the document is not well-formed: an unknown entity, or a reference without its \";\"";
         case markup::kDiag_ValuelessAtTagEnd:
+        case markup::kDiag_ValuelessAttribute:
             return "the document is not well-formed: an attribute has no value";
+        case markup::kDiag_DuplicateAttribute:
+            return "the document is not well-formed: a tag gives an attribute twice";
+        case markup::kDiag_UnquotedValue:
+            return "the document is not well-formed: an attribute value is not in quotes";
+        case markup::kDiag_LessThanInValue:
+            return "the document is not well-formed: an attribute value holds \"<\"";
+        case markup::kDiag_OutsideRoot:
+            return "the document is not well-formed: " + TextOf(entry.value);
+        case markup::kDiag_ForbiddenCharacter:
+            return "the document is not well-formed: it holds a character XML does not allow (" +
+                   TextOf(entry.value) + ")";
+        case markup::kDiag_CharacterTooWide:
+            return "the document is not well-formed: a character reference names a character XML does not allow";
+        case markup::kDiag_LateXmlDeclaration:
+            return "the document is not well-formed: its XML declaration is not at its start";
+        case markup::kDiag_SecondDoctype:
+            return "the document is not well-formed: it has a second DOCTYPE declaration";
+        case markup::kDiag_NoElementName:
+            return "the document is not well-formed: a \"<\" is not followed by an element name";
         case markup::kDiag_NulByte:
             return "the document is not well-formed: a NUL byte ends it early; what follows was not read";
         case markup::kDiag_DoubleHyphen:
@@ -87,6 +107,8 @@ void ShowParseWarnings(const markup::WDOMHandle& document, const std::string& fi
             case markup::kDiag_InputEndsInside:
             case markup::kDiag_DictionaryFull:
             case markup::kDiag_DoctypeAfterElement:
+            case markup::kDiag_EncodingAssumed:
+            case markup::kDiag_DefaultsLimit:
                 break;
             default:
                 continue;

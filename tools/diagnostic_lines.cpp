@@ -72,6 +72,28 @@ std::string DiagnosticMeaning(std::uint32_t code) {
             return "bytes that are not UTF-8 were read as they stand";
         case kDiag_DoubleHyphen:
             return "a comment holds \"--\"; it ends at its first \"-->\"";
+        case kDiag_DuplicateAttribute:
+            return "a tag gives an attribute twice; both were kept";
+        case kDiag_UnquotedValue:
+            return "an attribute value is not in quotes";
+        case kDiag_ValuelessAttribute:
+            return "an attribute without a value inside a tag";
+        case kDiag_LessThanInValue:
+            return "an attribute value holds \"<\"";
+        case kDiag_OutsideRoot:
+            return "text or an element outside the root element";
+        case kDiag_ForbiddenCharacter:
+            return "a character XML does not allow was read as it stands";
+        case kDiag_LateXmlDeclaration:
+            return "an XML declaration that is not at the start of the document";
+        case kDiag_SecondDoctype:
+            return "a second DOCTYPE declaration";
+        case kDiag_NoElementName:
+            return "a \"<\" not followed by an element name";
+        case kDiag_EncodingAssumed:
+            return "the document's encoding was guessed, or the one it declares is unknown";
+        case kDiag_DefaultsLimit:
+            return "attribute defaults went past the expansion bound; later elements were not given them";
         default:
             return "diagnostic " + std::to_string(code);
     }
@@ -80,7 +102,7 @@ std::string DiagnosticMeaning(std::uint32_t code) {
 std::string DiagnosticLine(const markup::ErrorSpec& entry) {
     std::string out = std::to_string(entry.code) + ' ';
     // A token always has text; its first line is recorded as 0 too.
-    const bool token = !entry.context.IsEmpty() || entry.line != 0 || entry.endLine != 0;
+    const bool token = !entry.context.IsEmpty() || entry.atLine || entry.line != 0 || entry.endLine != 0;
     if (token) {
         out += std::to_string(uint64_t{entry.line} + 1) + '-' + std::to_string(uint64_t{entry.endLine} + 1);
     } else {

@@ -26,8 +26,9 @@ const char* const kParseHelp =
     "\n"
     "Parses FILE as the SVG import does (XML, the parser's open dictionary)\n"
     "and prints its document tree, then its diagnostics: code, lines (from 1;\n"
-    "\"-\" when no token is involved), what the code means, then the texts;\n"
-    "the engines' messages (a damaged dictionary) follow on standard error.\n"
+    "\"-\" when no token is involved), what the code means, then the texts.\n"
+    "A dictionary that cannot be read whole (damaged or cut short) is a\n"
+    "failure, told with the dictionary's name.\n"
     "  --html              parse as HTML with the default dictionary html.dic\n"
     "  --dictionaries DIR  the dictionary folder (CSS.dic, html.dic, NAME.dic);\n"
     "                      default $SVGFILTER_DICTIONARIES, else the build's\n"
@@ -58,16 +59,33 @@ void PrintTree(const markup::DocTree& tree, std::ostream& out) {
     }
 }
 
-// The engines' message boxes (a damaged dictionary, say) are held while the
-// tree is printed and told after it; on failure the tool's one line says
-// what went wrong.
+// The engines' message boxes are held while the document is parsed. An
+// error box that names a file (a dictionary the registry could not read
+// whole) fails the command, told of that file; the others are told after
+// the tree.
 class HeldSink : public platform::MessageSink {
   public:
-    void Show(platform::MessageKind, const std::string&, const std::string& text) override {
+    void Show(platform::MessageKind kind, const std::string& title, const std::string& text) override {
+        if (kind == platform::MessageKind::Error && !title.empty()) {
+            if (failedFile.empty()) {
+                failedFile = title;
+                failure = text;
+            }
+            return;
+        }
         texts.push_back(text);
     }
     std::vector<std::string> texts;
+    std::string failedFile;
+    std::string failure;
 };
+
+// An engine's sentence in the tool's form: no capital, no full stop.
+std::string AsClause(std::string text) {
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
 
 std::string DictionaryFolder(const std::string& given) {
     std::string folder = given;
@@ -131,6 +149,8 @@ int RunParseCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::string cause;
     markup::WDOMHandle document;
     std::unique_ptr<markup::DocTree> htmlTree;
+    // The nodes are dumped while their factory still lives, and only when
+    // every dictionary was read whole.
     if (html) {
         markup::DictionaryRegistry::Instance().Init(markup::String(DictionaryFolder(folder).c_str()));
         // Without its dictionary HTML parses as a flat list of invalid
@@ -146,20 +166,20 @@ int RunParseCommand(const std::vector<std::string>& args, std::ostream& out, std
         markup::Parser parser;
         htmlTree = parser.LoadDocument(markup::String(file.c_str()), &factory, nullptr, nullptr, 0);
         cause = parser.FailureCause();
-        if (htmlTree) {
-            // The nodes are dumped while their factory still lives.
-            PrintTree(*htmlTree, out);
-        }
+        if (htmlTree && held.failedFile.empty()) PrintTree(*htmlTree, out);
     } else {
         markup::WXMLParser_WepImp parser;
         parser.Init(markup::String(DictionaryFolder(folder).c_str()));
         document = parser.Parse(file.c_str(), nullptr);
         cause = parser.FailureCause();
-        if (auto* imp = dynamic_cast<markup::WDOMDocument_WepImp*>(document.Get())) {
-            PrintTree(*imp->GetTree(), out);
-        }
+        auto* imp = dynamic_cast<markup::WDOMDocument_WepImp*>(document.Get());
+        if (imp && held.failedFile.empty()) PrintTree(*imp->GetTree(), out);
     }
     platform::SetMessageSink(previous);
+    if (!held.failedFile.empty()) {
+        Tell(err, held.failedFile, AsClause(held.failure));
+        return 1;
+    }
     if (document.IsNull() && !htmlTree) {
         Tell(err, file, cause.empty() ? "the document could not be parsed" : cause);
         return 1;

@@ -51,7 +51,7 @@ std::size_t TextBytes(markup::DocTree& tree, std::size_t bound) {
 
 void CheckDiagnostics(const markup::DocTree& tree) {
     auto* diagnostics = dynamic_cast<const markup::ParseDiagnostics*>(tree.Option());
-    if (!diagnostics || diagnostics->errors.Count() > markup::ParseErrorHandler::kMaxErrors) std::abort();
+    if (!diagnostics || diagnostics->errors.Count() > markup::ParseErrorHandler::kMostErrors) std::abort();
 }
 
 }  // namespace

@@ -15,9 +15,18 @@ namespace markup::detail {
 // stay past it without overflowing.
 long CharacterCode(std::string_view name);
 
+// Whether XML 1.0 (2.2) allows the character: tab, line feed, carriage
+// return, U+0020 up, but for the surrogates, U+FFFE and U+FFFF, up to
+// U+10FFFF.
+bool IsXmlCharacter(long code);
+
 // Appends the character to `out` and answers true, or answers false when
 // the text cannot hold it (no character: 0, a surrogate, past U+10FFFF;
-// in HTML text past 255).
+// in XML text one XML does not allow; in HTML text past 255).
 bool AppendCharacter(long code, bool xml, std::string& out);
+
+// Whether a text as written holds a character reference to a character
+// XML does not allow.
+bool HoldsForbiddenReference(std::string_view text);
 
 }  // namespace markup::detail

@@ -43,8 +43,11 @@ std::string_view DeclaredEncoding(std::string_view head) {
 
 std::string SniffEncoding(std::string_view head) {
     if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) return "UTF-16";
-    if (head.starts_with(std::string_view("<\0?\0", 4))) return "UTF-16LE";
-    if (head.starts_with(std::string_view("\0<\0?", 4))) return "UTF-16BE";
+    if (head.size() >= 4) {
+        const auto zero = [&](std::size_t i) { return head[i] == '\0'; };
+        if (!zero(0) && zero(1) && !zero(2) && zero(3)) return "UTF-16LE";
+        if (zero(0) && !zero(1) && zero(2) && !zero(3)) return "UTF-16BE";
+    }
     if (head.starts_with(kUtf8Mark)) return {};
     const std::string name = Lower(DeclaredEncoding(head));
     // A sixteen-bit encoding declared in eight-bit text is a wrong name:
@@ -65,12 +68,26 @@ void InputDecoder::Reset() {
     head_.clear();
     pending_.clear();
     pendingAt_ = 0;
+    note_.clear();
 }
 
 void InputDecoder::Start() {
     started_ = true;
     const std::string encoding = SniffEncoding(head_);
     if (!encoding.empty()) converter_ = platform::TextConverter::ToUtf8(encoding);
+    const std::string_view head(head_);
+    if (encoding == "UTF-16LE" || encoding == "UTF-16BE") {
+        // "<?" in sixteen bits begins a declaration that names it (F.1).
+        if (!head.starts_with(std::string_view("<\0?\0", 4)) && !head.starts_with(std::string_view("\0<\0?", 4))) {
+            note_ = "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as " +
+                    encoding + ", as its first bytes show";
+        }
+    } else if (!encoding.empty() && !converter_) {
+        // A name from the document: a few words of it.
+        constexpr std::size_t kMostShown = 40;
+        note_ = "the document declares the encoding \"" + encoding.substr(0, kMostShown) +
+                (encoding.size() > kMostShown ? "...\"" : "\"") + ", which is not known here; it was read as UTF-8";
+    }
     if (std::string_view(head_).starts_with(kUtf8Mark)) head_.erase(0, kUtf8Mark.size());
 }
 

@@ -39,11 +39,59 @@ ErrorSpec FromToken(std::uint32_t code, const Token* token) {
 
 ParseErrorHandler::~ParseErrorHandler() = default;
 
+bool IsWellFormednessFault(std::uint32_t code) {
+    switch (code) {
+        case kDiag_ClosedImplicitly:
+        case kDiag_StrayEndTag:
+        case kDiag_UnknownEntity:
+        case kDiag_ValuelessAtTagEnd:
+        case kDiag_NulByte:
+        case kDiag_CharacterTooWide:
+        case kDiag_NotUtf8:
+        case kDiag_DoubleHyphen:
+        case kDiag_DuplicateAttribute:
+        case kDiag_UnquotedValue:
+        case kDiag_ValuelessAttribute:
+        case kDiag_LessThanInValue:
+        case kDiag_OutsideRoot:
+        case kDiag_ForbiddenCharacter:
+        case kDiag_LateXmlDeclaration:
+        case kDiag_SecondDoctype:
+        case kDiag_NoElementName:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// Bounds a parse meets, each told once: what they cut must be told.
+bool IsToldOnce(std::uint32_t code) {
+    return code == kDiag_EntityLimit || code == kDiag_DictionaryFull || code == kDiag_EntityNotBalanced ||
+           code == kDiag_EncodingAssumed || code == kDiag_DefaultsLimit;
+}
+
+}  // namespace
+
+bool ParseErrorHandler::HasRoom(std::uint32_t code) const {
+    if (!errors_) return false;
+    if (errors_->Count() < kMaxErrors) return true;
+    const bool wellFormedness = IsWellFormednessFault(code);
+    if (!wellFormedness && !IsToldOnce(code)) return false;
+    for (std::uint32_t i = 0; i < errors_->Count(); ++i) {
+        const ErrorSpec* entry = errors_->At(i);
+        if (!entry) continue;
+        if (wellFormedness ? IsWellFormednessFault(entry->code) : entry->code == code) return false;
+    }
+    return true;
+}
+
 bool ParseErrorHandler::MayRecord(std::uint32_t code, Token* token) {
     // A fatal code raises whatever the list holds: a full list must not turn
     // a failed read into a parse that goes on over an empty buffer.
     CheckFatal(code);
-    if (!errors_ || errors_->Count() >= kMaxErrors) return false;
+    if (!HasRoom(code)) return false;
     if (token) {
         if (token->reported) return false;
         token->reported = 1;
@@ -118,6 +166,7 @@ void ParseErrorHandler::ReportAtLine(std::uint32_t code, std::uint32_t line, con
     ErrorSpec entry = FromToken(code, nullptr);
     entry.line = line;
     entry.endLine = line;
+    entry.atLine = true;
     entry.value = value;
     Record(entry);
 }

@@ -408,6 +408,16 @@ SubsetEntities::Result SubsetEntities::Spend(const std::string& name) {
     return Result::kExpanded;
 }
 
+SubsetEntities::Result SubsetEntities::SpendDefault(std::size_t bytes) {
+    const std::size_t units = bytes + kReferenceCost;
+    if (units > kMaxExpandedBytes - spent_) {
+        spent_ = kMaxExpandedBytes;
+        return Result::kOverLimit;
+    }
+    spent_ += units;
+    return Result::kExpanded;
+}
+
 // The document's own text: its bytes are bounded by the document's size and
 // are not charged; each reference is expanded whole or kept as written.
 SubsetEntities::Result SubsetEntities::ExpandInto(std::string_view text, std::string& out) {

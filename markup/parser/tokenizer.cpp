@@ -56,6 +56,14 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     unbalancedReported_ = false;
     dictionaryFullReported_ = false;
     elementSeen_ = false;
+    doctypeSeen_ = false;
+    tokensBegun_ = 0;
+    malformedTold_ = false;
+    foreignName_ = false;
+    tagNames_.Clear();
+    forbiddenReported_ = false;
+    encodingReported_ = false;
+    defaultsLimitReported_ = false;
     text_.clear();
     attributeName_.clear();
     ForgetFoundIds();
@@ -89,6 +97,7 @@ unsigned char Tokenizer::ReadCharSlowly() {
         std::uint32_t count = bufferSize_;
         const ReturnCodeEnum status = decoder_.Read(*stream_, buffer_.get(), count);
         if (status != kErr_None && status != kErr_StreamRead) ReportCode(kDiag_ReadFailed);
+        DiagnoseInput();
         // A stream that gives nothing more has ended, whatever its end test
         // says: waiting for more would never end.
         if (count == 0 || count > bufferSize_) {
@@ -98,6 +107,7 @@ unsigned char Tokenizer::ReadCharSlowly() {
         if (xmlMode_) count = NormalizeLineEnds(buffer_.get(), count);
         available_ = count;
         utf8_.Check(buffer_.get(), count);
+        DiagnoseInput();
         if (count == 0) return ReadCharSlowly();
     }
     const unsigned char c = data_[readPos_++];
@@ -141,8 +151,21 @@ void Tokenizer::LeaveInclusion() {
     inclusions_.pop_back();
 }
 
+void Tokenizer::DiagnoseInput() {
+    if (!encodingReported_ && !decoder_.Note().empty()) {
+        encodingReported_ = true;
+        ReportAtLine(kDiag_EncodingAssumed, 0, String(decoder_.Note().c_str()));
+    }
+    if (xmlMode_ && !forbiddenReported_ && utf8_.ForbiddenFound()) {
+        forbiddenReported_ = true;
+        ReportAtLine(kDiag_ForbiddenCharacter, utf8_.ForbiddenBreaks(), String(utf8_.ForbiddenText().c_str()));
+    }
+}
+
 void Tokenizer::EndInput() {
     NoteUnterminatedState();
+    // A document the XML declaration switched to XML is checked too.
+    if (!inputEnded_) DiagnoseInput();
     // Other markup may come in any 8-bit text; XML is UTF-8 (or converted
     // to it from the encoding it declares).
     if (!inputEnded_ && (!utf8_.End() || utf8_.Faulty()) && xmlMode_) {
@@ -165,6 +188,10 @@ Token* Tokenizer::NextToken() {
     }
     token_ = FreshToken();
     token_->Begin(line_);
+    ++tokensBegun_;
+    malformedTold_ = false;
+    foreignName_ = false;
+    tagNames_.Clear();
     text_.clear();
     inInstruction_ = false;
     unterminated_ = nullptr;
@@ -305,14 +332,25 @@ void Tokenizer::Diagnose(std::uint32_t code, const Attribute* attribute) {
     // a tag of many unknown attributes must not copy its growing text for
     // each of them.
     CheckFatal(code);
-    const ErrorList* errors = Errors();
-    if (!errors || errors->Count() >= kMaxErrors || (token_ && token_->reported)) return;
+    if (!HasRoom(code) || (token_ && token_->reported)) return;
     CommitText();
     if (attribute) {
         ReportOnAttribute(GetDictionary(), code, token_, attribute);
     } else {
         Report(code, token_);
     }
+}
+
+void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute) {
+    if (xmlMode_ && token_) {
+        // The first fault of form a token has is told over what was told of
+        // it before (an attribute a namesake lent its id, say): a document
+        // that is not well-formed must not pass as one.
+        if (malformedTold_ || foreignName_) return;
+        malformedTold_ = true;
+        token_->reported = 0;
+    }
+    Diagnose(code, attribute);
 }
 
 DocElement* Tokenizer::MakeNode(std::uint32_t typeId, const String& name) {
@@ -397,6 +435,9 @@ void Tokenizer::LoadDoctype() {
                    String("a DOCTYPE declaration after the first element is not applied"));
         return;
     }
+    // XML has one; a second is applied as the first was, and told.
+    if (doctypeSeen_ && xmlMode_) DiagnoseMalformed(kDiag_SecondDoctype);
+    doctypeSeen_ = true;
     // The subset's general entities serve this document whatever dictionary
     // it gets; they are never written into a shared dictionary.
     if (xmlMode_) {

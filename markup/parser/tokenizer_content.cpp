@@ -71,7 +71,7 @@ void Tokenizer::ScanEntity(unsigned char c) {
     if (c != ';') {
         // No ";": the ampersand and the name are text, and the run goes on.
         if (!token_->node) SetTokenNode(kKindText, String(), true);
-        Diagnose(kDiag_UnknownEntity);
+        DiagnoseMalformed(kDiag_UnknownEntity);
         PushBack(c);
         state_ = kStateText;
         return;
@@ -96,7 +96,7 @@ void Tokenizer::ScanEntity(unsigned char c) {
     token_->name = ToString(reference);
     Dictionary* dictionary = GetDictionary();
     String replacement;
-    if (!dictionary || !dictionary->FindEntityText(token_->name, replacement)) Diagnose(kDiag_UnknownEntity);
+    if (!dictionary || !dictionary->FindEntityText(token_->name, replacement)) DiagnoseMalformed(kDiag_UnknownEntity);
     SetTokenNode(kKindEntityReference, token_->name, true);
     const unsigned char next = ReadChar();
     PushBack(next);
@@ -116,7 +116,7 @@ bool Tokenizer::DecodeCharacterReference(const std::string& reference) {
         text_.resize(text_.size() - reference.size());
         text_ += character;
     } else {
-        Diagnose(kDiag_CharacterTooWide);
+        DiagnoseMalformed(kDiag_CharacterTooWide);
     }
     return true;
 }
@@ -237,6 +237,9 @@ void Tokenizer::ScanInstruction(unsigned char c) {
         c = ReadChar();
     }
     text_ += target;
+    // The XML declaration stands at the very start of a document (2.8).
+    if (xmlMode_ && target == "xml" && (IsSpace(c) || c == '?') && tokensBegun_ > 1)
+        DiagnoseMalformed(kDiag_LateXmlDeclaration);
     // An XML instruction ends at "?>" (XML 1.0, 2.6); its text may hold
     // ">". The XML declaration, which holds none, still ends at a ">"
     // whose "?" is missing.

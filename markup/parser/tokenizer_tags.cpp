@@ -12,10 +12,12 @@
 #include "markup/parser/attribute_values.h"
 #include "markup/parser/dictionary_registry.h"
 #include "markup/parser/tokenizer.h"
+#include "character_reference.h"
 #include "markup_characters.h"
 
 namespace markup {
 
+using detail::IsAsciiAlnum;
 using detail::IsNameChar;
 using detail::IsSpace;
 using detail::IsSpaceOrNbsp;
@@ -87,6 +89,7 @@ void Tokenizer::ScanTokenStart(unsigned char c) {
         default:
             break;
     }
+    const bool spaced = IsSpace(c);
     while (IsSpace(c)) {
         text_ += static_cast<char>(c);
         c = ReadChar();
@@ -98,6 +101,8 @@ void Tokenizer::ScanTokenStart(unsigned char c) {
         c = ReadChar();
     }
     text_ += lookup;
+    if (lookup.empty() && c >= 0x80) foreignName_ = true;
+    if (xmlMode_) CheckElementName(lookup.empty() ? c : static_cast<unsigned char>(lookup[0]), spaced);
     std::string written = lookup;
     if (!endTag && !lookup.empty()) elementSeen_ = true;
     const std::uint32_t typeId = lookup.empty() ? 0 : ElementId(lookup);
@@ -119,6 +124,14 @@ void Tokenizer::ScanTokenStart(unsigned char c) {
     if (endTag) return;  // the rest of an end tag follows in its own state
     state_ = kStateAttributeList;
     token_->node = MakeNode(typeId, token_->name);
+}
+
+void Tokenizer::CheckElementName(unsigned char first, bool spaced) {
+    // XML names begin with a letter, "_" or ":" (or a character beyond
+    // ASCII, which the scan does not read as a name but XML may take).
+    const bool begins = first >= 0x80 || (IsAsciiAlnum(first) && !(first >= '0' && first <= '9')) ||
+                        first == '_' || first == ':';
+    if (spaced || !begins) DiagnoseMalformed(kDiag_NoElementName);
 }
 
 Tokenizer::FoundName* Tokenizer::FoundPlaces(std::uint32_t elementId, const std::string& name) {
@@ -228,6 +241,7 @@ void Tokenizer::ScanAttributeList(unsigned char c) {
         state_ = kStateAttributeName;
         return;
     }
+    if (c >= 0x80) foreignName_ = true;
     text_ += static_cast<char>(c);
 }
 
@@ -256,16 +270,14 @@ void Tokenizer::AddDefaultAttributes() {
     const auto* defaults = defaults_.For(std::string_view(token_->name.Text(), token_->name.Length()));
     const AttrElement* element = AsAttrElement(token_->node);
     if (defaults == nullptr || element == nullptr) return;
-    const Dictionary* dictionary = GetDictionary();
     for (const detail::SubsetDefaults::Default& fallback : *defaults) {
-        bool given = false;
-        for (std::uint32_t i = 0; i < element->AttributeCount() && !given; ++i) {
-            const Attribute* attribute = element->AttributeAt(i);
-            if (attribute == nullptr) continue;
-            const String name = attribute->GetName(dictionary);
-            given = std::string_view(name.Text(), name.Length()) == fallback.attribute;
+        // The names the tag wrote: many defaults on a tag of many attributes
+        // cost one look-up each.
+        if (tagNames_.Holds(fallback.attribute)) continue;
+        if (entities_.SpendDefault(fallback.value.size()) != detail::SubsetEntities::Result::kExpanded) {
+            DiagnoseDefaultsLimit();
+            return;
         }
-        if (given) continue;
         // The default's value is normalized as a written one is.
         std::string& value = attributeValue_;
         value = fallback.value;
@@ -275,6 +287,20 @@ void Tokenizer::AddDefaultAttributes() {
         attributeName_ = fallback.attribute;
         AddAttribute(ValueText(value), false, false);
     }
+}
+
+void Tokenizer::DiagnoseDefaultsLimit() {
+    if (defaultsLimitReported_) return;
+    defaultsLimitReported_ = true;
+    String why;
+    why.Format("attribute defaults of the internal subset are given up to %u bytes of expansion, counted with its "
+               "entities'; the elements after that did not get them",
+               static_cast<unsigned>(detail::SubsetEntities::kMaxExpandedBytes));
+    CommitText();
+    // Told even when the tag was told of before: nothing else says why the
+    // elements after it lack their defaults.
+    token_->reported = 0;
+    ReportText(kDiag_DefaultsLimit, token_, why);
 }
 
 void Tokenizer::ScanAttributeName(unsigned char c) {
@@ -344,6 +370,7 @@ void Tokenizer::ScanAfterAttributeName(unsigned char c) {
         EndStartTag();
         return;
     }
+    if (c >= 0x80) foreignName_ = true;
     AddAttribute(String(), true, false);
     PushBack(c);
     state_ = kStateAttributeList;
@@ -357,7 +384,8 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     // A member, so that long values do not make a buffer each.
     std::string& value = attributeValue_;
     value.clear();
-    if (c == '"' || c == '\'') {
+    const bool quoted = c == '"' || c == '\'';
+    if (quoted) {
         const unsigned char quote = c;
         text_ += static_cast<char>(c);
         c = TakeWhile(ReadChar(), value, [this, quote](unsigned char k) { return k != quote && !Ended(); });
@@ -382,11 +410,24 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
         }
         AppendToText(value);
     }
+    // XML writes a value in quotes, with no "<" and no reference to a
+    // character it does not allow; the value is taken as written all the same.
+    std::uint32_t fault = 0;
     if (xmlMode_) {
+        if (inInstruction_) {
+            // An instruction's pseudo-attributes are free text to XML.
+        } else if (!quoted) {
+            fault = kDiag_UnquotedValue;
+        } else if (value.find('<') != std::string::npos) {
+            fault = kDiag_LessThanInValue;
+        } else if (value.find('&') != std::string::npos && detail::HoldsForbiddenReference(value)) {
+            fault = kDiag_CharacterTooWide;
+        }
         SpacesForLineEnds(value);
         ExpandAttributeReferences(value);
     }
-    AddAttribute(ValueText(value), false, false);
+    const Attribute* added = AddAttribute(ValueText(value), false, false);
+    if (fault != 0) DiagnoseMalformed(fault, added);
     PushBack(c);
     state_ = kStateAttributeList;
 }
@@ -483,7 +524,7 @@ std::uint32_t Tokenizer::AttributeId(const String& name, bool valueless, bool& u
     return id;
 }
 
-void Tokenizer::AddAttribute(String value, bool valueless, bool atTagEnd) {
+const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTagEnd) {
     AttrElement* element = AsAttrElement(token_->node);
     if (!element) throw InvalidArgumentFault();
     Dictionary* dictionary = GetDictionary();
@@ -509,9 +550,48 @@ void Tokenizer::AddAttribute(String value, bool valueless, bool atTagEnd) {
     }
     const Attribute* added = attribute.get();
     element->AddAttribute(std::move(attribute));
+    // Both are kept, as written; XML takes an attribute once a tag. An
+    // instruction's pseudo-attributes are free text to XML.
+    const bool form = xmlMode_ && !inInstruction_;
+    const bool repeated = form && !tagNames_.Add(id, attributeName_);
     if (unknown) Diagnose(kDiag_UnknownAttribute, added);
-    if (atTagEnd) Diagnose(kDiag_ValuelessAtTagEnd);
+    if (repeated) DiagnoseMalformed(kDiag_DuplicateAttribute, added);
+    if (atTagEnd && (form || !xmlMode_)) {
+        DiagnoseMalformed(kDiag_ValuelessAtTagEnd);
+    } else if (valueless && form && !Ended()) {
+        DiagnoseMalformed(kDiag_ValuelessAttribute, added);
+    }
     attributeName_.clear();
+    return added;
+}
+
+void Tokenizer::TagNames::Clear() {
+    listed_.clear();
+    names_.clear();
+    if (!hashed_.empty()) hashed_.clear();
+}
+
+bool Tokenizer::TagNames::Add(std::uint32_t id, std::string_view name) {
+    if (hashed_.empty()) {
+        for (const Entry& entry : listed_) {
+            if (entry.id == id && NameOf(entry) == name) return false;
+        }
+        if (listed_.size() < kListed) {
+            listed_.push_back({id, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())});
+            names_.append(name);
+            return true;
+        }
+        for (const Entry& entry : listed_) hashed_.emplace(NameOf(entry));
+    }
+    return hashed_.emplace(name).second;
+}
+
+bool Tokenizer::TagNames::Holds(std::string_view name) const {
+    if (!hashed_.empty()) return hashed_.count(std::string(name)) != 0;
+    for (const Entry& entry : listed_) {
+        if (NameOf(entry) == name) return true;
+    }
+    return false;
 }
 
 }  // namespace markup

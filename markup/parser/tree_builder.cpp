@@ -100,6 +100,9 @@ void TreeBuilder::Begin(DocTree* tree, std::uint32_t xmlMode) {
     repairAborted_ = false;
     postHandler_.Reset();
     postHandler_.SetReporter(this);
+    openedOn_.clear();
+    rootPlaced_ = false;
+    outsideToldOf_ = false;
 }
 
 void TreeBuilder::EnterXmlMode() {
@@ -135,6 +138,7 @@ void TreeBuilder::InsertElement(Token* token) {
     PendingNode pending(node);
     const std::uint32_t id = node->TypeId();
     Dictionary* dictionary = GetDictionary();
+    if (xmlMode_ && openElement_ && openElement_->TypeId() == kKindDocument) CheckTopLevel(*node, token);
     if (xmlMode_ && id == kKindWhitespace && HoldsElementsOnly(openElement_)) {
         currentToken_ = nullptr;
         return;  // the pending node goes
@@ -189,6 +193,69 @@ void TreeBuilder::InsertElement(Token* token) {
     }
     CheckAttributes(node, token);
     currentToken_ = nullptr;
+}
+
+void TreeBuilder::CheckTopLevel(const DocElement& node, Token* token) {
+    // A document is one element, with comments, instructions, its DOCTYPE
+    // and white space about it (XML 1.0, 2.1).
+    const std::uint32_t type = node.TypeId();
+    const bool text = type == kKindText || type == kKindSignificantText || type == kKindCData ||
+                      type == kKindEntityReference;
+    bool element = !text;
+    switch (type) {
+        case kKindWhitespace:
+        case kKindMarkupDeclaration:
+        case kKindServerBlock:
+        case kKindInvalidElement:
+        case kKindStrayEndTag:
+        case kKindDocument:
+        case kKindPlaceholder:
+            element = false;
+            break;
+        default:
+            // An instruction read as a tag ("xml-stylesheet") is none.
+            if (token->text.Length() >= 2 && token->text.Text()[0] == '<' && token->text.Text()[1] == '?')
+                element = false;
+            break;
+    }
+    if (element && !rootPlaced_) {
+        rootPlaced_ = true;
+        return;
+    }
+    if ((!text && !element) || outsideToldOf_) return;
+    outsideToldOf_ = true;
+    std::string what = text ? std::string("text ") + (rootPlaced_ ? "after" : "before")
+                            : "element " + std::string(token->name.Text(), token->name.Length()) + " after";
+    what += " the root element";
+    // Told on the line the text begins on, past the line ends before it.
+    Token at;
+    at.line = token->line;
+    at.endLine = token->endLine;
+    at.text = token->text;
+    for (std::uint32_t i = 0; text && i < token->text.Length(); ++i) {
+        const char c = token->text.Text()[i];
+        if (c == '\n') {
+            ++at.line;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+            break;
+        }
+    }
+    ReportText(kDiag_OutsideRoot, &at, String(what.c_str()));
+}
+
+void TreeBuilder::DiagnoseUnclosed(DocElement* element, const Token* closer) {
+    std::uint32_t line = closer ? closer->line : 0;
+    for (auto it = openedOn_.rbegin(); it != openedOn_.rend(); ++it) {
+        if (it->first == element) {
+            line = it->second;
+            break;
+        }
+    }
+    Token opened;
+    opened.line = line;
+    opened.endLine = line;
+    opened.text = closer ? closer->text : element->Text();
+    ReportOnElement(GetDictionary(), kDiag_ClosedImplicitly, &opened, element);
 }
 
 void TreeBuilder::SetElementOnlyNames(const std::vector<std::string>* names) {
@@ -286,6 +353,7 @@ void TreeBuilder::AddNode(DocElement* node) {
     if (!closed) {
         lastClosed_ = 0;
         openElement_ = node;
+        if (xmlMode_ && type != kKindDocument) openedOn_.emplace_back(node, currentToken_ ? currentToken_->line : 0);
         Opened(node);
         return;
     }
@@ -346,6 +414,7 @@ void TreeBuilder::PopElement() {
     openElement_ = AsDocElement(element->Parent());
     lastClosed_ = 1;
     PopFrames();
+    if (!openedOn_.empty() && openedOn_.back().first == element) openedOn_.pop_back();
 }
 
 bool TreeBuilder::MatchesEndTag(const DocElement& element, std::uint32_t id, const Token& token) const {
@@ -397,7 +466,13 @@ void TreeBuilder::EndTag(Token* token) {
         for (;;) {
             DocElement* open = openElement_;
             if (!open) break;
-            if (open != match && !open->HasFlag(kFlagImplied)) Diagnose(kDiag_ClosedImplicitly, open);
+            if (open != match && !open->HasFlag(kFlagImplied)) {
+                if (xmlMode_) {
+                    DiagnoseUnclosed(open, token);
+                } else {
+                    Diagnose(kDiag_ClosedImplicitly, open);
+                }
+            }
             PopElement();
             if (open == match) break;
         }
@@ -505,7 +580,11 @@ bool TreeBuilder::RepairAt(DocElement* element, std::uint32_t depth) {
 }
 
 void TreeBuilder::CloseAll() {
-    while (openElement_) PopElement();
+    while (openElement_) {
+        // XML closes every element it opens.
+        if (xmlMode_ && openElement_->TypeId() != kKindDocument) DiagnoseUnclosed(openElement_, nullptr);
+        PopElement();
+    }
     RepairContent();
     if (!tree_) return;
     Node* root = tree_->GoRoot();

@@ -21,6 +21,15 @@ void Utf8Check::Fail(std::string text) {
     faultText_ = std::move(text);
 }
 
+void Utf8Check::Forbid(std::uint32_t code) {
+    if (forbidden_) return;
+    forbidden_ = true;
+    forbiddenBreaks_ = breaks_;
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+    forbiddenText_ = text;
+}
+
 bool Utf8Check::Check(const unsigned char* bytes, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count && !faulty_; ++i) {
         const unsigned char b = bytes[i];
@@ -32,21 +41,33 @@ bool Utf8Check::Check(const unsigned char* bytes, std::uint32_t count) {
             --pending_;
             low_ = 0x80;
             high_ = 0xBF;
+            code_ = (code_ << 6) | (b & 0x3F);
+            if (pending_ == 0 && (code_ == 0xFFFE || code_ == 0xFFFF)) Forbid(code_);
             continue;
         }
         if (b < 0x80) {
-            if (b == '\n' || b == '\r') ++breaks_;
+            if (b < 0x20) {
+                if (b == '\n' || b == '\r') {
+                    ++breaks_;
+                } else if (b != '\t' && b != 0) {
+                    Forbid(b);
+                }
+            }
             continue;
         }
+        code_ = b;
         // The lead byte says how many follow, and narrows the first of them.
         if (b >= 0xC2 && b <= 0xDF) {
             pending_ = 1;
+            code_ &= 0x1F;
         } else if (b >= 0xE0 && b <= 0xEF) {
             pending_ = 2;
+            code_ &= 0x0F;
             if (b == 0xE0) low_ = 0xA0;   // no overlong form
             if (b == 0xED) high_ = 0x9F;  // no surrogate
         } else if (b >= 0xF0 && b <= 0xF4) {
             pending_ = 3;
+            code_ &= 0x07;
             if (b == 0xF0) low_ = 0x90;   // no overlong form
             if (b == 0xF4) high_ = 0x8F;  // nothing past U+10FFFF
         } else {

@@ -302,13 +302,23 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         {"animation", kSvg + R"svg(<rect width="9" height="9"><animate attributeName="x" to="5"/><set attributeName="y" to="5"/></rect></svg>)svg",
          ": animation is not imported: 2 animation elements were left out"},
         {"unclosed", kSvg + "\n<g>\n<rect width=\"10\" height=\"10\"/>\n</svg>",
-         ":4: the document is not well-formed: element g is never closed"},
+         ":2: the document is not well-formed: element g is never closed"},
         {"stray", kSvg + "\n<rect width=\"10\" height=\"10\"/>\n</g>\n</svg>",
          ":3: the document is not well-formed: the end tag </g> closes no open element"},
         {"encoding", kSvg + "\n<text y=\"20\">a\xFF\xFE</text></svg>",
          ":2: the document is not valid UTF-8 (byte 0xFF, which begins no UTF-8 character)"},
         {"doctype", "<!DOCTYPE drawing SYSTEM \"/etc/passwd\">\n" + kSvg + "</svg>",
          ": /etc/passwd was not read: it lies outside the document's and the dictionaries' folders"},
+        {"defaults",
+         "<!DOCTYPE svg [<!ATTLIST rect data-d CDATA \"" + std::string(100000, 'd') + "\">]>" + kSvg +
+             [] {
+                 std::string rects;
+                 for (int i = 0; i < 20; ++i) rects += "<rect width=\"9\" height=\"9\"/>";
+                 return rects;
+             }() +
+             "</svg>",
+         ": attribute defaults of the internal subset are given up to 1048576 bytes of expansion, counted with its "
+         "entities'; the elements after that did not get them"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,6 +376,89 @@ TEST_F(ImportCommandLine, DeeplyNestedDocumentsImport) {
         const size_t at = errors.find(line);
         ASSERT_NE(at, std::string::npos) << errors;
         EXPECT_EQ(errors.find(line, at + 1), std::string::npos) << errors;
+    }
+}
+
+// A document XML rejects is imported as the parser repairs it, with one
+// warning in the tool's form at the line of its first fault; the drawing
+// (the rectangle every case holds) is written.
+TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
+    const std::string kRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">\n";
+    const std::string kRect = "<rect width=\"10\" height=\"10\"/>\n";
+    const std::string kNotWellFormed = ": the document is not well-formed: ";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string told;
+    } cases[] = {
+        {"twice", kRoot + kRect + "<rect x=\"1\" x=\"2\" width=\"5\" height=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "a tag gives an attribute twice"},
+        {"unquoted", kRoot + kRect + "<rect width=5 height=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value is not in quotes"},
+        {"no value", kRoot + kRect + "<rect width height=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute has no value"},
+        {"less than", kRoot + kRect + "<rect id=\"a<b\" width=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value holds \"<\""},
+        {"element after", kRoot + kRect + "</svg>\n<rect/>\n", ":4" + kNotWellFormed + "element rect after the root element"},
+        {"text after", kRoot + kRect + "</svg>\njunk\n", ":4" + kNotWellFormed + "text after the root element"},
+        {"control", kRoot + kRect + "<text>a\x02" "b</text>\n</svg>",
+         ":3" + kNotWellFormed + "it holds a character XML does not allow (U+0002)"},
+        {"late declaration", kRoot + "<?xml version=\"1.0\"?>\n" + kRect + "</svg>",
+         ":2" + kNotWellFormed + "its XML declaration is not at its start"},
+        {"two doctypes", "<!DOCTYPE svg>\n<!DOCTYPE svg>\n" + kRoot + kRect + "</svg>",
+         ":2" + kNotWellFormed + "it has a second DOCTYPE declaration"},
+        {"digit", kRoot + kRect + "<1rect/>\n</svg>", ":3" + kNotWellFormed + "a \"<\" is not followed by an element name"},
+        {"reference 0", kRoot + kRect + "<text>&#0;</text>\n</svg>",
+         ":3" + kNotWellFormed + "a character reference names a character XML does not allow"},
+        {"surrogate", kRoot + kRect + "<text>&#xD800;</text>\n</svg>",
+         ":3" + kNotWellFormed + "a character reference names a character XML does not allow"},
+        {"open", kRoot + "<g>\n" + kRect + "</svg>", ":2" + kNotWellFormed + "element g is never closed"},
+        {"less than in text", kRoot + kRect + "<text>a < b</text>\n</svg>",
+         ":3" + kNotWellFormed + "a \"<\" is not followed by an element name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = Write(std::string(c.name) + ".svg", c.text);
+        const std::string json = root_ + "/" + c.name + ".json";
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(json), &errors), 0) << errors;
+        EXPECT_EQ(errors, "svgfilter: " + svg + c.told + "; it was imported as the parser repaired it\n");
+        EXPECT_NE(Read(json).find("\"kind\": \"rectangle\""), std::string::npos) << Read(json);
+    }
+}
+
+// UTF-16 without its byte-order mark is read as its first bytes show, and
+// said to be; so is a declared encoding the system does not know.
+TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
+    const std::string ascii =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"10\" height=\"10\"/></svg>";
+    std::string little, big;
+    for (const char c : ascii) {
+        little += std::string{c, '\0'};
+        big += std::string{'\0', c};
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string told;
+    } cases[] = {
+        {"little", little,
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16LE, "
+         "as its first bytes show"},
+        {"big", big,
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16BE, "
+         "as its first bytes show"},
+        {"unknown", "<?xml version=\"1.0\" encoding=\"x-nope\"?>\n" + ascii,
+         "the document declares the encoding \"x-nope\", which is not known here; it was read as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = Write(std::string(c.name) + ".svg", c.text);
+        const std::string json = root_ + "/" + c.name + ".json";
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(json), &errors), 0) << errors;
+        EXPECT_EQ(errors, "svgfilter: " + svg + ": " + c.told + "\n");
+        EXPECT_NE(Read(json).find("\"kind\": \"rectangle\""), std::string::npos) << Read(json);
     }
 }
 

@@ -93,6 +93,12 @@ TEST(SniffEncoding, NamesWhatTheFirstBytesSay) {
     EXPECT_EQ(detail::SniffEncoding("<?xml version='1.0' encoding='UTF-8'?>"), "");
     EXPECT_EQ(detail::SniffEncoding(std::string("<\0?\0", 4)), "UTF-16LE");
     EXPECT_EQ(detail::SniffEncoding(std::string("\0<\0?", 4)), "UTF-16BE");
+    // Without a mark or a declaration, sixteen-bit text shows by its zero
+    // high bytes; eight-bit text has none.
+    EXPECT_EQ(detail::SniffEncoding(std::string("<\0s\0v\0", 6)), "UTF-16LE");
+    EXPECT_EQ(detail::SniffEncoding(std::string("\0\n\0<", 4)), "UTF-16BE");
+    EXPECT_EQ(detail::SniffEncoding("<svg>"), "");
+    EXPECT_EQ(detail::SniffEncoding(std::string("<\0", 2)), "");
 }
 
 }  // namespace

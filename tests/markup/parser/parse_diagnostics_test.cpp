@@ -38,12 +38,33 @@ TEST_F(ListFixture, TheListHoldsFiftyEntriesWhoeverReports) {
     Fill();
     ASSERT_EQ(errors.Count(), 50u);
     Token token;
-    first.Report(25, &token);
-    second.ReportAtToken(25, &token, 1);
+    first.Report(27, &token);
+    second.ReportAtToken(27, &token, 1);
     first.ReportCode(9);
     EXPECT_EQ(errors.Count(), 50u);  // the 51st is dropped
     EXPECT_EQ(token.reported, 0u);   // and a dropped report leaves its token unmarked
     EXPECT_EQ(errors.At(49)->code, 149u);
+}
+
+// Past the limit the list still takes the first fault of a document's form
+// and each bound met, once: a malformed document must not pass as
+// well-formed, nor a cut go untold.
+TEST_F(ListFixture, TheFirstFaultOfFormAndEachBoundGoPastTheLimit) {
+    Fill();
+    Token one;
+    Token two;
+    first.Report(kDiag_UnknownEntity, &one);
+    second.Report(kDiag_DuplicateAttribute, &two);
+    first.ReportText(kDiag_EntityLimit, nullptr, "cut");
+    second.ReportText(kDiag_EntityLimit, nullptr, "cut again");
+    first.ReportText(kDiag_EntityNotBalanced, nullptr, "cut");
+    second.ReportText(kDiag_SheetTooLarge, nullptr, "not a bound told once");
+    ASSERT_EQ(errors.Count(), 53u);
+    EXPECT_LE(errors.Count(), ParseErrorHandler::kMostErrors);
+    EXPECT_EQ(errors.At(50)->code, kDiag_UnknownEntity);
+    EXPECT_EQ(errors.At(51)->code, kDiag_EntityLimit);
+    EXPECT_EQ(errors.At(52)->code, kDiag_EntityNotBalanced);
+    EXPECT_EQ(two.reported, 0u);
 }
 
 TEST_F(ListFixture, FatalCodesRaiseEvenWhenTheListIsFull) {

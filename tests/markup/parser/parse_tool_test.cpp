@@ -64,14 +64,21 @@ TEST(ParseTool, DamagedFilesGiveATreeOrACleanFailure) {
 
 TEST(ParseTool, TellsTheEnginesMessagesAndRefusesWhatIsNoFile) {
     markup_test::TempDir dir;
-    // A dictionary cut short parses with what it held, and says so.
+    // A dictionary cut short, the default one of HTML or the CSS one every
+    // parse reads, fails the command with one line naming it and its fault.
+    const std::string css = std::string(SVGFILTER_DICTIONARY_DIR) + "CSS.dic";
     std::filesystem::create_directories(dir.Path() + "/dic");
-    std::filesystem::copy_file(std::string(SVGFILTER_DICTIONARY_DIR) + "CSS.dic", dir.Path() + "/dic/CSS.dic");
+    std::filesystem::copy_file(css, dir.Path() + "/dic/CSS.dic");
     dir.Write("dic/html.dic", "DIC\x01\x02");
     const std::string page = dir.Write("page.html", "<p>x</p>");
-    EXPECT_EQ(RunTool(page, dir.Path() + "/err", "--html --dictionaries \"" + dir.Path() + "/dic\""), 0);
-    EXPECT_NE(ReadAll(dir.Path() + "/err").find("could not be read completely"), std::string::npos)
-        << ReadAll(dir.Path() + "/err");
+    const std::string damaged = ": a dictionary file could not be read completely; it is damaged or cut short\n";
+    EXPECT_EQ(RunTool(page, dir.Path() + "/err", "--html --dictionaries \"" + dir.Path() + "/dic\""), 1);
+    EXPECT_EQ(ReadAll(dir.Path() + "/err"), "svgfilter: " + dir.Path() + "/dic/html.dic" + damaged);
+    std::filesystem::create_directories(dir.Path() + "/cut");
+    dir.Write("cut/CSS.dic", ReadAll(css).substr(0, 100));
+    const std::string svg = dir.Write("d.svg", "<svg/>");
+    EXPECT_EQ(RunTool(svg, dir.Path() + "/err", "--dictionaries \"" + dir.Path() + "/cut\""), 1);
+    EXPECT_EQ(ReadAll(dir.Path() + "/err"), "svgfilter: " + dir.Path() + "/cut/CSS.dic" + damaged);
     // A FIFO is refused before it is opened, which would block.
     const std::string fifo = dir.Path() + "/pipe.svg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -136,6 +136,34 @@ TEST(SubsetDefaults, GivenToElementsThatOmitThem) {
     for (const Case& c : kDefaultCases) ExpectDumps(c);
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// A default is copied into every element that omits it, which amplifies as
+// an entity does: its bytes count against the same budget, the elements
+// past it take none (told once), and the entities after it stay as
+// written. Small defaults on many elements are all given.
+TEST(SubsetDefaults, CountAgainstTheExpansionBudget) {
+    std::string rects;
+    for (int i = 0; i < 10000; ++i) rects += "<rect/>";
+    const std::string big(60000, 'd');
+    const std::string dump = ParseFileDump("<!DOCTYPE svg [<!ENTITY e \"entity\"><!ATTLIST rect data-d CDATA \"" +
+                                           big + "\">]><svg>" + rects + "<text>&e;</text></svg>");
+    EXPECT_EQ(Count(dump, "name=\"data-d\" value=\"" + big + "\""),
+              SubsetEntities::kMaxExpandedBytes / (big.size() + SubsetEntities::kReferenceCost));
+    EXPECT_EQ(Count(dump, "name=\"data-d\""), Count(dump, "name=\"data-d\" value=\"" + big + "\""));
+    EXPECT_EQ(Count(dump, "\n61 "), 1u);
+    EXPECT_NE(dump.find("text=\"&e;\""), std::string::npos);
+    EXPECT_LT(dump.size(), 2 * SubsetEntities::kMaxExpandedBytes);
+
+    const std::string small = ParseFileDump("<!DOCTYPE svg [<!ATTLIST rect fill CDATA \"red\">]><svg>" + rects + "</svg>");
+    EXPECT_EQ(Count(small, "name=\"fill\" value=\"red\""), 10000u);
+    EXPECT_EQ(small.find("\n61 "), std::string::npos);
+}
+
 TEST(SubsetEntitiesParse, BillionLaughsStopAtTheBudgetAtOnce) {
     const std::string dump =
         ParseFileDump(std::string(kLaughs) + "<svg id=\"&j;\"><text>&j;&j;&j;</text><text>&d;</text></svg>");

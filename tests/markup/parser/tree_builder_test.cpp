@@ -80,7 +80,8 @@ TEST(TreeBuilderXml, NestsAsWrittenWithLearnedIds) {
               "    element 188 name=\"c\" text=\"c/\" empty\n"
               "    run 160 name=\"#text\" text=\"t\" empty\n"
               "  element 189 name=\"d\" text=\"d/\" empty\n");
-    EXPECT_EQ(parsed.diagnostics, "");
+    // A second element at the top is kept, and told of: XML has one root.
+    EXPECT_EQ(parsed.diagnostics, "55 0-0 context=\"d/\" value=\"element d after the root element\"\n");
 }
 
 TEST(TreeBuilderXml, MismatchedAndStrayEndTags) {
@@ -97,7 +98,8 @@ TEST(TreeBuilderXml, MismatchedAndStrayEndTags) {
               "  element 189 name=\"e\" text=\"e/\" empty\n");
     EXPECT_EQ(parsed.diagnostics,
               "12 0-0 context=\"/a\" element=\"B\" value=\"b\"\n"
-              "22 0-0 context=\"/x\"\n");
+              "22 0-0 context=\"/x\"\n"
+              "55 0-0 context=\"e/\" value=\"element e after the root element\"\n");
 }
 
 TEST(TreeBuilderXml, UnclosedDocumentClosesAtTheEndAndDeepNestingStaysBounded) {

@@ -21,7 +21,10 @@ class TextConverter;
 namespace markup::detail {
 
 // The encoding that a document's first bytes name, or "" when they name
-// none other than UTF-8.
+// none other than UTF-8. Sixteen-bit text without a byte-order mark shows
+// itself by its zero bytes: ASCII characters, such as the "<" it begins
+// with, have a zero high byte (XML 1.0, F.1), where UTF-8 text, in which
+// XML allows no zero byte, has none.
 std::string SniffEncoding(std::string_view head);
 
 class InputDecoder {
@@ -36,6 +39,11 @@ class InputDecoder {
     // last read.
     ReturnCodeEnum Read(InStream& stream, unsigned char* buffer, std::uint32_t& count);
     void Reset();
+    // Once the first bytes were read: how a document was read that did not
+    // say its encoding as it must (UTF-16 without its byte-order mark and
+    // without a declaration to say so), or that declares one the system
+    // does not know (read as UTF-8); empty for every other.
+    const std::string& Note() const { return note_; }
 
   private:
     static constexpr std::size_t kHeadLimit = 1024;
@@ -50,6 +58,7 @@ class InputDecoder {
     std::string head_;
     std::string pending_;
     std::size_t pendingAt_ = 0;
+    std::string note_;
 };
 
 }  // namespace markup::detail

@@ -3,8 +3,10 @@
 //
 // Problems are recorded, not thrown: one list, shared by the three
 // reporters of a parse, travels with the finished document tree. It holds at
-// most 50 entries, and at most one entry per token. Only the fatal codes end
-// the parse, by raising a fault.
+// most 50 entries (and beyond them its first well-formedness fault and the
+// bounds it met), and at most one entry per token, but for a
+// well-formedness fault, which is told even of a token told of before. Only
+// the fatal codes end the parse, by raising a fault.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +57,22 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_EntityNotBalanced = 48,     // an entity's markup does not end within it; its text kept as text
     kDiag_NotUtf8 = 49,               // XML: bytes that are not UTF-8 (value: the first fault), read as they stand
     kDiag_DoubleHyphen = 50,          // XML: "--" inside a comment; the comment ends at its first "-->"
+    kDiag_DuplicateAttribute = 51,    // XML: a tag gives one attribute twice; both are kept
+    kDiag_UnquotedValue = 52,         // XML: an attribute value without quotes
+    kDiag_ValuelessAttribute = 53,    // XML: an attribute without a value inside a tag (at its end: 31)
+    kDiag_LessThanInValue = 54,       // XML: a "<" written in an attribute value
+    kDiag_OutsideRoot = 55,           // XML: text or an element outside the root element (value: which)
+    kDiag_ForbiddenCharacter = 56,    // XML: a control character XML does not allow (value: which), kept
+    kDiag_LateXmlDeclaration = 57,    // XML: an XML declaration not at the very start of the document
+    kDiag_SecondDoctype = 58,         // XML: a second DOCTYPE declaration before the first element
+    kDiag_NoElementName = 59,         // XML: a "<" followed by no name, or by one no XML name begins so
+    kDiag_EncodingAssumed = 60,       // the encoding was guessed, or a declared one unknown (value: how read)
+    kDiag_DefaultsLimit = 61,         // attribute defaults past the expansion bound; later elements take none
 };
+
+// Whether a code tells that an XML document is not well-formed (those the
+// import words as such, its first one with its line).
+bool IsWellFormednessFault(std::uint32_t code);
 
 // One diagnostic.
 struct ErrorSpec {
@@ -67,19 +84,24 @@ struct ErrorSpec {
     String attribute;           // the attribute's name, upper-cased
     String value;               // the element's own text or the attribute's value
     std::uint8_t isWarning = 0;
+    // The line is the input's own (a character on it), with no token.
+    bool atLine = false;
 };
 
 using ErrorList = Vector<ErrorSpec>;
 
 // Reports into the list installed with SetErrors. Every slot first lets
 // CheckFatal raise the fault of a fatal code, whatever the list holds. Then
-// nothing is recorded when the list is full or, for the slots given a token,
-// when the token already has its diagnostic; otherwise the token is marked
-// and one entry recorded. Control characters (0 to 31) in the recorded
-// texts become blanks.
+// nothing is recorded when the list has no room (HasRoom) or, for the slots
+// given a token, when the token already has its diagnostic; otherwise the
+// token is marked and one entry recorded. Control characters (0 to 31) in
+// the recorded texts become blanks.
 class ParseErrorHandler {
   public:
     static constexpr std::uint32_t kMaxErrors = 50;
+    // The most a list holds: beyond kMaxErrors, the first well-formedness
+    // fault and the five bounds told once.
+    static constexpr std::uint32_t kMostErrors = kMaxErrors + 6;
 
     ParseErrorHandler() = default;
     virtual ~ParseErrorHandler();
@@ -107,6 +129,13 @@ class ParseErrorHandler {
     // Raises ReadFault for 2 and 4, MemoryAllocationFault for 3, LogicFault for
     // 5 and 6; returns for every other code.
     virtual void CheckFatal(std::uint32_t code);
+    // Whether the list takes an entry of this code: it holds fewer than
+    // kMaxErrors, or the code is the parse's first well-formedness fault,
+    // or a bound met (44, 46, 48, 60, 61: each told once a parse) the list
+    // does not hold yet, which a list full of other diagnostics still
+    // takes, so that a malformed document never passes as well-formed and
+    // nothing cut goes untold.
+    bool HasRoom(std::uint32_t code) const;
 
     // The list the reports go to; not owned. Without one nothing is recorded
     // (fatal codes still raise).

@@ -74,6 +74,12 @@ class SubsetEntities {
     // Expands every entity and character reference of a text (an attribute
     // value) in place; kOverLimit when some reference had to stay as written.
     Result ExpandText(std::string& text);
+    // An attribute default of the subset given to an element: copied into
+    // each element that omits the attribute, it amplifies as an entity
+    // does, and takes its bytes as written and kReferenceCost from the same
+    // budget (the references in it pay as they expand). kOverLimit when it
+    // does not fit, which spends the rest of the budget.
+    Result SpendDefault(std::size_t bytes);
 
     static bool IsPredefined(const std::string& name, char* character = nullptr);
 

@@ -21,6 +21,8 @@
 #include <memory>
 #include <array>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "markup/doc_tree.h"
@@ -154,6 +156,15 @@ class Tokenizer : public ParseErrorHandler {
     void CommitText();
     // Reports on the current token (and on the attribute, when given).
     void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr);
+    // A fault of an XML document's form: told even when the token was told
+    // of for something else, once a token. In HTML, Diagnose.
+    void DiagnoseMalformed(std::uint32_t code, const Attribute* attribute = nullptr);
+    // A "<" not followed by an element name XML takes (a space, or a name
+    // that begins with a digit, "." or "-"), in XML: the name's first
+    // character (0 at the end of the input).
+    void CheckElementName(unsigned char first, bool spaced);
+    // What the input's checks found as it was read, told once each.
+    void DiagnoseInput();
     DocElement* MakeNode(std::uint32_t typeId, const String& name);
     void SetTokenNode(std::uint32_t typeId, const String& name, bool declaredEmpty);
     void Dispatch(unsigned char c);
@@ -205,8 +216,38 @@ class Tokenizer : public ParseErrorHandler {
     void ScanXmlComment();
     void ScanCData(unsigned char c);
     std::uint32_t ElementId(const std::string& lookup);
-    void AddAttribute(String value, bool valueless, bool atTagEnd);
+    // The attribute made, on the token's node.
+    const Attribute* AddAttribute(String value, bool valueless, bool atTagEnd);
     std::uint32_t AttributeId(const String& name, bool valueless, bool& unknownReported);
+    // The attributes a tag has written, by id and name, to find one
+    // written twice and the defaults a tag leaves out. Its memory is kept
+    // from tag to tag.
+    class TagNames {
+      public:
+        void Clear();
+        // False when the tag holds the attribute already.
+        bool Add(std::uint32_t id, std::string_view name);
+        bool Holds(std::string_view name) const;
+
+      private:
+        // A tag of a few attributes is searched through (ids first); one of
+        // many, hashed by name.
+        static constexpr std::size_t kListed = 16;
+        struct Entry {
+            std::uint32_t id = 0;
+            std::uint32_t at = 0;
+            std::uint32_t length = 0;
+        };
+        std::string_view NameOf(const Entry& entry) const {
+            return std::string_view(names_).substr(entry.at, entry.length);
+        }
+        std::vector<Entry> listed_;
+        std::string names_;
+        std::unordered_set<std::string> hashed_;
+    };
+
+    // Once a parse: the defaults went past the expansion budget.
+    void DiagnoseDefaultsLimit();
     // The bytes in a String kept for reuse: names pass to the dictionary
     // without a buffer made for each.
     static const String& Reused(String& into, const std::string& bytes);
@@ -309,6 +350,20 @@ class Tokenizer : public ParseErrorHandler {
     detail::Utf8Check utf8_;
     // A start tag was read: a DOCTYPE after it is out of place.
     bool elementSeen_ = false;
+    // A DOCTYPE was read: a second one is out of place.
+    bool doctypeSeen_ = false;
+    // Tokens begun since the initial one: an XML declaration is the first.
+    std::uint32_t tokensBegun_ = 0;
+    // The current token's fault of form was told.
+    bool malformedTold_ = false;
+    // A byte beyond ASCII stood where the tag's scan reads a name, which it
+    // does not read as one (XML takes most such characters in names): what
+    // that makes of the tag's attributes tells nothing of its form.
+    bool foreignName_ = false;
+    TagNames tagNames_;
+    bool forbiddenReported_ = false;
+    bool encodingReported_ = false;
+    bool defaultsLimitReported_ = false;
     const Dictionary* foundIn_ = nullptr;
 };
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "markup/doc_element.h"
@@ -108,6 +109,11 @@ class TreeBuilder : public ParseErrorHandler, public XmlModeListener {
     void Opened(DocElement* node);
     void PopFrames();
     void Diagnose(std::uint32_t code, DocElement* element);
+    // XML: an element left open, told on the line its start tag began on,
+    // with the text of the end tag that closed it (or its own at the end).
+    void DiagnoseUnclosed(DocElement* element, const Token* closer);
+    // XML: text, or an element after the root, at the document's top level.
+    void CheckTopLevel(const DocElement& node, Token* token);
     bool MatchesEndTag(const DocElement& element, std::uint32_t id, const Token& token) const;
     // Drops the carried elements that lie within the element.
     void ForgetCarried(const DocElement* element);
@@ -144,6 +150,12 @@ class TreeBuilder : public ParseErrorHandler, public XmlModeListener {
     // Lent to every attribute repair.
     std::vector<AttributeStatus> attributeStatuses_;
     DictionaryCast dictionaryCast_;
+    // XML: each open element with the line its start tag began on,
+    // innermost last.
+    std::vector<std::pair<const DocElement*, std::uint32_t>> openedOn_;
+    // XML: the root element was placed; content outside it was told of.
+    bool rootPlaced_ = false;
+    bool outsideToldOf_ = false;
 };
 
 }  // namespace markup

@@ -1,5 +1,8 @@
 // Whether the tokenizer's input is well-formed UTF-8, checked as it is read
-// in pieces (a character may be split between two reads).
+// in pieces (a character may be split between two reads), and where it
+// first holds a character XML does not allow (XML 1.0, 2.2: a control
+// character other than tab, line feed and carriage return, or U+FFFE and
+// U+FFFF; a byte 0 the tokenizer tells of itself).
 #pragma once
 
 #include <cstdint>
@@ -22,8 +25,15 @@ class Utf8Check {
     std::uint32_t FaultBreaks() const { return faultBreaks_; }
     const std::string& FaultText() const { return faultText_; }
 
+    // The first character XML does not allow: the line breaks before it,
+    // and its code ("U+0001").
+    bool ForbiddenFound() const { return forbidden_; }
+    std::uint32_t ForbiddenBreaks() const { return forbiddenBreaks_; }
+    const std::string& ForbiddenText() const { return forbiddenText_; }
+
   private:
     void Fail(std::string text);
+    void Forbid(std::uint32_t code);
 
     int pending_ = 0;            // continuation bytes still due
     unsigned char low_ = 0x80;   // the range the next continuation byte must lie in
@@ -32,6 +42,10 @@ class Utf8Check {
     bool faulty_ = false;
     std::uint32_t faultBreaks_ = 0;
     std::string faultText_;
+    std::uint32_t code_ = 0;     // the code point being read
+    bool forbidden_ = false;
+    std::uint32_t forbiddenBreaks_ = 0;
+    std::string forbiddenText_;
 };
 
 }  // namespace markup::detail

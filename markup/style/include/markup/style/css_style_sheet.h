@@ -42,8 +42,10 @@ class CSSStyleSheet {
   public:
     // Matching has a budget, so that many rules tried against many
     // elements cannot take time out of proportion to the sheet and the
-    // document: each selector tried against an element costs one, and each
-    // value a matching one gives one more. The sheet grants kMatchesGranted
+    // document: each selector tried against an element costs one, which
+    // pays for the first compound it tests; each further compound it tests
+    // and each step to an ancestor or a sibling costs one more (MatchWork),
+    // and each value a matching one gives one more. The sheet grants kMatchesGranted
     // at first and kMatchesPerByte for each byte of text added; the
     // cascade of an element grants kMatchesPerElement (AllowMatches). Once spent, no rule matches any
     // element any more (an element may keep part of its matches), and

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "hostile_pictures.h"
 #include "media_fixtures.h"
 
 namespace {
@@ -258,6 +259,13 @@ const BrokenFile kBroken[] = {
          return bytes;
      },
      "outside the supported range"},
+    // Each scan passes over the whole picture, and a repeated one takes a
+    // few bytes.
+    {"jpeg_too_many_scans",
+     [](const TempFolder&) -> std::optional<std::vector<uint8_t>> {
+         return testsupport::ProgressiveJpeg(64, 64, 3000);
+     },
+     "JPEG data is not readable: it has more than 100 scans"},
     {"gif_too_large",
      [](const TempFolder&) -> std::optional<std::vector<uint8_t>> {
          // Screen and frame of 65535 x 65535 and no pixel data.

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "hostile_pictures.h"
+#include "imagecodecs/decoded_image.h"
 #include "media_fixture.h"
 #include "platform/messages.h"
 
@@ -167,6 +169,39 @@ TEST_F(LimitsTest, GifDeclaringMoreThanItHoldsFailsBeforeTakingMemory) {
     g_largest = 0;
     EXPECT_TRUE(second.Open(whole, 0) == 1 && second.ReadFrame(1) == 1);
     EXPECT_GE(g_largest.load(), std::size_t{3000} * 3000);
+}
+
+// Each scan of a JPEG passes over the whole picture, and a repeated scan
+// takes a few bytes: a picture of more scans than the most allowed is
+// refused when it is opened, with the reason, before any scan is decoded;
+// one of that many loads.
+TEST_F(LimitsTest, AJpegOfMoreScansThanAllowedIsRefusedWhenOpened) {
+    constexpr int kMost = static_cast<int>(imagecodecs::kMaxJpegScans);
+    struct Case {
+        const char* name;
+        int scans;
+        bool loads;
+    };
+    for (const Case c : {Case{"at_the_limit.jpg", kMost, true}, Case{"one_more.jpg", kMost + 1, false},
+                         Case{"many.jpg", 3000, false}}) {
+        messages_.entries.clear();
+        const std::string path = Path(c.name);
+        WriteBytes(path, testsupport::ProgressiveJpeg(64, 48, c.scans));
+        FilterImageReader reader;
+        const bool opened = reader.Open(path, 0) == 1;
+        EXPECT_EQ(opened, c.loads) << c.name;
+        if (c.loads) {
+            ASSERT_EQ(reader.ReadFrame(1), 1) << c.name;
+            EXPECT_EQ(reader.Target()->width, 64);
+            EXPECT_EQ(reader.Target()->height, 48);
+            EXPECT_TRUE(messages_.entries.empty());
+            continue;
+        }
+        ASSERT_EQ(messages_.entries.size(), 1u) << c.name;
+        const std::string& text = messages_.entries[0].text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("more than " + std::to_string(kMost) + " scans"), std::string::npos) << text;
+    }
 }
 
 // Indices past the palette read as entry 0 at every depth the module

@@ -1,6 +1,7 @@
 // Small pictures that ask a decoder for far more than they hold: a
 // progressive JPEG whose last scan is repeated (each scan passes over the
-// whole picture). The test program links libjpeg.
+// whole picture), and a PNG whose text chunk claims 2 GB. The test program
+// links libjpeg.
 #ifndef SVGFILTER_TESTS_HOSTILE_PICTURES_H
 #define SVGFILTER_TESTS_HOSTILE_PICTURES_H
 
@@ -68,6 +69,35 @@ inline std::vector<std::uint8_t> ProgressiveJpeg(int width, int height, int scan
     }
     out.push_back(0xFF);
     out.push_back(0xD9);
+    return out;
+}
+
+// The PNG chunks' CRC-32.
+inline std::uint32_t PngCrc(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// A 1 x 1 grey PNG whose tEXt chunk, after the header, claims 2^31 - 1
+// bytes and holds three; the file ends after them.
+inline std::vector<std::uint8_t> PngWithLongTextChunk() {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data, std::uint32_t claimed) {
+        put32(claimed);
+        const std::size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(PngCrc(&out[start], out.size() - start));
+    };
+    chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0}, 13);
+    chunk("tEXt", {'a', 0, 'b'}, 0x7FFFFFFFu);
     return out;
 }
 

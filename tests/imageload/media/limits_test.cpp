@@ -14,6 +14,7 @@
 #include "hostile_pictures.h"
 #include "imagecodecs/decoded_image.h"
 #include "media_fixture.h"
+#include "peak_memory.h"
 #include "platform/messages.h"
 
 // The largest single allocation since the last reset, in this program and
@@ -202,6 +203,21 @@ TEST_F(LimitsTest, AJpegOfMoreScansThanAllowedIsRefusedWhenOpened) {
         EXPECT_NE(text.find(path), std::string::npos) << text;
         EXPECT_NE(text.find("more than " + std::to_string(kMost) + " scans"), std::string::npos) << text;
     }
+}
+
+// A PNG's text chunk that claims 2 GB in a file of a few bytes is passed
+// over as the file ends, without a buffer of the size it claims.
+TEST_F(LimitsTest, APngChunkClaimingMoreThanTheFileHoldsTakesNoMemoryForIt) {
+    const std::string path = Path("text.png");
+    WriteBytes(path, testsupport::PngWithLongTextChunk());
+    if (!testsupport::ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be set back (/proc/self/clear_refs)";
+    const long resident = testsupport::StatusKB("VmRSS");
+    FilterImageReader reader;
+    EXPECT_NE(reader.Open(path, 0), 1);
+    EXPECT_LT(testsupport::PeakRiseKB(resident), 64 * 1024);
+    ASSERT_EQ(messages_.entries.size(), 1u);
+    EXPECT_NE(messages_.entries[0].text.find("PNG data is not readable: the file ends early"), std::string::npos)
+        << messages_.entries[0].text;
 }
 
 // Indices past the palette read as entry 0 at every depth the module

@@ -327,7 +327,7 @@ TEST(CSSManager, StyleElementsOfOtherLanguagesAddNothing) {
 // budget too: the attributes of an element with many before the one asked
 // for, the comments between an element and its previous element sibling,
 // the bytes of a long class list. Each try of the sheet's one rule costs
-// some hundreds (one would be 2^22 tries before the budget is spent).
+// some hundreds, not one.
 TEST(CSSManager, MatchingPaysForWhatTheDocumentMakesItRead) {
     struct Case {
         const char* name;
@@ -349,6 +349,7 @@ TEST(CSSManager, MatchingPaysForWhatTheDocumentMakesItRead) {
                           // and one a 64 scanned.
                           Case{"classes", "<svg><g class=\"" + classes + "y\"><rect/></g></svg>",
                                ".y .y rect", 506}};
+    constexpr int kTries = 10;
     for (const Case& c : cases) {
         ParsedSvg parsed(c.document.c_str());
         parsed.manager.AddStyleText(Text(std::string(c.rule) + "{fill:red}"), 0);
@@ -356,14 +357,13 @@ TEST(CSSManager, MatchingPaysForWhatTheDocumentMakesItRead) {
         while (rect && rect->FirstChild()) rect = rect->LastChild();
         ASSERT_TRUE(rect);
         std::vector<CSSAppliedDeclaration> values;
-        std::uint64_t tries = 0;
-        for (; tries < 100000 && !parsed.manager.StyleSheet().MatchesCut(); ++tries) {
+        for (int k = 0; k < kTries; ++k) {
             parsed.manager.CollectMatchingValues(rect, values);
             EXPECT_TRUE(values.empty());
         }
-        const double expected = CSSStyleSheet::kMatchesGranted / c.costOfATry;
-        EXPECT_GT(static_cast<double>(tries), expected * 0.9) << c.name;
-        EXPECT_LT(static_cast<double>(tries), expected * 1.1) << c.name;
+        const double spent = static_cast<double>(parsed.manager.StyleSheet().MatchesSpent());
+        EXPECT_GT(spent, kTries * c.costOfATry * 0.95) << c.name;
+        EXPECT_LT(spent, kTries * c.costOfATry * 1.05) << c.name;
     }
 }
 

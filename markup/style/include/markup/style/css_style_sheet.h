@@ -55,6 +55,7 @@ class CSSStyleSheet {
     static constexpr std::uint64_t kMatchesPerElement = 64;
     void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
     bool MatchesCut() const { return budget_.cut; }
+    std::uint64_t MatchesSpent() const { return budget_.spent; }
     // A rule's block is read up to this many bytes (reading holds some 80
     // bytes for each byte of it): the declarations that end past them are
     // left out, and DeclarationsCut() tells.

@@ -229,6 +229,29 @@ std::string DenseRulesAllMatchedBase(long long n) {
     return DenseRulesMatched(n, false);
 }
 
+// Rules of 20-part descendant selectors against 2,000 rectangles in 19
+// nested groups: each selector walks the groups for each of its parts
+// before it fails at the root, so matching spends the budget (which pays
+// for each part tested) and stops there.
+std::string LongDescendantSelectors(long long n) {
+    constexpr int kDepth = 19;
+    std::string selector;
+    for (int d = 0; d + 1 < kDepth; ++d) selector += "g.layer" + N(d) + " ";
+    selector += "svg rect";
+    std::string s = std::string(kHead) + "<style>";
+    s.reserve(static_cast<size_t>(n) + 200000);
+    for (long long i = 0, bytes = 0; bytes < n; ++i) {
+        const std::string rule = selector + "{stroke-width:" + N(i % 10) + "}\n";
+        bytes += static_cast<long long>(rule.size());
+        s += rule;
+    }
+    s += "</style>";
+    for (int d = 0; d < kDepth; ++d) s += "<g class=\"layer" + N(d) + "\">";
+    for (int i = 0; i < 2000; ++i) s += "<rect x=\"" + N(i % 990) + "\" y=\"1\" width=\"5\" height=\"5\"/>\n";
+    for (int d = 0; d < kDepth; ++d) s += "</g>";
+    return s + "</svg>\n";
+}
+
 // Many children read together: spans of one text, stops of one gradient,
 // shapes of one clip path.
 std::string TextSpans(long long n) {
@@ -270,6 +293,7 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"entity references", "references", EntityUses},
         {"dense rules", "bytes of CSS", DenseRules, DenseRulesUsed},
         {"dense rules, all matched", "bytes of CSS", DenseRulesAllMatched, DenseRulesAllMatchedBase},
+        {"20-part descendant selectors", "bytes of CSS", LongDescendantSelectors},
         {"spans in one text", "spans", TextSpans},
         {"stops in one gradient", "stops", GradientStops},
         {"shapes in one clip path", "shapes", ClipShapes},

@@ -35,8 +35,8 @@ struct KeptSelectorView {
     const char* text;                 // the rule's text
 };
 
-// MatchesSelector for a kept selector.
+// MatchesSelector for a kept selector, within the work it may do.
 bool MatchesKeptSelector(const KeptSelectorView& selector, const SelectorElements& elements,
-                         SelectorElements::Handle element, const ElementFacts& facts);
+                         SelectorElements::Handle element, const ElementFacts& facts, MatchWork& work);
 
 }  // namespace markup::style::detail

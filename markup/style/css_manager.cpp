@@ -47,6 +47,7 @@ void CSSManager::SetContext(Node* styleElement, DocTree* document) {
 
 void CSSManager::ForgetAttributeIds() {
     attributeIds_.clear();
+    recentAttributeIds_ = {};
     attributeIdsDictionary_ = nullptr;
 }
 
@@ -54,10 +55,18 @@ const CSSManager::TypeAttributeIds& CSSManager::AttributeIdsOf(std::uint32_t typ
     const DictionaryBase* dictionary = document_ ? document_->Dictionary() : nullptr;
     if (dictionary != attributeIdsDictionary_) {
         attributeIds_.clear();
+        recentAttributeIds_ = {};
         attributeIdsDictionary_ = dictionary;
     }
+    // The matcher asks for the few types of an element's ancestors again
+    // and again; the map's entries stay where they are as it grows.
+    auto& recent = recentAttributeIds_[typeId % recentAttributeIds_.size()];
+    if (recent.second && recent.first == typeId) return *recent.second;
     const auto hit = attributeIds_.find(typeId);
-    if (hit != attributeIds_.end()) return hit->second;
+    if (hit != attributeIds_.end()) {
+        recent = {typeId, &hit->second};
+        return hit->second;
+    }
     TypeAttributeIds ids;
     if (dictionary) {
         String name;
@@ -187,6 +196,7 @@ class TreeElements : public SelectorElements {
 
     Handle Parent(Handle handle) const override {
         for (const Node* at = Of(handle)->Parent(); at; at = at->Parent()) {
+            ++passed_;
             if (const AttrElement* element = Styled(at)) return element;
             const DocElement* doc = DocElement::Of(at);
             if (!doc || doc->TypeId() == kKindDocument) return nullptr;
@@ -195,6 +205,7 @@ class TreeElements : public SelectorElements {
     }
     Handle PreviousSibling(Handle handle) const override {
         for (const Node* at = Of(handle)->PreviousSibling(); at; at = at->PreviousSibling()) {
+            ++passed_;
             if (const AttrElement* element = Styled(at)) return element;
         }
         return nullptr;
@@ -216,19 +227,21 @@ class TreeElements : public SelectorElements {
         for (std::uint32_t i = 0; i < all.Count(); ++i) {
             const markup::Attribute* attribute = all.At(i);
             if (!attribute) continue;
+            ++named_;
             const String written = attribute->GetName(dictionary_);
             if (!SameName(std::string_view(written.Text(), written.Length()), name, keepCase_)) continue;
             value.assign(attribute->value.Text(), attribute->value.Length());
+            copied_ += value.size();
             return true;
         }
         return false;
     }
-    bool Id(Handle handle, std::string& value) const override {
-        return manager_.ElementAttribute(*Of(handle), false, value);
-    }
-    bool Classes(Handle handle, std::string& value) const override {
-        return manager_.ElementAttribute(*Of(handle), true, value);
-    }
+    bool Id(Handle handle, std::string& value) const override { return ById(handle, false, value); }
+    bool Classes(Handle handle, std::string& value) const override { return ById(handle, true, value); }
+    // A name made for each attribute looked at by name costs a unit; nodes
+    // passed over and attributes looked through by id 16 a unit; bytes of
+    // values copied 64 a unit.
+    std::uint64_t Cost() const override { return named_ + passed_ / 16 + copied_ / 64; }
 
     // Nodes of the fixed kinds (texts, comments, the document node) are no
     // elements; neither is a node whose type has no name.
@@ -243,9 +256,18 @@ class TreeElements : public SelectorElements {
 
   private:
     static const AttrElement* Of(Handle handle) { return static_cast<const AttrElement*>(handle); }
+    bool ById(Handle handle, bool classes, std::string& value) const {
+        passed_ += Of(handle)->Attributes().Count();
+        const bool found = manager_.ElementAttribute(*Of(handle), classes, value);
+        if (found) copied_ += value.size();
+        return found;
+    }
     const CSSManager& manager_;
     const DictionaryBase* dictionary_;
     bool keepCase_ = false;
+    mutable std::uint64_t named_ = 0;
+    mutable std::uint64_t passed_ = 0;
+    mutable std::uint64_t copied_ = 0;
 };
 
 }  // namespace

@@ -390,6 +390,8 @@ bool CSSStyleSheet::Spend(std::uint64_t tests) const {
 template <class Take>
 void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements::Handle element,
                               Take&& take) const {
+    // Once the budget is spent nothing matches, and nothing is read.
+    if (budget_.cut) return;
     const detail::KeptRules& kept = *kept_;
     constexpr std::uint32_t kNone = detail::KeptRules::kNone;
     Scratch& s = scratch_;
@@ -420,27 +422,35 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
         find(kept.ByType(), s.value);
     }
     // The keys of every ancestor: their ids and classes find candidates,
-    // and all of them make the filter of what the ancestors have.
+    // and all of them make the filter of what the ancestors have. Reading
+    // them is paid as tests are, a unit for each 16 keys (an ancestor's
+    // class list may be long) besides what the document makes it read.
     AncestorFilter ancestors;
     const bool ancestorLists = !kept.ByAncestorId().Empty() || !kept.ByAncestorClass().Empty();
     bool ancestorsRead = false;
     const auto readAncestors = [&] {
         ancestorsRead = true;
+        const std::uint64_t cost = elements.Cost();
+        std::uint64_t keys = 0;
         for (SelectorElements::Handle at = elements.Parent(element); at; at = elements.Parent(at)) {
             ancestors.Add(AncestorKey(' ', elements.Name(at)));
+            ++keys;
             if (elements.Id(at, s.value)) {
                 ancestors.Add(AncestorKey('#', s.value));
+                ++keys;
                 if (!kept.ByAncestorId().Empty()) find(kept.ByAncestorId(), s.value);
             }
             if (elements.Classes(at, s.value)) {
                 EachWord(s.value, [&](std::string_view word) {
                     ancestors.Add(AncestorKey('.', word));
+                    ++keys;
                     if (!kept.ByAncestorClass().Empty()) find(kept.ByAncestorClass(), word);
                 });
             }
         }
+        return Spend(keys / 16 + (elements.Cost() - cost));
     };
-    if (ancestorLists) readAncestors();
+    if (ancestorLists && !readAncestors()) return;
     if (kept.Universal() != kNone) s.lists.push_back(kept.Universal());
     for (const std::uint32_t head : s.lists) {
         for (std::uint32_t entry = head; entry != kNone; entry = kept.Entry(entry).next) {
@@ -450,10 +460,23 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
             // A selector kept without steps is its key alone.
             if (selector.stepCount != 0) {
                 if (selector.filter != detail::KeptRules::kNoFilter) {
-                    if (!ancestorsRead) readAncestors();
+                    if (!ancestorsRead && !readAncestors()) return;
                     if (!ancestors.Covers(kept.Filter(selector.filter))) continue;
                 }
-                if (!detail::MatchesKeptSelector(kept.View(selector), elements, element, facts)) continue;
+                // The try paid for the first compound tested; the others
+                // are paid as the matcher tests them.
+                MatchWork work;
+                work.left = budget_.allowed - budget_.spent + 1;
+                const std::uint64_t before = work.left;
+                const bool matched =
+                    detail::MatchesKeptSelector(kept.View(selector), elements, element, facts, work);
+                const std::uint64_t used = before - work.left;
+                budget_.spent += used > 0 ? used - 1 : 0;
+                if (work.exhausted) {
+                    budget_.cut = true;
+                    return;
+                }
+                if (!matched) continue;
             }
             take(index, selector);
         }

@@ -16,6 +16,10 @@ std::string SizeRefusal(std::uint64_t width, std::uint64_t height) {
     return size + " is outside the supported range: more than " + std::to_string(kMaxImagePixels) + " pixels";
 }
 
+std::string ScanRefusal() {
+    return "it has more than " + std::to_string(kMaxJpegScans) + " scans, the most a picture may have";
+}
+
 bool EmitRows(const DecodeRequest& request, const DecodedImage& image) {
     if (!request.rowSink) return true;
     for (std::uint32_t y = 0; y < image.height; ++y) {

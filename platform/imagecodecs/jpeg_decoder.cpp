@@ -19,9 +19,39 @@ void OnMessage(j_common_ptr info, int level) {
         JpegOnError(info);
 }
 
+// The scans (start-of-scan markers) the decoder would meet, counted up to
+// one past `most`: each segment is passed by its length, the coded data
+// after a scan's header byte by byte up to the next marker (a 0xFF not
+// followed by a stuffed zero, a restart marker or another 0xFF), as the
+// decoder passes them. The count ends at the end-of-image marker.
+std::uint32_t CountScans(std::span<const std::uint8_t> bytes, std::uint32_t most) {
+    std::uint32_t scans = 0;
+    std::size_t at = 0;
+    while (at + 1 < bytes.size() && scans <= most) {
+        if (bytes[at] != 0xFF || bytes[at + 1] == 0xFF) {
+            ++at;
+            continue;
+        }
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xD9) break;  // end of image
+        // Markers without a segment: a stuffed zero, restarts, TEM, SOI.
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA) ++scans;
+        if (at + 3 >= bytes.size()) break;
+        at += 2 + ((std::size_t{bytes[at + 2]} << 8) | bytes[at + 3]);
+    }
+    return scans;
+}
+
 struct ReadState {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
+    // Stops the decoder at a scan past the most a picture may have, should
+    // it meet more than CountScans found.
+    jpeg_progress_mgr progress{};
     bool created = false;
     std::vector<std::uint8_t> row;
     std::vector<std::uint8_t> sinkRow;
@@ -46,18 +76,31 @@ void CmykRowToRgb(const std::uint8_t* in, std::uint32_t width, bool inverted, st
     }
 }
 
+void StopPastTheScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= static_cast<int>(kMaxJpegScans)) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", ScanRefusal().c_str());
+    std::longjmp(errors->jump, 1);
+}
+
 bool ReadJpeg(ReadState& state, std::span<const std::uint8_t> bytes, const DecodeRequest& request,
               DecodedImage& out) {
     state.info.err = &state.errors.base;
     if (setjmp(state.errors.jump)) return false;
     jpeg_create_decompress(&state.info);
     state.created = true;
+    state.progress.progress_monitor = StopPastTheScans;
+    state.info.progress = &state.progress;
     jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&state.info, TRUE);
     // Checked before the decoder sizes its buffers by the header.
     if (const std::string refused = SizeRefusal(state.info.image_width, state.info.image_height);
         !refused.empty()) {
         std::snprintf(state.errors.message, sizeof state.errors.message, "%s", refused.c_str());
+        return false;
+    }
+    if (CountScans(bytes, kMaxJpegScans) > kMaxJpegScans) {
+        std::snprintf(state.errors.message, sizeof state.errors.message, "%s", ScanRefusal().c_str());
         return false;
     }
     bool cmyk = false;

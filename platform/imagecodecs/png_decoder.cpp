@@ -10,6 +10,9 @@
 namespace imagecodecs {
 namespace {
 
+// The most that libpng may take for one chunk's data.
+constexpr png_alloc_size_t kMostChunkBytes = 64 * 1024;
+
 struct PngState {
     PngErrors errors;
     std::span<const std::uint8_t> bytes;
@@ -48,8 +51,19 @@ bool ReadPng(PngState& state, const DecodeRequest& request, DecodedImage& out) {
     if (setjmp(png_jmpbuf(state.png))) return false;
     png_set_read_fn(state.png, &state, ReadBytes);
     // The pixel count is the limit, not the sides (libpng's own default
-    // stops at a million pixels a side).
+    // stops at a million pixels a side): SizeRefusal below says why.
     png_set_user_limits(state.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // Of the ancillary chunks only the resolution (and the transparency,
+    // which libpng always reads) is wanted: the others are passed over
+    // unread. libpng would take a buffer of the size a text or profile chunk
+    // claims, 2 GB from a file of a few bytes (it only warns that the chunk
+    // is larger than its limit); nothing it still reads needs more than a
+    // palette's 768 bytes, and no more chunks are kept.
+    png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static constexpr png_byte kWanted[] = "pHYs";
+    png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_AS_DEFAULT, kWanted, 1);
+    png_set_chunk_malloc_max(state.png, kMostChunkBytes);
+    png_set_chunk_cache_max(state.png, 1);
     png_read_info(state.png, state.info);
 
     const png_uint_32 width = png_get_image_width(state.png, state.info);

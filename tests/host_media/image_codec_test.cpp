@@ -10,7 +10,9 @@
 #include <cstring>
 #include <optional>
 
+#include "hostile_pictures.h"
 #include "media_fixtures.h"
+#include "peak_memory.h"
 
 namespace {
 
@@ -258,6 +260,13 @@ const BrokenFile kBroken[] = {
          return bytes;
      },
      "outside the supported range"},
+    // Each scan passes over the whole picture, and a repeated one takes a
+    // few bytes.
+    {"jpeg_too_many_scans",
+     [](const TempFolder&) -> std::optional<std::vector<uint8_t>> {
+         return testsupport::ProgressiveJpeg(64, 64, 3000);
+     },
+     "JPEG data is not readable: it has more than 100 scans"},
     {"gif_too_large",
      [](const TempFolder&) -> std::optional<std::vector<uint8_t>> {
          // Screen and frame of 65535 x 65535 and no pixel data.
@@ -296,6 +305,22 @@ TEST_P(BrokenFileTest, IsRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest, testing::ValuesIn(kBroken),
                          [](const testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
+
+// A PNG's text chunk that claims 2 GB in a file of a few bytes is passed
+// over as the file ends, without a buffer of the size it claims.
+TEST(PngRead, AChunkClaimingMoreThanTheFileHoldsTakesNoMemoryForIt) {
+    TempFolder folder;
+    const std::string path = folder / "text.png";
+    WriteBytes(path, testsupport::PngWithLongTextChunk());
+    if (!testsupport::ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be set back (/proc/self/clear_refs)";
+    const long resident = testsupport::StatusKB("VmRSS");
+    Image image;
+    const Status status = DecodeImageFile(path, image);
+    EXPECT_LT(testsupport::PeakRiseKB(resident), 64 * 1024);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message().find("PNG data is not readable: the file ends early"), std::string::npos)
+        << status.message();
+}
 
 // Interlaced rows come in four passes; a transparent index becomes alpha 0.
 TEST(GifRead, DeinterlacesAndHonoursTransparency) {

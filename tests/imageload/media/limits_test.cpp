@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "hostile_pictures.h"
+#include "imagecodecs/decoded_image.h"
 #include "media_fixture.h"
+#include "peak_memory.h"
 #include "platform/messages.h"
 
 // The largest single allocation since the last reset, in this program and
@@ -167,6 +170,54 @@ TEST_F(LimitsTest, GifDeclaringMoreThanItHoldsFailsBeforeTakingMemory) {
     g_largest = 0;
     EXPECT_TRUE(second.Open(whole, 0) == 1 && second.ReadFrame(1) == 1);
     EXPECT_GE(g_largest.load(), std::size_t{3000} * 3000);
+}
+
+// Each scan of a JPEG passes over the whole picture, and a repeated scan
+// takes a few bytes: a picture of more scans than the most allowed is
+// refused when it is opened, with the reason, before any scan is decoded;
+// one of that many loads.
+TEST_F(LimitsTest, AJpegOfMoreScansThanAllowedIsRefusedWhenOpened) {
+    constexpr int kMost = static_cast<int>(imagecodecs::kMaxJpegScans);
+    struct Case {
+        const char* name;
+        int scans;
+        bool loads;
+    };
+    for (const Case c : {Case{"at_the_limit.jpg", kMost, true}, Case{"one_more.jpg", kMost + 1, false},
+                         Case{"many.jpg", 3000, false}}) {
+        messages_.entries.clear();
+        const std::string path = Path(c.name);
+        WriteBytes(path, testsupport::ProgressiveJpeg(64, 48, c.scans));
+        FilterImageReader reader;
+        const bool opened = reader.Open(path, 0) == 1;
+        EXPECT_EQ(opened, c.loads) << c.name;
+        if (c.loads) {
+            ASSERT_EQ(reader.ReadFrame(1), 1) << c.name;
+            EXPECT_EQ(reader.Target()->width, 64);
+            EXPECT_EQ(reader.Target()->height, 48);
+            EXPECT_TRUE(messages_.entries.empty());
+            continue;
+        }
+        ASSERT_EQ(messages_.entries.size(), 1u) << c.name;
+        const std::string& text = messages_.entries[0].text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("more than " + std::to_string(kMost) + " scans"), std::string::npos) << text;
+    }
+}
+
+// A PNG's text chunk that claims 2 GB in a file of a few bytes is passed
+// over as the file ends, without a buffer of the size it claims.
+TEST_F(LimitsTest, APngChunkClaimingMoreThanTheFileHoldsTakesNoMemoryForIt) {
+    const std::string path = Path("text.png");
+    WriteBytes(path, testsupport::PngWithLongTextChunk());
+    if (!testsupport::ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be set back (/proc/self/clear_refs)";
+    const long resident = testsupport::StatusKB("VmRSS");
+    FilterImageReader reader;
+    EXPECT_NE(reader.Open(path, 0), 1);
+    EXPECT_LT(testsupport::PeakRiseKB(resident), 64 * 1024);
+    ASSERT_EQ(messages_.entries.size(), 1u);
+    EXPECT_NE(messages_.entries[0].text.find("PNG data is not readable: the file ends early"), std::string::npos)
+        << messages_.entries[0].text;
 }
 
 // Indices past the palette read as entry 0 at every depth the module

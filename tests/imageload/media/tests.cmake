@@ -7,7 +7,8 @@ if(TARGET imagecodecs)
   find_package(PNG REQUIRED)
   find_package(JPEG REQUIRED)
   find_package(GIF REQUIRED)
-  target_link_libraries(test_imageload_media PRIVATE PNG::PNG JPEG::JPEG GIF::GIF)
+  # The decoders' limits (imagecodecs) name what the tests expect.
+  target_link_libraries(test_imageload_media PRIVATE PNG::PNG JPEG::JPEG GIF::GIF imagecodecs)
   add_dependencies(test_imageload_media filter_modules fake_cbs_whole)
   # The fake callback set of the tests beside, for the animated-GIF entry.
   target_compile_definitions(test_imageload_media PRIVATE

@@ -323,6 +323,50 @@ TEST(CSSManager, StyleElementsOfOtherLanguagesAddNothing) {
         (std::vector<std::string>{"b{}@0", "c{}@0", "d{}@0"}));
 }
 
+// What a test makes the document look through is paid to the matching
+// budget too: the attributes of an element with many before the one asked
+// for, the comments between an element and its previous element sibling,
+// the bytes of a long class list. Each try of the sheet's one rule costs
+// some hundreds, not one.
+TEST(CSSManager, MatchingPaysForWhatTheDocumentMakesItRead) {
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* rule;
+        double costOfATry;
+    };
+    std::string attributes, comments, classes;
+    for (int i = 0; i < 400; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    for (int i = 0; i < 3200; ++i) comments += "<!---->";
+    for (int i = 0; i < 3200; ++i) classes += "x ";
+    // Tested by name, each attribute of the group costs one.
+    const Case cases[] = {Case{"attributes", "<svg><g" + attributes + "><rect/></g></svg>", "[nope] rect",
+                               406},
+                          // One a 16 nodes passed over.
+                          Case{"comments", "<svg><g/>" + comments + "<rect/></svg>", "svg + rect", 203},
+                          // One a 16 words of the ancestors' filter, one a
+                          // 64 bytes copied (for the filter and the test)
+                          // and one a 64 scanned.
+                          Case{"classes", "<svg><g class=\"" + classes + "y\"><rect/></g></svg>",
+                               ".y .y rect", 506}};
+    constexpr int kTries = 10;
+    for (const Case& c : cases) {
+        ParsedSvg parsed(c.document.c_str());
+        parsed.manager.AddStyleText(Text(std::string(c.rule) + "{fill:red}"), 0);
+        Node* rect = parsed.tree.Root()->FirstChild();
+        while (rect && rect->FirstChild()) rect = rect->LastChild();
+        ASSERT_TRUE(rect);
+        std::vector<CSSAppliedDeclaration> values;
+        for (int k = 0; k < kTries; ++k) {
+            parsed.manager.CollectMatchingValues(rect, values);
+            EXPECT_TRUE(values.empty());
+        }
+        const double spent = static_cast<double>(parsed.manager.StyleSheet().MatchesSpent());
+        EXPECT_GT(spent, kTries * c.costOfATry * 0.95) << c.name;
+        EXPECT_LT(spent, kTries * c.costOfATry * 1.05) << c.name;
+    }
+}
+
 TEST_F(ManagerTest, ADocumentWithoutStyleElementsLeavesTheSheetEmpty) {
     tree.AppendChild(E(kSvg, {E(kRect), E(kG)}));
     FeedLikeDocumentHandlers(tree, manager, [](Node*) { return markup::String(); });

@@ -259,6 +259,39 @@ TEST(Selecting, MatchingStopsWhereItsBudgetIsSpent) {
     EXPECT_EQ(out.Count(), 0u);
 }
 
+// A selector tried against an element pays for every compound it tests,
+// on the element and on its ancestors, and for every step up, so that the
+// budget bounds the time matching takes: "[a] g g rect" tried on a rect
+// under ten groups tests eleven compounds (rect, two g, [a] on each of the
+// eight groups above) and steps up eleven times (the last finds no parent).
+TEST(Selecting, MatchingPaysForEachCompoundTested) {
+    class Nest : public SelectorElements {
+      public:
+        // 1 to 10: g, each inside the one before; 11: rect.
+        Handle Parent(Handle h) const override {
+            const auto depth = reinterpret_cast<std::uintptr_t>(h);
+            return depth > 1 ? reinterpret_cast<Handle>(depth - 1) : nullptr;
+        }
+        Handle PreviousSibling(Handle) const override { return nullptr; }
+        std::string_view Name(Handle h) const override {
+            return reinterpret_cast<std::uintptr_t>(h) == 11 ? "rect" : "g";
+        }
+        bool Attribute(Handle, std::string_view, std::string&) const override { return false; }
+    } nest;
+    const auto rect = reinterpret_cast<SelectorElements::Handle>(std::uintptr_t{11});
+    const std::string text = "[a] g g rect { fill: red }";
+    CSSStyleSheet sheet(style_test::Css(), 0);
+    sheet.AddText(style_test::Text(text), 0);
+    const std::uint64_t tries = CSSStyleSheet::kMatchesPerByte * text.size() / 22;
+    std::vector<CSSAppliedDeclaration> values;
+    for (std::uint64_t k = 0; k < tries; ++k) {
+        sheet.CollectMatchingValues(nest, rect, values);
+        ASSERT_FALSE(sheet.MatchesCut()) << k;
+    }
+    sheet.CollectMatchingValues(nest, rect, values);
+    EXPECT_TRUE(sheet.MatchesCut());
+}
+
 // Ancestors that share a class or an id find the rule filed under it once.
 TEST(Selecting, NestedAncestorsWithOneKeyGiveTheRuleOnce) {
     class Nest : public SelectorElements {
@@ -302,7 +335,73 @@ TEST(Selecting, ADescendantChainThatCannotMatchEndsQuickly) {
     for (int i = 0; i < 40; ++i) text += " g";
     ParsedSelector selector;
     ASSERT_TRUE(ParseSelector(text, selector));
-    EXPECT_FALSE(MatchesSelector(selector, chain, reinterpret_cast<SelectorElements::Handle>(std::uintptr_t{2000})));
+    const auto bottom = reinterpret_cast<SelectorElements::Handle>(std::uintptr_t{2000});
+    EXPECT_FALSE(MatchesSelector(selector, chain, bottom));
+    // One compound tested on each element of the chain (the 40 "g" down
+    // from the bottom, "x" on each one above them) and one step up from
+    // each.
+    MatchWork work;
+    EXPECT_FALSE(MatchesSelector(selector, chain, bottom, work));
+    EXPECT_EQ(UINT64_MAX - work.left, 4000u);
+    EXPECT_FALSE(work.exhausted);
+}
+
+// The work of a match counts each compound tested against an element (a
+// compound of several conditions one for each condition it tests) and each
+// step to a parent or an earlier sibling.
+TEST(Selecting, MatchingCountsEachCompoundTested) {
+    struct Work {
+        const char* selector;
+        std::size_t element;
+        bool matches;
+        std::uint64_t work;
+    };
+    const Tree tree;
+    // Elements: 0 svg, 1 g, 2 t1, 3 r1, 4 r2, 5 h, 6 c, 7 t2.
+    for (const Work& w : {Work{"rect", 3, true, 1}, Work{"circle", 3, false, 1}, Work{"*", 3, true, 1},
+                          Work{"rect.big.dot", 4, true, 3}, Work{"rect.big.dot", 3, false, 2},
+                          Work{"svg g rect", 3, true, 5}, Work{"svg g g rect", 3, false, 6},
+                          Work{"text ~ rect", 4, true, 5}, Work{"circle ~ rect", 4, false, 6},
+                          Work{"g > text", 7, true, 3}, Work{"svg > * > text", 7, true, 5}}) {
+        ParsedSelector selector;
+        ASSERT_TRUE(ParseSelector(w.selector, selector)) << w.selector;
+        MatchWork work;
+        EXPECT_EQ(MatchesSelector(selector, tree, tree.At(w.element), work), w.matches) << w.selector;
+        EXPECT_EQ(UINT64_MAX - work.left, w.work) << w.selector;
+    }
+}
+
+// Each try of an earlier sibling may try every sibling before it again:
+// "circle ~ rect ~ ... ~ rect" among 200 rects tests more combinations than
+// any time allows. The work given bounds it: the match stops unmatched
+// once it is spent, and says so.
+TEST(Selecting, AMatchStopsWhereItsWorkIsSpent) {
+    class Row : public SelectorElements {
+      public:
+        // 1 to 200: rects, each the next sibling of the one before.
+        Handle Parent(Handle) const override { return nullptr; }
+        Handle PreviousSibling(Handle h) const override {
+            const auto at = reinterpret_cast<std::uintptr_t>(h);
+            return at > 1 ? reinterpret_cast<Handle>(at - 1) : nullptr;
+        }
+        std::string_view Name(Handle) const override { return "rect"; }
+        bool Attribute(Handle, std::string_view, std::string&) const override { return false; }
+    } row;
+    std::string text = "circle";
+    for (int i = 0; i < 12; ++i) text += " ~ rect";
+    ParsedSelector selector;
+    ASSERT_TRUE(ParseSelector(text, selector));
+    const auto at = [](std::uintptr_t i) { return reinterpret_cast<SelectorElements::Handle>(i); };
+    MatchWork work;
+    work.left = 100000;
+    EXPECT_FALSE(MatchesSelector(selector, row, at(200), work));
+    EXPECT_TRUE(work.exhausted);
+    EXPECT_EQ(work.left, 0u);
+    // Given enough, the same selector is decided on a short row.
+    MatchWork enough;
+    enough.left = 100000;
+    EXPECT_FALSE(MatchesSelector(selector, row, at(14), enough));
+    EXPECT_FALSE(enough.exhausted);
 }
 
 TEST(Selecting, GroupsSplitAtTopLevelCommasOnly) {

@@ -20,6 +20,14 @@ bool SizeAllowed(std::uint64_t width, std::uint64_t height);
 // supported range: ..."), or an empty text when it is not.
 std::string SizeRefusal(std::uint64_t width, std::uint64_t height);
 
+// Each scan of a JPEG (a progressive one's refine the whole picture in
+// turn) passes over all its pixels, and a scan may take a few bytes: a
+// picture of more scans than this is refused before any is decoded.
+// Encoders write some 10.
+inline constexpr std::uint32_t kMaxJpegScans = 100;
+// Why a JPEG of that many scans is refused.
+std::string ScanRefusal();
+
 struct Rgb {
     std::uint8_t r = 0;
     std::uint8_t g = 0;

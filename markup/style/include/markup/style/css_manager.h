@@ -9,6 +9,7 @@
 // one document parse.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -189,6 +190,8 @@ class CSSManager : public CSSBaseManager {
     std::unique_ptr<detail::DeclarationMemo> memo_;
     int cascadeDepth_ = 0;
     mutable std::unordered_map<std::uint32_t, TypeAttributeIds> attributeIds_;
+    // The entries last found, by type id modulo their number.
+    mutable std::array<std::pair<std::uint32_t, const TypeAttributeIds*>, 16> recentAttributeIds_{};
     mutable const DictionaryBase* attributeIdsDictionary_ = nullptr;
 };
 

@@ -94,10 +94,47 @@ class SelectorElements {
     // Id and class may come from a faster road; by default the attributes.
     virtual bool Id(Handle element, std::string& value) const { return Attribute(element, "id", value); }
     virtual bool Classes(Handle element, std::string& value) const { return Attribute(element, "class", value); }
+    // The work the answers above have taken so far beyond one unit each,
+    // in MatchWork's units: what the document makes them look through (the
+    // attributes before the one asked for, the nodes between an element
+    // and its element parent or sibling, the bytes of the values copied).
+    // The matcher pays it as it goes.
+    virtual std::uint64_t Cost() const { return 0; }
 };
 
 bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements,
                      SelectorElements::Handle element);
+
+// The work a match may still do: each test of a compound selector against
+// an element costs one (one for each condition tested when the compound
+// has several), and so does each step to a parent or an earlier sibling;
+// what the tests read of long values and what the document makes them
+// look through (SelectorElements::Cost) cost more. One selector may test
+// its compounds against many ancestors and siblings; a match that would
+// go past `left` stops, unmatched, with `exhausted` set.
+struct MatchWork {
+    std::uint64_t left = UINT64_MAX;
+    bool exhausted = false;
+    // The elements' Cost() when last paid.
+    std::uint64_t costPaid = 0;
+    // False, and exhausted set, when what is left cannot pay `units`.
+    bool Pay(std::uint64_t units = 1) {
+        if (left < units) {
+            left = 0;
+            exhausted = true;
+            return false;
+        }
+        left -= units;
+        return true;
+    }
+    // Pays what the elements' answers cost since the last payment.
+    bool PayReads(const SelectorElements& elements) {
+        const std::uint64_t cost = elements.Cost();
+        const std::uint64_t units = cost - costPaid;
+        costPaid = cost;
+        return Pay(units);
+    }
+};
 
 // What the index already read of the element being matched, so that its
 // own step does not ask the document again: its name, id and class list.
@@ -110,6 +147,9 @@ struct ElementFacts {
 };
 bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements,
                      SelectorElements::Handle element, const ElementFacts& facts);
+// The same within the work it may do.
+bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements,
+                     SelectorElements::Handle element, MatchWork& work);
 
 // A Bloom filter of ancestor keys (AncestorKey): two of 256 bits a key. A
 // selector's filter not covered by an element's ancestors' filter proves

@@ -42,8 +42,10 @@ class CSSStyleSheet {
   public:
     // Matching has a budget, so that many rules tried against many
     // elements cannot take time out of proportion to the sheet and the
-    // document: each selector tried against an element costs one, and each
-    // value a matching one gives one more. The sheet grants kMatchesGranted
+    // document: each selector tried against an element costs one, which
+    // pays for the first compound it tests; each further compound it tests
+    // and each step to an ancestor or a sibling costs one more (MatchWork),
+    // and each value a matching one gives one more. The sheet grants kMatchesGranted
     // at first and kMatchesPerByte for each byte of text added; the
     // cascade of an element grants kMatchesPerElement (AllowMatches). Once spent, no rule matches any
     // element any more (an element may keep part of its matches), and
@@ -53,6 +55,7 @@ class CSSStyleSheet {
     static constexpr std::uint64_t kMatchesPerElement = 64;
     void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
     bool MatchesCut() const { return budget_.cut; }
+    std::uint64_t MatchesSpent() const { return budget_.spent; }
     // A rule's block is read up to this many bytes (reading holds some 80
     // bytes for each byte of it): the declarations that end past them are
     // left out, and DeclarationsCut() tells.

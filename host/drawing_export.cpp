@@ -97,7 +97,8 @@ constexpr uint32_t kWalkStopped = 1;
 const char* FileFailureText(uint32_t code) {
     switch (code) {
         case svgf::kErrDiskFull:
-            return "no space left on the device";
+            // The module's files report a size limit reached as a full disk.
+            return FileSizeLimitReached() ? "file too large" : "no space left on the device";
         case svgf::kErrAccessDenied:
             return "permission denied";
         case svgf::kErrHardwareIO:

@@ -9,11 +9,24 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "platform/files.h"
 
 namespace host {
+
+namespace {
+volatile std::sig_atomic_t file_size_limit_reached = 0;
+}  // namespace
+
+void NoteFileSizeLimitReached() noexcept {
+    file_size_limit_reached = 1;
+}
+
+bool FileSizeLimitReached() noexcept {
+    return file_size_limit_reached != 0;
+}
 
 std::string SystemCause(int errnum) {
     switch (errnum) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export_command.h"
+#include "host/file_checks.h"
 #include "import_command.h"
 #include "options_command.h"
 #include "parse_command.h"
@@ -71,7 +72,11 @@ int main(int argc, char** argv) {
     // A file grown past the size limit (ulimit -f) is a write that fails
     // with its cause, which the command reports and undoes, not a signal
     // that ends the process with its files left behind.
-    ::signal(SIGXFSZ, SIG_IGN);
+    // The handler only notes the limit, so that the message names it.
+    struct sigaction noted {};
+    noted.sa_handler = [](int) { host::NoteFileSizeLimitReached(); };
+    sigemptyset(&noted.sa_mask);
+    ::sigaction(SIGXFSZ, &noted, nullptr);
     int status = RunCommand(std::vector<std::string>(argv + 1, argv + argc));
     // Standard output is a command's result (a tree, the options, the help):
     // one that could not be written all is a failure, not a success.

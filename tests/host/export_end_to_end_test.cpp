@@ -471,9 +471,10 @@ TEST_F(ExportCommandLine, AnOutputThatIsNoRegularFileIsRefusedAndStays) {
     EXPECT_NE(errors.find("is a folder"), std::string::npos) << errors;
 }
 
-// A full disk (here: a file size limit, which fails writes as a full disk
-// does) is named in the message, and the earlier style sheet stays.
-TEST_F(ExportCommandLine, AFullDiskIsNamedAndLeavesTheEarlierStyleSheet) {
+// A file that cannot grow (here: past a file size limit, which fails writes
+// as a full disk does) is named with its cause, and the earlier style sheet
+// stays.
+TEST_F(ExportCommandLine, AFileThatCannotGrowIsNamedAndLeavesTheEarlierStyleSheet) {
     const std::string input = root_ + "/many.json";
     std::ofstream(input) << ManyRectangles(2000);
     std::ofstream(out_ + "/many.css") << ".earlier {}";
@@ -481,7 +482,7 @@ TEST_F(ExportCommandLine, AFullDiskIsNamedAndLeavesTheEarlierStyleSheet) {
     EXPECT_EQ(Tool(Quote(input) + " " + Quote(out_ + "/many.svg") + " --css external", &errors,
                    "ulimit -f 8; trap '' XFSZ; "),
               1);
-    EXPECT_NE(errors.find("no space left on the device"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("file too large"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("error 0"), std::string::npos) << errors;
     EXPECT_EQ(Entries(out_), std::vector<std::string>{"many.css"});
     EXPECT_EQ(ReadFile(out_ + "/many.css"), ".earlier {}");

@@ -36,7 +36,7 @@ TEST_F(WriteFailures, AFileGrownToTheSizeLimitIsAWriteErrorThatLeavesNothing) {
         std::string arguments;
         std::string cause;
     } cases[] = {
-        {"export " + Quote(drawing) + " " + Quote(root_ + "/out/o.svg"), "(no space left on the device)"},
+        {"export " + Quote(drawing) + " " + Quote(root_ + "/out/o.svg"), "(file too large)"},
         {"import " + Quote(document) + " " + Quote(root_ + "/out/o.json"), "file too large"},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,12 @@ namespace host {
 // folder ("it is a folder") and a full disk ("no space left on the device").
 std::string SystemCause(int errnum);
 
+// A file outgrew the process's size limit (`ulimit -f`): the tool's SIGXFSZ
+// handler notes it (async-signal-safe), so that a module's write failure,
+// which it reports as a full disk, is told with its real cause.
+void NoteFileSizeLimitReached() noexcept;
+bool FileSizeLimitReached() noexcept;
+
 // Why a path cannot be read as a file without opening it: "it is a folder",
 // "it is not a regular file" (a device, a pipe, a socket), or empty (a
 // regular file, or nothing there: opening it tells why).

@@ -1,6 +1,7 @@
 // CSSAttribute: the plain kinds, the factories and the URL text of a value.
 #include "markup/style/css_attribute.h"
 
+#include "colour/colour_names.h"
 #include "markup/style/css_colours.h"
 #include "markup/style/css_ids.h"
 #include "style_heap.h"
@@ -110,7 +111,7 @@ std::unique_ptr<CSSAttribute> CreateCSSAttributeFromText(const String& text, std
             value = detail::Make<CSSGroupAttribute>(css);
         }
     } else if (tokenType == kCSSIdentifier && CSSPropertyTakesColour(propertyId) &&
-               CSSColourByName(std::string_view(text.Text(), text.Length()))) {
+               colour::ColourByName(std::string_view(text.Text(), text.Length()))) {
         // A colour keyword among other values ("url(#id) orange"): the
         // property's group holds only the keywords of CSS 2's first list.
         value = detail::Make<CSSColorAttribute>(css);

@@ -1,5 +1,5 @@
-// CSS colour values: the keyword table and the readers of the "#" and
-// functional forms.
+// CSS colour values: the readers of the "#" and functional forms; the
+// keywords are the colour names' table.
 #include "markup/style/css_colours.h"
 
 #include <algorithm>
@@ -9,40 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_info.h"
+#include "colour/colour_names.h"
 
 namespace markup::style {
 
 namespace {
-
-struct NamedColour {
-    std::string_view name;
-    std::uint32_t rgb;  // 0xRRGGBB
-};
-
-constexpr NamedColour kColours[] = {
-#include "css_colour_names.inc"
-};
-
-// CSS 2's system colours (which SVG 1.1's colours include), each the
-// desktop colour it names, in alphabetical order of their lower-case names.
-struct SystemColourName {
-    std::string_view name;
-    int index;  // platform::SystemColour's
-};
-
-constexpr SystemColourName kSystemColours[] = {
-    {"activeborder", 10},      {"activecaption", 2},        {"appworkspace", 12},
-    {"background", 1},         {"buttonface", 15},          {"buttonhighlight", 20},
-    {"buttonshadow", 16},      {"buttontext", 18},          {"captiontext", 9},
-    {"graytext", 17},          {"highlight", 13},           {"highlighttext", 14},
-    {"inactiveborder", 11},    {"inactivecaption", 3},      {"inactivecaptiontext", 19},
-    {"infobackground", 24},    {"infotext", 23},            {"menu", 4},
-    {"menutext", 7},           {"scrollbar", 0},            {"threeddarkshadow", 21},
-    {"threedface", 15},        {"threedhighlight", 20},     {"threedlightshadow", 22},
-    {"threedshadow", 16},      {"window", 5},               {"windowframe", 6},
-    {"windowtext", 8},
-};
 
 std::uint32_t Word(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return red | (green << 8) | (blue << 16);
@@ -205,27 +176,6 @@ std::optional<CSSColour> Functional(const std::string& name, std::string_view ar
 
 }  // namespace
 
-std::optional<std::uint32_t> CSSColourByName(std::string_view name) {
-    const std::string key = Lower(name);
-    const auto* end = std::end(kColours);
-    const auto* hit = std::lower_bound(std::begin(kColours), end, key,
-                                       [](const NamedColour& c, const std::string& k) { return c.name < k; });
-    if (hit != end && hit->name == key) return Word(hit->rgb >> 16, (hit->rgb >> 8) & 0xFF, hit->rgb & 0xFF);
-    const auto* systemEnd = std::end(kSystemColours);
-    const auto* system = std::lower_bound(std::begin(kSystemColours), systemEnd, key,
-                                          [](const SystemColourName& c, const std::string& k) { return c.name < k; });
-    if (system != systemEnd && system->name == key) return platform::SystemColour(system->index);
-    return std::nullopt;
-}
-
-std::uint32_t CSSColourNameCount() {
-    return static_cast<std::uint32_t>(std::size(kColours));
-}
-
-std::string_view CSSColourNameAt(std::uint32_t index) {
-    return index < CSSColourNameCount() ? kColours[index].name : std::string_view();
-}
-
 std::optional<CSSColour> ParseCSSColour(std::string_view text) {
     text = Trimmed(text);
     if (text.empty()) return std::nullopt;
@@ -233,7 +183,7 @@ std::optional<CSSColour> ParseCSSColour(std::string_view text) {
     const std::size_t open = text.find('(');
     if (open == std::string_view::npos) {
         if (Lower(text) == "transparent") return CSSColour{0, 0.0};
-        if (auto word = CSSColourByName(text)) return CSSColour{*word, 1.0};
+        if (auto word = colour::ColourByName(text)) return CSSColour{*word, 1.0};
         return std::nullopt;
     }
     if (text.back() != ')') return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "markup/style/css_colours.h"
+#include "colour/colour_names.h"
 
 namespace SVG {
 namespace {
@@ -193,10 +193,10 @@ std::string_view PropertyName(int32_t id) {
     return {};
 }
 
-// The CSS engine's table of colour keywords, so that presentation
+// The colour names the CSS engine reads too, so that presentation
 // attributes and style sheets read the same names.
 std::optional<uint32_t> ColourByName(std::string_view name) {
-    return markup::style::CSSColourByName(name);
+    return colour::ColourByName(name);
 }
 
 }  // namespace SVG

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "outside_tools.h"
 #include "svg_elements.h"
 #include "svg_gradient.h"
 #include "svg_writer.h"
@@ -167,6 +168,7 @@ ExportRun Export(const Folder& folder, uint32_t placement, bool finish) {
 }
 
 TEST(SvgWriterFiles, FinishedDocumentsLeaveNoPartsAndRender) {
+    const bool render = testsupport::HaveTool("rsvg-convert");
     for (uint32_t placement : {kCssInternal, kCssExternal, kCssStyleAttribute}) {
         Folder folder;
         ExportRun run = Export(folder, placement, true);
@@ -175,11 +177,13 @@ TEST(SvgWriterFiles, FinishedDocumentsLeaveNoPartsAndRender) {
         EXPECT_EQ(Exists(folder.Path("drawing.css")), placement == kCssExternal);
         EXPECT_EQ(run.document.substr(run.document.size() - 8), "</svg>\r\n");
         EXPECT_WELL_FORMED(run.document);
-        if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) continue;
+        if (!render) continue;
         std::string command = "rsvg-convert -w 20 -h 20 -o " + folder.Path("out.png") + " " +
                               folder.Path("drawing.svg") + " 2>" + folder.Path("errors.txt");
         EXPECT_EQ(std::system(command.c_str()), 0) << Slurp(folder.Path("errors.txt"));
     }
+    // The documents are checked; their renderings could not be.
+    if (!render) testsupport::SkipForMissingTool("rsvg-convert");
 }
 
 TEST(SvgWriterFiles, AbandonedDocumentsLeaveNoPartsAndNoSheet) {

@@ -20,6 +20,7 @@
 #include "host/host_fonts.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
+#include "outside_tools.h"
 
 namespace host {
 namespace {
@@ -59,10 +60,6 @@ std::vector<std::string> Entries(const std::string& folder) {
 int Shell(const std::string& command) {
     const int status = std::system(command.c_str());
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HaveTool(const char* name) {
-    return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
 }
 
 std::string Quote(const std::string& text) {
@@ -135,7 +132,7 @@ class ExportEndToEnd : public ::testing::Test {
     }
 
     void ExpectWellFormed(const std::string& path) {
-        if (!HaveTool("xmllint")) return;
+        if (!testsupport::HaveToolElseSkip("xmllint")) return;
         EXPECT_EQ(Shell("xmllint --noout " + Quote(path)), 0) << ReadFile(path);
     }
 
@@ -223,7 +220,7 @@ TEST_F(ExportEndToEnd, SampleExportsWellFormedAndRenders) {
         EXPECT_TRUE(entry == "sample.svg" || entry == "sample_Images") << entry;
     EXPECT_TRUE(Entries(temp_).empty());
     ExpectWellFormed(path);
-    if (!HaveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    SKIP_WITHOUT_TOOL("rsvg-convert");
     EXPECT_EQ(Shell("rsvg-convert -o " + Quote(out_ + "/sample.png") + " " + Quote(path)), 0);
 }
 

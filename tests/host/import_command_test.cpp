@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +199,23 @@ TEST_F(ExtremeDocuments, PicturesPlacedPastTheLargestFileExportAgain) {
     }
 }
 
+// The characters a written document keeps: those of its texts, or, drawn
+// as curves, the closed contours of its paths (the letters below have one
+// each).
+size_t KeptCharacters(const std::string& document, bool curves) {
+    size_t kept = 0;
+    const std::string element = curves ? "<path" : "<text";
+    for (size_t at = document.find(element); at != std::string::npos; at = document.find(element, at + 1)) {
+        size_t from = document.find(curves ? " d=\"" : ">", at);
+        if (from == std::string::npos) break;
+        from += curves ? 4 : 1;
+        const size_t to = std::min(document.find(curves ? '"' : '<', from), document.size());
+        kept += curves ? static_cast<size_t>(std::count(document.begin() + from, document.begin() + to, 'z'))
+                       : to - from;
+    }
+    return kept;
+}
+
 // A text that runs past the coordinates keeps its characters up to the
 // edge, as text and as curves, in the drawing and in a pattern's tile,
 // told once in the tool's form with how often it came.
@@ -206,29 +224,48 @@ TEST_F(ExtremeDocuments, TextsPastTheCoordinatesExportUpToTheEdge) {
     const std::string cut = kCut;
     std::string tspans;
     for (int i = 0; i < 20; ++i) tspans += "<tspan dx=\"1e7\">abc</tspan>";
-    const Extreme cases[] = {
-        {"long", kPlainRoot, "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 20, 'x') + "</text>",
-         "", cut},
-        {"long as curves", kPlainRoot,
-         "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 18, 'x') + "</text>", "--curves", cut},
-        {"long turned", kPlainRoot,
-         "<text x=\"10\" y=\"20\" font-size=\"16\" transform=\"rotate(90)\">" + std::string(1 << 18, 'y') +
-             "</text>",
-         "", cut},
-        {"at the edge", kPlainRoot, R"(<text x="2e9" y="20">Hello</text>)", "", cut},
-        {"moved past the edge", kHugeRoot, R"(<text x="10" y="20" dx="3e9">Hello</text>)", "", cut},
+    // The host's coordinates end 2^31 units (of 254000 to the inch) from
+    // the page's corner, 811657 pixels: a run of 16-pixel characters from
+    // near the corner keeps those that reach the edge, each a quarter of
+    // an em wide at least and a whole em at most.
+    constexpr double kEdge = 2147483648.0 * 96 / 254000;
+    const size_t kFewest = static_cast<size_t>(kEdge / 16), kMost = static_cast<size_t>(kEdge * 4 / 16);
+    const struct {
+        size_t fewest, most;  // characters kept
+        bool curves;
+        Extreme extreme;
+    } cases[] = {
+        {kFewest, kMost, false,
+         {"long", kPlainRoot, "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 20, 'x') + "</text>",
+          "", cut}},
+        {kFewest, kMost, true,
+         {"long as curves", kPlainRoot,
+          "<text x=\"10\" y=\"20\" font-size=\"16\">" + std::string(1 << 18, 'x') + "</text>", "--curves", cut}},
+        {kFewest, kMost, false,
+         {"long turned", kPlainRoot,
+          "<text x=\"10\" y=\"20\" font-size=\"16\" transform=\"rotate(90)\">" + std::string(1 << 18, 'y') +
+              "</text>",
+          "", cut}},
+        // A text that starts past the edge is drawn there with its first character.
+        {1, 1, false, {"at the edge", kPlainRoot, R"(<text x="2e9" y="20">Hello</text>)", "", cut}},
+        {1, 1, false, {"moved past the edge", kHugeRoot, R"(<text x="10" y="20" dx="3e9">Hello</text>)", "", cut}},
         // Each piece starts past the edge, drawn there, and keeps its first character.
-        {"pieces stepping past the edge", kPlainRoot, "<text x=\"10\" y=\"20\">" + tspans + "</text>", "",
-         cut + " (20 times)"},
-        {"long in a pattern tile", kPlainRoot,
-         "<pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\"><text y=\"5\" "
-         "font-size=\"16\">" +
-             std::string(1 << 18, 'p') + "</text></pattern><rect width=\"50\" height=\"50\" fill=\"url(#p)\"/>",
-         "", cut},
+        {20, 20, false,
+         {"pieces stepping past the edge", kPlainRoot, "<text x=\"10\" y=\"20\">" + tspans + "</text>", "",
+          cut + " (20 times)"}},
+        {kFewest, kMost, false,
+         {"long in a pattern tile", kPlainRoot,
+          "<pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\"><text y=\"5\" "
+          "font-size=\"16\">" +
+              std::string(1 << 18, 'p') + "</text></pattern><rect width=\"50\" height=\"50\" fill=\"url(#p)\"/>",
+          "", cut}},
     };
-    for (const Extreme& c : cases) {
-        SCOPED_TRACE(c.name);
-        ImportAndExportAgain(c);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extreme.name);
+        ImportAndExportAgain(c.extreme);
+        const size_t kept = KeptCharacters(Read(root_ + "/again.svg"), c.curves);
+        EXPECT_GE(kept, c.fewest);
+        EXPECT_LE(kept, c.most);
     }
 }
 

@@ -67,10 +67,17 @@ TEST_F(Messages, ImportWarningsNameTheDocument) {
     ASSERT_EQ(Tool("import " + svg + " " + root_ + "/w.json", &errors), 0) << errors;
     const std::string prefix = "svgfilter: " + svg + ": ";
     EXPECT_NE(errors.find(prefix + "an embedded picture is skipped: "), std::string::npos) << errors;
-    // Where the host builds with image files, it names the picture once.
-    const size_t host = errors.find(prefix + "the picture " + root_ + "/broken.png is skipped: ");
-    if (host != std::string::npos) {
-        EXPECT_NE(errors.find("(2 times)\n", host), std::string::npos) << errors;
+    // A host built with image files names the picture once, telling how
+    // often; one without them offers no image import and says nothing.
+    const std::string picture = prefix + "the picture " + root_ + "/broken.png is skipped: ";
+    const size_t host = errors.find(picture);
+    if (HostSkipsBitmaps()) {
+        EXPECT_EQ(host, std::string::npos) << errors;
+    } else {
+        ASSERT_NE(host, std::string::npos) << errors;
+        const std::string line = errors.substr(host, errors.find('\n', host) - host);
+        EXPECT_TRUE(line.size() > 10 && line.compare(line.size() - 10, 10, " (2 times)") == 0) << errors;
+        EXPECT_EQ(errors.find(picture, host + 1), std::string::npos) << errors;
     }
     for (size_t line = 0; line < errors.size(); line = errors.find('\n', line) + 1)
         EXPECT_EQ(errors.compare(line, prefix.size(), prefix), 0) << errors;

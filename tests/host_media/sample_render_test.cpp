@@ -15,13 +15,10 @@
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "media_fixtures.h"
+#include "outside_tools.h"
 
 namespace host {
 namespace {
-
-bool HaveTool(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,10 +77,10 @@ TEST_P(SampleRender, ExportsWellFormedAndRendersWithItsFillsAndImage) {
     EXPECT_NE(document.find("<linearGradient"), std::string::npos) << document;
     EXPECT_NE(document.find("<radialGradient"), std::string::npos) << document;
 
-    if (HaveTool("xmllint")) {
+    if (testsupport::HaveToolElseSkip("xmllint")) {
         EXPECT_EQ(std::system(("xmllint --noout --nonet '" + path + "'").c_str()), 0) << document;
     }
-    if (!HaveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    SKIP_WITHOUT_TOOL("rsvg-convert");
     // 100 pixels to the inch; rows count down from the page's top (6 in).
     const std::string png = folder / "sample.png";
     ASSERT_EQ(

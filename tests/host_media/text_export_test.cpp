@@ -26,6 +26,7 @@
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "media_fixtures.h"
+#include "outside_tools.h"
 #include "xml_check.h"
 
 namespace host::media {
@@ -234,7 +235,7 @@ TEST_F(TextExport, TheHostsFontsAndGlyphsAllComeBack) {
 TEST_F(TextExport, TheSampleExportsAndRendersInEveryPlacement) {
     const DrawingResult sample = ReadDrawingFile(SVGFILTER_SOURCE_DIR "/examples/sample.json");
     ASSERT_TRUE(sample) << sample.error.Describe("sample.json");
-    const bool render = Shell("command -v rsvg-convert >/dev/null 2>&1") == 0;
+    const bool render = testsupport::HaveTool("rsvg-convert");
     for (uint32_t embed : {0u, 1u}) {
         for (uint32_t placement : {svgf::kCssInternal, svgf::kCssExternal, svgf::kCssStyleAttribute}) {
             SCOPED_TRACE("embed " + std::to_string(embed) + ", placement " + std::to_string(placement));
@@ -281,6 +282,8 @@ TEST_F(TextExport, TheSampleExportsAndRendersInEveryPlacement) {
             EXPECT_GT(ink, 200) << png;
         }
     }
+    // The documents are checked; their renderings could not be.
+    if (!render) testsupport::SkipForMissingTool("rsvg-convert");
 }
 
 }  // namespace

@@ -24,6 +24,17 @@ TEST(FontMatches, AreMadeOnceForEachFamilyWeightAndSlant) {
         std::string face;
         fonts.PreferredFace(kFamilyRoman, face);
     };
+    // A family no test has asked for is matched once for each weight, in
+    // whatever case and size it is asked.
+    std::string preferred;
+    fonts.PreferredFace(kFamilyRoman, preferred);
+    const std::size_t start = FontMatchesMade();
+    ask("Font Matches Only Family", 12, false);
+    EXPECT_EQ(FontMatchesMade(), start + 1);
+    ask("FONT MATCHES ONLY FAMILY", 30, false);
+    EXPECT_EQ(FontMatchesMade(), start + 1);
+    ask("Font Matches Only Family", 12, true);
+    EXPECT_EQ(FontMatchesMade(), start + 2);
     // Once each family, weight and slant has been met...
     for (const char* family : {"serif", "sans-serif", "DejaVu Sans", "No Such Family"}) {
         ask(family, 12, false);

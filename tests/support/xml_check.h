@@ -9,11 +9,9 @@
 #include <fstream>
 #include <string>
 
-namespace testsupport {
+#include "outside_tools.h"
 
-inline bool XmllintAvailable() {
-    return std::system("command -v xmllint >/dev/null 2>&1") == 0;
-}
+namespace testsupport {
 
 // xmllint's complaints about the text, or empty when it is well-formed.
 // No DTD is loaded and no network is used.
@@ -43,11 +41,13 @@ inline std::string XmlProblems(const std::string& document) {
 
 }  // namespace testsupport
 
-// Expects the document to be well-formed XML; skips the test without xmllint.
-#define EXPECT_WELL_FORMED(document)                                        \
-    do {                                                                    \
-        if (!testsupport::XmllintAvailable()) GTEST_SKIP() << "no xmllint"; \
-        EXPECT_EQ(testsupport::XmlProblems(document), "") << (document);    \
+// Expects the document to be well-formed XML; without xmllint the test is
+// marked skipped and goes on with its other checks.
+#define EXPECT_WELL_FORMED(document)                                         \
+    do {                                                                     \
+        if (testsupport::HaveToolElseSkip("xmllint")) {                      \
+            EXPECT_EQ(testsupport::XmlProblems(document), "") << (document); \
+        }                                                                    \
     } while (0)
 
 #endif  // SVGFILTER_TESTS_XML_CHECK_H

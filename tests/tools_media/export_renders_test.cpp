@@ -81,7 +81,7 @@ double BandInk(const Image& image, const Line& line) {
 }
 
 TEST(ExportRenders, EveryTextShowsAtEveryPrecisionInBothFontForms) {
-    if (!HaveRenderer()) GTEST_SKIP() << "no rsvg-convert";
+    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
     media_test::TempFolder folder;
     WriteText(folder, "texts.json", TextDrawing());
     for (const char* shorthand : {"0", "1"}) {
@@ -111,7 +111,7 @@ TEST(ExportRenders, StyleSheetOfManySectionsAppliesEveryRule) {
     // dashes, some 1.2 MB of rules, more than one section holds; the one
     // fill rule comes last. (Renderers match every rule against every
     // element, so a larger sheet would take minutes.)
-    if (!HaveRenderer()) GTEST_SKIP() << "no rsvg-convert";
+    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
     media_test::TempFolder folder;
     constexpr int kSide = 76;
     const double page = kSide * 0.04;
@@ -190,7 +190,7 @@ TEST(ExportRenders, PicturesSmallerThanADotExport) {
         EXPECT_GE(written.width, 1u);
         EXPECT_GE(written.height, 1u);
     }
-    if (!HaveRenderer()) return;
+    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
     // At 100 dots per inch the column is two dots of red.
     const Image image = Render(folder, "small.svg", 200);
     ASSERT_FALSE(image.empty());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "tool_renders.h"
@@ -48,9 +49,12 @@ void SheetsBeside(const media_test::TempFolder& folder) {
     }
 }
 
-// The document other fixtures' `use` elements name lies beside them.
+// The document other fixtures' `use` elements name: laid beside them, a
+// row of no table.
+constexpr char kPartsLibrary[] = "markup/parts_library.svg";
+
 void LibraryBeside(const media_test::TempFolder& folder) {
-    std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/markup/parts_library.svg",
+    std::filesystem::copy_file(std::string(SVGFILTER_TEST_DATA) + "/import_fixtures/" + kPartsLibrary,
                                folder / "parts_library.svg");
 }
 
@@ -429,8 +433,37 @@ TEST_P(LimitImport, ImportsCleanly) {
     ASSERT_EQ(Tool(folder_, "export " + name + ".json " + name + ".out.svg", &errors), 0) << errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, LimitImport,
-                         ::testing::Values("filter", "text_anchor", "nested_svg", "image_ratio"),
+const char* const kLimitDocuments[] = {"filter", "text_anchor", "nested_svg", "image_ratio"};
+
+INSTANTIATE_TEST_SUITE_P(Limits, LimitImport, ::testing::ValuesIn(kLimitDocuments),
                          [](const auto& info) { return std::string(info.param); });
+
+// A fixture document without a row never runs: each one is a row's document
+// or its spelled-out comparison, a limit's document or the parts library,
+// and each of those is there.
+TEST(ImportFixtureTable, EveryDocumentHasARow) {
+    const std::filesystem::path root = std::string(SVGFILTER_TEST_DATA) + "/import_fixtures";
+    const auto document = [](const char* folder, const char* name) {
+        return (*folder != '\0' ? std::string(folder) + "/" : std::string()) + name + ".svg";
+    };
+    std::set<std::string> named = {kPartsLibrary};
+    for (const FixtureRow& row : kRows) {
+        named.insert(document(row.folder->name, row.name));
+        if (row.against != nullptr) named.insert(document(row.folder->name, row.against));
+    }
+    for (const char* name : kLimitDocuments) named.insert(document("", name));
+
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".svg")
+            found.insert(entry.path().lexically_relative(root).generic_string());
+    }
+    for (const std::string& name : found)
+        EXPECT_TRUE(named.count(name) != 0)
+            << "import_fixtures/" << name << " has no row (kRows, kLimitDocuments)";
+    for (const std::string& name : named)
+        EXPECT_TRUE(found.count(name) != 0)
+            << "a row names import_fixtures/" << name << ", which is not there";
+}
 
 }  // namespace

@@ -58,12 +58,4 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hsl(240deg, 100%, 50%)", true, 0xFF0000, 1}, Case{"hsl(-120, 100%, 50%)", true, 0xFF0000, 1},
         Case{"hsla(0, 0%, 100%, 0.3)", true, 0xFFFFFF, 0.3}, Case{"hsl(0, 100, 50)", false, 0, 0}));
 
-TEST(Colour, TheKeywordTableHoldsEachOfTheNamesOnceInOrder) {
-    EXPECT_EQ(CSSColourNameCount(), 147u);
-    for (std::uint32_t i = 1; i < CSSColourNameCount(); ++i) {
-        EXPECT_LT(CSSColourNameAt(i - 1), CSSColourNameAt(i));
-        EXPECT_TRUE(CSSColourByName(std::string(CSSColourNameAt(i))).has_value());
-    }
-}
-
 }  // namespace

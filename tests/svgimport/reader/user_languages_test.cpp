@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace SVG::detail {
 namespace {
@@ -38,24 +40,71 @@ TEST(UserLanguages, SystemLanguageMatchesAPreferredLanguageOrItsPrefix) {
     for (const auto& c : cases) EXPECT_EQ(LanguageMatches(c.tags, c.preferred), c.matches) << c.tags;
 }
 
+// Sets the locale variables for one test and gives each its value again
+// (or unsets it) afterwards.
+class LocaleVariables {
+  public:
+    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+    LocaleVariables() {
+        for (size_t i = 0; i < std::size(kNames); ++i)
+            if (const char* value = std::getenv(kNames[i])) saved_[i] = value;
+    }
+    ~LocaleVariables() {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i]) {
+                ::setenv(kNames[i], saved_[i]->c_str(), 1);
+            } else {
+                ::unsetenv(kNames[i]);
+            }
+        }
+    }
+    // Each variable set to its value, or unset for null.
+    void Set(const char* const (&values)[4]) {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (values[i] != nullptr) {
+                ::setenv(kNames[i], values[i], 1);
+            } else {
+                ::unsetenv(kNames[i]);
+            }
+        }
+    }
+
+  private:
+    std::optional<std::string> saved_[std::size(kNames)];
+};
+
 // The environment's order: the LANGUAGE list, then LC_ALL, LC_MESSAGES and
-// LANG; the first set one counts.
-TEST(UserLanguages, FromTheEnvironment) {
-    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::optional<std::string> saved[4];
-    for (int i = 0; i < 4; ++i)
-        if (const char* v = std::getenv(names[i])) saved[i] = v;
-    for (const char* name : names) ::unsetenv(name);
-    EXPECT_EQ(UserLanguages(), Languages{});
-    ::setenv("LANG", "C.UTF-8", 1);
-    EXPECT_EQ(UserLanguages(), Languages{});
-    ::setenv("LC_MESSAGES", "pt_BR.UTF-8", 1);
-    EXPECT_EQ(UserLanguages(), (Languages{"pt-BR", "pt"}));
-    ::setenv("LANGUAGE", "sv:en", 1);
-    EXPECT_EQ(UserLanguages(), (Languages{"sv", "en"}));
-    for (int i = 0; i < 4; ++i) {
-        if (saved[i]) ::setenv(names[i], saved[i]->c_str(), 1);
-        else ::unsetenv(names[i]);
+// LANG; the first one set and not empty counts, and the C locale prefers
+// no language.
+TEST(UserLanguages, FromTheEnvironmentInItsOrder) {
+    const struct {
+        const char* values[4];  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG; null unset
+        Languages languages;
+    } cases[] = {
+        {{nullptr, nullptr, nullptr, nullptr}, {}},
+        {{nullptr, nullptr, nullptr, "C.UTF-8"}, {}},
+        {{nullptr, nullptr, nullptr, "de_DE.UTF-8"}, {"de-DE", "de"}},
+        {{nullptr, nullptr, "pt_BR.UTF-8", "de_DE.UTF-8"}, {"pt-BR", "pt"}},
+        {{nullptr, "fr_CA.UTF-8", "pt_BR.UTF-8", "de_DE.UTF-8"}, {"fr-CA", "fr"}},
+        {{nullptr, "fr_CA.UTF-8", nullptr, "de_DE.UTF-8"}, {"fr-CA", "fr"}},
+        {{"sv:en", "fr_CA.UTF-8", "pt_BR.UTF-8", "de_DE.UTF-8"}, {"sv", "en"}},
+        {{"sv", nullptr, nullptr, nullptr}, {"sv"}},
+        // An empty variable counts as unset.
+        {{"", "", "pt_BR.UTF-8", "de_DE.UTF-8"}, {"pt-BR", "pt"}},
+        {{"", "", "", "de_DE.UTF-8"}, {"de-DE", "de"}},
+        // The first one set decides, though it names the C locale.
+        {{nullptr, "C", "pt_BR.UTF-8", "de_DE.UTF-8"}, {}},
+        {{nullptr, nullptr, "POSIX", "de_DE.UTF-8"}, {}},
+    };
+    LocaleVariables variables;
+    for (const auto& c : cases) {
+        variables.Set(c.values);
+        SCOPED_TRACE(std::string("LANGUAGE=") + (c.values[0] ? c.values[0] : "(unset)") +
+                     " LC_ALL=" + (c.values[1] ? c.values[1] : "(unset)") +
+                     " LC_MESSAGES=" + (c.values[2] ? c.values[2] : "(unset)") +
+                     " LANG=" + (c.values[3] ? c.values[3] : "(unset)"));
+        EXPECT_EQ(UserLanguages(), c.languages);
     }
 }
 

@@ -60,7 +60,8 @@ std::string_view PropertyName(int32_t id);
 inline constexpr int32_t kPropertyCount = 65;
 
 // The platform colour value (0x00BBGGRR) of one of CSS's 147 colour
-// keywords, without regard to case; none for any other name.
+// keywords or CSS 2's system colours, without regard to case; none for any
+// other name.
 std::optional<uint32_t> ColourByName(std::string_view name);
 
 }  // namespace SVG

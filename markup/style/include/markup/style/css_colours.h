@@ -13,18 +13,12 @@ struct CSSColour {
     double alpha = 1.0;      // 0 transparent to 1 opaque
 };
 
-// One of the 147 colour keywords or of CSS 2's 28 system colours (the
-// desktop's colours: "ButtonFace", "Highlight"), without regard to case.
-std::optional<std::uint32_t> CSSColourByName(std::string_view name);
-// The number of colour keywords, and the one at an index (for tests).
-std::uint32_t CSSColourNameCount();
-std::string_view CSSColourNameAt(std::uint32_t index);
-
 // A whole value text as one colour: a keyword, "transparent", "#RGB",
 // "#RGBA", "#RRGGBB", "#RRGGBBAA", rgb()/rgba() with numbers or
 // percentages separated by commas or blanks (the alpha after a fourth
-// comma or a "/"), hsl()/hsla(), a system colour. Blanks around it are
-// passed over; anything else (currentColor, an invalid form) is none.
+// comma or a "/"), hsl()/hsla(), a system colour (the keywords and system
+// colours are colour/colour_names.h's). Blanks around it are passed over;
+// anything else (currentColor, an invalid form) is none.
 std::optional<CSSColour> ParseCSSColour(std::string_view text);
 
 }  // namespace markup::style

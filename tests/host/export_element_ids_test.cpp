@@ -180,7 +180,7 @@ TEST_P(ExportElementIds, EachLayerShowsItsNameAsIdOrTitle) {
 // xmllint checks what xml:id holds as XML 1.0 and namespaces ask of an id:
 // an NCName, on one element only.
 TEST_P(ExportElementIds, XmllintTakesEveryIdAsAnXmlId) {
-    if (!testsupport::XmllintAvailable()) GTEST_SKIP() << "no xmllint";
+    SKIP_WITHOUT_TOOL("xmllint");
     const Exported out = Export();
     const std::string asXmlIds = std::regex_replace(out.document, std::regex(R"((\s)id=")"), "$1xml:id=\"");
     EXPECT_EQ(testsupport::XmlProblems(asXmlIds), "") << out.document;

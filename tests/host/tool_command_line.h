@@ -37,6 +37,17 @@ inline std::string Description(const std::string& objects) {
            objects + "]}]}";
 }
 
+// Small rectangles in two alternating colours (the objects' JSON).
+inline std::string RectangleObjects(int count) {
+    std::string objects;
+    for (int i = 0; i < count; ++i) {
+        objects += i ? ",\n" : "";
+        objects += R"({"kind":"rectangle","x":0.1,"y":0.1,"width":0.5,"height":0.5,"fill":{"kind":"uniform","colour":"#)";
+        objects += i % 2 ? "FF0000\"}}" : "0000FF\"}}";
+    }
+    return objects;
+}
+
 inline std::string Bitmap(const std::string& image) {
     return R"({"kind": "bitmap", "image": ")" + image + R"(", "x": 0, "y": 0, "width": 1, "height": 1})";
 }

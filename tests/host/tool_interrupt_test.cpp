@@ -128,17 +128,10 @@ class Interrupt : public ToolCommandLine {
 // Rectangles enough for the export to run some seconds (the objects' JSON).
 std::string ManyRectangleObjects() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__i386__)
-    const int count = 100000;
+    return RectangleObjects(100000);
 #else
-    const int count = 1000000;
+    return RectangleObjects(1000000);
 #endif
-    std::string objects;
-    for (int i = 0; i < count; ++i) {
-        objects += i ? ",\n" : "";
-        objects += R"({"kind":"rectangle","x":0.1,"y":0.1,"width":0.5,"height":0.5,"fill":{"kind":"uniform","colour":"#)";
-        objects += i % 2 ? "FF0000\"}}" : "0000FF\"}}";
-    }
-    return objects;
 }
 
 TEST_F(Interrupt, AnExportKilledMidwayLeavesNothing) {

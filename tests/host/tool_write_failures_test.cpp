@@ -12,21 +12,9 @@ namespace {
 
 using WriteFailures = ToolCommandLine;
 
-// Rectangles enough for a document and a description of some hundred
-// kilobytes.
-std::string Rectangles(int count) {
-    std::string objects;
-    for (int i = 0; i < count; ++i) {
-        objects += i ? ",\n" : "";
-        objects += R"({"kind":"rectangle","x":0.1,"y":0.1,"width":0.5,"height":0.5,"fill":{"kind":"uniform","colour":"#)";
-        objects += i % 2 ? "FF0000\"}}" : "0000FF\"}}";
-    }
-    return objects;
-}
-
 TEST_F(WriteFailures, AFileGrownToTheSizeLimitIsAWriteErrorThatLeavesNothing) {
     ASSERT_EQ(::mkdir((root_ + "/out").c_str(), 0755), 0);
-    const std::string drawing = Write("d.json", Description(Rectangles(5000)));
+    const std::string drawing = Write("d.json", Description(RectangleObjects(5000)));
     std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
     for (int i = 0; i < 5000; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
     const std::string document = Write("s.svg", svg + "</svg>");

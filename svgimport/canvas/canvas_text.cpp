@@ -141,6 +141,15 @@ double WCanvas_UDI::MeasureText(const WText& text) {
     return static_cast<double>(advance);
 }
 
+void WCanvas_UDI::MeasureAdvances(const WText& text, std::vector<double>& out) {
+    TextLayout layout;
+    if (!LayOutText(text, layout)) {
+        WCanvas::MeasureAdvances(text, out);
+        return;
+    }
+    out.assign(layout.advances.begin(), layout.advances.end());
+}
+
 namespace {
 
 // The segment code of a host outline's node.

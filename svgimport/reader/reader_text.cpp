@@ -253,6 +253,7 @@ struct Run {
     std::optional<double> rotate;
     bool onPath = false;  // placed along a path, its advance given
     bool measured = false;
+    bool placed = false;  // its characters laid one by one, its advance added up as they were
     double trail = 0;  // the spacing after its last character, in its advance
     // Its first letter joins the one before it, its last the one after it
     // (Arabic letters split apart by spacing or positions).
@@ -437,6 +438,55 @@ bool Shifts(const std::optional<WLength>& shift) {
     return shift && shift->value != 0;
 }
 
+bool Continues(const std::string& text, size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// The first character's start (bytes that continue nothing before it
+// belong to no character).
+size_t FirstStart(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size() && Continues(text, at)) ++at;
+    return at;
+}
+
+// The start of the character after the one at `at`.
+size_t NextStart(const std::string& text, size_t at) {
+    ++at;
+    while (at < text.size() && Continues(text, at)) ++at;
+    return at;
+}
+
+// The characters that are placed, turned and spaced as one: a character
+// with the combining marks after it (an alef with the lam before it).
+// Bytes [begin, end), `characters` of them, the last starting at `last`.
+struct Cluster {
+    size_t begin = 0, end = 0, last = 0;
+    uint64_t characters = 0;
+};
+
+// The cluster that starts at `at` (the text's size: none).
+Cluster ClusterAt(const std::string& text, size_t at) {
+    Cluster c{at, at, at, 0};
+    if (at >= text.size()) return c;
+    size_t unused = 0;
+    char32_t previous = detail::DecodeAt(text, at, &unused);
+    c.end = NextStart(text, at);
+    c.characters = 1;
+    while (c.end < text.size()) {
+        const char32_t next = detail::DecodeAt(text, c.end, &unused);
+        if (!detail::Inseparable(previous, next)) break;
+        previous = next;
+        c.last = c.end;
+        c.end = NextStart(text, c.end);
+        ++c.characters;
+    }
+    return c;
+}
+
+// A piece is measured a window of this many bytes at a time.
+constexpr size_t kAdvanceWindow = size_t{1} << 16;
+
 }  // namespace
 
 void WParser::StyleTextRun(const WDOMHandle& textElement, const WDOMHandle& element, WPresentation& out,
@@ -535,30 +585,20 @@ struct WParser::TextLayout {
     // text without characters.
     bool CountCharacters() {
         pieceStarts.reserve(pieces.size() + 1);
-        codePoints.resize(pieces.size());
-        // Without lists a piece off a path is one run: its characters are
-        // counted, and only the first one's start is kept.
         uint64_t characters = 0;
         for (size_t i = 0; i < pieces.size(); ++i) {
             pieceStarts.push_back(characters);
             const std::string& text = collector.stretches[i].text;
-            if (listed || pieces[i].path != kNoPath) {
-                codePoints[i] = detail::CodePointStarts(text);
-                characters += codePoints[i].size();
-                continue;
-            }
-            const size_t count = detail::CountSequenceStarts(text.data(), text.size());
-            if (count == 0) continue;
-            size_t first = 0;
-            while ((static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) ++first;
-            codePoints[i] = {first};
-            characters += count;
+            characters += detail::CountSequenceStarts(text.data(), text.size());
         }
         pieceStarts.push_back(characters);
         if (characters == 0) return false;
         collector.positions.Count(pieceStarts);
         return true;
     }
+
+    // Whether piece `i` holds characters.
+    bool HasCharacters(size_t i) const { return pieceStarts[i + 1] > pieceStarts[i]; }
 
     // The advance of a run in user units, as the host measures it.
     double MeasureText(size_t i, std::string_view characters) {
@@ -569,40 +609,86 @@ struct WParser::TextLayout {
         return std::isfinite(advance) ? advance : 0.0;
     }
 
-    double Measure(size_t i, size_t begin, size_t length) {
-        return MeasureText(i, std::string_view(collector.stretches[i].text).substr(begin, length));
+    // Each character's advance in user units at the byte it starts at (0
+    // at the bytes inside one), the characters shaped as one run.
+    void MeasureCharacters(size_t i, std::string_view characters, std::vector<double>& out) {
+        out.assign(characters.size(), 0.0);
+        StyledPiece& piece = styled[i];
+        if (parser.canvas_ == nullptr || !(piece.hostSize > 0) || !std::isfinite(piece.hostSize)) return;
+        piece.text.text.Assign(characters);
+        parser.canvas_->MeasureAdvances(piece.text, units);
+        const std::vector<uint8_t> widths = WideUnitsByByte(characters);
+        const double scale = piece.size / piece.hostSize;
+        // Each unit's advance goes to the character whose bytes hold it: a
+        // stray continuation byte belongs to the character before it.
+        size_t owner = 0, unit = 0;
+        for (size_t b = 0; b < characters.size() && unit < units.size(); ++b) {
+            if ((static_cast<unsigned char>(characters[b]) & 0xC0) != 0x80) owner = b;
+            for (uint8_t k = 0; k < widths[b] && unit < units.size(); ++k) out[owner] += units[unit++] * scale;
+        }
+        for (double& advance : out) {
+            if (!std::isfinite(advance)) advance = 0.0;
+        }
     }
 
-    // The last character of a run is the only one spacing may follow.
-    double Trailing(size_t i, size_t begin, size_t length) {
+    // The advance of the characters [from, to) of piece `i` as the whole
+    // piece lays them out: kerned, ligated and joined with their
+    // neighbours. A long piece is measured in windows of at most
+    // kAdvanceWindow bytes, each cut after a blank near its end where one
+    // lies there (a cut elsewhere loses the kerning across it); a window
+    // never parts a character from its marks.
+    double AdvanceOf(size_t i, size_t from, size_t to) {
+        if (window.piece != i || from < window.begin || to > window.end) MeasureWindow(i, from, to);
+        double advance = 0;
+        for (size_t b = from; b < to; ++b) advance += window.advances[b - window.begin];
+        return advance;
+    }
+
+    void MeasureWindow(size_t i, size_t from, size_t to) {
         const std::string& text = collector.stretches[i].text;
-        size_t last = begin + length;
-        while (last > begin && (static_cast<unsigned char>(text[last - 1]) & 0xC0) == 0x80) --last;
-        return last > begin ? styled[i].SpacingAfter(text, last - 1) : 0.0;
+        size_t end = std::max(to, std::min(text.size(), from + kAdvanceWindow));
+        if (end < text.size()) end = WindowCut(text, std::max(to, from + kAdvanceWindow / 2), end);
+        window.piece = i;
+        window.begin = from;
+        window.end = end;
+        MeasureCharacters(i, std::string_view(text).substr(from, end - from), window.advances);
     }
 
+    // Where a window of `text` ending at `end` is cut: after the last blank
+    // from `least` on, else at the last character there that does not go
+    // with the one before it, else at the first such one after `end`.
+    static size_t WindowCut(const std::string& text, size_t least, size_t end) {
+        const auto separable = [&](size_t at) {
+            if (at >= text.size()) return true;
+            if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) return false;
+            size_t before = at - 1;
+            while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+            size_t unused = 0;
+            return !detail::Inseparable(detail::DecodeAt(text, before, &unused), detail::DecodeAt(text, at, &unused));
+        };
+        for (size_t at = end; at > least; --at) {
+            if (text[at - 1] == ' ' && separable(at)) return at;
+        }
+        for (size_t at = end; at > least; --at) {
+            if (separable(at)) return at;
+        }
+        size_t at = end;
+        while (!separable(at)) ++at;
+        return at;
+    }
+
+    // Measures an unmeasured run (a piece laid out as one) and moves the
+    // pen past it; notes whether its letters join those beside it.
     void Finish(Run& run) {
         if (run.onPath || run.measured) return;
         run.measured = true;
-        run.trail = Trailing(run.piece, run.begin, run.length);
         const std::string& text = collector.stretches[run.piece].text;
         const size_t end = run.begin + run.length;
         const std::string_view own = std::string_view(text).substr(run.begin, run.length);
         run.joinBefore = run.begin > 0 && detail::JoinAcross(std::string_view(text).substr(0, run.begin), own);
         run.joinAfter = end < text.size() && detail::JoinAcross(own, std::string_view(text).substr(end));
-        if (run.joinBefore || run.joinAfter) {
-            // Drawn in its joined forms, and measured so.
-            run.advance = MeasureText(run.piece, JoinedText(own, run.joinBefore, run.joinAfter, joined));
-        } else if (run.trail != 0 && end < text.size()) {
-            // Split off by its spacing: the host's kerning with the
-            // character after it still counts.
-            size_t next = end + 1;
-            while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-            run.advance = Measure(run.piece, run.begin, next - run.begin) - Measure(run.piece, end, next - end);
-        } else {
-            run.advance = Measure(run.piece, run.begin, run.length);
-        }
-        run.advance += run.trail;
+        if (run.placed) return;
+        run.advance = MeasureText(run.piece, own);
         pen.x += run.advance;
     }
 
@@ -675,23 +761,24 @@ struct WParser::TextLayout {
         return path.get();
     }
 
-    // The runs of the pieces from `from` to `to`, one a character, and the
-    // glyphs the path places them by.
+    // The runs of the pieces from `from` to `to`, one a character (with
+    // its marks), and the glyphs the path places them by.
     void PathGlyphs(size_t from, size_t to, std::vector<detail::PathGlyph>& glyphs, std::vector<Run>& placed) {
         for (size_t i = from; i < to; ++i) {
             if (i > from) ReleaseFinished(parser.styles_, pieces[i - 1].element, pieces[i].element, element);
-            const std::vector<size_t>& starts = codePoints[i];
-            if (starts.empty()) continue;
+            if (!HasCharacters(i)) continue;
             Style(i);
             const std::string& text = collector.stretches[i].text;
-            for (size_t c = 0; c < starts.size(); ++c) {
-                const detail::CharacterValues v = collector.positions.At(pieces[i].owner, pieceStarts[i] + c);
+            uint64_t index = pieceStarts[i];
+            for (Cluster c = ClusterAt(text, FirstStart(text)); c.begin < text.size();
+                 index += c.characters, c = ClusterAt(text, c.end)) {
+                const detail::CharacterValues v = collector.positions.At(pieces[i].owner, index);
                 Run run;
                 run.piece = i;
-                run.begin = starts[c];
-                run.length = (c + 1 < starts.size() ? starts[c + 1] : text.size()) - starts[c];
+                run.begin = c.begin;
+                run.length = c.end - c.begin;
                 run.onPath = true;
-                run.advance = Measure(i, run.begin, run.length) + styled[i].SpacingAfter(text, run.begin);
+                run.advance = AdvanceOf(i, c.begin, c.end) + styled[i].SpacingAfter(text, c.last);
                 detail::PathGlyph glyph;
                 glyph.advance = run.advance;
                 if (v.dx) glyph.dx = detail::UserLength(parser, *v.dx, kHorizontal);
@@ -756,48 +843,60 @@ struct WParser::TextLayout {
         return end;
     }
 
-    // The runs of piece `i`: each character with a value of its own, or
-    // after a turn or spacing, opens one.
+    // The runs of piece `i`. A piece without values for its characters and
+    // without spacing is one run, measured as a whole when it is done.
+    // Otherwise its characters (each with its marks) are laid one by one
+    // by their advances in the whole piece, so that the kerning between
+    // them stays; each with a value of its own, or after a turn or
+    // spacing, opens a run.
     void PlacePiece(size_t i) {
         Style(i);
         const std::string& text = collector.stretches[i].text;
-        // A spaced piece is looked at character by character.
-        if (styled[i].Spaced() && !listed) codePoints[i] = detail::CodePointStarts(text);
-        const std::vector<size_t>& starts = codePoints[i];
-        for (size_t c = 0; c < starts.size(); ++c) {
-            const detail::CharacterValues v = collector.positions.At(pieces[i].owner, pieceStarts[i] + c);
+        const bool oneByOne = listed || styled[i].Spaced();
+        uint64_t index = pieceStarts[i];
+        for (Cluster c = ClusterAt(text, FirstStart(text)); c.begin < text.size();
+             index += c.characters, c = ClusterAt(text, c.end)) {
+            const bool first = c.begin == FirstStart(text);
+            if (!oneByOne) {
+                OpenRun(i, c.begin, text.size(), {});
+                break;
+            }
+            const detail::CharacterValues v = collector.positions.At(pieces[i].owner, index);
             const bool turned = v.rotate && std::isfinite(*v.rotate) && *v.rotate != 0;
             const bool afterTurn = !runs.empty() && (runs.back().rotate || runs.back().onPath);
-            // Spacing goes between characters: a combining mark stays on
-            // its letter, an alef on its lam.
-            size_t unused = 0;
-            const bool afterSpacing =
-                c > 0 && styled[i].SpacingAfter(text, starts[c - 1]) != 0 &&
-                !detail::Inseparable(detail::DecodeAt(text, starts[c - 1], &unused),
-                                     detail::DecodeAt(text, starts[c], &unused));
-            const bool opens =
-                c == 0 || v.x || v.y || Shifts(v.dx) || Shifts(v.dy) || turned || afterTurn || afterSpacing;
-            const size_t end = c + 1 < starts.size() ? starts[c + 1] : text.size();
-            if (!opens) {
-                runs.back().length = end - runs.back().begin;
-                continue;
+            const bool afterSpacing = !first && runs.back().trail != 0;
+            if (first || v.x || v.y || Shifts(v.dx) || Shifts(v.dy) || turned || afterTurn || afterSpacing) {
+                OpenRun(i, c.begin, c.end, v);
+                if (turned) runs.back().rotate = *v.rotate;
+                runs.back().placed = true;
+            } else {
+                runs.back().length = c.end - runs.back().begin;
             }
-            if (!runs.empty()) Finish(runs.back());
-            if (runs.empty() || v.x || v.y || newChunk) chunkStarts.push_back(runs.size());
-            newChunk = false;
-            if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
-            if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
-            if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
-            if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
-            Run run;
-            run.piece = i;
-            run.begin = starts[c];
-            run.length = end - starts[c];
-            run.at = {pen.x, pen.y - styled[i].shift};
-            run.absoluteX = v.x.has_value();
-            if (turned) run.rotate = *v.rotate;
-            runs.push_back(run);
+            Run& run = runs.back();
+            run.trail = styled[i].SpacingAfter(text, c.last);
+            const double advance = AdvanceOf(i, c.begin, c.end) + run.trail;
+            run.advance += advance;
+            pen.x += advance;
         }
+    }
+
+    // Opens a run of piece `i` at byte `begin`, the pen moved by the values
+    // of its first character.
+    void OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v) {
+        if (!runs.empty()) Finish(runs.back());
+        if (runs.empty() || v.x || v.y || newChunk) chunkStarts.push_back(runs.size());
+        newChunk = false;
+        if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
+        if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
+        if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
+        if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
+        Run run;
+        run.piece = i;
+        run.begin = begin;
+        run.length = end - begin;
+        run.at = {pen.x, pen.y - styled[i].shift};
+        run.absoluteX = v.x.has_value();
+        runs.push_back(run);
     }
 
     // Each piece in its style, each run where its first character's values
@@ -809,13 +908,10 @@ struct WParser::TextLayout {
                 i = PlacePathPieces(i) - 1;
                 continue;
             }
-            if (codePoints[i].empty()) continue;
+            if (!HasCharacters(i)) continue;
             PlacePiece(i);
         }
         if (!pieces.empty()) ReleaseFinished(parser.styles_, pieces.back().element, element, element);
-        // The runs hold what drawing needs: a long text's character starts
-        // go before its glyphs are made.
-        std::vector<std::vector<size_t>>().swap(codePoints);
         if (runs.empty()) return false;
         Finish(runs.back());
         return true;
@@ -904,39 +1000,27 @@ struct WParser::TextLayout {
             }
             const std::string& text = collector.stretches[run.piece].text;
             const size_t stop = run.begin + run.length;
-            // The end of the character (with its marks) that starts at `from`.
-            const auto unitEnd = [&](size_t from) {
-                size_t next = 0;
-                char32_t c = detail::DecodeAt(text, from, &next);
-                while (next < stop) {
-                    size_t after = 0;
-                    const char32_t following = detail::DecodeAt(text, next, &after);
-                    if (!detail::Inseparable(c, following)) break;
-                    c = following;
-                    next = after;
-                }
-                return next;
-            };
+            // Each character's advance within the run, kerned with the next.
+            std::vector<double> advances;
+            MeasureCharacters(run.piece, std::string_view(text).substr(run.begin, run.length), advances);
             double pen = run.at.x;
-            for (size_t from = run.begin, next = unitEnd(from); from < stop;) {
+            for (Cluster c = ClusterAt(text, run.begin); c.begin < stop; c = ClusterAt(text, c.end)) {
+                c.end = std::min(c.end, stop);
                 Run piece = run;
-                piece.begin = from;
-                piece.length = next - from;
+                piece.begin = c.begin;
+                piece.length = c.end - c.begin;
                 piece.at.x = pen;
-                piece.absoluteX = run.absoluteX && from == run.begin;
+                piece.absoluteX = run.absoluteX && c.begin == run.begin;
                 piece.trail = 0;
-                if (next < stop) {
-                    // Its advance with the kerning before the next character.
-                    const size_t later = unitEnd(next);
-                    piece.advance = Measure(run.piece, from, later - from) - Measure(run.piece, next, later - next);
-                    next = later;
+                if (c.end < stop) {
+                    piece.advance = 0;
+                    for (size_t b = c.begin; b < c.end; ++b) piece.advance += advances[b - run.begin];
                 } else {
                     piece.advance = run.at.x + run.advance - pen;
                     piece.trail = run.trail;
                 }
                 pen += piece.advance;
                 split.push_back(piece);
-                from += piece.length;
             }
         }
         moved[runs.size()] = split.size();
@@ -1045,7 +1129,14 @@ struct WParser::TextLayout {
     std::vector<Piece>& pieces;
     bool listed = false;
     std::vector<uint64_t> pieceStarts;
-    std::vector<std::vector<size_t>> codePoints;
+    // The advances of the characters of part of a piece, each at the byte
+    // it starts at.
+    struct AdvanceWindow {
+        size_t piece = SIZE_MAX;
+        size_t begin = 0, end = 0;
+        std::vector<double> advances;
+    } window;
+    std::vector<double> units;
     std::vector<StyledPiece> styled;
     // A joined run's text with its joiners.
     std::string joined;

@@ -42,17 +42,6 @@ WLength FontRelative(WLength length, double fontSize) {
     return length;
 }
 
-std::vector<size_t> CodePointStarts(const std::string& text) {
-    // Counted first: a long text's starts would otherwise take twice their
-    // room as the array doubles.
-    std::vector<size_t> starts;
-    starts.reserve(CountSequenceStarts(text.data(), text.size()));
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    }
-    return starts;
-}
-
 uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece, double fontSize) {
     const std::string_view* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
                                              attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),

@@ -73,9 +73,6 @@ class TextPositions {
 // an em, as everywhere in the import); other lengths as they are.
 WLength FontRelative(WLength length, double fontSize);
 
-// The byte offsets at which the code points of UTF-8 text begin.
-std::vector<size_t> CodePointStarts(const std::string& text);
-
 }  // namespace SVG::detail
 
 #endif  // SVGIMPORT_TEXT_POSITIONS_H

@@ -327,6 +327,12 @@ const FixtureRow kRows[] = {
     {&kText, "shaped_runs", 0.01, kDefaults, ""},
     {&kText, "right_to_left_runs", 0.01, kDefaults, ""},
     {&kText, "clip_by_text", 0.01, kDefaults, ""},
+    // Characters turned, shifted and spaced one by one (by a hair, which
+    // rsvg-convert draws as the text unmoved) keep the kerning of their
+    // run; lines of Latin and Arabic, and of characters their family
+    // lacks, are anchored by the width they are drawn with.
+    {&kText, "kerned_glyphs", 0.01, kDefaults, ""},
+    {&kText, "measured_lines", 0.01, kDefaults, ""},
     // Hard edges of gradients in the box units of texts, where the host
     // lays them on the box the import gave the text.
     {&kText, "gradient_box", 0.01, kExact, ""},

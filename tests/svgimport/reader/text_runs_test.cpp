@@ -22,9 +22,9 @@ struct RunCase {
 };
 
 // The drawn texts with their positions back in user units.
-std::vector<std::string> Runs(const Read& read) {
+std::vector<std::string> Runs(const RecordingCanvas& canvas) {
     std::vector<std::string> out;
-    for (const std::string& line : read.canvas.Lines("text")) {
+    for (const std::string& line : canvas.Lines("text")) {
         const size_t open = line.find('"');
         const size_t close = line.find('"', open + 1);
         const size_t comma = line.find(',', close);
@@ -41,7 +41,7 @@ class TextRuns : public testing::TestWithParam<RunCase> {};
 
 TEST_P(TextRuns, ArePlacedOneAfterAnother) {
     Read read(Doc(GetParam().content));
-    EXPECT_EQ(Runs(read), GetParam().runs);
+    EXPECT_EQ(Runs(read.canvas), GetParam().runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,29 +245,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Kerns each "AV" by two user units (a font size of 10 is 10000 host
-// units here).
+// units here) where the two stand together in the text measured.
 class KerningCanvas : public RecordingCanvas {
   public:
+    void MeasureAdvances(const SVG::WText& t, std::vector<double>& out) override {
+        RecordingCanvas::MeasureAdvances(t, out);
+        const uint16_t* wide = t.text.Wide();
+        for (size_t i = 0; i + 1 < out.size(); ++i) {
+            if (wide[i] == 'A' && wide[i + 1] == 'V') out[i] -= 2000;
+        }
+    }
     double MeasureText(const SVG::WText& t) override {
-        const std::string_view text = t.text.Text();
-        return RecordingCanvas::MeasureText(t) - (text.find("AV") != std::string_view::npos ? 2000 : 0);
+        std::vector<double> advances;
+        MeasureAdvances(t, advances);
+        double sum = 0;
+        for (const double a : advances) sum += a;
+        return sum;
     }
 };
 
-// A character split off by its spacing keeps the host's kerning with the
-// one after it.
-TEST(TextRunSpacing, KeepsTheKerningOfTheNextCharacter) {
-    SvgDom dom(Doc(R"(<text x="10" y="20" font-size="10" letter-spacing="1">AVA</text>)"));
+class KernedRuns : public testing::TestWithParam<RunCase> {};
+
+// Characters moved, turned or spaced one by one keep the advances the
+// whole run gives them (the kerning between them), as SVG places glyphs
+// by the font's advances before it moves and turns them; a combining mark
+// stays with its letter and turns with it, its own values unused.
+TEST_P(KernedRuns, KeepTheRunsAdvances) {
+    SvgDom dom(Doc(GetParam().content));
     AttributeStyles styles;
     SVG::WParser reader(dom.Document(), &styles);
     KerningCanvas canvas;
     reader.Parse(&canvas);
-    const auto texts = canvas.Lines("text");
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].substr(0, 22), "text \"A\" 10000,234000 ");
-    EXPECT_EQ(texts[1].substr(0, 22), "text \"V\" 14000,234000 ");
-    EXPECT_EQ(texts[2].substr(0, 22), "text \"A\" 20000,234000 ");
+    EXPECT_EQ(Runs(canvas), GetParam().runs);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KernedRuns,
+    testing::Values(
+        RunCase{"whole_run", R"(<text x="10" y="20" font-size="10">AVAV</text>)", {"AVAV 10,20"}},
+        RunCase{"letter_spacing", R"(<text x="10" y="20" font-size="10" letter-spacing="1">AVA</text>)",
+                {"A 10,20", "V 14,20", "A 20,20"}},
+        RunCase{"turned_by_a_hair", R"(<text x="10" y="20" font-size="10" rotate="0.001">AVAVA</text>)",
+                {"A 10,20", "V 13,20", "A 18,20", "V 21,20", "A 26,20"}},
+        RunCase{"shifted", R"(<text x="10" y="20" font-size="10" dx="0 1 0 0 1">AVAVA</text>)",
+                {"A 10,20", "VAV 14,20", "A 28,20"}},
+        RunCase{"run_after_the_list", R"(<text x="10" y="20" font-size="10" dy="0 1">AVAV</text>)",
+                {"A 10,20", "VAV 13,21"}},
+        RunCase{"span_shaped_alone", R"(<text x="10" y="20" font-size="10">A<tspan dx="1">VA</tspan>V</text>)",
+                {"A 10,20", "VA 16,20", "V 26,20"}},
+        RunCase{"mark_turns_with_its_letter",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"30 60 90\">e\xCC\x81V</text>",
+                {"e\xCC\x81 10,20", "V 20,20"}},
+        RunCase{"mark_takes_no_shift",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" dx=\"0 7 1\">e\xCC\x81V</text>",
+                {"e\xCC\x81 10,20", "V 21,20"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextRunStyles, EachRunHasItsElementsStyle) {
     Read read(Doc(R"(<text x="10" y="20" font-size="10" fill="#FF0000">A<tspan fill="#0000FF" font-weight="700"

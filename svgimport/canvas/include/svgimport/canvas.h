@@ -72,6 +72,7 @@ class WCanvas_UDI : public WCanvas {
     int32_t DrawImage(const WImage& image) override;
     int32_t DrawText(const WText& text) override;
     double MeasureText(const WText& text) override;
+    void MeasureAdvances(const WText& text, std::vector<double>& out) override;
     bool AppendTextOutlines(const WText& text, WPath& out) override;
     std::optional<WPictureSize> PictureSize(std::string_view link) override;
     int32_t DrawPath(const WPath& path) override;

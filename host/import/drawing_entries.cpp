@@ -395,11 +395,18 @@ void ImportHost::OnText(HostHandle handle, const HostAttributes* attributes, int
     }
     const int64_t atX = turned ? first.x : ClampHost(int64_t{first.x} + o.x);
     const int64_t atY = turned ? first.y : ClampHost(int64_t{first.y} + o.y);
-    std::string json = "{\"kind\": \"text\", \"x\": " + Int(atX) + ", \"y\": " + Int(atY) +
-                       ", \"text\": " + JsonString(characters) +
-                       ", \"font\": " + FontJson(family != nullptr ? *family : kDefaultFamily, fontSize, styleWord);
-    if (turned) json = "{\"kind\": \"transform\", \"matrix\": " + MatrixJson(*transform, o, warnings_) +
-                       ", \"objects\": [" + json;
+    // A text in many runs writes many of these: they are put together in
+    // one string, the font's text kept from the run before.
+    std::string json;
+    json.reserve(256 + characters.size());
+    if (turned) json.append("{\"kind\": \"transform\", \"matrix\": ").append(MatrixJson(*transform, o, warnings_, lastTerms_.get()))
+                    .append(", \"objects\": [");
+    json.append("{\"kind\": \"text\", \"x\": ").append(Int(atX)).append(", \"y\": ").append(Int(atY))
+        .append(", \"text\": ").append(JsonString(characters)).append(", \"font\": ");
+    const std::string& name = family != nullptr ? *family : kDefaultFamily;
+    if (!lastFont_ || lastFont_->family != name || lastFont_->size != fontSize || lastFont_->style != styleWord)
+        lastFont_ = FontText{name, fontSize, styleWord, FontJson(name, fontSize, styleWord)};
+    json.append(lastFont_->json);
     TextSink& sink = BeginItem(*target, attributes);
     sink.Append(json);
     WriteStyle(*target, handle, attributes, sink);

@@ -115,7 +115,9 @@ TEST_F(TextTest, TheLastCharactersAdvanceStaysOutOfTheBox) {
 }
 
 // A text longer than the host takes goes in pieces; each piece's origins
-// go on from where the one before it ended.
+// go on from where the one before it ended. Each piece is measured and
+// drawn in turn under its own box (a long text holds one piece's advances
+// at a time): the second's box starts at its first origin less the size.
 TEST_F(TextTest, APiecesOriginsGoOnFromTheOneBefore) {
     constexpr size_t kPiece = size_t{1} << 20;  // the most the host takes
     const std::string letters(kPiece + 2, 'i');
@@ -144,6 +146,12 @@ TEST_F(TextTest, APiecesOriginsGoOnFromTheOneBefore) {
     EXPECT_EQ(log.compare(log.find("origins=[", second), expected.size(), expected), 0)
         << log.substr(log.find("origins=[", second), 40);
     EXPECT_NE(log.find(" count=2 ", second), std::string::npos);
+    // The frame's origin is 0 and the size one user unit: the box's left
+    // edge lies the size before the piece's first origin.
+    const size_t box = log.find("box={left=", second);
+    ASSERT_NE(box, std::string::npos);
+    EXPECT_NEAR(std::strtoll(log.c_str() + box + 10, nullptr, 10), x - 254000.0 / 90, 1.0);
+    EXPECT_LT(log.find("SetText ", log.find("Text handle")), second) << "the second piece is measured once the first is drawn";
 }
 
 TEST_F(TextTest, TheCountIsOfCharactersNotBytes) {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ inline constexpr int kMaxTileNesting = 8;
 inline constexpr int kMaxStructureLevel = 60;
 // The family a font request without one gets.
 inline constexpr const char* kDefaultFamily = "DejaVu Sans";
+
+struct MatrixTerms;
 
 class ImportHost {
   public:
@@ -223,6 +226,16 @@ class ImportHost {
     int tileNesting_ = 0;
 
     std::map<int32_t, std::string> families_;
+    // The description's text of the last text's font: the runs of a text
+    // mostly share it.
+    struct FontText {
+        std::string family;
+        int32_t size = 0;
+        uint32_t style = 0;
+        std::string json;
+    };
+    std::optional<FontText> lastFont_;
+    std::unique_ptr<MatrixTerms> lastTerms_;
     std::set<svgf::HostHandle> textObjects_;
     std::map<svgf::HostHandle, svgf::HostImageCallbackBlock*> imageHandles_;
     uint32_t nextImageHandle_ = 0;

@@ -134,6 +134,13 @@ class WCanvas_UDI : public WCanvas {
         std::vector<int32_t> advances;
     };
     bool LayOutText(const WText& text, TextLayout& out);
+    // The text's frame, font, style word and size, without advances.
+    bool FrameText(const WText& text, TextLayout& out);
+    // The advances of `n` characters through a text object of the layout's.
+    bool MeasurePiece(const TextLayout& layout, const uint16_t* wide, size_t n, int32_t* advances);
+    svgf::HostBox TextBox(const TextLayout& layout, int64_t first, int64_t last);
+    // The last text's family and its ISO-8859-1 form.
+    std::string familyText_, familyLatin1_;
 
     // One drawing of an object: its fill, its outline or both, under one
     // uniform opacity (0..255).

@@ -107,6 +107,8 @@ struct FontLibrary::Impl {
     std::vector<uint16_t> unicode;
     std::vector<int32_t> shaped;
     std::unordered_map<FT_Face, std::vector<uint8_t>> coverage;
+    FT_Face coveredFace = nullptr;  // the face of the table last asked
+    std::vector<uint8_t>* covered = nullptr;
     std::map<int32_t, TableEntry> table;
     std::map<std::pair<std::string, int>, FT_Face> faces;
     std::unordered_map<svgf::HostHandle, FontRecord> fonts;
@@ -161,9 +163,13 @@ struct FontLibrary::Impl {
     // are answered from a table made once a face.
     bool Covers(FT_Face face, uint32_t character) {
         if (character > 0xFFFF) return FT_Get_Char_Index(face, character) != 0;
-        std::vector<uint8_t>& known = coverage[face];
-        if (known.empty()) known.assign(0x10000, 0);
-        uint8_t& answer = known[character];
+        if (face != coveredFace) {
+            std::vector<uint8_t>& table = coverage[face];
+            if (table.empty()) table.assign(0x10000, 0);
+            coveredFace = face;
+            covered = &table;
+        }
+        uint8_t& answer = (*covered)[character];
         if (answer == 0) answer = FT_Get_Char_Index(face, character) != 0 ? 1 : 2;
         return answer == 1;
     }

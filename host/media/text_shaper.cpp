@@ -112,14 +112,14 @@ bool Shaper::WordsApart(FT_Face face, uint32_t script) {
     return apart;
 }
 
-std::u16string Shaper::Key(FT_Face face, uint32_t script, const uint16_t* text, size_t count) {
+const std::u16string& Shaper::Key(FT_Face face, uint32_t script, const uint16_t* text, size_t count) {
     // The face's address and the script, then the text.
     char16_t head[(sizeof(FT_Face) + sizeof script) / sizeof(char16_t)];
     std::memcpy(head, &face, sizeof face);
     std::memcpy(reinterpret_cast<char*>(head) + sizeof face, &script, sizeof script);
-    std::u16string key(head, std::size(head));
-    key.append(reinterpret_cast<const char16_t*>(text), count);
-    return key;
+    key_.assign(head, std::size(head));
+    key_.append(reinterpret_cast<const char16_t*>(text), count);
+    return key_;
 }
 
 bool Shaper::Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,

@@ -65,13 +65,15 @@ class Shaper {
     // Shapes text[from, from + count) and writes its advances.
     bool Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
                int32_t* out);
-    // A kept run's key: the face, the script and the text.
-    static std::u16string Key(FT_Face face, uint32_t script, const uint16_t* text, size_t count);
+    // A kept run's key: the face, the script and the text (valid until
+    // the next call).
+    const std::u16string& Key(FT_Face face, uint32_t script, const uint16_t* text, size_t count);
 
     hb_buffer_t* buffer_ = nullptr;
     std::unordered_map<FT_Face, hb_font_t*> fonts_;
     std::map<std::pair<FT_Face, uint32_t>, bool> wordsApart_;
     std::unordered_map<std::u16string, std::vector<int32_t>> kept_;
+    std::u16string key_;
 };
 
 }  // namespace host::media::detail

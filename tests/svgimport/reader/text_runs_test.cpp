@@ -363,3 +363,99 @@ TEST(TextRunRotation, TurnsEachCharacterAboutItsOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text whose runs are too many to keep is laid out twice, the first time
+// to work out its anchors, its right-to-left stretches and its box: it is
+// drawn as the text whose runs were kept.
+class TextLaidOutTwice : public testing::TestWithParam<RunCase> {};
+
+TEST_P(TextLaidOutTwice, IsDrawnAsWhenItsRunsAreKept) {
+    const std::string document = Doc(GetParam().content);
+    Read kept(document);
+    SVG::WReadLimits limits;
+    limits.keptTextRuns = 1;
+    Read twice(document, limits);
+    ASSERT_FALSE(kept.canvas.Lines("text").empty());
+    EXPECT_EQ(twice.canvas.lines, kept.canvas.lines);
+    EXPECT_EQ(Runs(kept.canvas), GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextLaidOutTwice,
+    testing::Values(
+        RunCase{"anchored_chunks",
+                R"(<text x="100 100" y="20 40" font-size="10" text-anchor="middle" letter-spacing="1">AB<tspan x="50" text-anchor="end">CD</tspan>E</text>)",
+                {"A 97,20", "B 97,40", "C 33,40", "D 39,40", "E 45,40"}},
+        RunCase{"right_to_left_with_numbers",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\">a\xD7\x90\xD7\x91 12 \xD7\x92.</text>",
+                {"a 10,20", "\xD7\x90 52,20", "\xD7\x91 46,20", "  40,20", "1 28,20", "2 34,20", "  22,20",
+                 "\xD7\x92 16,20", ". 58,20"}},
+        RunCase{"fitted_and_anchored",
+                R"(<text x="100" y="20" font-size="10" text-anchor="end">A<tspan textLength="30">BC</tspan>D</text>)",
+                {"A 60,20", "B 65,20", "C 90,20", "D 95,20"}},
+        RunCase{"turned_and_anchored",
+                R"(<text x="100" y="20" font-size="10" text-anchor="middle" rotate="10">ABCD</text>)",
+                {"A 90,20", "B 95,20", "C 100,20", "D 105,20"}},
+        RunCase{"path_then_anchored",
+                R"(<defs><path id="p" d="M10 20 L100 20"/></defs><text font-size="10" text-anchor="middle"><textPath xlink:href="#p" startOffset="20">AB</textPath><tspan x="50" y="50">CD</tspan></text>)",
+                {"A 25,20", "B 30,20", "CD 45,50"}},
+        RunCase{"clipped_on_its_box",
+                R"svg(<defs><clipPath id="c" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1"/></clipPath></defs><text x="10" y="20" font-size="10" clip-path="url(#c)" dx="0 1">ABC</text>)svg",
+                {"A 10,20", "BC 16,20"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Notes in order when the layout measures and when it draws.
+class EventCanvas : public RecordingCanvas {
+  public:
+    void MeasureAdvances(const SVG::WText& t, std::vector<double>& out) override {
+        events.push_back('m');
+        RecordingCanvas::MeasureAdvances(t, out);
+    }
+    double MeasureText(const SVG::WText& t) override {
+        events.push_back('m');
+        return RecordingCanvas::MeasureText(t);
+    }
+    int32_t DrawText(const SVG::WText& t) override {
+        events.push_back('d');
+        return RecordingCanvas::DrawText(t);
+    }
+    std::string events;
+};
+
+// A long text of characters turned and spaced one by one is drawn as its
+// runs are made: its first runs go to the canvas before its last
+// characters are measured, so that it holds the run being sent, not a
+// record for each character. A text whose runs are more than it keeps is
+// measured twice and drawn once.
+TEST(LongTexts, AreDrawnAsTheyAreLaidOut) {
+    const std::string letters(3000, 'x');
+    for (const char* anchor : {"start", "middle"}) {
+        SCOPED_TRACE(anchor);
+        SvgDom dom(Doc(std::string(R"(<text x="10" y="20" font-size="10" rotate="5" letter-spacing="1" text-anchor=")") +
+                       anchor + "\">" + letters + "</text>"));
+        AttributeStyles styles;
+        SVG::WReadLimits limits;
+        limits.keptTextRuns = 100;
+        SVG::WParser reader(dom.Document(), &styles, limits);
+        EventCanvas canvas;
+        reader.Parse(&canvas);
+        EXPECT_EQ(std::count(canvas.events.begin(), canvas.events.end(), 'd'), 3000);
+        const size_t firstDraw = canvas.events.find('d');
+        const size_t lastMeasure = canvas.events.rfind('m');
+        ASSERT_NE(firstDraw, std::string::npos);
+        EXPECT_LT(firstDraw, lastMeasure) << canvas.events.substr(0, 40);
+        // Each run a character: the middle anchor moves the first back by
+        // half of 3000 advances of 6, the last spacing left out.
+        const std::string first = canvas.Lines("text").front();
+        EXPECT_EQ(first.substr(0, first.find(',')),
+                  std::string(anchor) == "start" ? "text \"x\" 10000" : "text \"x\" -8989500");
+    }
+}
+
+}  // namespace

@@ -141,6 +141,7 @@ WParser::TextLayout::TextLayout(WParser& parser, const WDOMHandle& element, cons
     collector.Collect(element, textOwner, 0, parser.FontSize());
     collector.positions.Close(textOwner, collector.pieces.size());
     collector.Fit(attributes, 0);
+    if (collector.tooDeep) parser.limitsMet_.depth = true;
     detail::ArrangeSpaces(collector.stretches);
     listed = !collector.positions.Empty();
     styled.resize(pieces.size());

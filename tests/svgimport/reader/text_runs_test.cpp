@@ -459,3 +459,19 @@ TEST(LongTexts, AreDrawnAsTheyAreLaidOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Spans nested past the reader's bound lose their characters, and only
+// those: the text around them is drawn.
+TEST(DeepSpans, LoseOnlyTheCharactersPastTheBound) {
+    std::string text = "<text x=\"10\" y=\"20\" font-size=\"10\">A";
+    for (int i = 0; i < 260; ++i) text += "<tspan>";
+    text += "B";
+    for (int i = 0; i < 260; ++i) text += "</tspan>";
+    Read read(Doc(text + "C</text>"));
+    EXPECT_EQ(Runs(read.canvas), (std::vector<std::string>{"A 10,20", "C 15,20"}));
+    EXPECT_TRUE(read.reader.LimitsMet().depth);
+}
+
+}  // namespace

@@ -145,9 +145,12 @@ WParser::TextLayout::TextLayout(WParser& parser, const WDOMHandle& element, cons
     detail::ArrangeSpaces(collector.stretches);
     listed = !collector.positions.Empty();
     styled.resize(pieces.size());
+    vertical = parser.StyleOf(element).verticalWriting;
     // What must be worked out over whole chunks, or the whole text, before
-    // a run is drawn.
+    // a run is drawn. A vertical line is read top to bottom whatever its
+    // characters' directions.
     for (const detail::SpacedText& stretch : collector.stretches) {
+        if (vertical) break;
         const std::string_view text = stretch.text;
         for (size_t at = 0; at < text.size() && !rightToLeft;) {
             if (static_cast<unsigned char>(text[at]) < 0x80) {

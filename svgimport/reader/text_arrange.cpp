@@ -36,11 +36,20 @@ std::string_view JoinedText(std::string_view characters, bool before, bool after
     return out;
 }
 
-// The run's characters' cells, each its advance wide and from the ascent
-// to the descent of its size, added to `box`.
-void AddCells(const detail::TextRun& run, std::optional<WBox>& box) {
+// The top and bottom of a run's cells: from the ascent to the descent of
+// its size, or in a vertical line as far on each side of it.
+std::pair<double, double> CellSpan(double y, double size, bool vertical) {
+    if (vertical) {
+        const double half = (detail::kCellAscent + detail::kCellDescent) * size / 2;
+        return {y - half, y + half};
+    }
+    return {y - detail::kCellAscent * size, y + detail::kCellDescent * size};
+}
+
+// The run's characters' cells, each its advance wide, added to `box`.
+void AddCells(const detail::TextRun& run, bool vertical, std::optional<WBox>& box) {
     const double x0 = run.at.x, x1 = x0 + std::max(run.advance, 0.0);
-    const double y0 = run.at.y - detail::kCellAscent * run.size, y1 = run.at.y + detail::kCellDescent * run.size;
+    const auto [y0, y1] = CellSpan(run.at.y, run.size, vertical);
     if (!box) {
         box = WBox{x0, y0, x1 - x0, y1 - y0};
         return;
@@ -89,7 +98,7 @@ void WParser::TextLayout::WorkOut(const Run& run) {
         chunk.box.reset();
     }
     chunk.end = run.at.x + run.advance - run.trail;
-    if (boxWanted) AddCells(run, chunk.box);
+    if (boxWanted) AddCells(run, vertical, chunk.box);
     if (rightToLeft) {
         using detail::Direction;
         const Direction d = detail::FirstDirection(
@@ -203,7 +212,7 @@ void WParser::TextLayout::Apply(Run& run) {
 // characters' cells.
 std::optional<WBox> WParser::TextLayout::KeptBox() const {
     std::optional<WBox> box;
-    for (const Run& run : kept) AddCells(run, box);
+    for (const Run& run : kept) AddCells(run, vertical, box);
     return box;
 }
 
@@ -237,25 +246,58 @@ void WParser::TextLayout::Draw(const Run& run) {
     const std::string_view characters =
         std::string_view(collector.stretches[run.piece].text).substr(run.begin, run.length);
     out.text.Assign(JoinedText(characters, run.joinBefore, run.joinAfter, joined));
-    out.matrix = parser.Current();
-    if (run.rotate) {
-        // The character turns about its origin.
-        const double angle = *run.rotate * std::numbers::pi / 180;
-        const double cs = std::cos(angle), sn = std::sin(angle);
-        out.matrix.Multiply(cs, sn, -sn, cs, run.at.x - cs * run.at.x + sn * run.at.y,
-                            run.at.y - sn * run.at.x - cs * run.at.y);
+    WMatrix frame = parser.Current();
+    WPoint origin = run.at;
+    double turn = run.rotate ? *run.rotate : 0.0;
+    if (vertical) {
+        // The line's frame turned a quarter clockwise onto the page; its
+        // glyphs centred on the line (the central baseline), an upright
+        // or reversed one across it and an em along it.
+        frame.Multiply(0, 1, -1, 0, 0, 0);
+        if (!run.onPath) {
+            const double ascent = detail::kCellAscent * run.size, descent = detail::kCellDescent * run.size;
+            const double central = (ascent - descent) / 2;
+            switch (run.orientation) {
+                case 0:
+                    origin = {run.at.x + ascent, run.at.y + run.width / 2};
+                    break;
+                case 180:
+                    origin = {run.at.x + descent, run.at.y - run.width / 2};
+                    break;
+                case 270:
+                    origin = {run.at.x + run.width, run.at.y - central};
+                    break;
+                default:
+                    origin.y += central;
+                    break;
+            }
+            turn += run.orientation - 90;
+        }
     }
-    if (run.stretch != 1) out.matrix.Multiply(run.stretch, 0, 0, 1, run.at.x - run.stretch * run.at.x, 0);
-    const WPoint host = parser.Current().Transform(run.at);
+    out.matrix = frame;
+    if (turn != 0) {
+        // The character turns about its origin.
+        const double angle = turn * std::numbers::pi / 180;
+        const double cs = std::cos(angle), sn = std::sin(angle);
+        out.matrix.Multiply(cs, sn, -sn, cs, origin.x - cs * origin.x + sn * origin.y,
+                            origin.y - sn * origin.x - cs * origin.y);
+    }
+    if (run.stretch != 1) out.matrix.Multiply(run.stretch, 0, 0, 1, origin.x - run.stretch * origin.x, 0);
+    const WPoint host = frame.Transform(origin);
     out.x = host.x;
     out.y = host.y;
     if (piece.referenceFill) StyleByBox(run, piece, pieces[run.piece].element);
     if (parser.textOutlines_ != nullptr) {
-        parser.OutlineTextRun(out, run.at, run.advance - run.trail, piece.size);
+        parser.OutlineTextRun(out, origin, run.advance - run.trail, piece.size);
     } else if (parser.canvas_ != nullptr) {
-        if (clipBox) parser.ClipOnBox(element, out.presentation, *clipBox);
+        if (clipBox) parser.ClipOnBox(element, out.presentation, UserBox(*clipBox));
         parser.canvas_->DrawText(out);
     }
+}
+
+WBox WParser::TextLayout::UserBox(const WBox& box) const {
+    if (!vertical) return box;
+    return WBox{-(box.y + box.height), box.x, box.height, box.width};
 }
 
 // Reference paints depend on the box (one in the box's units has none
@@ -263,9 +305,9 @@ void WParser::TextLayout::Draw(const Run& run) {
 // ascent to the descent of its size, as a clip path's box has them.
 void WParser::TextLayout::StyleByBox(const Run& run, StyledPiece& piece, const WDOMHandle& runElement) {
     WText& out = piece.text;
-    const WBox box{run.at.x, run.at.y - detail::kCellAscent * piece.size,
-                   run.advance > 0 ? run.advance : piece.size,
-                   (detail::kCellAscent + detail::kCellDescent) * piece.size};
+    const double top = CellSpan(run.at.y, piece.size, vertical).first;
+    const WBox box = UserBox({run.at.x, top, run.advance > 0 ? run.advance : piece.size,
+                              (detail::kCellAscent + detail::kCellDescent) * piece.size});
     const WLength hostSize = out.presentation.font->size;
     parser.StyleTextRun(element, runElement, out.presentation, &box);
     if (out.presentation.font == nullptr) out.presentation.font = std::make_unique<WFont>();

@@ -41,6 +41,11 @@ struct TextRun {
     double size = 0;     // its font size in user units
     std::optional<double> rotate;
     int32_t anchor = text_anchor::kStart;  // its piece's
+    // In a vertical text: its glyphs' orientation (90 for glyphs turned
+    // with the line, 0 upright, 180, 270) and the width of an upright or
+    // reversed glyph.
+    int32_t orientation = 90;
+    double width = 0;
     bool onPath = false;    // placed along a path, its advance given
     bool measured = false;  // its advance is known
     bool placed = false;    // its characters laid one by one, its advance added up as they were
@@ -65,6 +70,8 @@ struct StyledPiece {
     double letterSpacing = 0;
     double wordSpacing = 0;
     double shift = 0;
+    // glyph-orientation-vertical: kOrientationAuto, else 0, 90, 180 or 270.
+    int32_t orientation = -1;
     // The room after the character at `at` of the piece's text.
     double SpacingAfter(const std::string& text, size_t at) const {
         return letterSpacing + (at < text.size() && text[at] == ' ' ? wordSpacing : 0);
@@ -122,6 +129,12 @@ struct WParser::TextLayout {
     void PlacePiece(size_t i);
     // Opens a run of piece `i`, the pen moved by its first character's values.
     void OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v);
+    // Whether a character's values place it along the line (its x, or in
+    // a vertical text its y).
+    bool Absolute(const detail::CharacterValues& v) const { return vertical ? v.y.has_value() : v.x.has_value(); }
+    // The orientation of piece `i`'s glyphs in a vertical text, from the
+    // span and the elements around it up to the text.
+    int32_t OrientationOf(size_t i);
     // Hands on the open run; `penNeeded` when what follows is placed by it.
     void Close(bool penNeeded);
     void Finish(Run& run, bool penNeeded);
@@ -164,12 +177,18 @@ struct WParser::TextLayout {
     // Lets go of the styles of the pieces before `piece` (none: all).
     void ReleaseBefore(size_t piece);
     void StyleByBox(const Run& run, detail::StyledPiece& piece, const markup::WDOMHandle& runElement);
+    // A box laid out along the line, in the text's user space: a vertical
+    // text's line runs down, its glyphs' tops to the right.
+    WBox UserBox(const WBox& box) const;
 
     WParser& parser;
     const markup::WDOMHandle& element;
     detail::PieceCollector collector;
     std::vector<detail::Piece>& pieces;
     bool listed = false;
+    // writing-mode tb: the runs are laid out along a line as a horizontal
+    // text's are, in a frame turned a quarter clockwise onto the page.
+    bool vertical = false;
     std::vector<uint64_t> pieceStarts;
     std::vector<std::unique_ptr<detail::StyledPiece>> styled;
     std::unordered_map<const void*, double> shifts;

@@ -17,6 +17,7 @@
 #include "svgimport/byte_runs.h"
 #include "text_direction.h"
 #include "text_layout.h"
+#include "text_vertical.h"
 
 namespace SVG {
 
@@ -282,6 +283,19 @@ void WParser::TextLayout::Style(size_t i) {
     piece.letterSpacing = SpacingOf(parser, computed.letterSpacing);
     piece.wordSpacing = SpacingOf(parser, computed.wordSpacing);
     piece.shift = ShiftOf(pieces[i].element, piece.size);
+    if (vertical) piece.orientation = OrientationOf(i);
+}
+
+int32_t WParser::TextLayout::OrientationOf(size_t i) {
+    const void* textNode = NodeIdentity(element);
+    int depth = 0;
+    for (WDOMHandle at = pieces[i].element; !at.IsNull() && depth <= kMaxDepth;
+         at = WDOMHandle(at->parentNode()), ++depth) {
+        const int32_t declared = detail::DeclaredOrientation(detail::Attributes(at));
+        if (declared != detail::kOrientationNone) return declared;
+        if (NodeIdentity(at) == textNode) break;
+    }
+    return detail::kOrientationAuto;
 }
 
 void WParser::TextLayout::Finish(Run& run, bool penNeeded) {
@@ -314,20 +328,29 @@ void WParser::TextLayout::Close(bool penNeeded) {
 }
 
 void WParser::TextLayout::OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v) {
-    Close(!v.x);
+    Close(!Absolute(v));
     Run run;
     run.chunkStart = chunkPending || v.x || v.y;
     chunkPending = false;
-    if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
-    if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
-    if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
-    if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
+    if (!vertical) {
+        if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
+        if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
+        if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
+        if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
+    } else {
+        // Along the line is down the page; across it, the line's frame
+        // turned a quarter clockwise, is to the left.
+        if (v.y) pen.x = detail::UserLength(parser, *v.y, kVertical, pen.x);
+        if (v.x) pen.y = -detail::UserLength(parser, *v.x, kHorizontal, -pen.y);
+        if (v.dy) pen.x += detail::UserLength(parser, *v.dy, kVertical);
+        if (v.dx) pen.y -= detail::UserLength(parser, *v.dx, kHorizontal);
+    }
     const StyledPiece& piece = Styled(i);
     run.piece = i;
     run.begin = begin;
     run.length = end - begin;
     run.at = {pen.x, pen.y - piece.shift};
-    run.absoluteX = v.x.has_value();
+    run.absoluteX = Absolute(v);
     run.anchor = piece.anchor;
     run.size = piece.size;
     open = std::move(run);
@@ -337,7 +360,7 @@ void WParser::TextLayout::OpenRun(size_t i, size_t begin, size_t end, const deta
 void WParser::TextLayout::PlacePiece(size_t i) {
     Style(i);
     const std::string& text = collector.stretches[i].text;
-    const bool oneByOne = listed || Styled(i).Spaced();
+    const bool oneByOne = listed || Styled(i).Spaced() || vertical;
     const size_t firstStart = FirstStart(text);
     if (!oneByOne) {
         OpenRun(i, firstStart, text.size(), {});
@@ -348,7 +371,7 @@ void WParser::TextLayout::PlacePiece(size_t i) {
     for (Cluster c = ClusterAt(text, firstStart); c.begin < text.size();
          index += c.characters, c = ClusterAt(text, c.end)) {
         const bool first = c.begin == firstStart;
-        if (!spaced && collector.positions.NoneFrom(pieces[i].owner, index)) {
+        if (!spaced && !vertical && collector.positions.NoneFrom(pieces[i].owner, index)) {
             // No value moves the characters left: they go on as one run,
             // measured as a whole.
             if (first) {
@@ -365,6 +388,27 @@ void WParser::TextLayout::PlacePiece(size_t i) {
         const detail::CharacterValues v = collector.positions.At(pieces[i].owner, index);
         const bool turned = v.rotate && std::isfinite(*v.rotate) && *v.rotate != 0;
         const bool afterSpacing = !first && open && open->trail != 0;
+        if (vertical) {
+            // A glyph that does not turn with the line stands alone: an
+            // upright or reversed one takes an em of the line.
+            size_t unused = 0;
+            int32_t orientation = Styled(i).orientation;
+            if (orientation == detail::kOrientationAuto)
+                orientation = detail::UprightInVerticalText(detail::DecodeAt(text, c.begin, &unused)) ? 0 : 90;
+            if (orientation != 90) {
+                OpenRun(i, c.begin, c.end, v);
+                Run& run = *open;
+                if (turned) run.rotate = *v.rotate;
+                run.placed = true;
+                run.orientation = orientation;
+                run.width = AdvanceOf(i, c.begin, c.end);
+                run.trail = Styled(i).SpacingAfter(text, c.last);
+                run.advance = (orientation == 270 ? run.width : Styled(i).size) + run.trail;
+                pen.x += run.advance;
+                lastTurned = true;
+                continue;
+            }
+        }
         if (first || v.x || v.y || Shifts(v.dx) || Shifts(v.dy) || turned || lastTurned || afterSpacing) {
             OpenRun(i, c.begin, c.end, v);
             if (turned) open->rotate = *v.rotate;
@@ -458,6 +502,11 @@ void WParser::TextLayout::AlongPath(const detail::PieceCollector::PathElement& t
         Run& run = placed[k];
         run.at = where[k].origin;
         run.rotate = where[k].angle;
+        // A vertical text's runs lie in its line's frame.
+        if (vertical) {
+            run.at = {where[k].origin.y, -where[k].origin.x};
+            run.rotate = where[k].angle - 90;
+        }
         run.chunkStart = chunkPending;
         chunkPending = false;
         lastTurned = true;

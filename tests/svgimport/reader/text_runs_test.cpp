@@ -475,3 +475,60 @@ TEST(DeepSpans, LoseOnlyTheCharactersPastTheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// writing-mode tb lays a text down the page: its y values and dy shifts
+// run along the line, its x values and dx shifts across it. Characters of
+// glyph-orientation-vertical auto that are not wide turn a quarter
+// clockwise with the line, centred on it (their baseline the central
+// one's distance, (0.93 - 0.24) / 2 of the size, to the left); a wide one
+// (or any, at an orientation of 0) stands upright across the line's middle,
+// an em along it; 180 and 270 take a half and three quarters of a turn.
+struct VerticalCase {
+    const char* name;
+    const char* content;
+    std::vector<std::string> runs;  // "TEXT X,Y" in user units
+    std::vector<double> turns;      // each run's turn on the page, degrees clockwise
+};
+
+class VerticalRuns : public testing::TestWithParam<VerticalCase> {};
+
+TEST_P(VerticalRuns, RunDownThePage) {
+    SvgDom dom(Doc(GetParam().content));
+    AttributeStyles styles;
+    SVG::WParser reader(dom.Document(), &styles);
+    MatrixCanvas canvas;
+    reader.Parse(&canvas);
+    EXPECT_EQ(Runs(canvas), GetParam().runs);
+    ASSERT_EQ(canvas.matrices.size(), GetParam().turns.size());
+    for (size_t i = 0; i < canvas.matrices.size(); ++i) {
+        // Host units, y up: a turn clockwise on the page is one clockwise there.
+        const SVG::WPoint along = canvas.matrices[i].TransformVector({1, 0});
+        const double turn = std::atan2(-along.y, along.x) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(turn - GetParam().turns[i], 360), 0, 1e-6) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, VerticalRuns,
+    testing::Values(
+        VerticalCase{"turned_with_the_line", R"(<text x="50" y="10" font-size="10" writing-mode="tb">ab</text>)",
+                     {"ab 46,10"}, {90}},
+        VerticalCase{"wide_characters_upright",
+                     "<text x=\"50\" y=\"10\" font-size=\"10\" writing-mode=\"tb\">a\xE6\xBC\xA2\xE5\xAD\x97" "b</text>",
+                     {"a 46,10", "\xE6\xBC\xA2 47,24", "\xE5\xAD\x97 47,34", "b 46,35"}, {90, 0, 0, 90}},
+        VerticalCase{"lists_along_and_across",
+                     R"(<text x="50 30" y="10 40" dy="0 0 5" dx="0 0 -4" font-size="10" writing-mode="tb">abc</text>)",
+                     {"a 46,10", "b 26,40", "c 22,50"}, {90, 90, 90}},
+        VerticalCase{"orientations_asked_for",
+                     R"(<text x="50" y="10" font-size="10" writing-mode="tb"><tspan glyph-orientation-vertical="0">a</tspan><tspan style="glyph-orientation-vertical: 180deg">b</tspan><tspan glyph-orientation-vertical="270">c</tspan></text>)",
+                     {"a 47,19", "b 52,22", "c 53,35"}, {0, 180, 270}},
+        VerticalCase{"anchored_along_the_line",
+                     R"(<text x="50" y="100" font-size="10" writing-mode="tb" text-anchor="end">abcd</text>)",
+                     {"abcd 46,80"}, {90}},
+        VerticalCase{"turned_further", R"(<text x="50" y="10" font-size="10" writing-mode="tb" rotate="30">a</text>)",
+                     {"a 46,10"}, {120}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

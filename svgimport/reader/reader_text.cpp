@@ -34,10 +34,6 @@ std::vector<const void*> ElementsBelow(const WDOMHandle& node, const WDOMHandle&
     return chain;
 }
 
-// Lets go of the styles of the elements above `done` (itself included,
-// the text element left out) that do not hold `next`: the pieces are in
-// document order, so those have no piece left. A text of many spans then
-// holds the records of the spans open at one place, not of all of them.
 }  // namespace
 
 void ReleaseFinished(WStyleSource* styles, const WDOMHandle& done, const WDOMHandle& next,

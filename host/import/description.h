@@ -155,6 +155,12 @@ bool IsIdentity(const svgf::HostMatrix& m);
 // The page box that `m` carries `box` onto (its corners' bounds).
 svgf::HostRect PlacedBounds(const svgf::HostRect& box, const svgf::HostMatrix& m);
 
+// Each character's advance to the next in the host's own layout of a text
+// object of the font (the stand-in host's text objects, shaped whole);
+// false for a host without fonts.
+bool NaturalAdvances(int32_t font, uint32_t styleWord, int32_t size, const uint16_t* text, size_t count,
+                     std::vector<int32_t>& out);
+
 // The font members of a text: family, size, and weight, slant and capitals
 // from the style word.
 std::string FontJson(const std::string& family, int32_t size, uint32_t styleWord);

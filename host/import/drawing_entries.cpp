@@ -407,11 +407,37 @@ void ImportHost::OnText(HostHandle handle, const HostAttributes* attributes, int
     if (!lastFont_ || lastFont_->family != name || lastFont_->size != fontSize || lastFont_->style != styleWord)
         lastFont_ = FontText{name, fontSize, styleWord, FontJson(name, fontSize, styleWord)};
     json.append(lastFont_->json);
+    // Characters the module placed off the host's own layout (turned alike
+    // in one run, spaced or shifted within it) keep their places.
+    if (origins != nullptr && n > 1 && !FollowsLayout(font, styleWord, size, origins, text, n)) {
+        const double scale = turned || transform == nullptr || IsIdentity(*transform) ? 1.0 : transform->m[0];
+        json.append(", \"origins\": [");
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0) json.append(", ");
+            json.append("[")
+                .append(Int(RoundHalfAway(scale * (int64_t{origins[i].x} - origins[0].x))))
+                .append(", ")
+                .append(Int(RoundHalfAway(scale * (int64_t{origins[i].y} - origins[0].y))))
+                .append("]");
+        }
+        json.append("]");
+    }
     TextSink& sink = BeginItem(*target, attributes);
     sink.Append(json);
     WriteStyle(*target, handle, attributes, sink);
     sink.Append(turned ? "}]}" : "}");
     if (box != nullptr) Extend(*target, *box);
+}
+
+bool ImportHost::FollowsLayout(int32_t font, uint32_t styleWord, int32_t size, const HostPoint* origins,
+                               const uint16_t* text, size_t n) {
+    if (!NaturalAdvances(font, styleWord, size, text, n, advances_)) return true;
+    int64_t x = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (origins[i].x != int64_t{origins[0].x} + x || origins[i].y != origins[0].y) return false;
+        x = std::clamp<int64_t>(x + advances_[i], INT32_MIN, INT32_MAX);
+    }
+    return true;
 }
 
 void ImportHost::OnImage(HostHandle handle, const HostAttributes* attributes, HostWord picture, HostWord word,

@@ -241,19 +241,67 @@ bool WCanvas_UDI::AppendTextOutlines(const WText& text, WPath& out) {
     return true;
 }
 
+// A text whose characters stand where the reader put them: their origins
+// in the text's frame (host units, y up), each its place scaled as the
+// frame is; no text object is asked for advances. The text box spans
+// them all.
+int32_t WCanvas_UDI::DrawPlaced(const WText& text, const TextLayout& layout, const Passes& passes) {
+    const uint16_t* wide = text.text.Wide();
+    const size_t length = text.text.WideLength();
+    if (text.origins.size() != length) return 1;
+    const double scale = std::hypot(text.matrix.c, text.matrix.d);
+    if (!(scale > 0) || !std::isfinite(scale)) return 1;
+    std::vector<svgf::HostPoint> origins;
+    try {
+        origins.reserve(length);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    const auto host = [](double v) {
+        return static_cast<int32_t>(std::clamp(std::isfinite(v) ? std::round(v) : 0.0, double{INT32_MIN},
+                                               double{INT32_MAX}));
+    };
+    for (const WPoint& at : text.origins) origins.push_back({host(at.x * scale), host(-at.y * scale)});
+    int64_t left = origins[0].x, right = left, bottom = origins[0].y, top = bottom;
+    for (const svgf::HostPoint& p : origins) {
+        left = std::min<int64_t>(left, p.x);
+        right = std::max<int64_t>(right, p.x);
+        bottom = std::min<int64_t>(bottom, p.y);
+        top = std::max<int64_t>(top, p.y);
+    }
+    const svgf::HostBox box = TextBox(layout, left, right, bottom, top);
+    for (const Pass& pass : passes) {
+        Records records;
+        ApplyStyle(text.presentation, pass, box, nullptr, records);
+        PushClipPaths(text.presentation.clipPath.get());
+        if (const auto draw = Drawing<svgf::draw::TextFn>(svgf::draw::kText)) {
+            for (size_t from = 0; from < length;) {
+                const size_t n = PieceLength(wide, length, from);
+                draw(current_, &records.attributes, layout.font, layout.style, layout.size, 0, &layout.transform,
+                     origins.data() + from, wide + from, static_cast<int32_t>(n), &box);
+                from += n;
+            }
+        }
+        PopClipPaths(text.presentation.clipPath.get());
+    }
+    return 1;
+}
+
 // The text box of characters of the text's frame whose origins run from
 // x = `first` to x = `last`: the font size around them, the last one's
 // advance left out.
-svgf::HostBox WCanvas_UDI::TextBox(const TextLayout& layout, int64_t first, int64_t last) {
+svgf::HostBox WCanvas_UDI::TextBox(const TextLayout& layout, int64_t first, int64_t last, int64_t bottom,
+                                   int64_t top) {
     const svgf::HostServiceTable* services = Services();
     const auto transformPoints = detail::Service<svc::TransformPointsFn>(services, svc::kTransformPoints);
     const auto bounds = detail::Service<svc::BoundingBoxFn>(services, svc::kBoundingBox);
     const double s = layout.em;
     const double left = static_cast<double>(first), right = static_cast<double>(last);
-    svgf::HostPoint corners[4] = {{TruncateHost(left - s), TruncateHost(s)},
-                                  {TruncateHost(right + 2 * s), TruncateHost(s)},
-                                  {TruncateHost(right + 2 * s), TruncateHost(-s)},
-                                  {TruncateHost(left - s), TruncateHost(-s)}};
+    const double low = static_cast<double>(bottom), high = static_cast<double>(top);
+    svgf::HostPoint corners[4] = {{TruncateHost(left - s), TruncateHost(high + s)},
+                                  {TruncateHost(right + 2 * s), TruncateHost(high + s)},
+                                  {TruncateHost(right + 2 * s), TruncateHost(low - s)},
+                                  {TruncateHost(left - s), TruncateHost(low - s)}};
     svgf::HostBox box{};
     if (transformPoints != nullptr && bounds != nullptr) {
         transformPoints(corners, &layout.transform, 4);
@@ -270,6 +318,7 @@ int32_t WCanvas_UDI::DrawText(const WText& text) {
     if (!FrameText(text, layout)) return 1;
     const uint16_t* wide = text.text.Wide();
     const size_t length = text.text.WideLength();
+    if (!text.origins.empty()) return DrawPlaced(text, layout, passes);
     // A paint or a mask laid on the box needs the whole text's box first,
     // and so all its advances; so does a text the host takes in one piece.
     // A longer one goes in pieces the host takes, each measured and drawn

@@ -283,6 +283,7 @@ void WParser::TextLayout::Draw(const Run& run) {
                             origin.y - sn * origin.x - cs * origin.y);
     }
     if (run.stretch != 1) out.matrix.Multiply(run.stretch, 0, 0, 1, origin.x - run.stretch * origin.x, 0);
+    PlaceCharacters(run, turn, out);
     const WPoint host = frame.Transform(origin);
     out.x = host.x;
     out.y = host.y;
@@ -292,6 +293,26 @@ void WParser::TextLayout::Draw(const Run& run) {
     } else if (parser.canvas_ != nullptr) {
         if (clipBox) parser.ClipOnBox(element, out.presentation, UserBox(*clipBox));
         parser.canvas_->DrawText(out);
+    }
+}
+
+// Characters turned alike stand at their places, turned back into the
+// run's turned frame, one for each UTF-16 unit of its text (a joiner at
+// the place of the character beside it).
+void WParser::TextLayout::PlaceCharacters(const Run& run, double turn, WText& out) {
+    out.origins.clear();
+    if (run.places.size() < 2) return;
+    const double angle = turn * std::numbers::pi / 180;
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    const std::string_view text = out.text.Text();
+    const std::vector<uint8_t> units = WideUnitsByByte(text);
+    const size_t joinerEnd = run.joinBefore ? kJoiner.size() : 0;
+    size_t character = 0;
+    for (size_t b = 0; b < text.size(); ++b) {
+        const bool starts = (static_cast<unsigned char>(text[b]) & 0xC0) != 0x80;
+        if (starts && b > joinerEnd && character + 1 < run.places.size()) ++character;
+        const WPoint& p = run.places[b < joinerEnd ? 0 : character];
+        for (uint8_t k = 0; k < units[b]; ++k) out.origins.push_back({cs * p.x + sn * p.y, -sn * p.x + cs * p.y});
     }
 }
 

@@ -54,6 +54,9 @@ struct TextRun {
     bool joinBefore = false, joinAfter = false;
     bool absoluteX = false;   // its first character has an x of its own
     bool chunkStart = false;  // it starts a chunk
+    // Characters turned alike: each one's place from `at` along the line,
+    // unturned (none: they follow one another by their advances).
+    std::vector<WPoint> places;
 };
 
 // A piece's characters in its element's style, the font size in user
@@ -129,6 +132,13 @@ struct WParser::TextLayout {
     void PlacePiece(size_t i);
     // Opens a run of piece `i`, the pen moved by its first character's values.
     void OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v);
+    // Moves the pen by a character's values.
+    void MovePen(const detail::CharacterValues& v);
+    void AddPlaces(Run& run, size_t i, size_t begin, size_t end);
+    // Whether piece `i`'s characters turned alike may share a run: not
+    // where a right-to-left stretch is mirrored, a textLength fits them or
+    // the text goes into a clip path's outlines.
+    bool Placeable(size_t piece) const;
     // Whether a character's values place it along the line (its x, or in
     // a vertical text its y).
     bool Absolute(const detail::CharacterValues& v) const { return vertical ? v.y.has_value() : v.x.has_value(); }
@@ -177,6 +187,7 @@ struct WParser::TextLayout {
     // Lets go of the styles of the pieces before `piece` (none: all).
     void ReleaseBefore(size_t piece);
     void StyleByBox(const Run& run, detail::StyledPiece& piece, const markup::WDOMHandle& runElement);
+    void PlaceCharacters(const Run& run, double turn, WText& out);
     // A box laid out along the line, in the text's user space: a vertical
     // text's line runs down, its glyphs' tops to the right.
     WBox UserBox(const WBox& box) const;

@@ -26,6 +26,9 @@ using detail::StyledPiece;
 
 namespace {
 
+// The most characters a run of characters turned alike holds.
+constexpr size_t kMostPlaces = size_t{1} << 16;
+
 // A piece is measured a window of at most this many bytes at a time, the
 // first of kFirstWindow.
 constexpr size_t kAdvanceWindow = size_t{1} << 16;
@@ -327,24 +330,36 @@ void WParser::TextLayout::Close(bool penNeeded) {
     Deliver(std::move(run));
 }
 
-void WParser::TextLayout::OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v) {
-    Close(!Absolute(v));
-    Run run;
-    run.chunkStart = chunkPending || v.x || v.y;
-    chunkPending = false;
+void WParser::TextLayout::MovePen(const detail::CharacterValues& v) {
     if (!vertical) {
         if (v.x) pen.x = detail::UserLength(parser, *v.x, kHorizontal, pen.x);
         if (v.y) pen.y = detail::UserLength(parser, *v.y, kVertical, pen.y);
         if (v.dx) pen.x += detail::UserLength(parser, *v.dx, kHorizontal);
         if (v.dy) pen.y += detail::UserLength(parser, *v.dy, kVertical);
-    } else {
-        // Along the line is down the page; across it, the line's frame
-        // turned a quarter clockwise, is to the left.
-        if (v.y) pen.x = detail::UserLength(parser, *v.y, kVertical, pen.x);
-        if (v.x) pen.y = -detail::UserLength(parser, *v.x, kHorizontal, -pen.y);
-        if (v.dy) pen.x += detail::UserLength(parser, *v.dy, kVertical);
-        if (v.dx) pen.y -= detail::UserLength(parser, *v.dx, kHorizontal);
+        return;
     }
+    // Along the line is down the page; across it, the line's frame turned
+    // a quarter clockwise, is to the left.
+    if (v.y) pen.x = detail::UserLength(parser, *v.y, kVertical, pen.x);
+    if (v.x) pen.y = -detail::UserLength(parser, *v.x, kHorizontal, -pen.y);
+    if (v.dy) pen.x += detail::UserLength(parser, *v.dy, kVertical);
+    if (v.dx) pen.y -= detail::UserLength(parser, *v.dx, kHorizontal);
+}
+
+// Notes the places of a cluster's characters in the run, each where the
+// pen stands plus the advances before it within the cluster.
+void WParser::TextLayout::AddPlaces(Run& run, size_t i, size_t begin, size_t end) {
+    const std::string& text = collector.stretches[i].text;
+    for (size_t at = begin; at < end; at = NextStart(text, at))
+        run.places.push_back({pen.x + AdvanceOf(i, begin, at) - run.at.x, pen.y - Styled(i).shift - run.at.y});
+}
+
+void WParser::TextLayout::OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v) {
+    Close(!Absolute(v));
+    Run run;
+    run.chunkStart = chunkPending || v.x || v.y;
+    chunkPending = false;
+    MovePen(v);
     const StyledPiece& piece = Styled(i);
     run.piece = i;
     run.begin = begin;
@@ -409,9 +424,24 @@ void WParser::TextLayout::PlacePiece(size_t i) {
                 continue;
             }
         }
+        if (turned && !first && open && open->rotate && *open->rotate == *v.rotate && !open->places.empty() &&
+            open->places.size() < kMostPlaces && !v.x && !v.y) {
+            // Characters turned alike are one run, each at its own place
+            // in it: the host takes their origins with one turn.
+            MovePen(v);
+            AddPlaces(*open, i, c.begin, c.end);
+            open->length = c.end - open->begin;
+            open->trail = Styled(i).SpacingAfter(text, c.last);
+            pen.x += AdvanceOf(i, c.begin, c.end) + open->trail;
+            open->advance = pen.x - open->at.x;
+            continue;
+        }
         if (first || v.x || v.y || Shifts(v.dx) || Shifts(v.dy) || turned || lastTurned || afterSpacing) {
             OpenRun(i, c.begin, c.end, v);
-            if (turned) open->rotate = *v.rotate;
+            if (turned) {
+                open->rotate = *v.rotate;
+                if (Placeable(i)) AddPlaces(*open, i, c.begin, c.end);
+            }
             open->placed = true;
             lastTurned = turned;
         } else {
@@ -574,6 +604,10 @@ void WParser::TextLayout::FindRegions() {
     }
     // Within a region, the elements go in the order they were noted.
     for (Region& r : regions) std::sort(r.fitted.begin(), r.fitted.end());
+}
+
+bool WParser::TextLayout::Placeable(size_t piece) const {
+    return !rightToLeft && parser.textOutlines_ == nullptr && !Fitted(piece);
 }
 
 bool WParser::TextLayout::Fitted(size_t piece) const {

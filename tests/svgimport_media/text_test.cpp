@@ -154,6 +154,44 @@ TEST_F(TextTest, APiecesOriginsGoOnFromTheOneBefore) {
     EXPECT_LT(log.find("SetText ", log.find("Text handle")), second) << "the second piece is measured once the first is drawn";
 }
 
+// Characters the reader placed go to the host at their places in the
+// text's frame, with no text object for advances; the description keeps
+// places that are not the host's own layout, and leaves out those that are.
+TEST_F(TextTest, PlacedCharactersKeepTheirPlaces) {
+    WithCanvas(host, [](WCanvas_UDI& canvas) {
+        Builder b;
+        auto placed = b.Text(20, 40, "AVA", "DejaVu Sans", 20);
+        placed->origins = {{0, 0}, {20, 1}, {30, 0}};
+        canvas.DrawText(*placed);
+        // The host's own advances as places: its layout again.
+        auto natural = b.Text(20, 80, "AVA", "DejaVu Sans", 20);
+        std::vector<double> advances;
+        canvas.MeasureAdvances(*natural, advances);
+        double x = 0;
+        for (const double advance : advances) {
+            natural->origins.push_back({x / kUser, 0});
+            x += advance;
+        }
+        canvas.DrawText(*natural);
+    });
+    EXPECT_TRUE(import.Balance().Balanced());
+    const std::string text = LineOf("Text handle");
+    const int64_t step = std::llround(20 * kUser), rise = std::llround(kUser), third = std::llround(30 * kUser);
+    EXPECT_NE(text.find("origins=[(0,0) (" + std::to_string(step) + ",-" + std::to_string(rise) + ") (" +
+                        std::to_string(third) + ",0)]"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Log().find("SetText "), Log().find("SetText ", Log().find("Text handle")))
+        << "the placed text asks for no advances";
+    const std::string description = import.Description();
+    EXPECT_NE(description.find("\"origins\": [[0, 0], [" + std::to_string(step) + ", -" + std::to_string(rise) +
+                               "], [" + std::to_string(third) + ", 0]]"),
+              std::string::npos)
+        << description;
+    EXPECT_EQ(description.find("\"origins\"", description.find("\"origins\"") + 1), std::string::npos)
+        << description;
+}
+
 TEST_F(TextTest, TheCountIsOfCharactersNotBytes) {
     WithCanvas(host, [](WCanvas_UDI& canvas) {
         Builder b;

@@ -18,10 +18,11 @@ using namespace reader_test;
 struct RunCase {
     const char* name;
     const char* content;
-    std::vector<std::string> runs;  // "TEXT X,Y" in user units
+    std::vector<std::string> runs;  // "TEXT X,Y" in user units, then the places of characters placed
 };
 
-// The drawn texts with their positions back in user units.
+// The drawn texts with their positions back in user units, and the places
+// of characters the reader placed in the run.
 std::vector<std::string> Runs(const RecordingCanvas& canvas) {
     std::vector<std::string> out;
     for (const std::string& line : canvas.Lines("text")) {
@@ -31,8 +32,10 @@ std::vector<std::string> Runs(const RecordingCanvas& canvas) {
         const size_t end = line.find(' ', comma);
         const long x = std::stol(line.substr(close + 2, comma - close - 2));
         const long y = std::stol(line.substr(comma + 1, end - comma - 1));
+        const size_t places = line.find(" places=");
         out.push_back(line.substr(open + 1, close - open - 1) + " " + std::to_string(x / 1000) + "," +
-                      std::to_string((254000 - y) / 1000));
+                      std::to_string((254000 - y) / 1000) +
+                      (places == std::string::npos ? std::string() : line.substr(places)));
     }
     return out;
 }
@@ -286,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"letter_spacing", R"(<text x="10" y="20" font-size="10" letter-spacing="1">AVA</text>)",
                 {"A 10,20", "V 14,20", "A 20,20"}},
         RunCase{"turned_by_a_hair", R"(<text x="10" y="20" font-size="10" rotate="0.001">AVAVA</text>)",
-                {"A 10,20", "V 13,20", "A 18,20", "V 21,20", "A 26,20"}},
+                {"AVAVA 10,20 places=0,0 3,0 8,0 11,0 16,0"}},
         RunCase{"shifted", R"(<text x="10" y="20" font-size="10" dx="0 1 0 0 1">AVAVA</text>)",
                 {"A 10,20", "VAV 14,20", "A 28,20"}},
         RunCase{"run_after_the_list", R"(<text x="10" y="20" font-size="10" dy="0 1">AVAV</text>)",
@@ -295,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A 10,20", "VA 16,20", "V 26,20"}},
         RunCase{"mark_turns_with_its_letter",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"30 60 90\">e\xCC\x81V</text>",
-                {"e\xCC\x81 10,20", "V 20,20"}},
+                {"e\xCC\x81 10,20 places=0,0 4,-2", "V 20,20"}},
         RunCase{"mark_takes_no_shift",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" dx=\"0 7 1\">e\xCC\x81V</text>",
                 {"e\xCC\x81 10,20", "V 21,20"}}),
@@ -335,17 +338,18 @@ class MatrixCanvas : public RecordingCanvas {
 };
 
 // Each angle turns its character about the character's origin; the last
-// angle of a list turns the rest of its element's characters; the run
-// after them follows their advances, unturned.
+// angle of a list turns the rest of its element's characters, which,
+// turned alike, are one run, each character at its place on the unturned
+// line; the run after them follows their advances, unturned.
 TEST(TextRunRotation, TurnsEachCharacterAboutItsOrigin) {
     SvgDom dom(Doc(R"(<text x="10" y="20" font-size="10"><tspan rotate="90 45">ABC</tspan>D</text>)"));
     AttributeStyles styles;
     SVG::WParser reader(dom.Document(), &styles);
     MatrixCanvas canvas;
     reader.Parse(&canvas);
-    ASSERT_EQ(canvas.matrices.size(), 4u);
-    const double angles[] = {90, 45, 45};
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(canvas.matrices.size(), 3u);
+    const double angles[] = {90, 45};
+    for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         // Turned clockwise on the page (user y runs down), the origin kept.
         const SVG::WMatrix& turned = canvas.matrices[i];
@@ -358,8 +362,17 @@ TEST(TextRunRotation, TurnsEachCharacterAboutItsOrigin) {
         EXPECT_NEAR(along.x, 1000 * std::cos(a), 1e-6);
         EXPECT_NEAR(along.y, -1000 * std::sin(a), 1e-6);
     }
-    EXPECT_EQ(canvas.matrices[3], reader.Current());
-    EXPECT_EQ(canvas.Lines("text")[3].substr(0, 22), "text \"D\" 25000,234000 ");
+    // C's place, turned back by the run's turn, lands where the unturned
+    // line puts it.
+    const std::vector<std::string> lines = canvas.Lines("text");
+    EXPECT_NE(lines[1].find(" places=0,0 4,-4"), std::string::npos) << lines[1];
+    const double half = 5 * std::sqrt(0.5);
+    const SVG::WPoint c = canvas.matrices[1].Transform({15 + half, 20 - half});
+    EXPECT_NEAR(c.x, 20000, 1e-6);
+    EXPECT_NEAR(c.y, 234000, 1e-6);
+    EXPECT_EQ(canvas.matrices[2], reader.Current());
+    EXPECT_EQ(lines[2].substr(0, 22), "text \"D\" 25000,234000 ");
+    EXPECT_EQ(lines[2].find("places="), std::string::npos);
 }
 
 }  // namespace
@@ -397,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A 60,20", "B 65,20", "C 90,20", "D 95,20"}},
         RunCase{"turned_and_anchored",
                 R"(<text x="100" y="20" font-size="10" text-anchor="middle" rotate="10">ABCD</text>)",
-                {"A 90,20", "B 95,20", "C 100,20", "D 105,20"}},
+                {"ABCD 90,20 places=0,0 5,-1 10,-2 15,-3"}},
         RunCase{"path_then_anchored",
                 R"(<defs><path id="p" d="M10 20 L100 20"/></defs><text font-size="10" text-anchor="middle"><textPath xlink:href="#p" startOffset="20">AB</textPath><tspan x="50" y="50">CD</tspan></text>)",
                 {"A 25,20", "B 30,20", "CD 45,50"}},
@@ -428,8 +441,8 @@ class EventCanvas : public RecordingCanvas {
     std::string events;
 };
 
-// A long text of characters turned and spaced one by one is drawn as its
-// runs are made: its first runs go to the canvas before its last
+// A long text of characters spaced one by one is drawn as its runs are
+// made: its first runs go to the canvas before its last
 // characters are measured, so that it holds the run being sent, not a
 // record for each character. A text whose runs are more than it keeps is
 // measured twice and drawn once.
@@ -437,7 +450,7 @@ TEST(LongTexts, AreDrawnAsTheyAreLaidOut) {
     const std::string letters(3000, 'x');
     for (const char* anchor : {"start", "middle"}) {
         SCOPED_TRACE(anchor);
-        SvgDom dom(Doc(std::string(R"(<text x="10" y="20" font-size="10" rotate="5" letter-spacing="1" text-anchor=")") +
+        SvgDom dom(Doc(std::string(R"(<text x="10" y="20" font-size="10" letter-spacing="1" text-anchor=")") +
                        anchor + "\">" + letters + "</text>"));
         AttributeStyles styles;
         SVG::WReadLimits limits;
@@ -530,5 +543,23 @@ INSTANTIATE_TEST_SUITE_P(
         VerticalCase{"turned_further", R"(<text x="50" y="10" font-size="10" writing-mode="tb" rotate="30">a</text>)",
                      {"a 46,10"}, {120}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Characters turned alike share a run of at most 65,536 of them (its
+// places are held until it is sent); the rest go on in runs of their own
+// from where the pen stands.
+TEST(TurnedRuns, HoldABoundedNumberOfCharacters) {
+    const std::string letters(70000, 'x');
+    Read read(Doc(R"(<text x="10" y="20" font-size="2" rotate="5">)" + letters + "</text>"));
+    const std::vector<std::string> lines = read.canvas.Lines("text");
+    ASSERT_EQ(lines.size(), 2u);
+    // Each character one unit wide at this size.
+    EXPECT_EQ(lines[1].substr(lines[1].find("\" ") + 2, 9), "65546000,");
+    const size_t open = lines[1].find('"');
+    EXPECT_EQ(lines[1].find('"', open + 1) - open - 1, 70000u - 65536u);
+}
 
 }  // namespace

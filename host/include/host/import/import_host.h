@@ -236,6 +236,11 @@ class ImportHost {
     };
     std::optional<FontText> lastFont_;
     std::unique_ptr<MatrixTerms> lastTerms_;
+    // Whether a text's origins are those the host's own layout gives its
+    // characters from the first one on (a host without fonts takes them so).
+    bool FollowsLayout(int32_t font, uint32_t styleWord, int32_t size, const svgf::HostPoint* origins,
+                       const uint16_t* text, size_t n);
+    std::vector<int32_t> advances_;
     std::set<svgf::HostHandle> textObjects_;
     std::map<svgf::HostHandle, svgf::HostImageCallbackBlock*> imageHandles_;
     uint32_t nextImageHandle_ = 0;

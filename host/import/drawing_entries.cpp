@@ -429,13 +429,23 @@ void ImportHost::OnText(HostHandle handle, const HostAttributes* attributes, int
     if (box != nullptr) Extend(*target, *box);
 }
 
+void ImportHost::NoteAdvances(const uint16_t* text, size_t count, const int32_t* advances) {
+    notedText_.assign(reinterpret_cast<const char16_t*>(text), count);
+    notedAdvances_.assign(advances, advances + count);
+}
+
 bool ImportHost::FollowsLayout(int32_t font, uint32_t styleWord, int32_t size, const HostPoint* origins,
                                const uint16_t* text, size_t n) {
-    if (!NaturalAdvances(font, styleWord, size, text, n, advances_)) return true;
-    int64_t x = 0;
+    // The text object just measured is the text drawn now, mostly.
+    const bool noted = notedText_.size() == n && std::equal(notedText_.begin(), notedText_.end(), text);
+    if (!noted && !NaturalAdvances(font, styleWord, size, text, n, advances_)) return true;
+    const std::vector<int32_t>& advances = noted ? notedAdvances_ : advances_;
+    // Each origin is the one before it moved by its advance, held to the
+    // host's coordinates at each step.
+    int64_t x = origins[0].x;
     for (size_t i = 0; i < n; ++i) {
-        if (origins[i].x != int64_t{origins[0].x} + x || origins[i].y != origins[0].y) return false;
-        x = std::clamp<int64_t>(x + advances_[i], INT32_MIN, INT32_MAX);
+        if (origins[i].x != x || origins[i].y != origins[0].y) return false;
+        x = std::clamp<int64_t>(x + advances[i], INT32_MIN, INT32_MAX);
     }
     return true;
 }

@@ -106,6 +106,7 @@ int32_t SVGF_CALL SetText(HostHandle object, const uint16_t* text, int32_t count
         log.Result("0");
         return 0;
     }
+    if (log.import != nullptr) log.import->NoteAdvances(text, n, advances);
     log.Result([&] {
         std::string list = "[";
         for (size_t i = 0; i < n; ++i) list += (i == 0 ? "" : " ") + Int(advances[i]);

@@ -192,6 +192,24 @@ TEST_F(TextTest, PlacedCharactersKeepTheirPlaces) {
         << description;
 }
 
+// A text whose origins the host's layout gave, held to the host's
+// coordinates where it runs past them, is described as the host lays it
+// out: without origins of its own.
+TEST_F(TextTest, ALongTextPastTheCoordinatesKeepsTheHostsLayout) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    const std::string letters(kPiece + 5, 'W');
+    WithCanvas(host, [&](WCanvas_UDI& canvas) {
+        Builder b;
+        auto text = b.Text(0, 90, letters.c_str(), "DejaVu Sans", 10);
+        canvas.DrawText(*text);
+    });
+    const std::string log = Log();
+    const size_t second = log.find("Text handle", log.find("Text handle") + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(log.find("origins=[(2147483647,0)", second), std::string::npos);
+    EXPECT_EQ(import.Description().find("\"origins\""), std::string::npos);
+}
+
 TEST_F(TextTest, TheCountIsOfCharactersNotBytes) {
     WithCanvas(host, [](WCanvas_UDI& canvas) {
         Builder b;

@@ -164,6 +164,9 @@ class ImportHost {
     int32_t FontValue(const std::string& family);
     const std::string* FamilyOf(int32_t font) const;
     void TextObjectMade(svgf::HostHandle object) { textObjects_.insert(object); }
+    // The advances a text object gave last, with its text: a text drawn
+    // next at origins made of them follows the host's layout.
+    void NoteAdvances(const uint16_t* text, size_t count, const int32_t* advances);
     bool TextObjectFinished(svgf::HostHandle object) { return textObjects_.erase(object) != 0; }
 
     // Images: handles of service 0x24 with their callback blocks, and the
@@ -241,6 +244,8 @@ class ImportHost {
     bool FollowsLayout(int32_t font, uint32_t styleWord, int32_t size, const svgf::HostPoint* origins,
                        const uint16_t* text, size_t n);
     std::vector<int32_t> advances_;
+    std::u16string notedText_;
+    std::vector<int32_t> notedAdvances_;
     std::set<svgf::HostHandle> textObjects_;
     std::map<svgf::HostHandle, svgf::HostImageCallbackBlock*> imageHandles_;
     uint32_t nextImageHandle_ = 0;

@@ -185,7 +185,8 @@ class Player {
         const TextFont& font = o.font;
         const int32_t id = fonts->FontId(font.family);
         const uint32_t flags = StyleFlags(font);
-        const auto origins = fonts->Layout(id, flags, font.size, o.text, o.origin, font.rotation);
+        const auto origins = o.origins.empty() ? fonts->Layout(id, flags, font.size, o.text, o.origin, font.rotation)
+                                               : PlacedOrigins(o);
         if (!origins) return Fail(at, "the host cannot lay the text out in \"" + font.family + "\"");
         // The characters laid out before the run left the coordinates go on.
         if (origins->size() < o.text.size()) result_.warnings.push_back(kTextCut);
@@ -226,7 +227,8 @@ class Player {
         }
         const int32_t id = fonts.FontId(font.family);
         const uint32_t flags = StyleFlags(font);
-        const auto origins = fonts.Layout(id, flags, font.size, text, o.origin, font.rotation);
+        const auto origins =
+            o.origins.empty() ? fonts.Layout(id, flags, font.size, text, o.origin, font.rotation) : PlacedOrigins(o);
         size_t leftOut = 0;
         if (origins) text.resize(origins->size());
         const auto paths =
@@ -258,6 +260,22 @@ class Player {
     // origin plus twice the size, the size above and below the baseline,
     // turned with the baseline. A fountain or pattern the import laid on
     // that box lies where it was meant.
+    // The origins a text object gives, from its first character's, turned
+    // with its baseline; a run that would leave the host's coordinates
+    // ends before the first character beyond them.
+    static std::optional<std::vector<svgf::HostPoint>> PlacedOrigins(const DrawingObject& o) {
+        const double angle = o.font.rotation * 1e-6 * std::numbers::pi / 180;
+        const double c = std::cos(angle), s = std::sin(angle);
+        std::vector<svgf::HostPoint> out;
+        out.reserve(o.origins.size());
+        for (const svgf::HostPoint& d : o.origins) {
+            const double x = o.origin.x + d.x * c - d.y * s, y = o.origin.y + d.x * s + d.y * c;
+            if (!(std::fabs(x) < INT32_MAX) || !(std::fabs(y) < INT32_MAX)) break;
+            out.push_back({static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))});
+        }
+        return out;
+    }
+
     static svgf::HostRect TextBox(const std::vector<svgf::HostPoint>& origins, int32_t size, int32_t rotation) {
         if (origins.empty()) return {0, 0, 0, 0};
         const svgf::HostPoint first = origins.front();

@@ -553,8 +553,12 @@ void DrawingReader::ReadPolygon(DrawingObject& o, uint32_t seen) {
     o.style.fill = fill;
 }
 
+// The most characters a text object's origins give (as many as a text
+// run the host takes).
+constexpr size_t kMaxTextOrigins = size_t{1} << 20;
+
 void DrawingReader::ReadText(DrawingObject& o, uint32_t seen, int depth) {
-    const Names names = {"kind", "x", "y", "text", "font", "fill", "outline", "transparency"};
+    const Names names = {"kind", "x", "y", "text", "font", "fill", "outline", "transparency", "origins"};
     seen = Members(names, seen, [&](size_t m, uint32_t) {
         switch (m) {
             case 0:
@@ -572,12 +576,21 @@ void DrawingReader::ReadText(DrawingObject& o, uint32_t seen, int depth) {
             case 4:
                 o.font = ReadFont();
                 break;
+            case 8:
+                ExpectKind(JsonKind::kArray);
+                Elements(kMaxTextOrigins, "more origins than a text takes",
+                         [&](size_t) { o.origins.push_back(Point()); });
+                break;
             default:
                 ReadStyleMember(m - 5, o.style, depth);
                 break;
         }
     });
     Require(seen, 0x1E, names);
+    if (!o.origins.empty() && o.origins.size() != o.text.size()) {
+        path_.Push("origins");
+        Fail("expected an origin for each of the text's " + std::to_string(o.text.size()) + " codes");
+    }
     // Text is read, so without a fill of its own it is black, not invisible.
     if (!o.style.fill) {
         FillStyle black;

@@ -140,11 +140,26 @@ class PathNodeRuns {
 
 // A box as "\"x\": ..., \"y\": ..., \"width\": ..., \"height\": ..." (lower-left corner).
 std::string AreaMembers(const svgf::HostRect& box, svgf::HostPoint offset);
-// A matrix as a description's six numbers, its translation shifted.
-std::string MatrixJson(const svgf::HostMatrix& m, svgf::HostPoint offset, Warnings& warnings);
+// The text of a matrix's four turning and scaling terms, kept from one
+// matrix to the next: the runs of a turned text share them.
+struct MatrixTerms {
+    double value[4] = {};
+    std::string text[4];
+    bool kept = false;
+};
+// A matrix as a description's six numbers, its translation shifted; the
+// terms' text taken from `kept` where they are the same.
+std::string MatrixJson(const svgf::HostMatrix& m, svgf::HostPoint offset, Warnings& warnings,
+                       MatrixTerms* kept = nullptr);
 bool IsIdentity(const svgf::HostMatrix& m);
 // The page box that `m` carries `box` onto (its corners' bounds).
 svgf::HostRect PlacedBounds(const svgf::HostRect& box, const svgf::HostMatrix& m);
+
+// Each character's advance to the next in the host's own layout of a text
+// object of the font (the stand-in host's text objects, shaped whole);
+// false for a host without fonts.
+bool NaturalAdvances(int32_t font, uint32_t styleWord, int32_t size, const uint16_t* text, size_t count,
+                     std::vector<int32_t>& out);
 
 // The font members of a text: family, size, and weight, slant and capitals
 // from the style word.

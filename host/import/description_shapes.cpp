@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "description.h"
 #include "json_text.h"
@@ -235,21 +236,38 @@ svgf::HostRect PlacedBounds(const svgf::HostRect& box, const svgf::HostMatrix& m
     return {host(left), host(top), host(right), host(bottom)};
 }
 
-std::string MatrixJson(const svgf::HostMatrix& m, svgf::HostPoint offset, Warnings& warnings) {
-    std::string out = "[";
+std::string MatrixJson(const svgf::HostMatrix& m, svgf::HostPoint offset, Warnings& warnings, MatrixTerms* kept) {
+    std::string out;
+    out.reserve(160);
+    out += '[';
     for (int i = 0; i < 6; ++i) {
         double v = std::isfinite(m.m[i]) ? m.m[i] : 0;
+        if (i > 0) out += ", ";
         if (i == 2 || i == 5) {
             const double moved = std::round(v) + (i == 2 ? offset.x : offset.y);
-            v = static_cast<double>(ClampHost(static_cast<int64_t>(std::clamp(moved, -4e9, 4e9))));
+            out += Int(ClampHost(static_cast<int64_t>(std::clamp(moved, -4e9, 4e9))));
+            continue;
         }
-        if (i != 2 && i != 5 && std::fabs(v) > 1e6) {
+        if (std::fabs(v) > 1e6) {
             warnings.push_back("a matrix term beyond a million was cut to one");
             v = std::clamp(v, -1e6, 1e6);
         }
-        out += (i == 0 ? "" : ", ") + JsonNumber(v);
+        const int term = i < 2 ? i : i - 1;
+        if (kept == nullptr) {
+            AppendJsonNumber(out, v);
+        } else {
+            // The same bits read back the same: the text kept stands.
+            if (!kept->kept || std::memcmp(&kept->value[term], &v, sizeof v) != 0) {
+                kept->value[term] = v;
+                kept->text[term].clear();
+                AppendJsonNumber(kept->text[term], v);
+            }
+            out += kept->text[term];
+        }
     }
-    return out + "]";
+    if (kept != nullptr) kept->kept = true;
+    out += ']';
+    return out;
 }
 
 std::string FontJson(const std::string& family, int32_t size, uint32_t styleWord) {

@@ -420,16 +420,59 @@ void ImportHost::OnText(HostHandle handle, const HostAttributes* attributes, int
     }
     const int64_t atX = turned ? first.x : ClampHost(int64_t{first.x} + o.x);
     const int64_t atY = turned ? first.y : ClampHost(int64_t{first.y} + o.y);
-    std::string json = "{\"kind\": \"text\", \"x\": " + Int(atX) + ", \"y\": " + Int(atY) +
-                       ", \"text\": " + JsonString(characters) +
-                       ", \"font\": " + FontJson(family != nullptr ? *family : kDefaultFamily, fontSize, styleWord);
-    if (turned) json = "{\"kind\": \"transform\", \"matrix\": " + MatrixJson(*transform, o, warnings_) +
-                       ", \"objects\": [" + json;
+    // A text in many runs writes many of these: they are put together in
+    // one string, the font's text kept from the run before.
+    std::string json;
+    json.reserve(256 + characters.size());
+    if (turned) json.append("{\"kind\": \"transform\", \"matrix\": ").append(MatrixJson(*transform, o, warnings_, lastTerms_.get()))
+                    .append(", \"objects\": [");
+    json.append("{\"kind\": \"text\", \"x\": ").append(Int(atX)).append(", \"y\": ").append(Int(atY))
+        .append(", \"text\": ").append(JsonString(characters)).append(", \"font\": ");
+    const std::string& name = family != nullptr ? *family : kDefaultFamily;
+    if (!lastFont_ || lastFont_->family != name || lastFont_->size != fontSize || lastFont_->style != styleWord)
+        lastFont_ = FontText{name, fontSize, styleWord, FontJson(name, fontSize, styleWord)};
+    json.append(lastFont_->json);
+    // Characters the module placed off the host's own layout (turned alike
+    // in one run, spaced or shifted within it) keep their places.
+    if (origins != nullptr && n > 1 && !FollowsLayout(font, styleWord, size, origins, text, n)) {
+        const double scale = turned || transform == nullptr || IsIdentity(*transform) ? 1.0 : transform->m[0];
+        json.append(", \"origins\": [");
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0) json.append(", ");
+            json.append("[")
+                .append(Int(RoundHalfAway(scale * (int64_t{origins[i].x} - origins[0].x))))
+                .append(", ")
+                .append(Int(RoundHalfAway(scale * (int64_t{origins[i].y} - origins[0].y))))
+                .append("]");
+        }
+        json.append("]");
+    }
     TextSink& sink = BeginItem(*target, attributes);
     sink.Append(json);
     WriteStyle(*target, handle, attributes, sink);
     sink.Append(turned ? "}]}" : "}");
     if (box != nullptr) Extend(*target, *box);
+}
+
+void ImportHost::NoteAdvances(const uint16_t* text, size_t count, const int32_t* advances) {
+    notedText_.assign(reinterpret_cast<const char16_t*>(text), count);
+    notedAdvances_.assign(advances, advances + count);
+}
+
+bool ImportHost::FollowsLayout(int32_t font, uint32_t styleWord, int32_t size, const HostPoint* origins,
+                               const uint16_t* text, size_t n) {
+    // The text object just measured is the text drawn now, mostly.
+    const bool noted = notedText_.size() == n && std::equal(notedText_.begin(), notedText_.end(), text);
+    if (!noted && !NaturalAdvances(font, styleWord, size, text, n, advances_)) return true;
+    const std::vector<int32_t>& advances = noted ? notedAdvances_ : advances_;
+    // Each origin is the one before it moved by its advance, held to the
+    // host's coordinates at each step.
+    int64_t x = origins[0].x;
+    for (size_t i = 0; i < n; ++i) {
+        if (origins[i].x != x || origins[i].y != origins[0].y) return false;
+        x = std::clamp<int64_t>(x + advances[i], INT32_MIN, INT32_MAX);
+    }
+    return true;
 }
 
 void ImportHost::OnImage(HostHandle handle, const HostAttributes* attributes, HostWord picture, HostWord word,

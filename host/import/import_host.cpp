@@ -86,7 +86,7 @@ class ImportHost::Tiles final : public TileSource {
     svgf::HostHandle handle_;
 };
 
-ImportHost::ImportHost(StandInHost& host) : host_(host) {
+ImportHost::ImportHost(StandInHost& host) : host_(host), lastTerms_(std::make_unique<MatrixTerms>()) {
     FillDrawingTable(table_);
     {
         std::lock_guard<std::mutex> lock(g_hostsLock);

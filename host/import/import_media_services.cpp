@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "host/import/import_host.h"
 #include "json_text.h"
@@ -106,6 +107,7 @@ int32_t SVGF_CALL SetText(HostHandle object, const uint16_t* text, int32_t count
         log.Result("0");
         return 0;
     }
+    if (log.import != nullptr) log.import->NoteAdvances(text, n, advances);
     log.Result([&] {
         std::string list = "[";
         for (size_t i = 0; i < n; ++i) list += (i == 0 ? "" : " ") + Int(advances[i]);
@@ -253,6 +255,17 @@ static_assert(std::is_same_v<decltype(&ImageLoad), svgf::svc::ImageLoadFn>);
 
 }  // namespace
 
+bool NaturalAdvances(int32_t font, uint32_t styleWord, int32_t size, const uint16_t* text, size_t count,
+                     std::vector<int32_t>& out) {
+    if (count == 0 || count > static_cast<size_t>(kMaxTextLength)) return false;
+    const HostHandle object = fonts::CreateFont(0, font, styleWord, size, nullptr, 0, 0);
+    if (object == 0) return false;
+    out.assign(count, 0);
+    const bool measured = fonts::RunAdvances(object, text, count, out.data()) != 0;
+    fonts::ReleaseFont(object);
+    return measured;
+}
+
 void RegisterMediaImportServices(ServiceRegistry& registry) {
     namespace svc = svgf::svc;
     registry.Add<svc::kFontByDescription, &FontByDescription>("FontByDescription");
@@ -276,7 +289,11 @@ void RemoveMediaImportServices(ServiceRegistry& registry) {
 
 #else
 
-// Without fonts and images the host answers none of their services.
+// Without fonts and images the host answers none of their services, and
+// knows no advances.
+bool NaturalAdvances(int32_t, uint32_t, int32_t, const uint16_t*, size_t, std::vector<int32_t>&) {
+    return false;
+}
 void RegisterMediaImportServices(ServiceRegistry&) {}
 void RemoveMediaImportServices(ServiceRegistry&) {}
 

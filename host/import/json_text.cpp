@@ -66,12 +66,24 @@ std::string Utf16ToUtf8(const uint16_t* text, size_t count, size_t* replaced) {
 }
 
 std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "0";
-    if (value == 0) return "0";  // no "-0"
+    std::string out;
+    AppendJsonNumber(out, value);
+    return out;
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+    // No "-0".
+    if (!std::isfinite(value) || value == 0) {
+        out += '0';
+        return;
+    }
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc()) return "0";
-    return std::string(buffer, end);
+    if (error != std::errc()) {
+        out += '0';
+        return;
+    }
+    out.append(buffer, end);
 }
 
 size_t WideLength(const uint16_t* text, size_t limit) {

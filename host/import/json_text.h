@@ -25,6 +25,8 @@ std::string Utf16ToUtf8(const uint16_t* text, size_t count, size_t* replaced = n
 // The shortest decimal that reads back as the same double; integers without
 // a fraction. Not-a-number and infinities become 0.
 std::string JsonNumber(double value);
+// The same, appended to `out`.
+void AppendJsonNumber(std::string& out, double value);
 
 // The length of a zero-terminated 16-bit text, at most `limit`.
 size_t WideLength(const uint16_t* text, size_t limit);

@@ -93,6 +93,9 @@ struct FontLibrary::Impl {
     struct FontRecord {
         FT_Face face;
         int32_t size;
+        // What it was made of, for the faces that draw what it lacks.
+        int32_t fontId;
+        uint32_t styleFlags;
     };
     struct GlyphRecord {
         OutlinePtr outline;
@@ -102,6 +105,10 @@ struct FontLibrary::Impl {
     detail::FontResolver resolver;
     detail::Shaper shaper;
     std::vector<uint16_t> unicode;
+    std::vector<int32_t> shaped;
+    std::unordered_map<FT_Face, std::vector<uint8_t>> coverage;
+    FT_Face coveredFace = nullptr;  // the face of the table last asked
+    std::vector<uint8_t>* covered = nullptr;
     std::map<int32_t, TableEntry> table;
     std::map<std::pair<std::string, int>, FT_Face> faces;
     std::unordered_map<svgf::HostHandle, FontRecord> fonts;
@@ -136,11 +143,14 @@ struct FontLibrary::Impl {
 
     FT_Face OpenFace(int32_t fontId, uint32_t styleFlags) {
         std::optional<ResolvedFont> resolved = Resolve(fontId, styleFlags);
-        if (!resolved) return nullptr;
-        const auto key = std::make_pair(resolved->file, resolved->faceIndex);
+        return resolved ? OpenFile(*resolved) : nullptr;
+    }
+
+    FT_Face OpenFile(const ResolvedFont& resolved) {
+        const auto key = std::make_pair(resolved.file, resolved.faceIndex);
         if (auto it = faces.find(key); it != faces.end()) return it->second;
         FT_Face face = nullptr;
-        if (FT_New_Face(ft, resolved->file.c_str(), resolved->faceIndex, &face) != 0) return nullptr;
+        if (FT_New_Face(ft, resolved.file.c_str(), resolved.faceIndex, &face) != 0) return nullptr;
         if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
             FT_Done_Face(face);
             return nullptr;
@@ -149,26 +159,100 @@ struct FontLibrary::Impl {
         return face;
     }
 
+    // Whether the face has a glyph for the character; the first 65,536
+    // are answered from a table made once a face.
+    bool Covers(FT_Face face, uint32_t character) {
+        if (character > 0xFFFF) return FT_Get_Char_Index(face, character) != 0;
+        if (face != coveredFace) {
+            std::vector<uint8_t>& table = coverage[face];
+            if (table.empty()) table.assign(0x10000, 0);
+            coveredFace = face;
+            covered = &table;
+        }
+        uint8_t& answer = (*covered)[character];
+        if (answer == 0) answer = FT_Get_Char_Index(face, character) != 0 ? 1 : 2;
+        return answer == 1;
+    }
+
+    // The face that draws a character the record's face lacks, as a
+    // renderer falls back to another installed font; the record's own
+    // when none has it.
+    FT_Face FaceFor(const FontRecord& record, uint32_t character) {
+        if (Covers(record.face, character)) return record.face;
+        const auto table = this->table.find(record.fontId);
+        if (table == this->table.end()) return record.face;
+        const std::optional<ResolvedFont> own = Resolve(record.fontId, record.styleFlags);
+        const FontStyle style = StyleFromFlags(record.styleFlags).value_or(table->second.style);
+        const std::optional<ResolvedFont> other =
+            resolver.Covering(own ? own->family : table->second.family, style, character);
+        FT_Face face = other ? OpenFile(*other) : nullptr;
+        return face != nullptr ? face : record.face;
+    }
+
     // Each character's advance to the next one in host units, from the
-    // run shaped as a whole (kerning, ligatures and joining as the font's
-    // own tables give them).
-    bool Advances(FT_Face face, int32_t size, const uint16_t* text, size_t count, int32_t* out) {
+    // run shaped as a renderer shapes a line: in items of one script and
+    // one face each (a character the record's face lacks in the face
+    // that draws it), each item as a whole (kerning, ligatures and joining
+    // as the font's own tables give them).
+    bool Advances(const FontRecord& record, const uint16_t* text, size_t count, int32_t* out) {
         // The Windows-1252 codes as the characters they stand for.
         unicode.assign(text, text + count);
         for (uint16_t& code : unicode) code = static_cast<uint16_t>(ToUnicode(code));
-        const std::vector<int32_t>* units = shaper.Advances(face, unicode.data(), count);
-        if (units == nullptr) return false;
-        for (size_t i = 0; i < count; ++i) {
-            if (!ScaleToHost((*units)[i], size, face->units_per_EM, &out[i])) return false;
+        const auto characterAt = [&](size_t i, size_t* units) -> uint32_t {
+            const uint32_t c = unicode[i];
+            *units = 1;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && unicode[i + 1] >= 0xDC00 && unicode[i + 1] <= 0xDFFF) {
+                *units = 2;
+                return 0x10000 + ((c - 0xD800) << 10) + (unicode[i + 1] - 0xDC00);
+            }
+            return c;
+        };
+        // Characters of no script of their own (blanks, digits,
+        // punctuation, marks) take the script before them; those at the
+        // start the first one after them.
+        uint32_t script = detail::kCommonScript;
+        for (size_t i = 0, n = 0; i < count; i += n) {
+            const uint32_t s = detail::ScriptOf(characterAt(i, &n));
+            if (detail::RealScript(s)) {
+                script = s;
+                break;
+            }
         }
-        return true;
+        size_t start = 0;
+        FT_Face face = nullptr;
+        uint32_t itemScript = script;
+        std::vector<int32_t>& units = shaped;
+        const auto shape = [&](size_t end) {
+            if (end <= start) return true;
+            units.resize(end - start);
+            if (!shaper.Advances(face, itemScript, unicode.data(), count, start, end - start, units.data()))
+                return false;
+            for (size_t k = start; k < end; ++k) {
+                if (!ScaleToHost(units[k - start], record.size, face->units_per_EM, &out[k])) return false;
+            }
+            return true;
+        };
+        for (size_t i = 0, n = 0; i < count; i += n) {
+            const uint32_t c = characterAt(i, &n);
+            const uint32_t s = detail::ScriptOf(c);
+            if (detail::RealScript(s)) script = s;
+            // A mark stays in its letter's face where that face has it.
+            FT_Face f = face != nullptr && s == detail::kInheritedScript && Covers(face, c) ? face : FaceFor(record, c);
+            if (face != nullptr && (f != face || script != itemScript)) {
+                if (!shape(i)) return false;
+                start = i;
+            }
+            face = f;
+            itemScript = script;
+        }
+        return shape(count);
     }
 
-    bool Advance(FT_Face face, int32_t size, uint32_t previous, uint32_t character, int32_t* out) {
+    bool Advance(const FontRecord& record, uint32_t previous, uint32_t character, int32_t* out) {
         if (previous > 0xFFFF || character > 0xFFFF) return false;
         const uint16_t pair[2] = {static_cast<uint16_t>(previous), static_cast<uint16_t>(character)};
         int32_t both[2] = {};
-        if (!Advances(face, size, pair, character == 0 ? 1 : 2, both)) return false;
+        if (!Advances(record, pair, character == 0 ? 1 : 2, both)) return false;
         *out = both[0];
         return true;
     }
@@ -203,7 +287,7 @@ svgf::HostHandle FontLibrary::CreateFont(int32_t fontId, uint32_t styleFlags, in
     FT_Face face = impl_->OpenFace(fontId, styleFlags);
     if (face == nullptr) return 0;
     const svgf::HostHandle handle = impl_->NewHandle();
-    impl_->fonts.emplace(handle, Impl::FontRecord{face, size});
+    impl_->fonts.emplace(handle, Impl::FontRecord{face, size, fontId, styleFlags});
     ++impl_->counts.fontsCreated;
     return handle;
 }
@@ -229,13 +313,13 @@ bool FontLibrary::PairAdvance(svgf::HostHandle font, uint32_t previous, uint32_t
                               int32_t* advance) {
     Impl::FontRecord* record = impl_->FindFont(font);
     if (record == nullptr || advance == nullptr) return false;
-    return impl_->Advance(record->face, record->size, previous, character, advance);
+    return impl_->Advance(*record, previous, character, advance);
 }
 
 bool FontLibrary::RunAdvances(svgf::HostHandle font, const uint16_t* text, size_t count, int32_t* advances) {
     Impl::FontRecord* record = impl_->FindFont(font);
     if (record == nullptr || text == nullptr || advances == nullptr) return false;
-    return impl_->Advances(record->face, record->size, text, count, advances);
+    return impl_->Advances(*record, text, count, advances);
 }
 
 std::optional<int32_t> FontLibrary::PairAdvance(const FontRequest& font, uint32_t previous,
@@ -243,7 +327,8 @@ std::optional<int32_t> FontLibrary::PairAdvance(const FontRequest& font, uint32_
     if (font.size <= 0 || font.size > kMaxFontSize) return std::nullopt;
     FT_Face face = impl_->OpenFace(font.fontId, font.styleFlags);
     int32_t advance = 0;
-    if (face == nullptr || !impl_->Advance(face, font.size, previous, character, &advance))
+    if (face == nullptr ||
+        !impl_->Advance(Impl::FontRecord{face, font.size, font.fontId, font.styleFlags}, previous, character, &advance))
         return std::nullopt;
     return advance;
 }

@@ -52,17 +52,23 @@ std::string FontResolver::FallbackFamily(const std::string& family) {
     return "DejaVu Sans";
 }
 
-std::optional<ResolvedFont> FontResolver::Match(const std::string& family, FontStyle style,
-                                                bool* familyFound) {
-    *familyFound = false;
+FcPattern* FontResolver::Pattern(const std::string& family, FontStyle style) {
     PatternPtr pattern(FcPatternCreate());
-    if (!pattern) return std::nullopt;
+    if (!pattern) return nullptr;
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(style.weight));
     FcPatternAddInteger(pattern.get(), FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
-    if (!FcConfigSubstitute(config_, pattern.get(), FcMatchPattern)) return std::nullopt;
+    if (!FcConfigSubstitute(config_, pattern.get(), FcMatchPattern)) return nullptr;
     FcDefaultSubstitute(pattern.get());
+    return pattern.release();
+}
+
+std::optional<ResolvedFont> FontResolver::Match(const std::string& family, FontStyle style,
+                                                bool* familyFound) {
+    *familyFound = false;
+    PatternPtr pattern(Pattern(family, style));
+    if (!pattern) return std::nullopt;
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(config_, pattern.get(), &result));
     if (!match || result != FcResultMatch) return std::nullopt;
@@ -103,6 +109,36 @@ std::optional<ResolvedFont> FontResolver::Resolve(const std::string& family, Fon
     // a bounded number of answers.
     if (cache_.size() >= kMaxCachedAnswers) cache_.clear();
     cache_.emplace(key, answer);
+    return answer;
+}
+
+std::optional<ResolvedFont> FontResolver::Covering(const std::string& family, FontStyle style,
+                                                   uint32_t character) {
+    const auto key = std::make_tuple(family, style.weight, style.italic, character);
+    if (auto it = covering_.find(key); it != covering_.end()) return it->second;
+    std::optional<ResolvedFont> answer;
+    PatternPtr pattern(Pattern(family, style));
+    FcResult result = FcResultNoMatch;
+    FcFontSet* ranked = pattern ? FcFontSort(config_, pattern.get(), FcTrue, nullptr, &result) : nullptr;
+    for (int i = 0; ranked != nullptr && i < ranked->nfont && !answer; ++i) {
+        FcPattern* font = ranked->fonts[i];
+        FcCharSet* characters = nullptr;
+        FcChar8* file = nullptr;
+        FcChar8* name = nullptr;
+        FcBool outline = FcTrue;
+        int index = 0;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch ||
+            !FcCharSetHasChar(characters, character) ||
+            FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+            FcPatternGetString(font, FC_FAMILY, 0, &name) != FcResultMatch)
+            continue;
+        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        answer = ResolvedFont{reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(file), index};
+    }
+    if (ranked != nullptr) FcFontSetDestroy(ranked);
+    if (covering_.size() >= kMaxCachedAnswers) covering_.clear();
+    covering_.emplace(key, answer);
     return answer;
 }
 

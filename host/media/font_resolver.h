@@ -3,6 +3,7 @@
 #define HOST_MEDIA_FONT_RESOLVER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "host/media/font_library.h"
 
 struct _FcConfig;
+struct _FcPattern;
 
 namespace host::media::detail {
 
@@ -27,6 +29,12 @@ class FontResolver {
     // whatever fontconfig offers. Answers are cached.
     std::optional<ResolvedFont> Resolve(const std::string& family, FontStyle style);
 
+    // The installed font that draws `character` for the family where the
+    // font Resolve gives lacks it: the first of those fontconfig ranks for
+    // the family that has it, as a renderer falls back. None when no
+    // installed font has it. Answers are cached.
+    std::optional<ResolvedFont> Covering(const std::string& family, FontStyle style, uint32_t character);
+
     // The DejaVu family that replaces a family that is not installed.
     static std::string FallbackFamily(const std::string& family);
 
@@ -34,9 +42,12 @@ class FontResolver {
 
   private:
     std::optional<ResolvedFont> Match(const std::string& family, FontStyle style, bool* familyFound);
+    // The pattern Match and Covering ask fontconfig with.
+    _FcPattern* Pattern(const std::string& family, FontStyle style);
 
     _FcConfig* config_ = nullptr;
     std::map<std::tuple<std::string, int, bool>, std::optional<ResolvedFont>> cache_;
+    std::map<std::tuple<std::string, int, bool, uint32_t>, std::optional<ResolvedFont>> covering_;
 };
 
 }  // namespace host::media::detail

@@ -1,6 +1,9 @@
 // Runs of text shaped by HarfBuzz over the FreeType faces: each
 // character's advance as the font's own tables set it (GPOS or kern
-// kerning, ligatures, the joined forms of Arabic), in font units.
+// kerning, ligatures, the joined forms of Arabic), in font units. A run is
+// shaped in items of one script each, as a renderer itemizes a line, so
+// that the Arabic of a mostly Latin line joins and the Latin of an Arabic
+// one kerns.
 #ifndef HOST_MEDIA_TEXT_SHAPER_H
 #define HOST_MEDIA_TEXT_SHAPER_H
 
@@ -9,14 +12,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct hb_buffer_t;
 struct hb_font_t;
 
 namespace host::media::detail {
+
+// HarfBuzz's codes of the scripts Common and Inherited ("Zyyy", "Zinh").
+inline constexpr uint32_t kCommonScript = 0x5A797979;
+inline constexpr uint32_t kInheritedScript = 0x5A696E68;
+
+// Unicode's script of a character as HarfBuzz numbers them (hb_script_t).
+uint32_t ScriptOf(uint32_t character);
+// Whether the script is a real one: not Common, Inherited or Unknown,
+// which take the script of the characters around them.
+bool RealScript(uint32_t script);
 
 class Shaper {
   public:
@@ -25,27 +40,40 @@ class Shaper {
     Shaper(const Shaper&) = delete;
     Shaper& operator=(const Shaper&) = delete;
 
-    // The advance of each UTF-16 code of the run to the next, in font
-    // units: a cluster's whole advance on its first code, 0 on the others
-    // (a ligature's later letters, a surrogate's second half). Valid until
-    // the next call; null when the face cannot be shaped. Short runs are
-    // kept: an import measures a run and then draws it.
-    const std::vector<int32_t>* Advances(FT_Face face, const uint16_t* text, size_t count);
+    // The advance of each UTF-16 code of text[from, from + count), shaped
+    // in `face` as text of `script` (the whole text its context), in font
+    // units, written to out[0, count): a cluster's whole advance on its
+    // first code, 0 on the others (a ligature's later letters, a
+    // surrogate's second half). False when the face cannot be shaped.
+    bool Advances(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from,
+                  size_t count, int32_t* out);
     // Lets go of every HarfBuzz object; the FreeType faces must outlive it.
     void Clear();
 
-    // Runs longer than this are shaped each time they are asked for.
+    // Short runs, and words, are kept: an import measures a run and then
+    // draws it, and a text repeats its words. Longer ones are shaped each
+    // time they are asked for.
     static constexpr size_t kMaxKeptLength = 256;
     static constexpr size_t kMaxKeptRuns = 8192;
 
   private:
     hb_font_t* FontOf(FT_Face face);
+    // Whether the face's shaping of the script never involves the blank
+    // (no substitution or positioning reads or writes it): its words then
+    // shape alone as they do within a line.
+    bool WordsApart(FT_Face face, uint32_t script);
+    // Shapes text[from, from + count) and writes its advances.
+    bool Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
+               int32_t* out);
+    // A kept run's key: the face, the script and the text (valid until
+    // the next call).
+    const std::u16string& Key(FT_Face face, uint32_t script, const uint16_t* text, size_t count);
 
     hb_buffer_t* buffer_ = nullptr;
     std::unordered_map<FT_Face, hb_font_t*> fonts_;
-    // By face and text.
+    std::map<std::pair<FT_Face, uint32_t>, bool> wordsApart_;
     std::unordered_map<std::u16string, std::vector<int32_t>> kept_;
-    std::vector<int32_t> shaped_;
+    std::u16string key_;
 };
 
 }  // namespace host::media::detail

@@ -9,6 +9,7 @@
 // the reader converted the font size with, so that the size is not scaled
 // twice.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -21,6 +22,9 @@ using detail::TruncateHost;
 namespace svc = svgf::svc;
 
 namespace {
+
+// Draws the characters [from, from + n) of a text at the origins made for them.
+using TextFnCall = std::function<void(size_t from, size_t n)>;
 
 // The most characters the host takes in one text (its text objects and its
 // text entry alike); a longer text goes in pieces of at most this many.
@@ -72,7 +76,7 @@ uint32_t FontStyleWord(const WFont& font) {
     return WeightBits(font.weight, font.italic) | (font.smallCaps ? kSmallCapitals : 0u);
 }
 
-bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {
+bool WCanvas_UDI::FrameText(const WText& text, TextLayout& out) {
     const WFont* font = text.presentation.font.get();
     const uint16_t* wide = text.text.Wide();
     const size_t length = text.text.WideLength();
@@ -81,9 +85,6 @@ bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {
     const auto combine = detail::Service<svc::MatrixCombineFn>(services, svc::kMatrixCombine);
     const auto byDescription = detail::Service<svc::FontByDescriptionFn>(services, svc::kFontByDescription);
     const auto byName = detail::Service<svc::FontByNameFn>(services, svc::kFontByName);
-    const auto create = detail::Service<svc::CreateFontFn>(services, svc::kCreateFont);
-    const auto setText = detail::Service<svc::SetTextFn>(services, svc::kSetText);
-    const auto finish = detail::Service<svc::ReleaseFontFn>(services, svc::kReleaseFont);
 
     // 1. The frame: the linear part, then with the anchor point as its
     // translation.
@@ -107,14 +108,37 @@ bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {
         out.font = byDescription(&record, out.style);
     } else {
         if (byName == nullptr) return false;
-        const std::string family = Latin1Of(font->family.Text());
-        out.font = byName(family.c_str(), &record, 0, 0);
+        // The runs of a text mostly share their family.
+        if (font->family.Text() != familyText_) {
+            familyText_.assign(font->family.Text());
+            familyLatin1_ = Latin1Of(familyText_);
+        }
+        out.font = byName(familyLatin1_.c_str(), &record, 0, 0);
     }
-
-    // 4. The text object gives each character's advance.
     out.em = std::isfinite(font->size.value) ? std::fabs(font->size.value) : 0;
     out.size = TruncateHost(out.em);
+    return true;
+}
+
+bool WCanvas_UDI::MeasurePiece(const TextLayout& layout, const uint16_t* wide, size_t n, int32_t* advances) {
+    const svgf::HostServiceTable* services = Services();
+    const auto create = detail::Service<svc::CreateFontFn>(services, svc::kCreateFont);
+    const auto setText = detail::Service<svc::SetTextFn>(services, svc::kSetText);
+    const auto finish = detail::Service<svc::ReleaseFontFn>(services, svc::kReleaseFont);
     if (create == nullptr || setText == nullptr || finish == nullptr) return false;
+    const svgf::HostHandle object = create(0, layout.font, layout.style, layout.size, &layout.transform, 0, 0);
+    if (object == 0) return false;
+    const int32_t set = setText(object, wide, static_cast<int32_t>(n), advances);
+    // An object the host made is always finished, whether its text took.
+    const int32_t finished = finish(object);
+    return set != 0 && finished != 0;
+}
+
+bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {
+    if (!FrameText(text, out)) return false;
+    // 4. The text object gives each character's advance.
+    const uint16_t* wide = text.text.Wide();
+    const size_t length = text.text.WideLength();
     try {
         out.advances.assign(length, 0);
     } catch (const std::bad_alloc&) {
@@ -122,12 +146,7 @@ bool WCanvas_UDI::LayOutText(const WText& text, TextLayout& out) {
     }
     for (size_t from = 0; from < length;) {
         const size_t n = PieceLength(wide, length, from);
-        const svgf::HostHandle object = create(0, out.font, out.style, out.size, &out.transform, 0, 0);
-        if (object == 0) return false;
-        const int32_t set = setText(object, wide + from, static_cast<int32_t>(n), out.advances.data() + from);
-        // An object the host made is always finished, whether its text took.
-        const int32_t finished = finish(object);
-        if (set == 0 || finished == 0) return false;
+        if (!MeasurePiece(out, wide + from, n, out.advances.data() + from)) return false;
         from += n;
     }
     return true;
@@ -139,6 +158,15 @@ double WCanvas_UDI::MeasureText(const WText& text) {
     int64_t advance = 0;
     for (const int32_t a : layout.advances) advance += a;
     return static_cast<double>(advance);
+}
+
+void WCanvas_UDI::MeasureAdvances(const WText& text, std::vector<double>& out) {
+    TextLayout layout;
+    if (!LayOutText(text, layout)) {
+        WCanvas::MeasureAdvances(text, out);
+        return;
+    }
+    out.assign(layout.advances.begin(), layout.advances.end());
 }
 
 namespace {
@@ -213,67 +241,153 @@ bool WCanvas_UDI::AppendTextOutlines(const WText& text, WPath& out) {
     return true;
 }
 
-int32_t WCanvas_UDI::DrawText(const WText& text) {
-    if (!Continue()) return 0;
-    const Passes passes = PassesOf(text.presentation);
-    if (passes.count == 0) return 1;
-    TextLayout layout;
-    if (!LayOutText(text, layout)) return 1;
-    const svgf::HostServiceTable* services = Services();
-    const auto transformPoints = detail::Service<svc::TransformPointsFn>(services, svc::kTransformPoints);
-    const auto bounds = detail::Service<svc::BoundingBoxFn>(services, svc::kBoundingBox);
-    const size_t length = layout.advances.size();
-    // The origins of one piece at a time: a long text's whole would take
-    // twice its advances.
+// A text whose characters stand where the reader put them: their origins
+// in the text's frame (host units, y up), each its place scaled as the
+// frame is; no text object is asked for advances. The text box spans
+// them all.
+int32_t WCanvas_UDI::DrawPlaced(const WText& text, const TextLayout& layout, const Passes& passes) {
+    const uint16_t* wide = text.text.Wide();
+    const size_t length = text.text.WideLength();
+    if (text.origins.size() != length) return 1;
+    const double scale = std::hypot(text.matrix.c, text.matrix.d);
+    if (!(scale > 0) || !std::isfinite(scale)) return 1;
     std::vector<svgf::HostPoint> origins;
     try {
-        origins.reserve(std::min(length, kMostTextCharacters));
+        origins.reserve(length);
     } catch (const std::bad_alloc&) {
         return 1;
     }
-
-    // 5. Origins along the baseline, each the advances before it added up
-    // (and clamped) one at a time, and the box of the text's frame.
-    const auto next = [&](int64_t x, size_t i) {
-        return std::clamp<int64_t>(x + layout.advances[i], INT32_MIN, INT32_MAX);
+    const auto host = [](double v) {
+        return static_cast<int32_t>(std::clamp(std::isfinite(v) ? std::round(v) : 0.0, double{INT32_MIN},
+                                               double{INT32_MAX}));
     };
-    int64_t lastX = 0;
-    for (size_t i = 1; i < length; ++i) lastX = next(lastX, i - 1);
-    const double s = layout.em;
-    const double last = static_cast<double>(lastX);
-    svgf::HostPoint corners[4] = {{TruncateHost(-s), TruncateHost(s)},
-                                  {TruncateHost(last + 2 * s), TruncateHost(s)},
-                                  {TruncateHost(last + 2 * s), TruncateHost(-s)},
-                                  {TruncateHost(-s), TruncateHost(-s)}};
-    svgf::HostBox box{};
-    if (transformPoints != nullptr && bounds != nullptr) {
-        transformPoints(corners, &layout.transform, 4);
-        bounds(corners, 4, &box);
+    for (const WPoint& at : text.origins) origins.push_back({host(at.x * scale), host(-at.y * scale)});
+    int64_t left = origins[0].x, right = left, bottom = origins[0].y, top = bottom;
+    for (const svgf::HostPoint& p : origins) {
+        left = std::min<int64_t>(left, p.x);
+        right = std::max<int64_t>(right, p.x);
+        bottom = std::min<int64_t>(bottom, p.y);
+        top = std::max<int64_t>(top, p.y);
     }
-
-    // 6. The text entry, styled and clipped: a text longer than the host
-    // takes in pieces it does take, each at its own origins, under the
-    // whole text's box and paint.
-    const uint16_t* wide = text.text.Wide();
+    const svgf::HostBox box = TextBox(layout, left, right, bottom, top);
     for (const Pass& pass : passes) {
         Records records;
         ApplyStyle(text.presentation, pass, box, nullptr, records);
         PushClipPaths(text.presentation.clipPath.get());
         if (const auto draw = Drawing<svgf::draw::TextFn>(svgf::draw::kText)) {
-            int64_t x = 0;
             for (size_t from = 0; from < length;) {
                 const size_t n = PieceLength(wide, length, from);
-                origins.clear();
-                for (size_t i = from; i < from + n; ++i) {
-                    origins.push_back({static_cast<int32_t>(x), 0});
-                    if (i + 1 < length) x = next(x, i);
-                }
                 draw(current_, &records.attributes, layout.font, layout.style, layout.size, 0, &layout.transform,
-                     origins.data(), wide + from, static_cast<int32_t>(n), &box);
+                     origins.data() + from, wide + from, static_cast<int32_t>(n), &box);
                 from += n;
             }
         }
         PopClipPaths(text.presentation.clipPath.get());
+    }
+    return 1;
+}
+
+// The text box of characters of the text's frame whose origins run from
+// x = `first` to x = `last`: the font size around them, the last one's
+// advance left out.
+svgf::HostBox WCanvas_UDI::TextBox(const TextLayout& layout, int64_t first, int64_t last, int64_t bottom,
+                                   int64_t top) {
+    const svgf::HostServiceTable* services = Services();
+    const auto transformPoints = detail::Service<svc::TransformPointsFn>(services, svc::kTransformPoints);
+    const auto bounds = detail::Service<svc::BoundingBoxFn>(services, svc::kBoundingBox);
+    const double s = layout.em;
+    const double left = static_cast<double>(first), right = static_cast<double>(last);
+    const double low = static_cast<double>(bottom), high = static_cast<double>(top);
+    svgf::HostPoint corners[4] = {{TruncateHost(left - s), TruncateHost(high + s)},
+                                  {TruncateHost(right + 2 * s), TruncateHost(high + s)},
+                                  {TruncateHost(right + 2 * s), TruncateHost(low - s)},
+                                  {TruncateHost(left - s), TruncateHost(low - s)}};
+    svgf::HostBox box{};
+    if (transformPoints != nullptr && bounds != nullptr) {
+        transformPoints(corners, &layout.transform, 4);
+        bounds(corners, 4, &box);
+    }
+    return box;
+}
+
+int32_t WCanvas_UDI::DrawText(const WText& text) {
+    if (!Continue()) return 0;
+    const Passes passes = PassesOf(text.presentation);
+    if (passes.count == 0) return 1;
+    TextLayout layout;
+    if (!FrameText(text, layout)) return 1;
+    const uint16_t* wide = text.text.Wide();
+    const size_t length = text.text.WideLength();
+    if (!text.origins.empty()) return DrawPlaced(text, layout, passes);
+    // A paint or a mask laid on the box needs the whole text's box first,
+    // and so all its advances; so does a text the host takes in one piece.
+    // A longer one goes in pieces the host takes, each measured and drawn
+    // in turn under its own box, so that it holds one piece's advances.
+    const bool byBox = (text.presentation.fill != nullptr && text.presentation.fill->kind() == paint::kUri) ||
+                       text.presentation.mask != nullptr;
+    const bool whole = byBox || length <= kMostTextCharacters;
+    std::vector<int32_t> advances;
+    std::vector<svgf::HostPoint> origins;
+    try {
+        advances.resize(whole ? length : kMostTextCharacters);
+        origins.reserve(std::min(length, kMostTextCharacters));
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    // 5. Origins along the baseline, each the advances before it added up
+    // (and clamped) one at a time.
+    const auto next = [](int64_t x, int32_t advance) {
+        return std::clamp<int64_t>(x + advance, INT32_MIN, INT32_MAX);
+    };
+    const auto originsOf = [&](size_t from, size_t n, const int32_t* pieceAdvances, int64_t& x) {
+        origins.clear();
+        for (size_t i = 0; i < n; ++i) {
+            origins.push_back({static_cast<int32_t>(x), 0});
+            if (from + i + 1 < length) x = next(x, pieceAdvances[i]);
+        }
+    };
+    // 6. The text entry, styled and clipped, for each of the pieces given.
+    const auto drawPieces = [&](const svgf::HostBox& box, const std::function<void(TextFnCall)>& pieces) {
+        for (const Pass& pass : passes) {
+            Records records;
+            ApplyStyle(text.presentation, pass, box, nullptr, records);
+            PushClipPaths(text.presentation.clipPath.get());
+            if (const auto draw = Drawing<svgf::draw::TextFn>(svgf::draw::kText)) {
+                pieces([&](size_t from, size_t n) {
+                    draw(current_, &records.attributes, layout.font, layout.style, layout.size, 0, &layout.transform,
+                         origins.data(), wide + from, static_cast<int32_t>(n), &box);
+                });
+            }
+            PopClipPaths(text.presentation.clipPath.get());
+        }
+    };
+    if (whole) {
+        for (size_t from = 0; from < length;) {
+            const size_t n = PieceLength(wide, length, from);
+            if (!MeasurePiece(layout, wide + from, n, advances.data() + from)) return 1;
+            from += n;
+        }
+        int64_t last = 0;
+        for (size_t i = 1; i < length; ++i) last = next(last, advances[i - 1]);
+        drawPieces(TextBox(layout, 0, last), [&](const TextFnCall& call) {
+            int64_t x = 0;
+            for (size_t from = 0; from < length;) {
+                const size_t n = PieceLength(wide, length, from);
+                originsOf(from, n, advances.data() + from, x);
+                call(from, n);
+                from += n;
+            }
+        });
+        return 1;
+    }
+    int64_t x = 0;
+    for (size_t from = 0; from < length;) {
+        const size_t n = PieceLength(wide, length, from);
+        if (!MeasurePiece(layout, wide + from, n, advances.data())) return 1;
+        const int64_t first = x;
+        originsOf(from, n, advances.data(), x);
+        drawPieces(TextBox(layout, first, origins.back().x), [&](const TextFnCall& call) { call(from, n); });
+        from += n;
     }
     return 1;
 }

@@ -23,6 +23,15 @@ double WCanvas::MeasureText(const WText& text) {
     return std::fabs(font->size.value) * 0.5 * static_cast<double>(characters);
 }
 
+void WCanvas::MeasureAdvances(const WText& text, std::vector<double>& out) {
+    const WFont* font = text.presentation.font.get();
+    const uint16_t* wide = text.text.Wide();
+    const size_t length = wide != nullptr ? text.text.WideLength() : 0;
+    const double half = font != nullptr && std::isfinite(font->size.value) ? std::fabs(font->size.value) * 0.5 : 0;
+    out.assign(length, 0.0);
+    for (size_t i = 0; i < length; ++i) out[i] = wide[i] != 0x200D ? half : 0.0;
+}
+
 bool WCanvas::AppendTextOutlines(const WText&, WPath&) {
     return false;
 }

@@ -89,10 +89,13 @@ bool IsCombiningMark(char32_t c) {
 }
 
 bool JoinsFollowing(char32_t c) {
+    // No character before the Arabic block joins.
+    if (c < 0x0600) return false;
     return In(std::begin(kDualJoining), std::end(kDualJoining), c) || c == 0x200D;
 }
 
 bool JoinsPreceding(char32_t c) {
+    if (c < 0x0600) return false;
     return JoinsFollowing(c) || In(std::begin(kRightJoining), std::end(kRightJoining), c);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // At most `limit` values of a list of lengths (white space or commas
 // between them); the list ends at a value that does not read.
-std::vector<WLength> ReadLengths(const std::string& list, uint64_t limit) {
+std::vector<WLength> ReadLengths(std::string_view list, uint64_t limit) {
     std::vector<WLength> out;
     size_t at = 0;
     while (out.size() < limit) {
@@ -26,7 +26,7 @@ std::vector<WLength> ReadLengths(const std::string& list, uint64_t limit) {
         size_t end = at;
         while (end < list.size() && !IsWhiteSpace(list[end]) && list[end] != ',') ++end;
         if (end == at) break;
-        const WLength length = ParseLength(std::string_view(list).substr(at, end - at));
+        const WLength length = ParseLength(list.substr(at, end - at));
         if (length.kind == unit::kNone || !std::isfinite(length.value)) break;
         out.push_back(length);
         at = end;
@@ -42,17 +42,6 @@ WLength FontRelative(WLength length, double fontSize) {
     return length;
 }
 
-std::vector<size_t> CodePointStarts(const std::string& text) {
-    // Counted first: a long text's starts would otherwise take twice their
-    // room as the array doubles.
-    std::vector<size_t> starts;
-    starts.reserve(CountSequenceStarts(text.data(), text.size()));
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    }
-    return starts;
-}
-
 uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size_t firstPiece, double fontSize) {
     const std::string_view* lists[kLists] = {attributes.Find(attribute::kX), attributes.Find(attribute::kY),
                                              attributes.Find(attribute::kDx), attributes.Find(attribute::kDy),
@@ -65,7 +54,8 @@ uint32_t TextPositions::Open(const Attributes& attributes, uint32_t parent, size
     owner.endPiece = firstPiece;
     owner.fontSize = fontSize;
     for (int i = 0; i < kLists; ++i) {
-        if (lists[i] != nullptr) owner.written[i] = *lists[i];
+        if (lists[i] != nullptr) owner.written.append(*lists[i]);
+        owner.writtenEnd[i] = static_cast<uint32_t>(std::min<size_t>(owner.written.size(), UINT32_MAX));
     }
     owners_.push_back(std::move(owner));
     return static_cast<uint32_t>(owners_.size() - 1);
@@ -86,20 +76,24 @@ void TextPositions::Count(const std::vector<uint64_t>& pieceStarts) {
         owner.end = std::max(owner.first, pieceStarts[std::min(owner.endPiece, last)]);
         const uint64_t characters = owner.end - owner.first;
         for (int list = kX; list <= kDy; ++list) {
-            owner.lengths[list] = ReadLengths(owner.written[list], characters);
+            owner.lengths[list] = ReadLengths(owner.Written(list), characters);
             for (WLength& length : owner.lengths[list]) length = FontRelative(length, owner.fontSize);
             owner.longest = std::max(owner.longest, owner.lengths[list].size());
         }
-        for (const WLength& angle : ReadLengths(owner.written[kRotate], characters)) {
+        for (const WLength& angle : ReadLengths(owner.Written(kRotate), characters)) {
             if (angle.kind != unit::kUser) break;
             owner.angles.push_back(angle.value);
         }
-        for (std::string& written : owner.written) std::string().swap(written);
+        std::string().swap(owner.written);
         owner.live = static_cast<uint32_t>(i);
         owner.turning = !owner.angles.empty()      ? static_cast<uint32_t>(i)
                         : owner.parent != kNone ? owners_[owner.parent].turning
                                                 : kNone;
     }
+}
+
+void TextPositions::Rewind() {
+    for (size_t i = 0; i < owners_.size(); ++i) owners_[i].live = static_cast<uint32_t>(i);
 }
 
 uint32_t TextPositions::Live(uint32_t owner, uint64_t index) {
@@ -117,6 +111,11 @@ uint32_t TextPositions::Live(uint32_t owner, uint64_t index) {
         owner = next;
     }
     return found;
+}
+
+bool TextPositions::NoneFrom(uint32_t owner, uint64_t index) {
+    if (owner >= owners_.size()) return true;
+    return owners_[owner].turning == kNone && Live(owner, index) == kNone;
 }
 
 CharacterValues TextPositions::At(uint32_t owner, uint64_t index) {

@@ -6,8 +6,10 @@
 #define SVGIMPORT_TEXT_POSITIONS_H
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "svgimport/values.h"
@@ -39,12 +41,18 @@ class TextPositions {
     // lists are read here, as many values as their element has characters.
     void Count(const std::vector<uint64_t>& pieceStarts);
 
+    // Asks may start from the first character again.
+    void Rewind();
+
     // No element of the text has any of the lists.
     bool Empty() const { return owners_.empty(); }
 
     // The values of the character at `index` (counted over the whole text)
     // whose innermost owner is `owner`; asked in increasing order.
     CharacterValues At(uint32_t owner, uint64_t index);
+    // Whether no list gives the character at `index`, nor any after it
+    // within `owner`, a value (asked in the same order as At).
+    bool NoneFrom(uint32_t owner, uint64_t index);
 
   private:
     enum List { kX, kY, kDx, kDy, kRotate, kLists };
@@ -57,7 +65,14 @@ class TextPositions {
         size_t firstPiece = 0, endPiece = 0;
         double fontSize = 0;
         uint64_t first = 0, end = 0;
-        std::string written[kLists];
+        // The lists as written, one after another, until they are read:
+        // list k ends at writtenEnd[k].
+        std::string written;
+        uint32_t writtenEnd[kLists] = {};
+        std::string_view Written(int list) const {
+            const uint32_t begin = list == 0 ? 0 : writtenEnd[list - 1];
+            return std::string_view(written).substr(begin, writtenEnd[list] - begin);
+        }
         std::vector<WLength> lengths[kDy + 1];
         std::vector<double> angles;
         size_t longest = 0;  // of the four lists of lengths
@@ -66,15 +81,14 @@ class TextPositions {
     bool Exhausted(const Owner& owner, uint64_t index) const { return index - owner.first >= owner.longest; }
     uint32_t Live(uint32_t owner, uint64_t index);
 
-    std::vector<Owner> owners_;
+    // A text of many spans has many owners: a deque holds them without the
+    // copies a growing array makes.
+    std::deque<Owner> owners_;
 };
 
 // em and ex as user units of an element of that font size (an ex is half
 // an em, as everywhere in the import); other lengths as they are.
 WLength FontRelative(WLength length, double fontSize);
-
-// The byte offsets at which the code points of UTF-8 text begin.
-std::vector<size_t> CodePointStarts(const std::string& text);
 
 }  // namespace SVG::detail
 

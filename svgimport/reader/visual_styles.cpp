@@ -50,6 +50,10 @@ constexpr uint32_t kFontVariantProperty = markup::style::kPropFontVariant;
 constexpr uint32_t kTextAnchorProperty = markup::style::kPropTextAnchor;
 constexpr uint32_t kMiddleKeyword = markup::style::kKeywordMiddleCss2;
 constexpr uint32_t kEndKeyword = markup::style::kKeywordEnd;
+// writing-mode's property and its vertical keywords.
+constexpr uint32_t kWritingModeProperty = markup::style::kPropWritingMode;
+constexpr uint32_t kTbKeyword = markup::style::kKeywordTb;
+constexpr uint32_t kTbRlKeyword = markup::style::kKeywordTbRl;
 // The spacings and the baseline shift with its keywords.
 constexpr uint32_t kWordSpacingProperty = markup::style::kPropWordSpacing;
 constexpr uint32_t kLetterSpacingProperty = markup::style::kPropLetterSpacing;
@@ -353,6 +357,9 @@ bool WVisualStyleSource::Read(StyleProperties* style, WComputedStyle* out) {
         default:
             break;
     }
+
+    const uint32_t writing = style->GetKeyword(kWritingModeProperty);
+    out->verticalWriting = writing == kTbKeyword || writing == kTbRlKeyword;
 
     const auto length = [&](uint32_t id) {
         return NumberOf([&](int32_t& u) { return style->GetLength(id, u); }).value_or(WStyleNumber{});

@@ -102,6 +102,17 @@ std::u16string WideOf(std::string_view text) {
     return std::u16string(wide, out);
 }
 
+std::vector<uint8_t> WideUnitsByByte(std::string_view text) {
+    std::vector<uint8_t> units(text.size(), 0);
+    for (size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const size_t n = CharacterAt(text, i, &code);
+        units[i] = code < 0x10000 ? 1 : 2;
+        i += n;
+    }
+    return units;
+}
+
 std::string Latin1Of(std::string_view text) {
     std::string out;
     out.reserve(text.size());

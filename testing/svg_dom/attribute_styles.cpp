@@ -133,6 +133,8 @@ bool AttributeStyles::GetStyle(const WDOMHandle& element, WComputedStyle* style)
             style->stroke = Paint(v);
         } else if (name == "stroke-width") {
             if (auto n = Number(v)) style->strokeWidth = *n;
+        } else if (name == "writing-mode") {
+            style->verticalWriting = v == "tb" || v == "tb-rl";
         } else if (name == "text-anchor") {
             style->textAnchor = v == "middle" ? text_anchor::kMiddle : v == "end" ? text_anchor::kEnd : text_anchor::kStart;
         } else if (name == "stroke-linecap") {

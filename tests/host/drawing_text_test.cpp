@@ -184,6 +184,33 @@ TEST(DrawingText, TheWalkReportsATextObjectWithItsLayout) {
     EXPECT_NE(without.message.find("no fonts"), std::string::npos);
 }
 
+// A text whose characters the import placed off the host's layout gives
+// each one's origin from the first one's: the walk reports them so,
+// turned with the text's baseline, not laid out again; a count that is not
+// the text's fails with the place.
+TEST(DrawingText, GivenOriginsStandAsGiven) {
+    const DrawingResult r = ReadDrawing(Text(R"({"kind": "text", "x": 1, "y": 2, "text": "abc",
+        "font": {"family": "F", "size": 0.01, "rotation": 90}, "origins": [[0, 0], [3, 1], [5, -1]]})"));
+    ASSERT_TRUE(r) << r.error.Describe("t");
+    const DrawingObject& o = r.drawing->layers[0].objects[0];
+    ASSERT_EQ(o.origins.size(), 3u);
+    EXPECT_EQ(o.origins[1].x, 10583);  // 3 pt
+    EXPECT_EQ(o.origins[1].y, 3528);
+    svgf::ExportCallbackRecord record = TextRecord();
+    g_calls.clear();
+    EvenFonts fonts;
+    ASSERT_TRUE(PlayDrawing(*r.drawing, record, &fonts).ok);
+    // Turned a quarter counter-clockwise: along the baseline is up.
+    EXPECT_EQ(g_calls[3], "run 97@3528,7056 98@0,17639 99@7056,24695");
+
+    const DrawingResult wrong = ReadDrawing(Text(R"({"kind": "text", "x": 0, "y": 0, "text": "abc",
+        "font": {"family": "F", "size": 1}, "origins": [[0, 0], [3, 1]]})"));
+    ASSERT_FALSE(wrong);
+    EXPECT_NE(wrong.error.Describe("t").find("/origins: expected an origin for each of the text's 3 codes"),
+              std::string::npos)
+        << wrong.error.Describe("t");
+}
+
 // The module's answer to the object-kind queries of the text kinds.
 int32_t g_takesText = 1;
 std::vector<uint32_t> g_asked;

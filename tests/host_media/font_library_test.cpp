@@ -9,6 +9,8 @@
 #include FT_OUTLINE_H
 
 #include <gtest/gtest.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +180,72 @@ TEST_F(FontLibraryTest, RunsAreShapedWithTheFontsOwnTables) {
     EXPECT_GT(ligature[0], advances(u"f")[0]);
     EXPECT_EQ(ligature[1], 0);
     EXPECT_EQ(fonts->Counts().LiveFonts(), 0u);
+}
+
+// A line is shaped as a renderer itemizes it: each stretch of one script
+// alone (Arabic in a Latin line joins, Latin in an Arabic line kerns), and
+// characters the family lacks in the installed face that has them (DejaVu
+// Serif has no Hebrew; DejaVu Sans, which fontconfig ranks after it, has).
+TEST_F(FontLibraryTest, LinesAreMeasuredInItemsOfOneScriptAndFace) {
+    const auto advances = [&](int32_t id, const std::u16string& text) {
+        const svgf::HostHandle font = fonts->CreateFont(id, 0, kExactSize, 0);
+        std::vector<int32_t> out(text.size(), 0);
+        EXPECT_TRUE(
+            fonts->RunAdvances(font, reinterpret_cast<const uint16_t*>(text.data()), text.size(), out.data()));
+        fonts->ReleaseFont(font);
+        return out;
+    };
+    const auto part = [](const std::vector<int32_t>& all, size_t from, size_t count) {
+        return std::vector<int32_t>(all.begin() + static_cast<ptrdiff_t>(from),
+                                    all.begin() + static_cast<ptrdiff_t>(from + count));
+    };
+    const std::u16string arabic = u"\u0628\u0628\u0628";
+    EXPECT_EQ(part(advances(kSans, u"ab " + arabic + u" cd"), 3, 3), advances(kSans, arabic));
+    EXPECT_EQ(part(advances(kSans, arabic + u" AVA"), 4, 3), advances(kSans, u"AVA"));
+    const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
+    const std::vector<int32_t> serif = advances(kSerif, u"x " + hebrew + u" y");
+    EXPECT_EQ(part(serif, 2, 4), advances(kSans, hebrew));
+    EXPECT_EQ(part(serif, 0, 2), part(advances(kSerif, u"x y"), 0, 2));
+    EXPECT_EQ(fonts->Counts().LiveFonts(), 0u);
+}
+
+// Each code's advance of the line shaped whole by HarfBuzz over the face,
+// in font units.
+std::vector<int32_t> ShapedWhole(const ReferenceFace& ref, const std::u16string& line) {
+    hb_face_t* face = hb_ft_face_create_referenced(ref.get());
+    hb_font_t* font = hb_font_create(face);
+    hb_font_set_scale(font, ref->units_per_EM, ref->units_per_EM);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(line.data()), static_cast<int>(line.size()), 0,
+                        static_cast<int>(line.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+    std::vector<int32_t> out(line.size(), 0);
+    for (unsigned int g = 0; g < count; ++g) out[info[g].cluster] += position[g].x_advance;
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    return out;
+}
+
+// Words shape alone where the face's shaping never involves the blank
+// (they are kept and measured again from what was kept): a long line of
+// repeated words, ligatures and kerned pairs among them, measures as the
+// line shaped whole does.
+TEST_F(FontLibraryTest, RepeatedWordsMeasureAsInTheWholeLine) {
+    const svgf::HostHandle font = fonts->CreateFont(kSans, 0, kExactSize, 0);
+    std::u16string line;
+    for (int i = 0; i < 200; ++i) line += u"AVATAR Toward WAVY  fly. " + std::u16string(i % 7, u'x') + u" ";
+    std::vector<int32_t> out(line.size(), 0);
+    ASSERT_TRUE(fonts->RunAdvances(font, reinterpret_cast<const uint16_t*>(line.data()), line.size(), out.data()));
+    const std::vector<int32_t> whole = ShapedWhole(ReferenceFace(ResolveOrFail(kSans)), line);
+    for (int32_t& advance : out) advance /= 100;
+    EXPECT_EQ(out, whole);
+    fonts->ReleaseFont(font);
 }
 
 TEST_F(FontLibraryTest, AKernedPairComesCloserAndSizesRoundHalfAwayFromZero) {

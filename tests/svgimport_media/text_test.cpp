@@ -115,7 +115,9 @@ TEST_F(TextTest, TheLastCharactersAdvanceStaysOutOfTheBox) {
 }
 
 // A text longer than the host takes goes in pieces; each piece's origins
-// go on from where the one before it ended.
+// go on from where the one before it ended. Each piece is measured and
+// drawn in turn under its own box (a long text holds one piece's advances
+// at a time): the second's box starts at its first origin less the size.
 TEST_F(TextTest, APiecesOriginsGoOnFromTheOneBefore) {
     constexpr size_t kPiece = size_t{1} << 20;  // the most the host takes
     const std::string letters(kPiece + 2, 'i');
@@ -144,6 +146,68 @@ TEST_F(TextTest, APiecesOriginsGoOnFromTheOneBefore) {
     EXPECT_EQ(log.compare(log.find("origins=[", second), expected.size(), expected), 0)
         << log.substr(log.find("origins=[", second), 40);
     EXPECT_NE(log.find(" count=2 ", second), std::string::npos);
+    // The frame's origin is 0 and the size one user unit: the box's left
+    // edge lies the size before the piece's first origin.
+    const size_t box = log.find("box={left=", second);
+    ASSERT_NE(box, std::string::npos);
+    EXPECT_NEAR(std::strtoll(log.c_str() + box + 10, nullptr, 10), x - 254000.0 / 90, 1.0);
+    EXPECT_LT(log.find("SetText ", log.find("Text handle")), second) << "the second piece is measured once the first is drawn";
+}
+
+// Characters the reader placed go to the host at their places in the
+// text's frame, with no text object for advances; the description keeps
+// places that are not the host's own layout, and leaves out those that are.
+TEST_F(TextTest, PlacedCharactersKeepTheirPlaces) {
+    WithCanvas(host, [](WCanvas_UDI& canvas) {
+        Builder b;
+        auto placed = b.Text(20, 40, "AVA", "DejaVu Sans", 20);
+        placed->origins = {{0, 0}, {20, 1}, {30, 0}};
+        canvas.DrawText(*placed);
+        // The host's own advances as places: its layout again.
+        auto natural = b.Text(20, 80, "AVA", "DejaVu Sans", 20);
+        std::vector<double> advances;
+        canvas.MeasureAdvances(*natural, advances);
+        double x = 0;
+        for (const double advance : advances) {
+            natural->origins.push_back({x / kUser, 0});
+            x += advance;
+        }
+        canvas.DrawText(*natural);
+    });
+    EXPECT_TRUE(import.Balance().Balanced());
+    const std::string text = LineOf("Text handle");
+    const int64_t step = std::llround(20 * kUser), rise = std::llround(kUser), third = std::llround(30 * kUser);
+    EXPECT_NE(text.find("origins=[(0,0) (" + std::to_string(step) + ",-" + std::to_string(rise) + ") (" +
+                        std::to_string(third) + ",0)]"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Log().find("SetText "), Log().find("SetText ", Log().find("Text handle")))
+        << "the placed text asks for no advances";
+    const std::string description = import.Description();
+    EXPECT_NE(description.find("\"origins\": [[0, 0], [" + std::to_string(step) + ", -" + std::to_string(rise) +
+                               "], [" + std::to_string(third) + ", 0]]"),
+              std::string::npos)
+        << description;
+    EXPECT_EQ(description.find("\"origins\"", description.find("\"origins\"") + 1), std::string::npos)
+        << description;
+}
+
+// A text whose origins the host's layout gave, held to the host's
+// coordinates where it runs past them, is described as the host lays it
+// out: without origins of its own.
+TEST_F(TextTest, ALongTextPastTheCoordinatesKeepsTheHostsLayout) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    const std::string letters(kPiece + 5, 'W');
+    WithCanvas(host, [&](WCanvas_UDI& canvas) {
+        Builder b;
+        auto text = b.Text(0, 90, letters.c_str(), "DejaVu Sans", 10);
+        canvas.DrawText(*text);
+    });
+    const std::string log = Log();
+    const size_t second = log.find("Text handle", log.find("Text handle") + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(log.find("origins=[(2147483647,0)", second), std::string::npos);
+    EXPECT_EQ(import.Description().find("\"origins\""), std::string::npos);
 }
 
 TEST_F(TextTest, TheCountIsOfCharactersNotBytes) {

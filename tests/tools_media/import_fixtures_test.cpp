@@ -129,7 +129,10 @@ void PrintTo(const FixtureRow& row, std::ostream* out) {
 // paths, of spacing across spans or of fitted lengths is compared with its
 // spelled-out form (each positioned character a span or text of its own,
 // each line of text turned onto its path, each spacing a dx, each fitted
-// length a letter-spacing or a scale). Nor does it turn characters by a rotate list or order the
+// length a letter-spacing or a scale), and it anchors a vertical line
+// (writing-mode tb) by the line's height, not its length (the spelled-out
+// form starts each line where its anchor puts it). Nor does it turn
+// characters by a rotate list or order the
 // right-to-left spans of a text as one stretch (SVG 1.1 orders a chunk's
 // characters as a whole): the reader's own tests hold those cases.
 //
@@ -362,6 +365,15 @@ const FixtureRow kRows[] = {
     // font attribute, which sets nothing.
     {&kText, "span_clip_mask", 0.01, kDefaults, ""},
     {&kText, "font_attribute", 0.01, kDefaults, ""},
+    // Characters turned, shifted and spaced one by one (by a hair, which
+    // rsvg-convert draws as the text unmoved) keep the kerning of their
+    // run; lines of Latin and Arabic, and of characters their family
+    // lacks, are anchored by the width they are drawn with.
+    {&kText, "kerned_glyphs", 0.01, kDefaults, ""},
+    {&kText, "measured_lines", 0.01, kDefaults, ""},
+    // Lines laid out down the page (writing-mode tb), their characters
+    // turned a quarter with the line and centred on it.
+    {&kText, "vertical_lines", 0.01, kDefaults, ""},
     // Hard edges of gradients in the box units of texts, where the host
     // lays them on the box the import gave the text.
     {&kText, "gradient_box", 0.01, kExact, ""},
@@ -370,6 +382,7 @@ const FixtureRow kRows[] = {
     {&kText, "text_path_font_relative", 0.01, kDefaults, "", "text_path_font_relative_spelled_out"},
     {&kText, "text_length", 0.01, kDefaults, "", "text_length_spelled_out"},
     {&kText, "spacing_across_spans", 0.01, kDefaults, "", "spacing_across_spans_spelled_out"},
+    {&kText, "vertical_anchors", 0.01, kDefaults, "", "vertical_anchors_spelled_out"},
 };
 
 std::string RowName(const FixtureRow& row) {

@@ -125,10 +125,13 @@ struct DrawingObject {
     svgf::HostRect clipRect{};
     // Transforms and bitmaps: the host matrix.
     svgf::HostMatrix matrix{{1, 0, 0, 0, 1, 0}};
-    // Text: the font, the character codes and the first character's origin.
+    // Text: the font, the character codes and the first character's origin;
+    // where given, each character's origin from the first one's (else the
+    // host lays them out by its font's advances).
     TextFont font;
     std::u16string text;
     svgf::HostPoint origin{};
+    std::vector<svgf::HostPoint> origins;
     // Bitmaps: the image file (PNG, JPEG or GIF) shown over `box`, and the
     // part of the box that stays visible.
     std::string image;

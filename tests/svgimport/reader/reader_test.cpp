@@ -589,6 +589,19 @@ TEST(Budgets, EveryBoundMetIsTold) {
     for (int i = 0; i < 300; ++i) deep += "<g>";
     deep += "<rect width=\"1\" height=\"1\"/>";
     for (int i = 0; i < 300; ++i) deep += "</g>";
+    // Spans nested as deep, and a tref whose element holds them: their
+    // characters past the bound are left out as the groups are.
+    const auto spans = [](int levels, const std::string& inner) {
+        std::string out;
+        for (int i = 0; i < levels; ++i) out += "<tspan>";
+        out += inner;
+        for (int i = 0; i < levels; ++i) out += "</tspan>";
+        return out;
+    };
+    const std::string deepSpans = "<text y=\"10\">A" + spans(260, "B") + "C</text>";
+    const std::string deepTref =
+        "<defs><text id=\"t\">" + spans(260, "B") + "</text></defs><text y=\"10\"><tref xlink:href=\"#t\"/></text>";
+    const std::string spansWithin = "<text y=\"10\">A" + spans(200, "B") + "C</text>";
     const struct {
         const char* what;
         std::string content;
@@ -603,6 +616,9 @@ TEST(Budgets, EveryBoundMetIsTold) {
         {"multiplying clip paths",
          Multiplying("clipPath") + "<rect width=\"1\" height=\"1\" clip-path=\"url(#l0)\"/>", {}},
         {"deep nesting", deep, {"elements or references nested deeper than 256 levels were left out"}},
+        {"deep text spans", deepSpans, {"elements or references nested deeper than 256 levels were left out"}},
+        {"deep referenced text", deepTref, {"elements or references nested deeper than 256 levels were left out"}},
+        {"text spans within the bounds", spansWithin, {}},
         {"within the bounds", "<g><rect width=\"1\" height=\"1\"/></g>", {}},
     };
     for (const auto& c : kCases) {

@@ -178,8 +178,12 @@ int32_t RecordingCanvas::DrawText(const WText& t) {
                (f.smallCaps ? " small-caps" : "") +
                (f.family.Empty() ? "" : " family=" + std::string(f.family.Text()));
     }
-    Add("text \"" + std::string(t.text.Text()) + "\" " + I(t.x) + "," + I(t.y) + font +
-        Style(t.presentation));
+    // Characters the reader placed: each one's origin, user units from the
+    // anchor point.
+    std::string places;
+    for (const WPoint& p : t.origins) places += (places.empty() ? " places=" : " ") + I(p.x) + "," + I(p.y);
+    Add("text \"" + std::string(t.text.Text()) + "\" " + I(t.x) + "," + I(t.y) + font + Style(t.presentation) +
+        places);
     return 1;
 }
 

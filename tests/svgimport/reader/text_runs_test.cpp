@@ -18,21 +18,24 @@ using namespace reader_test;
 struct RunCase {
     const char* name;
     const char* content;
-    std::vector<std::string> runs;  // "TEXT X,Y" in user units
+    std::vector<std::string> runs;  // "TEXT X,Y" in user units, then the places of characters placed
 };
 
-// The drawn texts with their positions back in user units.
-std::vector<std::string> Runs(const Read& read) {
+// The drawn texts with their positions back in user units, and the places
+// of characters the reader placed in the run.
+std::vector<std::string> Runs(const RecordingCanvas& canvas) {
     std::vector<std::string> out;
-    for (const std::string& line : read.canvas.Lines("text")) {
+    for (const std::string& line : canvas.Lines("text")) {
         const size_t open = line.find('"');
         const size_t close = line.find('"', open + 1);
         const size_t comma = line.find(',', close);
         const size_t end = line.find(' ', comma);
         const long x = std::stol(line.substr(close + 2, comma - close - 2));
         const long y = std::stol(line.substr(comma + 1, end - comma - 1));
+        const size_t places = line.find(" places=");
         out.push_back(line.substr(open + 1, close - open - 1) + " " + std::to_string(x / 1000) + "," +
-                      std::to_string((254000 - y) / 1000));
+                      std::to_string((254000 - y) / 1000) +
+                      (places == std::string::npos ? std::string() : line.substr(places)));
     }
     return out;
 }
@@ -41,7 +44,7 @@ class TextRuns : public testing::TestWithParam<RunCase> {};
 
 TEST_P(TextRuns, ArePlacedOneAfterAnother) {
     Read read(Doc(GetParam().content));
-    EXPECT_EQ(Runs(read), GetParam().runs);
+    EXPECT_EQ(Runs(read.canvas), GetParam().runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,29 +248,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Kerns each "AV" by two user units (a font size of 10 is 10000 host
-// units here).
+// units here) where the two stand together in the text measured.
 class KerningCanvas : public RecordingCanvas {
   public:
+    void MeasureAdvances(const SVG::WText& t, std::vector<double>& out) override {
+        RecordingCanvas::MeasureAdvances(t, out);
+        const uint16_t* wide = t.text.Wide();
+        for (size_t i = 0; i + 1 < out.size(); ++i) {
+            if (wide[i] == 'A' && wide[i + 1] == 'V') out[i] -= 2000;
+        }
+    }
     double MeasureText(const SVG::WText& t) override {
-        const std::string_view text = t.text.Text();
-        return RecordingCanvas::MeasureText(t) - (text.find("AV") != std::string_view::npos ? 2000 : 0);
+        std::vector<double> advances;
+        MeasureAdvances(t, advances);
+        double sum = 0;
+        for (const double a : advances) sum += a;
+        return sum;
     }
 };
 
-// A character split off by its spacing keeps the host's kerning with the
-// one after it.
-TEST(TextRunSpacing, KeepsTheKerningOfTheNextCharacter) {
-    SvgDom dom(Doc(R"(<text x="10" y="20" font-size="10" letter-spacing="1">AVA</text>)"));
+class KernedRuns : public testing::TestWithParam<RunCase> {};
+
+// Characters moved, turned or spaced one by one keep the advances the
+// whole run gives them (the kerning between them), as SVG places glyphs
+// by the font's advances before it moves and turns them; a combining mark
+// stays with its letter and turns with it, its own values unused.
+TEST_P(KernedRuns, KeepTheRunsAdvances) {
+    SvgDom dom(Doc(GetParam().content));
     AttributeStyles styles;
     SVG::WParser reader(dom.Document(), &styles);
     KerningCanvas canvas;
     reader.Parse(&canvas);
-    const auto texts = canvas.Lines("text");
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].substr(0, 22), "text \"A\" 10000,234000 ");
-    EXPECT_EQ(texts[1].substr(0, 22), "text \"V\" 14000,234000 ");
-    EXPECT_EQ(texts[2].substr(0, 22), "text \"A\" 20000,234000 ");
+    EXPECT_EQ(Runs(canvas), GetParam().runs);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KernedRuns,
+    testing::Values(
+        RunCase{"whole_run", R"(<text x="10" y="20" font-size="10">AVAV</text>)", {"AVAV 10,20"}},
+        RunCase{"letter_spacing", R"(<text x="10" y="20" font-size="10" letter-spacing="1">AVA</text>)",
+                {"A 10,20", "V 14,20", "A 20,20"}},
+        RunCase{"turned_by_a_hair", R"(<text x="10" y="20" font-size="10" rotate="0.001">AVAVA</text>)",
+                {"AVAVA 10,20 places=0,0 3,0 8,0 11,0 16,0"}},
+        RunCase{"shifted", R"(<text x="10" y="20" font-size="10" dx="0 1 0 0 1">AVAVA</text>)",
+                {"A 10,20", "VAV 14,20", "A 28,20"}},
+        RunCase{"run_after_the_list", R"(<text x="10" y="20" font-size="10" dy="0 1">AVAV</text>)",
+                {"A 10,20", "VAV 13,21"}},
+        RunCase{"span_shaped_alone", R"(<text x="10" y="20" font-size="10">A<tspan dx="1">VA</tspan>V</text>)",
+                {"A 10,20", "VA 16,20", "V 26,20"}},
+        RunCase{"mark_turns_with_its_letter",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"30 60 90\">e\xCC\x81V</text>",
+                {"e\xCC\x81 10,20 places=0,0 4,-2", "V 20,20"}},
+        RunCase{"mark_takes_no_shift",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" dx=\"0 7 1\">e\xCC\x81V</text>",
+                {"e\xCC\x81 10,20", "V 21,20"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextRunStyles, EachRunHasItsElementsStyle) {
     Read read(Doc(R"(<text x="10" y="20" font-size="10" fill="#FF0000">A<tspan fill="#0000FF" font-weight="700"
@@ -303,17 +338,18 @@ class MatrixCanvas : public RecordingCanvas {
 };
 
 // Each angle turns its character about the character's origin; the last
-// angle of a list turns the rest of its element's characters; the run
-// after them follows their advances, unturned.
+// angle of a list turns the rest of its element's characters, which,
+// turned alike, are one run, each character at its place on the unturned
+// line; the run after them follows their advances, unturned.
 TEST(TextRunRotation, TurnsEachCharacterAboutItsOrigin) {
     SvgDom dom(Doc(R"(<text x="10" y="20" font-size="10"><tspan rotate="90 45">ABC</tspan>D</text>)"));
     AttributeStyles styles;
     SVG::WParser reader(dom.Document(), &styles);
     MatrixCanvas canvas;
     reader.Parse(&canvas);
-    ASSERT_EQ(canvas.matrices.size(), 4u);
-    const double angles[] = {90, 45, 45};
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(canvas.matrices.size(), 3u);
+    const double angles[] = {90, 45};
+    for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         // Turned clockwise on the page (user y runs down), the origin kept.
         const SVG::WMatrix& turned = canvas.matrices[i];
@@ -326,8 +362,204 @@ TEST(TextRunRotation, TurnsEachCharacterAboutItsOrigin) {
         EXPECT_NEAR(along.x, 1000 * std::cos(a), 1e-6);
         EXPECT_NEAR(along.y, -1000 * std::sin(a), 1e-6);
     }
-    EXPECT_EQ(canvas.matrices[3], reader.Current());
-    EXPECT_EQ(canvas.Lines("text")[3].substr(0, 22), "text \"D\" 25000,234000 ");
+    // C's place, turned back by the run's turn, lands where the unturned
+    // line puts it.
+    const std::vector<std::string> lines = canvas.Lines("text");
+    EXPECT_NE(lines[1].find(" places=0,0 4,-4"), std::string::npos) << lines[1];
+    const double half = 5 * std::sqrt(0.5);
+    const SVG::WPoint c = canvas.matrices[1].Transform({15 + half, 20 - half});
+    EXPECT_NEAR(c.x, 20000, 1e-6);
+    EXPECT_NEAR(c.y, 234000, 1e-6);
+    EXPECT_EQ(canvas.matrices[2], reader.Current());
+    EXPECT_EQ(lines[2].substr(0, 22), "text \"D\" 25000,234000 ");
+    EXPECT_EQ(lines[2].find("places="), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A text whose runs are too many to keep is laid out twice, the first time
+// to work out its anchors, its right-to-left stretches and its box: it is
+// drawn as the text whose runs were kept.
+class TextLaidOutTwice : public testing::TestWithParam<RunCase> {};
+
+TEST_P(TextLaidOutTwice, IsDrawnAsWhenItsRunsAreKept) {
+    const std::string document = Doc(GetParam().content);
+    Read kept(document);
+    SVG::WReadLimits limits;
+    limits.keptTextRuns = 1;
+    Read twice(document, limits);
+    ASSERT_FALSE(kept.canvas.Lines("text").empty());
+    EXPECT_EQ(twice.canvas.lines, kept.canvas.lines);
+    EXPECT_EQ(Runs(kept.canvas), GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextLaidOutTwice,
+    testing::Values(
+        RunCase{"anchored_chunks",
+                R"(<text x="100 100" y="20 40" font-size="10" text-anchor="middle" letter-spacing="1">AB<tspan x="50" text-anchor="end">CD</tspan>E</text>)",
+                {"A 97,20", "B 97,40", "C 33,40", "D 39,40", "E 45,40"}},
+        RunCase{"right_to_left_with_numbers",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\">a\xD7\x90\xD7\x91 12 \xD7\x92.</text>",
+                {"a 10,20", "\xD7\x90 52,20", "\xD7\x91 46,20", "  40,20", "1 28,20", "2 34,20", "  22,20",
+                 "\xD7\x92 16,20", ". 58,20"}},
+        RunCase{"fitted_and_anchored",
+                R"(<text x="100" y="20" font-size="10" text-anchor="end">A<tspan textLength="30">BC</tspan>D</text>)",
+                {"A 60,20", "B 65,20", "C 90,20", "D 95,20"}},
+        RunCase{"turned_and_anchored",
+                R"(<text x="100" y="20" font-size="10" text-anchor="middle" rotate="10">ABCD</text>)",
+                {"ABCD 90,20 places=0,0 5,-1 10,-2 15,-3"}},
+        RunCase{"path_then_anchored",
+                R"(<defs><path id="p" d="M10 20 L100 20"/></defs><text font-size="10" text-anchor="middle"><textPath xlink:href="#p" startOffset="20">AB</textPath><tspan x="50" y="50">CD</tspan></text>)",
+                {"A 25,20", "B 30,20", "CD 45,50"}},
+        RunCase{"clipped_on_its_box",
+                R"svg(<defs><clipPath id="c" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1"/></clipPath></defs><text x="10" y="20" font-size="10" clip-path="url(#c)" dx="0 1">ABC</text>)svg",
+                {"A 10,20", "BC 16,20"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Notes in order when the layout measures and when it draws.
+class EventCanvas : public RecordingCanvas {
+  public:
+    void MeasureAdvances(const SVG::WText& t, std::vector<double>& out) override {
+        events.push_back('m');
+        RecordingCanvas::MeasureAdvances(t, out);
+    }
+    double MeasureText(const SVG::WText& t) override {
+        events.push_back('m');
+        return RecordingCanvas::MeasureText(t);
+    }
+    int32_t DrawText(const SVG::WText& t) override {
+        events.push_back('d');
+        return RecordingCanvas::DrawText(t);
+    }
+    std::string events;
+};
+
+// A long text of characters spaced one by one is drawn as its runs are
+// made: its first runs go to the canvas before its last
+// characters are measured, so that it holds the run being sent, not a
+// record for each character. A text whose runs are more than it keeps is
+// measured twice and drawn once.
+TEST(LongTexts, AreDrawnAsTheyAreLaidOut) {
+    const std::string letters(3000, 'x');
+    for (const char* anchor : {"start", "middle"}) {
+        SCOPED_TRACE(anchor);
+        SvgDom dom(Doc(std::string(R"(<text x="10" y="20" font-size="10" letter-spacing="1" text-anchor=")") +
+                       anchor + "\">" + letters + "</text>"));
+        AttributeStyles styles;
+        SVG::WReadLimits limits;
+        limits.keptTextRuns = 100;
+        SVG::WParser reader(dom.Document(), &styles, limits);
+        EventCanvas canvas;
+        reader.Parse(&canvas);
+        EXPECT_EQ(std::count(canvas.events.begin(), canvas.events.end(), 'd'), 3000);
+        const size_t firstDraw = canvas.events.find('d');
+        const size_t lastMeasure = canvas.events.rfind('m');
+        ASSERT_NE(firstDraw, std::string::npos);
+        EXPECT_LT(firstDraw, lastMeasure) << canvas.events.substr(0, 40);
+        // Each run a character: the middle anchor moves the first back by
+        // half of 3000 advances of 6, the last spacing left out.
+        const std::string first = canvas.Lines("text").front();
+        EXPECT_EQ(first.substr(0, first.find(',')),
+                  std::string(anchor) == "start" ? "text \"x\" 10000" : "text \"x\" -8989500");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Spans nested past the reader's bound lose their characters, and only
+// those: the text around them is drawn.
+TEST(DeepSpans, LoseOnlyTheCharactersPastTheBound) {
+    std::string text = "<text x=\"10\" y=\"20\" font-size=\"10\">A";
+    for (int i = 0; i < 260; ++i) text += "<tspan>";
+    text += "B";
+    for (int i = 0; i < 260; ++i) text += "</tspan>";
+    Read read(Doc(text + "C</text>"));
+    EXPECT_EQ(Runs(read.canvas), (std::vector<std::string>{"A 10,20", "C 15,20"}));
+    EXPECT_TRUE(read.reader.LimitsMet().depth);
+}
+
+}  // namespace
+
+namespace {
+
+// writing-mode tb lays a text down the page: its y values and dy shifts
+// run along the line, its x values and dx shifts across it. Characters of
+// glyph-orientation-vertical auto that are not wide turn a quarter
+// clockwise with the line, centred on it (their baseline the central
+// one's distance, (0.93 - 0.24) / 2 of the size, to the left); a wide one
+// (or any, at an orientation of 0) stands upright across the line's middle,
+// an em along it; 180 and 270 take a half and three quarters of a turn.
+struct VerticalCase {
+    const char* name;
+    const char* content;
+    std::vector<std::string> runs;  // "TEXT X,Y" in user units
+    std::vector<double> turns;      // each run's turn on the page, degrees clockwise
+};
+
+class VerticalRuns : public testing::TestWithParam<VerticalCase> {};
+
+TEST_P(VerticalRuns, RunDownThePage) {
+    SvgDom dom(Doc(GetParam().content));
+    AttributeStyles styles;
+    SVG::WParser reader(dom.Document(), &styles);
+    MatrixCanvas canvas;
+    reader.Parse(&canvas);
+    EXPECT_EQ(Runs(canvas), GetParam().runs);
+    ASSERT_EQ(canvas.matrices.size(), GetParam().turns.size());
+    for (size_t i = 0; i < canvas.matrices.size(); ++i) {
+        // Host units, y up: a turn clockwise on the page is one clockwise there.
+        const SVG::WPoint along = canvas.matrices[i].TransformVector({1, 0});
+        const double turn = std::atan2(-along.y, along.x) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(turn - GetParam().turns[i], 360), 0, 1e-6) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, VerticalRuns,
+    testing::Values(
+        VerticalCase{"turned_with_the_line", R"(<text x="50" y="10" font-size="10" writing-mode="tb">ab</text>)",
+                     {"ab 46,10"}, {90}},
+        VerticalCase{"wide_characters_upright",
+                     "<text x=\"50\" y=\"10\" font-size=\"10\" writing-mode=\"tb\">a\xE6\xBC\xA2\xE5\xAD\x97" "b</text>",
+                     {"a 46,10", "\xE6\xBC\xA2 47,24", "\xE5\xAD\x97 47,34", "b 46,35"}, {90, 0, 0, 90}},
+        VerticalCase{"lists_along_and_across",
+                     R"(<text x="50 30" y="10 40" dy="0 0 5" dx="0 0 -4" font-size="10" writing-mode="tb">abc</text>)",
+                     {"a 46,10", "b 26,40", "c 22,50"}, {90, 90, 90}},
+        VerticalCase{"orientations_asked_for",
+                     R"(<text x="50" y="10" font-size="10" writing-mode="tb"><tspan glyph-orientation-vertical="0">a</tspan><tspan style="glyph-orientation-vertical: 180deg">b</tspan><tspan glyph-orientation-vertical="270">c</tspan></text>)",
+                     {"a 47,19", "b 52,22", "c 53,35"}, {0, 180, 270}},
+        VerticalCase{"anchored_along_the_line",
+                     R"(<text x="50" y="100" font-size="10" writing-mode="tb" text-anchor="end">abcd</text>)",
+                     {"abcd 46,80"}, {90}},
+        VerticalCase{"turned_further", R"(<text x="50" y="10" font-size="10" writing-mode="tb" rotate="30">a</text>)",
+                     {"a 46,10"}, {120}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Characters turned alike share a run of at most 65,536 of them (its
+// places are held until it is sent); the rest go on in runs of their own
+// from where the pen stands.
+TEST(TurnedRuns, HoldABoundedNumberOfCharacters) {
+    const std::string letters(70000, 'x');
+    Read read(Doc(R"(<text x="10" y="20" font-size="2" rotate="5">)" + letters + "</text>"));
+    const std::vector<std::string> lines = read.canvas.Lines("text");
+    ASSERT_EQ(lines.size(), 2u);
+    // Each character one unit wide at this size.
+    EXPECT_EQ(lines[1].substr(lines[1].find("\" ") + 2, 9), "65546000,");
+    const size_t open = lines[1].find('"');
+    EXPECT_EQ(lines[1].find('"', open + 1) - open - 1, 70000u - 65536u);
 }
 
 }  // namespace

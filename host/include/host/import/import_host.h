@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ inline constexpr int kMaxTileNesting = 8;
 inline constexpr int kMaxStructureLevel = 60;
 // The family a font request without one gets.
 inline constexpr const char* kDefaultFamily = "DejaVu Sans";
+
+struct MatrixTerms;
 
 class ImportHost {
   public:
@@ -161,6 +164,9 @@ class ImportHost {
     int32_t FontValue(const std::string& family);
     const std::string* FamilyOf(int32_t font) const;
     void TextObjectMade(svgf::HostHandle object) { textObjects_.insert(object); }
+    // The advances a text object gave last, with its text: a text drawn
+    // next at origins made of them follows the host's layout.
+    void NoteAdvances(const uint16_t* text, size_t count, const int32_t* advances);
     bool TextObjectFinished(svgf::HostHandle object) { return textObjects_.erase(object) != 0; }
 
     // Images: handles of service 0x24 with their callback blocks, and the
@@ -230,6 +236,23 @@ class ImportHost {
     int tileNesting_ = 0;
 
     std::map<int32_t, std::string> families_;
+    // The description's text of the last text's font: the runs of a text
+    // mostly share it.
+    struct FontText {
+        std::string family;
+        int32_t size = 0;
+        uint32_t style = 0;
+        std::string json;
+    };
+    std::optional<FontText> lastFont_;
+    std::unique_ptr<MatrixTerms> lastTerms_;
+    // Whether a text's origins are those the host's own layout gives its
+    // characters from the first one on (a host without fonts takes them so).
+    bool FollowsLayout(int32_t font, uint32_t styleWord, int32_t size, const svgf::HostPoint* origins,
+                       const uint16_t* text, size_t n);
+    std::vector<int32_t> advances_;
+    std::u16string notedText_;
+    std::vector<int32_t> notedAdvances_;
     std::set<svgf::HostHandle> textObjects_;
     std::map<svgf::HostHandle, svgf::HostImageCallbackBlock*> imageHandles_;
     uint32_t nextImageHandle_ = 0;

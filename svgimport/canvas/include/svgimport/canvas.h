@@ -72,6 +72,7 @@ class WCanvas_UDI : public WCanvas {
     int32_t DrawImage(const WImage& image) override;
     int32_t DrawText(const WText& text) override;
     double MeasureText(const WText& text) override;
+    void MeasureAdvances(const WText& text, std::vector<double>& out) override;
     bool AppendTextOutlines(const WText& text, WPath& out) override;
     std::optional<WPictureSize> PictureSize(std::string_view link) override;
     int32_t DrawPath(const WPath& path) override;
@@ -133,6 +134,17 @@ class WCanvas_UDI : public WCanvas {
         std::vector<int32_t> advances;
     };
     bool LayOutText(const WText& text, TextLayout& out);
+    // The text's frame, font, style word and size, without advances.
+    bool FrameText(const WText& text, TextLayout& out);
+    // The advances of `n` characters through a text object of the layout's.
+    bool MeasurePiece(const TextLayout& layout, const uint16_t* wide, size_t n, int32_t* advances);
+    // The box of characters whose origins run from x = `first` to `last`
+    // along the frame's baseline and from y = `bottom` to `top` across it:
+    // the size around them, the last one's advance left out.
+    svgf::HostBox TextBox(const TextLayout& layout, int64_t first, int64_t last, int64_t bottom = 0,
+                          int64_t top = 0);
+    // The last text's family and its ISO-8859-1 form.
+    std::string familyText_, familyLatin1_;
 
     // One drawing of an object: its fill, its outline or both, under one
     // uniform opacity (0..255).
@@ -156,6 +168,8 @@ class WCanvas_UDI : public WCanvas {
     Passes PassesOf(const WPresentation& style) const;
     // An image's one drawing, at the object's opacity.
     static Passes ImagePassesOf(const WPresentation& style);
+    // A text whose characters' origins the reader gave.
+    int32_t DrawPlaced(const WText& text, const TextLayout& layout, const Passes& passes);
 
     bool Continue() const;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "svgfilter/import_abi.h"
 #include "svgimport/matrix.h"
@@ -58,6 +59,12 @@ class WCanvas {
     // host units of its font size; this one guesses half the size a
     // character, a canvas over a host asks the host's own layout.
     virtual double MeasureText(const WText& text);
+    // Each UTF-16 unit's advance to the next (the text's wide form), in
+    // the same units, the text shaped as a whole: kerning, ligatures and
+    // joined forms count, a cluster's whole advance on its first unit.
+    // They add up to MeasureText; this one gives each character half the
+    // size, a joiner none.
+    virtual void MeasureAdvances(const WText& text, std::vector<double>& out);
     // Appends the outlines of the text's glyphs, on the page in host
     // units, to `out` (what a clip path takes of a text); false when the
     // host gives none, as this one does.

@@ -288,6 +288,10 @@ class WText final : public WGraphicsPrimitive {
     WString text;
     double x = 0;
     double y = 0;
+    // Where each character stands, one for each UTF-16 unit of the text's
+    // wide form: user units from the anchor point, in the space `matrix`
+    // maps. Empty when they follow one another by the host's advances.
+    std::vector<WPoint> origins;
 };
 
 // The placement box in host units (as a rectangle's: y the lower edge,

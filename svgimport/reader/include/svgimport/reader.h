@@ -88,10 +88,16 @@ inline constexpr size_t kDrawnAgainBytes = 256;
 // inside definitions, for one element's style, nothing more is built
 // (documents that nest references to several copies of the next level
 // would otherwise never end).
+// A text's runs are drawn as they are made, but those of a text whose
+// chunks are anchored, that reads right to left in places or that a clip
+// path in box units clips are kept to be worked out first, up to
+// `keptTextRuns` of them: a text of more is laid out twice, the first time
+// to work them out.
 struct WReadLimits {
     long drawnAgain = 100000;
     long nestedBuilds = 10000;
     long perElement = 4;
+    long keptTextRuns = 65536;
 };
 
 // Which bounds a drawing met: each cut something the document holds, and
@@ -296,8 +302,10 @@ class WParser : public WCoordinates, public WTileDrawer {
     // False for an element whose display is none: nothing of it is drawn.
     bool Displayed(const markup::WDOMHandle& element);
     // A displayed span's font size in user units, its parent's given; none
-    // for a span whose display is none. Its style is let go again.
-    std::optional<double> ShownSpanSize(const markup::WDOMHandle& span, double parentSize);
+    // for a span whose display is none. Its style is let go again;
+    // `anchored` tells whether it anchors its chunks other than at their
+    // start.
+    std::optional<double> ShownSpanSize(const markup::WDOMHandle& span, double parentSize, bool* anchored);
     // The element's own opacity times that of the groups around it.
     double OpacityWithin(const markup::WDOMHandle& element);
     // The opacities of the elements a text's span lies in, up to the text

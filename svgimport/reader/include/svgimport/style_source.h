@@ -86,6 +86,7 @@ struct WComputedStyle {
     bool evenOdd = false;      // fill-rule: evenodd
     bool clipEvenOdd = false;  // clip-rule: evenodd
     int32_t textAnchor = text_anchor::kStart;
+    bool verticalWriting = false;  // writing-mode tb or tb-rl: lines run down the page
     // letter-spacing and word-spacing (inherited), unit kNone for normal.
     WStyleNumber letterSpacing;
     WStyleNumber wordSpacing;

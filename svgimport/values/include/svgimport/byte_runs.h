@@ -44,7 +44,7 @@ inline size_t PrintableRun(const char* p, size_t n) {
 }
 
 // The bytes that start a UTF-8 sequence (all but continuation bytes,
-// 10xxxxxx), as CodePointStarts counts them.
+// 10xxxxxx): the characters of a text as its layout counts them.
 inline size_t CountSequenceStarts(const char* p, size_t n) {
     size_t continuations = 0;
     size_t i = 0;

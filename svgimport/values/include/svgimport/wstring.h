@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace SVG {
 
@@ -54,6 +55,11 @@ class WString {
 
 // UTF-16 of 8-bit text read as Wide() reads it.
 std::u16string WideOf(std::string_view text);
+
+// For each byte of the text: how many UTF-16 units the character that
+// starts there makes as Wide() reads it (1 or 2), 0 for a byte inside a
+// character.
+std::vector<uint8_t> WideUnitsByByte(std::string_view text);
 
 // The text as ISO-8859-1 for the host's 8-bit entries (font families): the
 // characters Wide() reads, those beyond U+00FF as "?".

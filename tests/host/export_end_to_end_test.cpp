@@ -20,6 +20,7 @@
 #include "host/host_fonts.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
+#include "module_in_folder.h"
 #include "outside_tools.h"
 
 namespace host {
@@ -70,36 +71,15 @@ std::string Quote(const std::string& text) {
 
 // Every test gets its own output folder and its own temporary folder, so
 // that "no temporary part left" can be checked by listing it.
-class ExportEndToEnd : public ::testing::Test {
+class ExportEndToEnd : public ModuleInFolder {
   protected:
+    ExportEndToEnd() : ModuleInFolder("e2e", true) {}
+
     void SetUp() override {
-        char pattern[] = "/tmp/svgfilter-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ModuleInFolder::SetUp();
+        if (HasFatalFailure()) return;
         out_ = root_ + "/out";
-        temp_ = root_ + "/tmp";
         ASSERT_EQ(::mkdir(out_.c_str(), 0755), 0);
-        ASSERT_EQ(::mkdir(temp_.c_str(), 0755), 0);
-        const char* old = std::getenv("TMPDIR");
-        if (old != nullptr) oldTemp_ = old;
-        hadTemp_ = old != nullptr;
-        ::setenv("TMPDIR", temp_.c_str(), 1);
-
-        std::string error;
-        module_ = ModuleLibrary::Open(DefaultModulePath(), &error);
-        ASSERT_TRUE(module_) << error;
-        host_ = std::make_unique<StandInHost>(module_->Entry());
-    }
-
-    void TearDown() override {
-        host_.reset();
-        module_.reset();
-        if (hadTemp_) {
-            ::setenv("TMPDIR", oldTemp_.c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-        Shell("rm -rf " + Quote(root_));
     }
 
     // Codes 9 and 5 on a one-inch page; then the host reports `walk`; then 7.
@@ -136,10 +116,7 @@ class ExportEndToEnd : public ::testing::Test {
         EXPECT_EQ(Shell("xmllint --noout " + Quote(path)), 0) << ReadFile(path);
     }
 
-    std::string root_, out_, temp_, oldTemp_;
-    bool hadTemp_ = false;
-    std::unique_ptr<ModuleLibrary> module_;
-    std::unique_ptr<StandInHost> host_;
+    std::string out_;
 };
 
 const char kOneInchDocument[] =

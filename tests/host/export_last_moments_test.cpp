@@ -15,6 +15,7 @@
 #include "host/drawing_export.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
+#include "module_in_folder.h"
 
 namespace host {
 namespace {
@@ -29,21 +30,13 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ExportLastMoments : public ::testing::Test {
+class ExportLastMoments : public ModuleInFolder {
   protected:
+    ExportLastMoments() : ModuleInFolder("last", true) {}
+
     void SetUp() override {
-        char pattern[] = "/tmp/svgfilter-last-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        ASSERT_EQ(::mkdir((root_ + "/tmp").c_str(), 0755), 0);
-        const char* old = std::getenv("TMPDIR");
-        hadTemp_ = old != nullptr;
-        if (old != nullptr) oldTemp_ = old;
-        ::setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
-        std::string error;
-        module_ = ModuleLibrary::Open(DefaultModulePath(), &error);
-        ASSERT_TRUE(module_) << error;
-        host_ = std::make_unique<StandInHost>(module_->Entry());
+        ModuleInFolder::SetUp();
+        if (HasFatalFailure()) return;
         host_->Log().SetRecording(false);
         // A filled shape gives the style sheet a rule; the bitmap an image
         // file, where the host is built with image files.
@@ -53,17 +46,6 @@ class ExportLastMoments : public ::testing::Test {
              "fill": {"kind": "uniform", "colour": "#336699"}},
             {"kind": "bitmap", "image": ")" SVGFILTER_SOURCE_DIR R"(/examples/sample-landscape.png",
              "x": 0, "y": 0, "width": 0.5, "height": 0.5}]}]})";
-    }
-
-    void TearDown() override {
-        host_.reset();
-        module_.reset();
-        if (hadTemp_) {
-            ::setenv("TMPDIR", oldTemp_.c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-        [[maybe_unused]] const int removed = std::system(("rm -rf '" + root_ + "'").c_str());
     }
 
     // Exports d.json into d.svg with an external style sheet; the watch asks
@@ -77,10 +59,6 @@ class ExportLastMoments : public ::testing::Test {
                                  [](svgf::SVGExportOptions& o) { o.cssPlacement = svgf::kCssExternal; }, &watch);
     }
 
-    std::string root_, oldTemp_;
-    bool hadTemp_ = false;
-    std::unique_ptr<ModuleLibrary> module_;
-    std::unique_ptr<StandInHost> host_;
 };
 
 TEST_F(ExportLastMoments, AStopAfterTheModulePutItsFilesInPlaceNamesWhatStays) {

@@ -15,6 +15,7 @@
 #include "host/export_geometry.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
+#include "module_in_folder.h"
 #include "host/style_records.h"
 
 namespace host {
@@ -27,22 +28,9 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-class ExportShapes : public ::testing::Test {
+class ExportShapes : public ModuleInFolder {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/svgfilter-shapes-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        std::string error;
-        module_ = ModuleLibrary::Open(DefaultModulePath(), &error);
-        ASSERT_TRUE(module_) << error;
-        host_ = std::make_unique<StandInHost>(module_->Entry());
-    }
-    void TearDown() override {
-        host_.reset();
-        module_.reset();
-        std::system(("rm -rf '" + root_ + "'").c_str());
-    }
+    ExportShapes() : ModuleInFolder("shapes", false) {}
 
     // A one-inch page at precision 1000; `walk` reports the drawing.
     std::string Export(uint32_t placement,
@@ -68,9 +56,6 @@ class ExportShapes : public ::testing::Test {
         return ReadFile(path);
     }
 
-    std::string root_;
-    std::unique_ptr<ModuleLibrary> module_;
-    std::unique_ptr<StandInHost> host_;
 };
 
 // A red one-inch square with a solid black outline 762 host units wide.

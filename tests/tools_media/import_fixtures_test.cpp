@@ -267,6 +267,10 @@ const FixtureRow kRows[] = {
     // patternTransform too), and lists that do not read, ignored whole.
     {&kGeometry, "transform_numbers", 0.01, kDefaults, ""},
     {&kGeometry, "transform_invalid", 0.01, kDefaults, ""},
+    // Numbers too small for their type, runs of zeros with an exponent or
+    // without, in lengths, transforms, path data, points, opacities, stop
+    // offsets, view boxes and style values: each is 0.
+    {&kGeometry, "numbers_too_small", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},

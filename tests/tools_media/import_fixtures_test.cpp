@@ -284,6 +284,10 @@ const FixtureRow kRows[] = {
     // to whole line widths: their period stays (4.1% when a lone entry
     // went for each).
     {&kPaint, "dashes_odd", 0.01, kExact, ""},
+    // Dashes too fine for the record whose region is too long to trace go
+    // as their lines at the share the dashes cover, as renderers draw them
+    // (dashes a line width long drew another pattern).
+    {&kPaint, "dashes_too_fine", 0.01, kExact, ""},
     {&kPaint, "fill_rule", 0.01, kDefaults, ""},
     {&kPaint, "stop_opacity", 0.01, kDefaults, ""},
     {&kPaint, "paint_fallback", 0.01, kDefaults, ""},

@@ -2,9 +2,11 @@
 // locale's decimal point is involved.
 #include "css_number.h"
 
-#include <charconv>
 #include <cfloat>
-#include <string>
+#include <charconv>
+#include <string_view>
+
+#include "platform/decimal_range.h"
 
 namespace markup::style::detail {
 
@@ -56,11 +58,8 @@ double ReadDecimal(const String& text, std::uint32_t& used) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(p + start, p + at, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        // Too small gives 0; too large the largest finite value. An exponent
-        // with a minus sign is the only way to be too small.
-        const std::string written(p + start, p + at);
-        const bool tiny = written.find("e-") != std::string::npos || written.find("E-") != std::string::npos;
-        value = tiny ? 0.0 : DBL_MAX;
+        // Too small gives 0; too large the largest finite value.
+        value = platform::DecimalBelowOne(std::string_view(p + start, at - start)) ? 0.0 : DBL_MAX;
     } else if (error != std::errc()) {
         value = 0.0;
     }

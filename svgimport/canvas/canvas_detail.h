@@ -133,6 +133,15 @@ inline Extent Upright(double x, double y, double width, double height) {
 // The box of points (all 0 without points).
 svgf::HostBox BoxOf(const std::vector<svgf::HostPoint>& points);
 
+// Whether the host's outline record holds the stroke's dashes (a solid
+// line's too): in whole line widths, none shorter than half the width,
+// the whole pattern from its offset. Else the region of the dashes is
+// drawn, or, where it is not, the line at the share they cover.
+bool DashesHeld(const WStroke& stroke);
+// The share of its line the stroke's outline shows: 1 unless its dashes
+// go as that line.
+double OutlineCoverage(const WStroke& stroke);
+
 }  // namespace detail
 }  // namespace SVG
 

@@ -105,8 +105,11 @@ WCanvas_UDI::Passes WCanvas_UDI::PassesOf(const WPresentation& style) const {
     const WFill* fill = omit_.fill ? nullptr : style.fill.get();
     const WStroke* stroke = omit_.stroke ? nullptr : OutlineStroke(style);
     const uint16_t fillLevel = OpacityLevel(style.opacity * PaintOpacity(fill));
-    const uint16_t strokeLevel =
-        OpacityLevel(style.opacity * (stroke != nullptr ? stroke->opacity / 255.0 : 1.0));
+    // A line that stands for dashes the record cannot hold shows at the
+    // share of it they cover.
+    const double strokeOpacity =
+        stroke != nullptr ? stroke->opacity / 255.0 * detail::OutlineCoverage(*stroke) : 1.0;
+    const uint16_t strokeLevel = OpacityLevel(style.opacity * strokeOpacity);
     const auto add = [&](bool withFill, bool withOutline, uint16_t level) {
         if (level > 0) out.pass[out.count++] = Pass{withFill, withOutline, level};
     };
@@ -114,9 +117,9 @@ WCanvas_UDI::Passes WCanvas_UDI::PassesOf(const WPresentation& style) const {
     // opacity, and applies the object's opacity to both together: one host
     // object says that only while both paints are opaque.
     const StopOpacity stops = StopOpacityOf(fill);
-    const bool opaquePaints = (fill == nullptr || (fill->opacity == kOpaque && stops.uniform &&
-                                                   stops.opacity == kOpaque)) &&
-                              (stroke == nullptr || stroke->opacity == kOpaque);
+    const bool opaquePaints =
+        (fill == nullptr || (fill->opacity == kOpaque && stops.uniform && stops.opacity == kOpaque)) &&
+        OpacityLevel(strokeOpacity) == kOpaque;
     if (fill != nullptr && stroke != nullptr && !opaquePaints) {
         add(true, false, fillLevel);
         add(false, true, strokeLevel);
@@ -175,7 +178,11 @@ void WCanvas_UDI::ApplyStyle(const WPresentation& style, const Pass& pass, const
         o->value12 = 100;
         if (const WStroke* stroke = pass.outline && !omit_.stroke ? OutlineStroke(style) : nullptr) {
             o->kind = svgf::kOutlineSolid;
-            if (!stroke->dashes.empty()) {
+            if (!detail::DashesHeld(*stroke)) {
+                // Neither its dashes nor their region: the line, at the
+                // share they cover (the pass's opacity).
+                ++dashesAsLines_;
+            } else if (!stroke->dashes.empty()) {
                 // The reader fitted the list to the record, in line widths.
                 o->kind = svgf::kOutlineDashed;
                 const size_t count = std::min(stroke->dashes.size(), std::size(o->dashes));

@@ -12,9 +12,10 @@
 
 #include "canvas_detail.h"
 #include "platform/messages.h"
+#include "svgimport/dash_pattern.h"
+#include "svgimport/import_caption.h"
 #include "svgimport/radial_bands.h"
 #include "svgimport/stroke_outline.h"
-#include "svgimport/import_caption.h"
 
 namespace SVG {
 
@@ -68,16 +69,20 @@ svgf::HostBox UnionOf(const svgf::HostBox& a, const svgf::HostBox& b) {
 // where SVG's initial limit cuts them.
 constexpr double kHostMiterLimit = 4;
 
+}  // namespace
+
 // A dash or gap shorter than half the line's width rounds away in the
-// host's record of whole line widths (a line of such dashes vanishes):
-// the stroke then goes as the region of its dashes.
-bool DashesFinerThanRecord(const WStroke& stroke) {
-    if (stroke.dashes.empty()) return false;
-    return std::any_of(stroke.dashLengths.begin(), stroke.dashLengths.end(),
-                       [&](double length) { return length > 0 && length < stroke.width / 2.0; });
+// host's record of whole line widths (a line of such dashes vanishes).
+bool detail::DashesHeld(const WStroke& stroke) {
+    if (stroke.dashes.empty()) return true;
+    return stroke.dashesWhole &&
+           std::none_of(stroke.dashLengths.begin(), stroke.dashLengths.end(),
+                        [&](double length) { return length > 0 && length < stroke.width / 2.0; });
 }
 
-}  // namespace
+double detail::OutlineCoverage(const WStroke& stroke) {
+    return DashesHeld(stroke) ? 1 : DashCoverage(stroke.dashLengths, stroke.width, stroke.cap);
+}
 
 WCanvas_UDI::Omitted WCanvas_UDI::SubstitutesOf(const WGraphicsPrimitive& shape, const svgf::HostBox& box) const {
     Omitted out;
@@ -94,8 +99,7 @@ WCanvas_UDI::Omitted WCanvas_UDI::SubstitutesOf(const WGraphicsPrimitive& shape,
     // widths) unless one of them is finer than the record can tell, or
     // the record has too little room for the pattern from its offset.
     if (stroke != nullptr && stroke->paint == nullptr)
-        out.stroke = (stroke->dashes.empty() && ScalesUnevenly(shape.matrix)) || DashesFinerThanRecord(*stroke) ||
-                     (!stroke->dashes.empty() && !stroke->dashesWhole);
+        out.stroke = (stroke->dashes.empty() && ScalesUnevenly(shape.matrix)) || !detail::DashesHeld(*stroke);
     return out;
 }
 
@@ -135,6 +139,16 @@ std::vector<std::string> WCanvas_UDI::DescribeLeftOut() const {
                         " of more than " + std::to_string(kMostOutlineSegments) +
                         " segments (a long outline or fine dashes) " + (strokesTooLong_ == 1 ? "was" : "were") +
                         " left out: the host draws such a stroke only as the region it covers");
+    }
+    if (dashesAsLines_ > 0) {
+        lines.push_back(
+            (dashesAsLines_ == 1 ? std::string("a dashed stroke went as a solid line")
+                                 : std::to_string(dashesAsLines_) + " dashed strokes went as solid lines") +
+            ", at the share of the line the dashes cover: the host's outline holds dashes in whole "
+            "line widths, " +
+            std::to_string(std::size(svgf::HostOutlineRecord{}.dashes)) +
+            " at the most, and the dashes' region was past " + std::to_string(kMostOutlineSegments) +
+            " segments (or the outline a text's or a masked shape's)");
     }
     if (picturesNotLoaded_ > 0) {
         lines.push_back((picturesNotLoaded_ == 1 ? std::string("a linked picture")

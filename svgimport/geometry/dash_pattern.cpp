@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <optional>
+
+#include "svgimport/objects.h"
 
 namespace SVG {
 namespace {
@@ -146,6 +149,38 @@ bool HostDashesWhole(const WDashInput& input) {
     const std::vector<double> pattern = Repeated(input.lengths);
     if (pattern.size() <= input.room) return RoundsWhole(input, pattern);
     return input.lengths.size() <= input.room && RoundsWhole(input, input.lengths);
+}
+
+namespace {
+
+// The part of a gap, as a length along the line, that the caps of the two
+// dashes beside it cover on a line `width` wide.
+double CoveredGap(double gap, double width, int32_t cap) {
+    if (cap == cap::kSquare) return std::min(gap, width);
+    if (cap != cap::kRound) return 0;
+    // Two half discs of radius r face each other across the gap: what
+    // lies between them, across the line's width, is left bare.
+    const double r = width / 2, h = gap / 2;
+    if (h >= r) return std::numbers::pi * r * r / width;
+    const double y0 = std::sqrt(r * r - h * h);
+    // The area under a circle's half chord from the centre line out to y.
+    const auto under = [r](double y) {
+        return (y * std::sqrt(r * r - y * y) + r * r * std::asin(y / r)) / 2;
+    };
+    const double bare = 4 * (h * (r - y0) - (under(r) - under(y0)));
+    return gap - bare / width;
+}
+
+}  // namespace
+
+double DashCoverage(const std::vector<double>& lengths, double width, int32_t cap) {
+    double period = 0, covered = 0;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        period += lengths[i];
+        covered += i % 2 == 0 ? lengths[i] : width > 0 ? CoveredGap(lengths[i], width, cap) : 0;
+    }
+    if (!(period > 0) || !std::isfinite(period) || !std::isfinite(covered)) return 1;
+    return std::clamp(covered / period, 0.0, 1.0);
 }
 
 std::vector<int16_t> HostDashes(const WDashInput& input) {

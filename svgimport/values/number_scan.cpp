@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/decimal_range.h"
 #include "svgimport/values.h"
 
 namespace SVG {
@@ -52,11 +53,8 @@ Real Convert(std::string_view span) {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     (void)end;
     if (error == std::errc::result_out_of_range) {
-        // Too large or too small for the type: a negative exponent means the
-        // value was tiny.
-        const size_t e = digits.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
-        value = tiny ? Real(0) : std::numeric_limits<Real>::max();
+        // Too small for the type is 0, too large its largest value.
+        value = platform::DecimalBelowOne(digits) ? Real(0) : std::numeric_limits<Real>::max();
     } else if (error != std::errc()) {
         value = 0;
     }

@@ -267,6 +267,10 @@ const FixtureRow kRows[] = {
     // patternTransform too), and lists that do not read, ignored whole.
     {&kGeometry, "transform_numbers", 0.01, kDefaults, ""},
     {&kGeometry, "transform_invalid", 0.01, kDefaults, ""},
+    // Numbers too small for their type, runs of zeros with an exponent or
+    // without, in lengths, transforms, path data, points, opacities, stop
+    // offsets, view boxes and style values: each is 0.
+    {&kGeometry, "numbers_too_small", 0.01, kDefaults, ""},
 
     {&kPaint, "visibility", 0.01, kDefaults, ""},
     {&kPaint, "opacity", 0.01, kDefaults, ""},
@@ -280,6 +284,10 @@ const FixtureRow kRows[] = {
     // to whole line widths: their period stays (4.1% when a lone entry
     // went for each).
     {&kPaint, "dashes_odd", 0.01, kExact, ""},
+    // Dashes too fine for the record whose region is too long to trace go
+    // as their lines at the share the dashes cover, as renderers draw them
+    // (dashes a line width long drew another pattern).
+    {&kPaint, "dashes_too_fine", 0.01, kExact, ""},
     {&kPaint, "fill_rule", 0.01, kDefaults, ""},
     {&kPaint, "stop_opacity", 0.01, kDefaults, ""},
     {&kPaint, "paint_fallback", 0.01, kDefaults, ""},

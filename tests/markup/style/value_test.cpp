@@ -5,6 +5,9 @@
 
 #include <locale.h>
 
+#include <cfloat>
+#include <string>
+
 #include "comma_locale.h"
 #include "markup/style/css_applied_value.h"
 #include "markup/style/css_attribute.h"
@@ -106,6 +109,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{" 12px", kCSSUnitUnknown, 12, "12", "px"},  // the first token is a blank
                       LengthCase{"px", kCSSUnitUnknown, 0, "0", "px"},
                       LengthCase{"1e999px", kCSSUnitPx, 1.7976931348623157e308, "1.79769e+308", "px"}));
+
+// Numbers beyond a double's range: too small is 0 (a run of zeros, with
+// an exponent or without), too large the largest value, whichever way the
+// exponent points.
+TEST(CSSNumericalAttribute, NumbersOutOfRangeAreZeroOrTheLargest) {
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double number;
+    } cases[] = {
+        {"0." + zeros + "1px", 0},
+        {"0." + zeros + "1e20px", 0},
+        {"-." + zeros + "5px", 0},
+        {"1e-400px", 0},
+        {"1" + zeros + "px", DBL_MAX},
+        {"1" + zeros + ".5e-20px", DBL_MAX},
+        {"-1" + zeros + "px", -DBL_MAX},
+    };
+    for (const auto& c : cases) {
+        CSSLengthAttribute length(Css());
+        length.SetText(c.text.c_str());
+        EXPECT_EQ(length.Number(), c.number) << c.text;
+        EXPECT_EQ(Str(length.UnitText()), "px") << c.text;
+    }
+}
 
 TEST(CSSNumericalAttribute, ConstantUnitsOfTheOtherKinds) {
     EXPECT_EQ(CSSNumberAttribute(Css()).UnitCode(), kCSSUnitNumber);

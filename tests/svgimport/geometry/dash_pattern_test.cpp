@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "svgimport/objects.h"
+
 namespace {
 
 using SVG::HostDashes;
@@ -90,6 +92,39 @@ INSTANTIATE_TEST_SUITE_P(
         // Halves cut by the offset: the ends round, so the period stays 3.
         DashRow{"cut_halves_keep_the_period", {{8, 4}, 10, 4, false, 11}, {0, 1, 2, 0}},
         DashRow{"rounding_does_not_add_up", {{3, 3, 3, 3}, 0, 2, false, 11}, {2, 1, 2, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The share of its line a pattern covers, on a line 2 wide: butt caps
+// cover the dashes, square caps the gaps up to the width, round caps as
+// far as their half discs reach (dots touching cover a quarter circle's
+// share of the square around each, pi / 4).
+struct CoverageRow {
+    const char* name;
+    std::vector<double> lengths;
+    int32_t cap;
+    double share;
+};
+
+class DashCoverage : public ::testing::TestWithParam<CoverageRow> {};
+
+TEST_P(DashCoverage, CountsTheCaps) {
+    const CoverageRow& row = GetParam();
+    EXPECT_NEAR(SVG::DashCoverage(row.lengths, 2, row.cap), row.share, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, DashCoverage,
+    ::testing::Values(CoverageRow{"butt", {1, 1}, SVG::cap::kButt, 0.5},
+                      CoverageRow{"butt_long_gaps", {1, 3, 0, 4}, SVG::cap::kButt, 0.125},
+                      CoverageRow{"butt_dots_show_nothing", {0, 5}, SVG::cap::kButt, 0},
+                      CoverageRow{"square_gaps_closed", {1, 1}, SVG::cap::kSquare, 1},
+                      CoverageRow{"square_long_gaps", {1, 5}, SVG::cap::kSquare, 0.5},
+                      CoverageRow{"round_dots_touching", {0, 2}, SVG::cap::kRound, 0.785398},
+                      CoverageRow{"round_long_gaps", {2, 4}, SVG::cap::kRound, 0.595133},
+                      // The half discs overlap across a gap narrower than
+                      // the width, leaving four thin corners bare.
+                      CoverageRow{"round_narrow_gaps", {1, 1}, SVG::cap::kRound, 0.978300},
+                      CoverageRow{"no_period", {0, 0}, SVG::cap::kButt, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

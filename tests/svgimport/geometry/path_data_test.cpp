@@ -263,6 +263,18 @@ TEST(PointLists, StopAtABadCharacterAndDropAnIncompletePair) {
     }
 }
 
+// Coordinates too small for a double are 0, in path data and point lists
+// alike, written with an exponent or without.
+TEST(PointLists, NumbersTooSmallForADoubleAreZero) {
+    const std::string tiny = "0." + std::string(340, '0') + "1";
+    WPath path;
+    ReadPathData("M " + tiny + " 5 L 10 " + tiny + "e20", WMatrix(), path);
+    EXPECT_EQ(PointsOf(path), "04:0,5 44:10,0");
+    WPath points;
+    ReadPoints("-" + tiny + "," + tiny + " 10,0", WMatrix(), points, false);
+    EXPECT_EQ(PointsOf(points), "04:0,0 44:10,0");
+}
+
 // A segment that leaves the host's 32-bit range is cut at its edge and runs
 // along it: the part within keeps its slope (each point held to the range
 // alone turned it towards the corner), and so does the line that closes

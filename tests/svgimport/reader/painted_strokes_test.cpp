@@ -1,7 +1,8 @@
 // Strokes painted with a gradient or a pattern, read from SVG text and
 // drawn on the stand-in host: the host's outline holds only a colour, so
 // the region the stroke covers arrives as a filled object of its own, after
-// the shape's fill, with the paint laid on the element's geometry box.
+// the shape's fill, with the paint laid on the element's geometry box; and
+// dashed strokes whose dashes the outline cannot hold.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -19,7 +20,9 @@ using namespace SVG;
 using namespace reader_test;
 using host::import::ImportHost;
 
-std::string ImportLog(const std::string& elements) {
+// The host's call log of the elements; `leftOut` receives what the canvas
+// says it left out or drew otherwise.
+std::string ImportLog(const std::string& elements, std::vector<std::string>* leftOut = nullptr) {
     host::StandInHost host{&import_test::NoModule};
     ImportHost import{host};
     SvgDom dom(SceneDocument(elements));
@@ -27,7 +30,12 @@ std::string ImportLog(const std::string& elements) {
     WParser reader(dom.Document(), &styles);
     EXPECT_TRUE(reader.Rooted()) << DescribeReadStatus(reader.Status());
     canvas_test::WithCanvas(
-        host, [&](WCanvas_UDI& canvas) { EXPECT_EQ(reader.Parse(&canvas), 1); }, &reader);
+        host,
+        [&](WCanvas_UDI& canvas) {
+            EXPECT_EQ(reader.Parse(&canvas), 1);
+            if (leftOut != nullptr) *leftOut = canvas.DescribeLeftOut();
+        },
+        &reader);
     const auto balance = import.Balance();
     EXPECT_TRUE(balance.Balanced()) << balance.problems.front();
     return import.Log().Text();
@@ -40,16 +48,22 @@ long long NumberAfter(const std::string& line, const std::string& key, size_t fr
     return std::stoll(line.substr(at + key.size()));
 }
 
+// The lines of a log, their indentation taken off.
+std::vector<std::string> LogLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) out.push_back(line.erase(0, line.find_first_not_of(' ')));
+    return out;
+}
+
 // Each drawn object or clip of a log in short: the call, the fill's kind
 // (a fountain with its type: 2.1 linear, 2.2 radial), the outline's kind,
 // and "alpha" when it has a transparency; a run of equal ones (rings) is
 // one, marked "(several)".
 std::vector<std::string> Summary(const std::string& log) {
     std::vector<std::string> out;
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line.erase(0, line.find_first_not_of(' '));
+    for (const std::string& line : LogLines(log)) {
         const std::string call = line.substr(0, line.find(' '));
         if (call == "PushClip" || call == "PopClip") {
             out.push_back(call);
@@ -79,10 +93,7 @@ std::string Joined(const std::vector<std::string>& items) {
 // The lines of a log that draw an object of `call`.
 std::vector<std::string> Calls(const std::string& log, const std::string& call) {
     std::vector<std::string> out;
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line.erase(0, line.find_first_not_of(' '));
+    for (const std::string& line : LogLines(log)) {
         if (line.rfind(call + " ", 0) == 0) out.push_back(line);
     }
     return out;
@@ -253,5 +264,90 @@ TEST(PaintedStrokes, ATurnedPatternInsideItsOwnCellEnds) {
     EXPECT_GT(circles, 0u) << "the cells' content is drawn";
     EXPECT_EQ(tiles, 0u) << log;
 }
+
+// Dashes the host's outline cannot hold (finer than half the line's width,
+// or of a text or a masked shape, where no region is drawn) never go as
+// another pattern: as their region where it is traced, else as the line at
+// the share of it they cover (equal dashes and gaps with butt caps half
+// of it, round caps that close the gaps all of it), which the canvas says.
+struct DashCase {
+    const char* name;
+    std::string svg;
+    // Each object drawn with an outline: its call, outline kind, the
+    // record's dashes and its transparency level ("-" for none).
+    std::vector<std::string> outlines;
+    bool told;
+};
+
+std::ostream& operator<<(std::ostream& out, const DashCase& c) {
+    return out << c.name;
+}
+
+std::vector<std::string> Outlines(const std::string& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : LogLines(log)) {
+        const long long kind = NumberAfter(line, "outline={kind=");
+        if (kind < 0 || kind == svgf::kOutlineNone) continue;
+        std::string item = line.substr(0, line.find(' ')) + " outline=" + std::to_string(kind);
+        const size_t dashes = line.find(" dashes=");
+        if (dashes != std::string::npos) item += line.substr(dashes, line.find(']', dashes) + 1 - dashes);
+        const size_t start = line.find("start=", line.find("transparency={"));
+        item += start != std::string::npos && line.find("transparency=null") == std::string::npos
+                    ? " " + line.substr(start, line.find(' ', start) - start)
+                    : " -";
+        out.push_back(item);
+    }
+    return out;
+}
+
+class DashedStroke : public ::testing::TestWithParam<DashCase> {};
+
+TEST_P(DashedStroke, GoesAsItsDashesTheirRegionOrTheLine) {
+    std::vector<std::string> leftOut;
+    const std::string log = ImportLog(GetParam().svg, &leftOut);
+    EXPECT_EQ(Joined(Outlines(log)), Joined(GetParam().outlines)) << log;
+    bool told = false;
+    for (const std::string& line : leftOut) told = told || line.find("dashed stroke") != std::string::npos;
+    EXPECT_EQ(told, GetParam().told);
+}
+
+const std::string kLine =
+    R"svg(<line x1="5" y1="90" x2="175" y2="90" fill="none" stroke="#000000" stroke-width="2")svg";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dashes, DashedStroke,
+    ::testing::Values(
+        DashCase{"whole_widths",
+                 kLine + R"svg( stroke-dasharray="4 2"/>)svg",
+                 {"Path outline=4 dashes=2:[2 1] -"},
+                 false},
+        // 1700 dashes: their region, filled.
+        DashCase{"traced", kLine + R"svg( stroke-dasharray="0.1"/>)svg", {}, false},
+        // 34,000 dashes, past what is traced.
+        DashCase{"past_tracing",
+                 kLine + R"svg( stroke-dasharray="0.005"/>)svg",
+                 {"Path outline=2 start=49.80392157"},
+                 true},
+        DashCase{"past_tracing_translucent",
+                 kLine + R"svg( stroke-dasharray="0.005" stroke-opacity="0.5"/>)svg",
+                 {"Path outline=2 start=74.90196078"},
+                 true},
+        DashCase{"past_tracing_round_caps",
+                 kLine + R"svg( stroke-dasharray="0.005" stroke-linecap="round"/>)svg",
+                 {"Path outline=2 -"},
+                 true},
+        DashCase{
+            "text",
+            R"svg(<text x="20" y="90" font-size="40" fill="none" stroke="#000000" stroke-width="4" stroke-dasharray="1">Dash</text>)svg",
+            {"Text outline=2 start=49.80392157"},
+            true},
+        DashCase{
+            "masked",
+            "<linearGradient id=\"g\">" + kStops +
+                R"svg(</linearGradient><mask id="m"><rect width="180" height="180" fill="url(#g)"/></mask>
+<rect x="20" y="20" width="140" height="140" fill="none" stroke="#000000" stroke-width="2" stroke-dasharray="0.5" mask="url(#m)"/>)svg",
+            {"Path outline=2 start=0"},
+            true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

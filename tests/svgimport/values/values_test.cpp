@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -247,6 +248,69 @@ TEST(Names, AreCaseSensitiveAndGiveIdsNotPositions) {
     EXPECT_EQ(PropertyId("mask"), 38);
     EXPECT_EQ(PropertyId("Fill"), kUnknownName);
 }
+
+// Numbers beyond their type's range, in every reader of the values: too
+// small is 0 (a run of zeros, with an exponent or without, or a negative
+// exponent past what a run of digits makes up for), too large the largest
+// value, whichever way the exponent points. Lengths, view boxes,
+// opacities and stop offsets are held in single precision, the others in
+// double (where 1e-51 is no underflow).
+struct RangeRow {
+    const char* name;
+    std::string text;
+    bool tiny;
+};
+
+void PrintTo(const RangeRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutOfRange : public ::testing::TestWithParam<RangeRow> {};
+
+TEST_P(OutOfRange, IsZeroOrTheLargestInEveryReader) {
+    const RangeRow& row = GetParam();
+    const std::string& text = row.text;
+    const auto expect = [&](double value, const char* reader) {
+        if (row.tiny) {
+            EXPECT_LT(value, 1e-40) << reader;  // within a float's smallest, or 0
+        } else {
+            EXPECT_GE(value, std::numeric_limits<float>::max()) << reader;
+        }
+    };
+    double number = -1;
+    EXPECT_EQ(ScanNumber(text, &number), text.size());
+    expect(std::fabs(number), "number");
+    const WLength length = ParseLength(text + "mm");
+    EXPECT_EQ(length.kind, unit::kMm);
+    expect(std::fabs(length.value), "length");
+    const auto box = ParseNumberList("0 0 " + text + " 1");
+    EXPECT_EQ(box[2].kind, unit::kUser);
+    expect(std::fabs(box[2].value), "view box");
+    expect(std::fabs(ParseTransform("translate(" + text + ")").e), "transform");
+    uint16_t opacity = 77, offset = 77;
+    EXPECT_TRUE(OpacityFromText(text, &opacity));
+    EXPECT_TRUE(StopOffsetFromText(text + "%", &offset));
+    const uint16_t fraction = row.tiny || text.front() == '-' ? 0 : kOpaque;
+    EXPECT_EQ(opacity, fraction) << "opacity";
+    EXPECT_EQ(offset, fraction) << "stop offset";
+}
+
+std::string Zeros(size_t count) {
+    return std::string(count, '0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, OutOfRange,
+    ::testing::Values(RangeRow{"zeros_past_single", "0." + Zeros(50) + "1", true},
+                      RangeRow{"zeros_past_double", "0." + Zeros(340) + "1", true},
+                      RangeRow{"negative_zeros_past_double", "-." + Zeros(340) + "25", true},
+                      RangeRow{"zeros_past_a_positive_exponent", "0." + Zeros(400) + "1e20", true},
+                      RangeRow{"negative_exponent", "1e-400", true},
+                      RangeRow{"digits_past_double", "1" + Zeros(340), false},
+                      RangeRow{"digits_past_a_negative_exponent", "1" + Zeros(400) + ".5e-20", false},
+                      RangeRow{"negative_digits_past_double", "-1" + Zeros(340), false},
+                      RangeRow{"positive_exponent", "0.001e400", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Numbers, IgnoreTheProcessLocale) {
     testsupport::CommaLocale comma;

@@ -65,7 +65,7 @@ class WCanvas_UDI : public WCanvas {
     WCanvas_UDI& operator=(const WCanvas_UDI&) = delete;
 
     // One line for each kind of content the drawing left out ("... was
-    // left out"), empty when it left out none.
+    // left out") or drew otherwise, empty when it left out none.
     std::vector<std::string> DescribeLeftOut() const;
 
     int32_t DrawEllipse(const WEllipse& ellipse) override;
@@ -265,6 +265,7 @@ class WCanvas_UDI : public WCanvas {
     bool latticeWarned_ = false;
     // Content left out, for DescribeLeftOut.
     long strokesTooLong_ = 0;     // gradient or pattern strokes past the outline's segments
+    long dashesAsLines_ = 0;      // dashed outlines drawn as their lines
     long picturesNotLoaded_ = 0;  // linked pictures the host did not load
     std::string firstPictureNotLoaded_;
 };

@@ -41,6 +41,14 @@ std::vector<int16_t> HostDashes(const WDashInput& input);
 // pattern's period (an odd list sent once, twice over where it is drawn).
 bool HostDashesWhole(const WDashInput& input);
 
+// The share of its line a pattern covers (0..1), caps counted: a renderer
+// shows dashes too fine to see one by one as the line at that share.
+// `lengths` are dashes and gaps in turn (an even count), in the unit of
+// `width`; a square cap covers the gap beside it up to half the width, a
+// round one as far as its half disc reaches. A pattern of no period covers
+// the whole line.
+double DashCoverage(const std::vector<double>& lengths, double width, int32_t cap);
+
 }  // namespace SVG
 
 #endif  // SVGIMPORT_DASH_PATTERN_H

@@ -322,7 +322,9 @@ class ExportRun {
                 } else if (!folder.empty()) {
                     result.message += ": " + folder;
                 } else if (const char* cause = FileFailureText(context_.errorCode)) {
-                    result.message += std::string(" (") + cause + ")";
+                    // During the walk the module writes only the document
+                    // (its style sheet's rules come at the end).
+                    result.message += ": " + named_ + ": cannot write it: " + cause;
                 }
             }
         }

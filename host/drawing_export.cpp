@@ -98,7 +98,7 @@ const char* FileFailureText(uint32_t code) {
     switch (code) {
         case svgf::kErrDiskFull:
             // The module's files report a size limit reached as a full disk.
-            return FileSizeLimitReached() ? "file too large" : "no space left on the device";
+            return TakeFileSizeLimitReached() ? "file too large" : "no space left on the device";
         case svgf::kErrAccessDenied:
             return "permission denied";
         case svgf::kErrHardwareIO:

@@ -251,7 +251,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         warnings.push_back(OnDocument(svgPath, hostWarnings.at(i)), hostWarnings.Times(i));
     TellOnce(err, warnings);
     const auto writing = std::chrono::steady_clock::now();
-    if (!import.WriteDescription(outputPath, &error)) {
+    if (!import.WriteDescription(outputPath, &error, paths[1])) {
         err << "svgfilter: " << error << '\n';
         return 1;
     }

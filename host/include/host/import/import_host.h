@@ -135,7 +135,9 @@ class ImportHost {
     bool WriteText(const std::string& folder, const std::function<void(std::string_view)>& take,
                    std::string* problem = nullptr) const;
     // Writes it through a temporary file beside `path`, renamed on success.
-    bool WriteDescription(const std::string& path, std::string* error) const;
+    // `error` names the description `named` (as the user gave it, before
+    // its links were followed to `path`), else `path`.
+    bool WriteDescription(const std::string& path, std::string* error, const std::string& named = {}) const;
 
     // ---- What the drawing-table entries and the services call ----
     void OnBeginGroup(svgf::HostHandle handle);

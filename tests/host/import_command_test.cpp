@@ -465,15 +465,21 @@ TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
 }
 
 // UTF-16 without its byte-order mark is read as its first bytes show, and
-// said to be; so is a declared encoding the system does not know.
+// said to be, also where its declaration says UTF-16 (which has the mark)
+// but not where it names the byte order; so is a declared encoding the
+// system does not know.
 TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
     const std::string ascii =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"10\" height=\"10\"/></svg>";
-    std::string little, big;
-    for (const char c : ascii) {
-        little += std::string{c, '\0'};
-        big += std::string{'\0', c};
-    }
+    const auto sixteen = [](const std::string& text, bool little) {
+        std::string bytes;
+        for (const char c : text) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string little = sixteen(ascii, true), big = sixteen(ascii, false);
+    const auto declared = [&](const std::string& encoding, bool little) {
+        return sixteen("<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + ascii, little);
+    };
     const struct {
         const char* name;
         std::string text;
@@ -485,6 +491,17 @@ TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
         {"big", big,
          "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16BE, "
          "as its first bytes show"},
+        {"declared", declared("UTF-16", true),
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16LE, "
+         "as its first bytes show"},
+        {"declared-big", declared("utf-16", false),
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16BE, "
+         "as its first bytes show"},
+        {"declared-other-order", declared("UTF-16BE", true),
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16LE, "
+         "as its first bytes show"},
+        {"byte-order-declared", declared("UTF-16LE", true), ""},
+        {"byte-order-declared-big", declared("utf-16be", false), ""},
         {"unknown", "<?xml version=\"1.0\" encoding=\"x-nope\"?>\n" + ascii,
          "the document declares the encoding \"x-nope\", which is not known here; it was read as UTF-8"},
     };
@@ -494,7 +511,7 @@ TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
         const std::string json = root_ + "/" + c.name + ".json";
         std::string errors;
         ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(json), &errors), 0) << errors;
-        EXPECT_EQ(errors, "svgfilter: " + svg + ": " + c.told + "\n");
+        EXPECT_EQ(errors, c.told.empty() ? std::string() : "svgfilter: " + svg + ": " + c.told + "\n");
         EXPECT_NE(Read(json).find("\"kind\": \"rectangle\""), std::string::npos) << Read(json);
     }
 }

@@ -193,7 +193,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::vector<std::string> messages;
     {
         ModuleMessages capture;
-        ProgressLine progress(ModuleMessages::TerminalFd(), "svgfilter import " + svgPath, svgPath,
+        ProgressLine progress(ModuleMessages::TerminalFd(), "svgfilter import", svgPath,
                               [&import] { return import.Drawn(); });
         if (standIn.Call(svgf::kCmdImportSetup) != 0) imported = standIn.Call(svgf::kCmdImport);
         standIn.Call(svgf::kCmdEndImport);

@@ -611,7 +611,9 @@ TEST_F(ImportCommandLine, ProgressIsDrawnOnATerminalOnly) {
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.arguments);
-        const std::string typed = std::string(SVGFILTER_TOOL_LAUNCHER) + Quote(SVGFILTER_TOOL) + " " + command.arguments;
+        // Wide enough for the whole line.
+        const std::string typed =
+            "stty cols 200; " + std::string(SVGFILTER_TOOL_LAUNCHER) + Quote(SVGFILTER_TOOL) + " " + command.arguments;
         const std::string screen = root_ + "/screen.txt";
         ASSERT_EQ(std::system(("script -qec " + Quote(typed) + " /dev/null >" + Quote(screen)).c_str()), 0);
         const std::string shown = Read(screen);
@@ -622,6 +624,41 @@ TEST_F(ImportCommandLine, ProgressIsDrawnOnATerminalOnly) {
         std::string errors;
         ASSERT_EQ(Tool(command.arguments, &errors), 0) << errors;
         EXPECT_EQ(errors, "");
+    }
+}
+
+// On a terminal narrower than the line, the line is cut to fit, the name
+// first: each drawing stays within one line, and the counts show.
+TEST_F(ImportCommandLine, ProgressFitsANarrowTerminal) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+    const std::string folder = root_ + "/" + std::string(60, 'f');
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
+    for (int i = 0; i < 2000; ++i) svg += "<rect width='1' height='1' fill='#123456'/>";
+    const std::string document = Write(std::string(60, 'f') + "/p.svg", svg + "</svg>");
+    const std::string json = folder + "/p.json";
+    for (const std::string& arguments : {"import " + Quote(document) + " " + Quote(json),
+                                         "export " + Quote(json) + " " + Quote(folder + "/p.svg")}) {
+        SCOPED_TRACE(arguments);
+        const std::string typed =
+            "stty cols 40; " + std::string(SVGFILTER_TOOL_LAUNCHER) + Quote(SVGFILTER_TOOL) + " " + arguments;
+        const std::string screen = root_ + "/screen.txt";
+        ASSERT_EQ(std::system(("script -qec " + Quote(typed) + " /dev/null >" + Quote(screen)).c_str()), 0);
+        const std::string shown = Read(screen);
+        // What each redraw ("\r\033[K" and the line) wrote, up to the next.
+        const std::string redraw = "\r\033[K";
+        int lines = 0;
+        for (size_t at = shown.find(redraw); at != std::string::npos;) {
+            const size_t next = shown.find(redraw, at + redraw.size());
+            const std::string line = shown.substr(at + redraw.size(), next - at - redraw.size());
+            at = next;
+            if (line.empty() || line.rfind("wrote ", 0) == 0) continue;
+            ++lines;
+            EXPECT_LT(line.size(), 40u) << line;
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+            EXPECT_TRUE(line.find(" MB") != std::string::npos || line.find(" objects ") != std::string::npos) << line;
+        }
+        EXPECT_GT(lines, 0) << shown;
     }
 }
 

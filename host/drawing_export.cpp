@@ -98,7 +98,7 @@ const char* FileFailureText(uint32_t code) {
     switch (code) {
         case svgf::kErrDiskFull:
             // The module's files report a size limit reached as a full disk.
-            return FileSizeLimitReached() ? "file too large" : "no space left on the device";
+            return TakeFileSizeLimitReached() ? "file too large" : "no space left on the device";
         case svgf::kErrAccessDenied:
             return "permission denied";
         case svgf::kErrHardwareIO:
@@ -322,7 +322,9 @@ class ExportRun {
                 } else if (!folder.empty()) {
                     result.message += ": " + folder;
                 } else if (const char* cause = FileFailureText(context_.errorCode)) {
-                    result.message += std::string(" (") + cause + ")";
+                    // During the walk the module writes only the document
+                    // (its style sheet's rules come at the end).
+                    result.message += ": " + named_ + ": cannot write it: " + cause;
                 }
             }
         }

@@ -24,8 +24,10 @@ void NoteFileSizeLimitReached() noexcept {
     file_size_limit_reached = 1;
 }
 
-bool FileSizeLimitReached() noexcept {
-    return file_size_limit_reached != 0;
+bool TakeFileSizeLimitReached() noexcept {
+    const bool reached = file_size_limit_reached != 0;
+    file_size_limit_reached = 0;
+    return reached;
 }
 
 std::string SystemCause(int errnum) {

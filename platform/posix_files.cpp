@@ -230,7 +230,14 @@ std::string FollowSymbolicLinks(const std::string& path, bool* looped) {
         if (n <= 0 || static_cast<size_t>(n) >= target.size()) return at;
         const std::string to(target.data(), static_cast<size_t>(n));
         const size_t slash = at.rfind('/');
-        at = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+        std::string next = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+        // A link the system follows to a file its text does not name (a
+        // descriptor's link in /proc, "pipe:[N]") is taken as that file.
+        struct stat reached {}, named {};
+        if (::stat(at.c_str(), &reached) == 0 &&
+            (::stat(next.c_str(), &named) != 0 || named.st_dev != reached.st_dev || named.st_ino != reached.st_ino))
+            return at;
+        at = std::move(next);
     }
     if (looped != nullptr) *looped = true;
     return path;

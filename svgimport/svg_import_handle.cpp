@@ -24,13 +24,13 @@
 #include "markup/style/visual_doc.h"
 #include "markup/url_mapper.h"
 #include "platform/font_backend.h"
-#include "platform/inflating_file.h"
 #include "platform/messages.h"
 #include "linked_documents.h"
 #include "parse_warnings.h"
 #include "request_cached_fonts.h"
 #include "svgfilter/import_abi.h"
 #include "svgimport/canvas.h"
+#include "svgimport/document_limits.h"
 #include "svgimport/matrix.h"
 #include "svgimport/reader.h"
 #include "svgimport/visual_styles.h"
@@ -40,12 +40,6 @@ namespace {
 
 // The size of the buffer service 0x244 writes the folder into.
 constexpr uint32_t kFolderBufferSize = 260;
-
-// The largest document the import reads. The markup engine holds a document
-// in some fifteen times its size while it is parsed, styled and read, so a
-// larger one (a single attribute of gigabytes, say) would exhaust the
-// machine before any drawing; a million elements take some 70 MB.
-constexpr int64_t kMaxDocumentBytes = int64_t{256} << 20;
 
 // The messages the engines show while a run is under way. A failed run shows
 // one error box of its own, which says what they would have said, so they are
@@ -162,23 +156,10 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
             return 0;
         }
     }
-    // A compressed document counts the bytes it inflates to; a bomb stops at
-    // the bound without being kept.
-    if (known && platform::IsGzipFile(context.fileName)) {
-        if (!platform::InflatingFile::Available()) {
-            cause = "it is gzip-compressed, which this build cannot read";
-            return 0;
-        }
-        const int64_t inflated = platform::InflatedSizeUpTo(context.fileName, kMaxDocumentBytes);
-        if (inflated < 0) {
-            cause = "its compressed data is damaged";
-            return 0;
-        }
-        if (inflated > kMaxDocumentBytes) {
-            cause = "it inflates to more than the " + std::to_string(kMaxDocumentBytes >> 20) +
-                    " MB the import reads";
-            return 0;
-        }
+    // A compressed document counts the bytes it inflates to.
+    if (known) {
+        cause = CompressedDocumentProblem(context.fileName);
+        if (!cause.empty()) return 0;
     }
     const std::string folder = DictionaryFolder(context);
     if (folder.empty()) {

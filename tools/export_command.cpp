@@ -86,7 +86,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     // The description is read as it is exported, so a drawing of any size
     // takes no more memory than its largest object.
     ProgressLine progress(
-        STDERR_FILENO, "svgfilter export " + drawingPath, drawingPath,
+        STDERR_FILENO, "svgfilter export", drawingPath,
         ProgressLine::Counters{[&watch] { return watch.bytesRead.load(std::memory_order_relaxed); },
                                [&watch] { return watch.objectsWritten.load(std::memory_order_relaxed); }});
     const host::ExportResult result = host::ExportDrawingFile(

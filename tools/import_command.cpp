@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,21 +108,6 @@ std::string OnDocument(const std::string& svgPath, const std::string& text) {
     return svgPath + ": " + text;
 }
 
-// How many pictures the module's summary of the linked pictures it left out
-// counts ("DOC: a linked picture could not be loaded ...", "DOC: 3 linked
-// pictures ..."); 0 for any other text.
-uint64_t PicturesInSummary(const std::string& text) {
-    const size_t at = text.find(" could not be loaded and ");
-    if (at == std::string::npos) return 0;
-    const size_t colon = text.rfind(": ", at);
-    const size_t start = colon == std::string::npos ? 0 : colon + 2;
-    const std::string subject = text.substr(start, at - start);
-    if (subject == "a linked picture") return 1;
-    uint64_t count = 0;
-    const auto [end, ec] = std::from_chars(subject.data(), subject.data() + subject.size(), count);
-    return ec == std::errc() && std::string_view(end) == " linked pictures" ? count : 0;
-}
-
 }  // namespace
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -209,7 +193,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::vector<std::string> messages;
     {
         ModuleMessages capture;
-        ProgressLine progress(ModuleMessages::TerminalFd(), "svgfilter import " + svgPath, svgPath,
+        ProgressLine progress(ModuleMessages::TerminalFd(), "svgfilter import", svgPath,
                               [&import] { return import.Drawn(); });
         if (standIn.Call(svgf::kCmdImportSetup) != 0) imported = standIn.Call(svgf::kCmdImport);
         standIn.Call(svgf::kCmdEndImport);
@@ -218,16 +202,14 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     const double importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string failure;
-    // The module's warnings and the host's, told once each. The module sums
-    // up the linked pictures it left out; those the host told with their
-    // cause one by one need no second word.
+    // The module's warnings and the host's, told once each (a picture the
+    // host told of, the module leaves out of its own word).
     host::import::WarningList warnings;
     for (const std::string& line : messages) {
         if (line.compare(0, kImportErrorBox.size(), kImportErrorBox) == 0) {
             failure = line.substr(kImportErrorBox.size());
         } else if (std::optional<std::string> text = ModuleMessageText(line)) {
-            const uint64_t pictures = PicturesInSummary(*text);
-            if (pictures == 0 || pictures > import.PicturesTold()) warnings.push_back(OnDocument(svgPath, *text));
+            warnings.push_back(OnDocument(svgPath, *text));
         } else {
             err << line << '\n';
         }
@@ -251,7 +233,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         warnings.push_back(OnDocument(svgPath, hostWarnings.at(i)), hostWarnings.Times(i));
     TellOnce(err, warnings);
     const auto writing = std::chrono::steady_clock::now();
-    if (!import.WriteDescription(outputPath, &error)) {
+    if (!import.WriteDescription(outputPath, &error, paths[1])) {
         err << "svgfilter: " << error << '\n';
         return 1;
     }

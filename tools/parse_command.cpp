@@ -18,6 +18,7 @@
 #include "markup/parser/xml_parser.h"
 #include "markup/tree_dump.h"
 #include "platform/messages.h"
+#include "svgimport/document_limits.h"
 
 namespace tools {
 
@@ -139,6 +140,12 @@ int RunParseCommand(const std::vector<std::string>& args, std::ostream& out, std
     const std::string& file = files.front();
     // A FIFO would block the open and a device would be read without end.
     if (std::string problem = InputProblem(file); !problem.empty()) {
+        Tell(err, file, problem);
+        return 1;
+    }
+    // A compressed document is checked as the import checks it, before
+    // the parser holds what it inflates to.
+    if (std::string problem = svgf::CompressedDocumentProblem(file.c_str()); !problem.empty()) {
         Tell(err, file, problem);
         return 1;
     }

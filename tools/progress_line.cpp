@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "interruption.h"
+#include "terminal_line.h"
 
 namespace tools {
 
@@ -40,12 +41,12 @@ bool ReadPosition(const std::string& path, uint64_t* position) {
 }
 
 ProgressLine::ProgressLine(int fd, std::string label, const std::string& input, std::function<uint64_t()> drawn)
-    : fd_(fd), label_(std::move(label)), drawn_(std::move(drawn)) {
+    : fd_(fd), label_(std::move(label)), name_(input), drawn_(std::move(drawn)) {
     Start(input);
 }
 
 ProgressLine::ProgressLine(int fd, std::string label, const std::string& input, Counters counters)
-    : fd_(fd), label_(std::move(label)), counters_(std::move(counters)) {
+    : fd_(fd), label_(std::move(label)), name_(input), counters_(std::move(counters)) {
     Start(input);
 }
 
@@ -70,41 +71,40 @@ void ProgressLine::Run() {
 }
 
 void ProgressLine::Draw() {
-    char line[256];
+    char counts[128];
     if (counters_.read) {
         const uint64_t read = counters_.read();
         const uint64_t written = counters_.written ? counters_.written() : 0;
         // A pipe's size is not known: its bytes read alone.
         if (size_ > 0) {
             const unsigned percent = static_cast<unsigned>(std::min<uint64_t>(read, size_) * 100 / size_);
-            std::snprintf(line, sizeof line, "\r\033[K%s: %u%% of %.1f MB read, %llu objects written", label_.c_str(),
-                          percent, static_cast<double>(size_) / 1e6, static_cast<unsigned long long>(written));
+            std::snprintf(counts, sizeof counts, "%u%% of %.1f MB read, %llu objects written", percent,
+                          static_cast<double>(size_) / 1e6, static_cast<unsigned long long>(written));
         } else {
-            std::snprintf(line, sizeof line, "\r\033[K%s: %.1f MB read, %llu objects written", label_.c_str(),
-                          static_cast<double>(read) / 1e6, static_cast<unsigned long long>(written));
+            std::snprintf(counts, sizeof counts, "%.1f MB read, %llu objects written", static_cast<double>(read) / 1e6,
+                          static_cast<unsigned long long>(written));
         }
-        Put(line);
-        return;
-    }
-    uint64_t read = 0;
-    if (ReadPosition(input_, &read) && read > lastRead_) lastRead_ = read;
-    const uint64_t drawn = drawn_ ? drawn_() : 0;
-    if (drawn > 0) {
-        std::snprintf(line, sizeof line, "\r\033[K%s: drawing, %llu objects drawn", label_.c_str(),
-                      static_cast<unsigned long long>(drawn));
     } else {
-        const unsigned percent = size_ > 0 ? static_cast<unsigned>(std::min<uint64_t>(lastRead_, size_) * 100 / size_) : 0;
-        std::snprintf(line, sizeof line, "\r\033[K%s: reading, %u%% of %.1f MB", label_.c_str(), percent,
-                      static_cast<double>(size_) / 1e6);
+        uint64_t read = 0;
+        if (ReadPosition(input_, &read) && read > lastRead_) lastRead_ = read;
+        const uint64_t drawn = drawn_ ? drawn_() : 0;
+        if (drawn > 0) {
+            std::snprintf(counts, sizeof counts, "drawing, %llu objects drawn", static_cast<unsigned long long>(drawn));
+        } else {
+            const unsigned percent =
+                size_ > 0 ? static_cast<unsigned>(std::min<uint64_t>(lastRead_, size_) * 100 / size_) : 0;
+            std::snprintf(counts, sizeof counts, "reading, %u%% of %.1f MB", percent, static_cast<double>(size_) / 1e6);
+        }
     }
-    Put(line);
+    // Asked each time: the terminal may have been resized.
+    Put("\r\033[K" + FitLine(label_, name_, counts, TerminalColumns(fd_)));
 }
 
-void ProgressLine::Put(const char* line) {
+void ProgressLine::Put(const std::string& line) {
     // A signal ending the process has cleared the line for good; asked last,
     // right before the write.
     if (Interruption::Ending()) return;
-    drew_ = ::write(fd_, line, std::char_traits<char>::length(line)) > 0 || drew_;
+    drew_ = ::write(fd_, line.data(), line.size()) > 0 || drew_;
 }
 
 void ProgressLine::Stop() {

@@ -2,8 +2,9 @@
 // its input file has been read, then (when the command counts them) how many
 // objects have been drawn; or, for a command that reads and writes at once,
 // both side by side. Redrawn in place at most ten times a second from
-// a thread of its own and cleared at the end; nothing at all when the
-// terminal descriptor is not a terminal (a pipe, a file).
+// a thread of its own, fitted to the terminal's width (the file's name cut
+// first), and cleared at the end; nothing at all when the terminal
+// descriptor is not a terminal (a pipe, a file).
 #ifndef TOOLS_PROGRESS_LINE_H
 #define TOOLS_PROGRESS_LINE_H
 
@@ -18,7 +19,8 @@ namespace tools {
 
 class ProgressLine {
   public:
-    // `fd`: where to draw (the real standard error). `input`: the file whose
+    // `fd`: where to draw (the real standard error). `label`: the command
+    // ("svgfilter import"), followed by `input` as given: the file whose
     // reading shows as the first part. `drawn`, when given, counts the
     // second part (read from the progress thread).
     ProgressLine(int fd, std::string label, const std::string& input, std::function<uint64_t()> drawn = {});
@@ -42,10 +44,11 @@ class ProgressLine {
     void Start(const std::string& input);
     void Run();
     void Draw();
-    void Put(const char* line);
+    void Put(const std::string& line);
 
     int fd_;
     std::string label_;
+    std::string name_;   // the input as given
     std::string input_;  // its real path
     uint64_t size_ = 0;
     std::function<uint64_t()> drawn_;

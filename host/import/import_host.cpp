@@ -575,11 +575,12 @@ std::string ImportHost::Description(const std::string& folder) const {
     return out;
 }
 
-bool ImportHost::WriteDescription(const std::string& path, std::string* error) const {
+bool ImportHost::WriteDescription(const std::string& path, std::string* error, const std::string& named) const {
+    const std::string& told = named.empty() ? path : named;
     // The description and its picture copies go in place together, or none;
     // neither may replace a picture the document shows.
     if (const std::string shown = ShownPictureAt(path); !shown.empty()) {
-        if (error != nullptr) *error = path + ": it would replace " + shown + "; give the output another name";
+        if (error != nullptr) *error = told + ": it would replace " + shown + "; give the output another name";
         return false;
     }
     platform::StagedOutputs outputs;
@@ -588,7 +589,7 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     const int fd = outputs.Create(path);
     auto fail = [&](const char* what) {
-        if (error != nullptr) *error = path + ": " + what + ": " + SystemCause(errno);
+        if (error != nullptr) *error = told + ": " + what + ": " + SystemCause(errno);
         return false;
     };
     if (fd < 0) return fail("cannot create a file beside it");
@@ -614,7 +615,7 @@ bool ImportHost::WriteDescription(const std::string& path, std::string* error) c
     flush();
     if (!complete) {
         ::close(fd);
-        if (error != nullptr) *error = path + ": cannot write it: " + problem;
+        if (error != nullptr) *error = told + ": cannot write it: " + problem;
         return false;
     }
     if (written && ::fsync(fd) != 0) {

@@ -212,8 +212,10 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
         if (file.compare(0, temporary.size(), temporary) == 0) {
             log.import->Warn("an embedded picture is skipped: " + StandInImages().lastCause());
         } else {
-            log.import->WarnOfPicture("the picture " + file + " is skipped: " + StandInImages().lastCause());
+            log.import->Warn("the picture " + file + " is skipped: " + StandInImages().lastCause());
         }
+        // Told here with its cause: the module need not tell of it again.
+        sub->errorCode = svgf::kErrPictureToldByHost;
         log.Result("0");
         return 0;
     }

@@ -39,6 +39,17 @@ std::string_view DeclaredEncoding(std::string_view head) {
     return declaration.substr(at + 1, close - at - 1);
 }
 
+// The ASCII characters of sixteen-bit text, up to the first other one.
+std::string Narrowed(std::string_view head, bool little) {
+    std::string text;
+    for (std::size_t at = 0; at + 1 < head.size(); at += 2) {
+        const char low = head[little ? at : at + 1], high = head[little ? at + 1 : at];
+        if (high != '\0' || (low & 0x80) != 0) break;
+        text += low;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string SniffEncoding(std::string_view head) {
@@ -77,8 +88,9 @@ void InputDecoder::Start() {
     if (!encoding.empty()) converter_ = platform::TextConverter::ToUtf8(encoding);
     const std::string_view head(head_);
     if (encoding == "UTF-16LE" || encoding == "UTF-16BE") {
-        // "<?" in sixteen bits begins a declaration that names it (F.1).
-        if (!head.starts_with(std::string_view("<\0?\0", 4)) && !head.starts_with(std::string_view("\0<\0?", 4))) {
+        // Text in UTF-16 begins with its mark (XML 1.0, 4.3.3): only a
+        // declaration that names the byte order the bytes show says it.
+        if (Lower(DeclaredEncoding(Narrowed(head, encoding == "UTF-16LE"))) != Lower(encoding)) {
             note_ = "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as " +
                     encoding + ", as its first bytes show";
         }

@@ -24,7 +24,9 @@ int32_t SVGF_CALL ImageLoadCallback(svgf::HostImageCallbackBlock* block, svgf::H
     return 0;
 }
 
-int32_t WCanvas_UDI::LoadLinkedImage(const WImage& image, svgf::HostWord* value1, svgf::HostWord* value2) {
+int32_t WCanvas_UDI::LoadLinkedImage(const WImage& image, svgf::HostWord* value1, svgf::HostWord* value2,
+                                     bool* told) {
+    if (told != nullptr) *told = false;
     std::string_view link = image.href.Text();
     uint32_t format = ImageFormatOf(link);
     std::string embedded;
@@ -60,12 +62,16 @@ int32_t WCanvas_UDI::LoadLinkedImage(const WImage& image, svgf::HostWord* value1
     if (handle == 0) return 0;
     sub->hostHandle = handle;
     int32_t loaded = run(sub.get());
+    bool toldByHost = loaded == 0 && sub->errorCode == svgf::kErrPictureToldByHost;
     if (loaded == 0 && joined) {
         // Not beside the document: the link as it is written.
         path.assign(link);
         sub->fileName = path.data();
+        sub->errorCode = 0;
         loaded = run(sub.get());
+        toldByHost = toldByHost || (loaded == 0 && sub->errorCode == svgf::kErrPictureToldByHost);
     }
+    if (told != nullptr) *told = loaded == 0 && toldByHost;
     if (loaded != 0) {
         *value1 = block->result1;
         *value2 = block->result2;
@@ -129,9 +135,11 @@ int32_t WCanvas_UDI::DrawImage(const WImage& image) {
                          box.right <= box.left || box.top <= box.bottom;
     if (!upright) transform = PicturePlacement(image, box);
     svgf::HostWord value1 = 0, value2 = 1;
-    if (LoadLinkedImage(image, &value1, &value2) == 0) {
-        // An embedded picture that does not decode has had its word.
-        if (!IsDataUri(image.href.Text()) && picturesNotLoaded_++ == 0)
+    bool told = false;
+    if (LoadLinkedImage(image, &value1, &value2, &told) == 0) {
+        // An embedded picture that does not decode has had its word, as has
+        // one the host told of.
+        if (!told && !IsDataUri(image.href.Text()) && picturesNotLoaded_++ == 0)
             firstPictureNotLoaded_ = std::string(image.href.Text());
         return 1;
     }

@@ -465,15 +465,21 @@ TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
 }
 
 // UTF-16 without its byte-order mark is read as its first bytes show, and
-// said to be; so is a declared encoding the system does not know.
+// said to be, also where its declaration says UTF-16 (which has the mark)
+// but not where it names the byte order; so is a declared encoding the
+// system does not know.
 TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
     const std::string ascii =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"10\" height=\"10\"/></svg>";
-    std::string little, big;
-    for (const char c : ascii) {
-        little += std::string{c, '\0'};
-        big += std::string{'\0', c};
-    }
+    const auto sixteen = [](const std::string& text, bool little) {
+        std::string bytes;
+        for (const char c : text) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string little = sixteen(ascii, true), big = sixteen(ascii, false);
+    const auto declared = [&](const std::string& encoding, bool little) {
+        return sixteen("<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + ascii, little);
+    };
     const struct {
         const char* name;
         std::string text;
@@ -485,6 +491,17 @@ TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
         {"big", big,
          "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16BE, "
          "as its first bytes show"},
+        {"declared", declared("UTF-16", true),
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16LE, "
+         "as its first bytes show"},
+        {"declared-big", declared("utf-16", false),
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16BE, "
+         "as its first bytes show"},
+        {"declared-other-order", declared("UTF-16BE", true),
+         "the document is UTF-16 without the byte-order mark that UTF-16 text begins with; it was read as UTF-16LE, "
+         "as its first bytes show"},
+        {"byte-order-declared", declared("UTF-16LE", true), ""},
+        {"byte-order-declared-big", declared("utf-16be", false), ""},
         {"unknown", "<?xml version=\"1.0\" encoding=\"x-nope\"?>\n" + ascii,
          "the document declares the encoding \"x-nope\", which is not known here; it was read as UTF-8"},
     };
@@ -494,7 +511,7 @@ TEST_F(ImportCommandLine, AnEncodingNotSaidAsItMustBeIsTold) {
         const std::string json = root_ + "/" + c.name + ".json";
         std::string errors;
         ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(json), &errors), 0) << errors;
-        EXPECT_EQ(errors, "svgfilter: " + svg + ": " + c.told + "\n");
+        EXPECT_EQ(errors, c.told.empty() ? std::string() : "svgfilter: " + svg + ": " + c.told + "\n");
         EXPECT_NE(Read(json).find("\"kind\": \"rectangle\""), std::string::npos) << Read(json);
     }
 }
@@ -594,7 +611,9 @@ TEST_F(ImportCommandLine, ProgressIsDrawnOnATerminalOnly) {
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.arguments);
-        const std::string typed = std::string(SVGFILTER_TOOL_LAUNCHER) + Quote(SVGFILTER_TOOL) + " " + command.arguments;
+        // Wide enough for the whole line.
+        const std::string typed =
+            "stty cols 200; " + std::string(SVGFILTER_TOOL_LAUNCHER) + Quote(SVGFILTER_TOOL) + " " + command.arguments;
         const std::string screen = root_ + "/screen.txt";
         ASSERT_EQ(std::system(("script -qec " + Quote(typed) + " /dev/null >" + Quote(screen)).c_str()), 0);
         const std::string shown = Read(screen);
@@ -605,6 +624,41 @@ TEST_F(ImportCommandLine, ProgressIsDrawnOnATerminalOnly) {
         std::string errors;
         ASSERT_EQ(Tool(command.arguments, &errors), 0) << errors;
         EXPECT_EQ(errors, "");
+    }
+}
+
+// On a terminal narrower than the line, the line is cut to fit, the name
+// first: each drawing stays within one line, and the counts show.
+TEST_F(ImportCommandLine, ProgressFitsANarrowTerminal) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+    const std::string folder = root_ + "/" + std::string(60, 'f');
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
+    for (int i = 0; i < 2000; ++i) svg += "<rect width='1' height='1' fill='#123456'/>";
+    const std::string document = Write(std::string(60, 'f') + "/p.svg", svg + "</svg>");
+    const std::string json = folder + "/p.json";
+    for (const std::string& arguments : {"import " + Quote(document) + " " + Quote(json),
+                                         "export " + Quote(json) + " " + Quote(folder + "/p.svg")}) {
+        SCOPED_TRACE(arguments);
+        const std::string typed =
+            "stty cols 40; " + std::string(SVGFILTER_TOOL_LAUNCHER) + Quote(SVGFILTER_TOOL) + " " + arguments;
+        const std::string screen = root_ + "/screen.txt";
+        ASSERT_EQ(std::system(("script -qec " + Quote(typed) + " /dev/null >" + Quote(screen)).c_str()), 0);
+        const std::string shown = Read(screen);
+        // What each redraw ("\r\033[K" and the line) wrote, up to the next.
+        const std::string redraw = "\r\033[K";
+        int lines = 0;
+        for (size_t at = shown.find(redraw); at != std::string::npos;) {
+            const size_t next = shown.find(redraw, at + redraw.size());
+            const std::string line = shown.substr(at + redraw.size(), next - at - redraw.size());
+            at = next;
+            if (line.empty() || line.rfind("wrote ", 0) == 0) continue;
+            ++lines;
+            EXPECT_LT(line.size(), 40u) << line;
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+            EXPECT_TRUE(line.find(" MB") != std::string::npos || line.find(" objects ") != std::string::npos) << line;
+        }
+        EXPECT_GT(lines, 0) << shown;
     }
 }
 

@@ -73,6 +73,12 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
         // One the host never read is told by the module's sum alone.
         {"a picture missing", image + "none.png'/>",
          "a linked picture could not be loaded and was left out (the first: none.png)\n"},
+        // Together: the sum counts and names only the one the host did not
+        // tell of.
+        {"a picture too large and one missing", image + root_ + "/huge.png'/>" + image + "none.png'/>",
+         "a linked picture could not be loaded and was left out (the first: none.png)\nsvgfilter: " + root_ +
+             "/p.svg: the picture " + root_ + "/huge.png is skipped: PNG data is not readable: image size 9000 x 9000 "
+             "is outside the supported range: more than 67108864 pixels\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +87,9 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
         ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors), 0) << errors;
         EXPECT_EQ(errors.substr(0, std::min(errors.size(), svg.size() + 13 + c.errors.size())),
                   "svgfilter: " + svg + ": " + c.errors);
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'),
+                  std::max<std::ptrdiff_t>(1, std::count(c.errors.begin(), c.errors.end(), '\n')))
+            << errors;
         EXPECT_EQ(errors.find(temp_), std::string::npos) << errors;
     }
 }

@@ -55,6 +55,23 @@ TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
     EXPECT_TRUE(Entries(temp_).empty());
 }
 
+// Standard output named by its link (/dev/stdout) on a pipe is a pipe: an
+// output refused before the work, named as the user gave it.
+TEST_F(Messages, StandardOutputOnAPipeIsNamedAsGiven) {
+    const std::string empty = Write("e.json", Description(""));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    const std::string status = root_ + "/status.txt", errorFile = root_ + "/errors.txt";
+    for (const std::string& arguments : {"import " + Quote(svg) + " /dev/stdout", "export " + Quote(empty) + " /dev/stdout"}) {
+        SCOPED_TRACE(arguments);
+        ASSERT_EQ(std::system(("(" + Command(arguments) + " 2>" + Quote(errorFile) + "; echo $? >" + Quote(status) +
+                               ") | cat >/dev/null")
+                                  .c_str()),
+                  0);
+        EXPECT_EQ(Read(status), "1\n");
+        EXPECT_EQ(Read(errorFile), "svgfilter: /dev/stdout: it is not a regular file; only a regular file is replaced\n");
+    }
+}
+
 // The module's warnings and the host's read alike, each told once.
 TEST_F(Messages, ImportWarningsNameTheDocument) {
     Write("broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest of a PNG");

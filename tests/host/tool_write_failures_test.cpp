@@ -24,7 +24,9 @@ TEST_F(WriteFailures, AFileGrownToTheSizeLimitIsAWriteErrorThatLeavesNothing) {
         std::string arguments;
         std::string cause;
     } cases[] = {
-        {"export " + Quote(drawing) + " " + Quote(root_ + "/out/o.svg"), "(file too large)"},
+        // The module's failure names the file it could not write.
+        {"export " + Quote(drawing) + " " + Quote(root_ + "/out/o.svg"),
+         ": " + root_ + "/out/o.svg: cannot write it: file too large\n"},
         {"import " + Quote(document) + " " + Quote(root_ + "/out/o.json"), "file too large"},
     };
     for (const auto& c : cases) {

@@ -203,6 +203,11 @@ inline Fn drawing(const HostDrawingTable* table, size_t index) {
 inline constexpr uint32_t kSubContextImageFlags = 0x4000088;
 // The kind of image handle service 0x24 opens for a request.
 inline constexpr int32_t kImageHandleKind = 12;
+// The error code a host's image import leaves in the sub-context of a
+// picture it refused and has told the user of itself, with the cause: the
+// import then leaves that picture out of its own word on the pictures it
+// could not load, so that each is told once.
+inline constexpr uint32_t kErrPictureToldByHost = 24900;
 
 // The callback block (240 bytes): the service table, the two results, and
 // the module's callback in its fourteenth word. The host's image import calls

@@ -15,9 +15,10 @@ std::string SystemCause(int errnum);
 
 // A file outgrew the process's size limit (`ulimit -f`): the tool's SIGXFSZ
 // handler notes it (async-signal-safe), so that a module's write failure,
-// which it reports as a full disk, is told with its real cause.
+// which it reports as a full disk, is told with its real cause. Taken once:
+// the failure it told of is told, and a later one is a full disk again.
 void NoteFileSizeLimitReached() noexcept;
-bool FileSizeLimitReached() noexcept;
+bool TakeFileSizeLimitReached() noexcept;
 
 // Why a path cannot be read as a file without opening it: "it is a folder",
 // "it is not a regular file" (a device, a pipe, a socket), or empty (a

@@ -105,7 +105,9 @@ bool IsReadOnly(const std::string& path);
 // The file an output path names: symbolic links followed to their last
 // target (which need not exist), so that the output replaces the target
 // and the links stay. The path itself when it is no link; with *looped set
-// (and the path given back) when the links go round.
+// (and the path given back) when the links go round. A link whose text
+// does not name the file it reaches (a descriptor's link in /proc to a
+// pipe) is the last followed.
 std::string FollowSymbolicLinks(const std::string& path, bool* looped = nullptr);
 
 }  // namespace platform

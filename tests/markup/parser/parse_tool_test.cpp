@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/inflating_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -85,6 +86,32 @@ TEST(ParseTool, TellsTheEnginesMessagesAndRefusesWhatIsNoFile) {
     EXPECT_EQ(RunTool(fifo, dir.Path() + "/err"), 1);
     EXPECT_EQ(ReadAll(dir.Path() + "/err"),
               "svgfilter: " + fifo + ": cannot open the file: it is not a regular file\n");
+}
+
+// A compressed document that is damaged, or that inflates past what the
+// import reads, is refused with the import's cause, before it is parsed.
+TEST(ParseTool, ACompressedDocumentItCannotReadIsToldWithItsCause) {
+    if (!platform::InflatingFile::Available()) GTEST_SKIP() << "no zlib in this build";
+    markup_test::TempDir dir;
+    const std::string bomb = dir.Path() + "/bomb.svgz";
+    ASSERT_EQ(std::system(("head -c 300M /dev/zero | gzip -1 > \"" + bomb + "\"").c_str()), 0);
+    std::string rects = "<svg xmlns='http://www.w3.org/2000/svg'>";
+    for (int i = 0; i < 5000; ++i) rects += "<rect x='" + std::to_string(i) + "' width='1' height='1'/>";
+    const std::string whole = dir.Write("whole.svg", rects + "</svg>");
+    ASSERT_EQ(std::system(("gzip -c \"" + whole + "\" > \"" + whole + "z\"").c_str()), 0);
+    const std::string packed = ReadAll(whole + "z");
+    const std::string cut = dir.Write("cut.svgz", packed.substr(0, packed.size() / 2));
+    const struct {
+        std::string file;
+        std::string cause;
+    } cases[] = {
+        {bomb, "it inflates to more than the 256 MB the import reads"},
+        {cut, "its compressed data is damaged"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunTool(c.file, dir.Path() + "/err"), 1);
+        EXPECT_EQ(ReadAll(dir.Path() + "/err"), "svgfilter: " + c.file + ": " + c.cause + "\n");
+    }
 }
 
 // The diagnostics' lines count from 1, as an editor shows them, so that a

@@ -135,7 +135,9 @@ class ImportHost {
     bool WriteText(const std::string& folder, const std::function<void(std::string_view)>& take,
                    std::string* problem = nullptr) const;
     // Writes it through a temporary file beside `path`, renamed on success.
-    bool WriteDescription(const std::string& path, std::string* error) const;
+    // `error` names the description `named` (as the user gave it, before
+    // its links were followed to `path`), else `path`.
+    bool WriteDescription(const std::string& path, std::string* error, const std::string& named = {}) const;
 
     // ---- What the drawing-table entries and the services call ----
     void OnBeginGroup(svgf::HostHandle handle);
@@ -178,13 +180,6 @@ class ImportHost {
     bool HasPicture(svgf::HostWord picture) const { return pictures_.count(picture) != 0; }
 
     void Warn(std::string warning) { warnings_.push_back(std::move(warning)); }
-    // A linked picture the host's image import could not read, told with its
-    // cause; how many so far.
-    void WarnOfPicture(std::string warning) {
-        Warn(std::move(warning));
-        ++picturesTold_;
-    }
-    uint64_t PicturesTold() const { return picturesTold_; }
 
     // The host's own callback (what a handle's callback record holds until
     // the module installs one): it draws nothing and answers 0.
@@ -268,7 +263,6 @@ class ImportHost {
     std::map<std::string, svgf::HostWord> pictureOfFile_;
 
     WarningList warnings_;
-    uint64_t picturesTold_ = 0;
     std::vector<std::string> problems_;
 
     bool spilling_ = false;

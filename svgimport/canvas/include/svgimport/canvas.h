@@ -104,8 +104,10 @@ class WCanvas_UDI : public WCanvas {
                                   int32_t mask, double levelScale = 1, bool boxFixed = false);
 
     // Loads the image's picture through the host's image import; 1 with the
-    // two values for the image entry, 0 when it cannot be loaded.
-    int32_t LoadLinkedImage(const WImage& image, svgf::HostWord* value1, svgf::HostWord* value2);
+    // two values for the image entry, 0 when it cannot be loaded (with
+    // `told` set when the host told the user why itself).
+    int32_t LoadLinkedImage(const WImage& image, svgf::HostWord* value1, svgf::HostWord* value2,
+                            bool* told = nullptr);
     // The picture of a data: URI in a temporary file, for the host's image
     // import; empty (with a warning) when it does not decode or cannot be
     // written.
@@ -266,7 +268,7 @@ class WCanvas_UDI : public WCanvas {
     // Content left out, for DescribeLeftOut.
     long strokesTooLong_ = 0;     // gradient or pattern strokes past the outline's segments
     long dashesAsLines_ = 0;      // dashed outlines drawn as their lines
-    long picturesNotLoaded_ = 0;  // linked pictures the host did not load
+    long picturesNotLoaded_ = 0;  // linked pictures the host did not load, nor tell of
     std::string firstPictureNotLoaded_;
 };
 

@@ -40,9 +40,10 @@ class InputDecoder {
     ReturnCodeEnum Read(InStream& stream, unsigned char* buffer, std::uint32_t& count);
     void Reset();
     // Once the first bytes were read: how a document was read that did not
-    // say its encoding as it must (UTF-16 without its byte-order mark and
-    // without a declaration to say so), or that declares one the system
-    // does not know (read as UTF-8); empty for every other.
+    // say its encoding as it must (UTF-16 without its byte-order mark,
+    // unless its declaration names the byte order, UTF-16LE or UTF-16BE),
+    // or that declares one the system does not know (read as UTF-8); empty
+    // for every other.
     const std::string& Note() const { return note_; }
 
   private:

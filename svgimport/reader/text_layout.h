@@ -128,6 +128,9 @@ struct WParser::TextLayout {
     void MeasureCharacters(size_t i, std::string_view characters, std::vector<double>& out);
     double AdvanceOf(size_t i, size_t from, size_t to);
     void MeasureWindow(size_t i, size_t from, size_t to);
+    // The characters of piece `i` from byte `at` on start a chunk: those
+    // before it are measured without them.
+    void CutWindow(size_t i, size_t at);
     static size_t WindowCut(const std::string& text, size_t least, size_t end);
     void PlacePiece(size_t i);
     // Opens a run of piece `i`, the pen moved by its first character's values.
@@ -217,6 +220,12 @@ struct WParser::TextLayout {
         size_t begin = 0, end = 0;
         std::vector<double> advances;
     } window;
+    // Where the next chunk starts in the piece being placed: no window
+    // of that piece reaches past it.
+    struct ChunkCut {
+        size_t piece = SIZE_MAX;
+        size_t at = SIZE_MAX;
+    } chunkCut;
     std::vector<double> units;
     // A joined run's text with its joiners.
     std::string joined;

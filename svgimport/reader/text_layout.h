@@ -55,7 +55,8 @@ struct TextRun {
     bool absoluteX = false;   // its first character has an x of its own
     bool chunkStart = false;  // it starts a chunk
     // Characters turned alike: each one's place from `at` along the line,
-    // unturned (none: they follow one another by their advances).
+    // unturned, a letter's marks after it along its turned baseline (none:
+    // they follow one another by their advances).
     std::vector<WPoint> places;
 };
 

@@ -13,6 +13,7 @@
 // characters, or its glyphs, to that length.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "svgimport/byte_runs.h"
@@ -359,12 +360,19 @@ void WParser::TextLayout::MovePen(const detail::CharacterValues& v) {
     if (v.dx) pen.y -= detail::UserLength(parser, *v.dx, kHorizontal);
 }
 
-// Notes the places of a cluster's characters in the run, each where the
-// pen stands plus the advances before it within the cluster.
+// Notes the places of a cluster's characters in the run: the first where
+// the pen stands, each other one the advances before it within the
+// cluster further along the baseline as the run's turn lays it, since the
+// cluster turns as one.
 void WParser::TextLayout::AddPlaces(Run& run, size_t i, size_t begin, size_t end) {
     const std::string& text = collector.stretches[i].text;
-    for (size_t at = begin; at < end; at = NextStart(text, at))
-        run.places.push_back({pen.x + AdvanceOf(i, begin, at) - run.at.x, pen.y - Styled(i).shift - run.at.y});
+    const WPoint start{pen.x - run.at.x, pen.y - Styled(i).shift - run.at.y};
+    const double angle = run.rotate.value_or(0.0) * std::numbers::pi / 180;
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    for (size_t at = begin; at < end; at = NextStart(text, at)) {
+        const double along = AdvanceOf(i, begin, at);
+        run.places.push_back({start.x + cs * along, start.y + sn * along});
+    }
 }
 
 void WParser::TextLayout::OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v) {

@@ -273,7 +273,8 @@ class KernedRuns : public testing::TestWithParam<RunCase> {};
 // Characters moved, turned or spaced one by one keep the advances the
 // whole run gives them (the kerning between them), as SVG places glyphs
 // by the font's advances before it moves and turns them; a combining mark
-// stays with its letter and turns with it, its own values unused.
+// stays with its letter and turns with it, its own values unused: it lies
+// after its letter along the letter's turned baseline.
 TEST_P(KernedRuns, KeepTheRunsAdvances) {
     SvgDom dom(Doc(GetParam().content));
     AttributeStyles styles;
@@ -299,7 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A 10,20", "VA 16,20", "V 26,20"}},
         RunCase{"mark_turns_with_its_letter",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"30 60 90\">e\xCC\x81V</text>",
-                {"e\xCC\x81 10,20 places=0,0 4,-2", "V 20,20"}},
+                {"e\xCC\x81 10,20 places=0,0 5,0", "V 20,20"}},
+        RunCase{"mark_on_its_letters_turned_baseline",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"40\">Ae\xCC\x81</text>",
+                {"Ae\xCC\x81 10,20 places=0,0 4,-3 9,-3"}},
         RunCase{"mark_takes_no_shift",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" dx=\"0 7 1\">e\xCC\x81V</text>",
                 {"e\xCC\x81 10,20", "V 21,20"}}),

@@ -146,9 +146,6 @@ struct WParser::TextLayout {
     // Whether a character's values place it along the line (its x, or in
     // a vertical text its y).
     bool Absolute(const detail::CharacterValues& v) const { return vertical ? v.y.has_value() : v.x.has_value(); }
-    // The orientation of piece `i`'s glyphs in a vertical text, from the
-    // span and the elements around it up to the text.
-    int32_t OrientationOf(size_t i);
     // Hands on the open run; `penNeeded` when what follows is placed by it.
     void Close(bool penNeeded);
     void Finish(Run& run, bool penNeeded);

@@ -300,19 +300,7 @@ void WParser::TextLayout::Style(size_t i) {
     piece.letterSpacing = SpacingOf(parser, computed.letterSpacing);
     piece.wordSpacing = SpacingOf(parser, computed.wordSpacing);
     piece.shift = ShiftOf(pieces[i].element, piece.size);
-    if (vertical) piece.orientation = OrientationOf(i);
-}
-
-int32_t WParser::TextLayout::OrientationOf(size_t i) {
-    const void* textNode = NodeIdentity(element);
-    int depth = 0;
-    for (WDOMHandle at = pieces[i].element; !at.IsNull() && depth <= kMaxDepth;
-         at = WDOMHandle(at->parentNode()), ++depth) {
-        const int32_t declared = detail::DeclaredOrientation(detail::Attributes(at));
-        if (declared != detail::kOrientationNone) return declared;
-        if (NodeIdentity(at) == textNode) break;
-    }
-    return detail::kOrientationAuto;
+    if (vertical) piece.orientation = detail::QuarterTurns(computed.glyphOrientationVertical);
 }
 
 void WParser::TextLayout::Finish(Run& run, bool penNeeded) {

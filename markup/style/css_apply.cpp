@@ -390,11 +390,13 @@ class Applier {
         if (NumberOf(value, out, unit)) style_.SetMiterLimit(out, unit);
     }
 
-    // Angles never get here: the value factory makes the angle tokens
-    // unknown values, which the loop skips. Numbers do, and clear the field.
+    // An angle keeps its unit: deg 1, grad 2, rad 3. A number without a
+    // unit is in degrees, as SVG's own properties take angles; any other
+    // value (auto) clears the field.
     void GlyphOrientation(std::uint32_t id, const CSSAppliedValue& value) {
         const bool numeric = value.IsNumerical();
-        if (numeric && value.unit == kCSSUnitDeg) {
+        if (numeric &&
+            (value.unit == kCSSUnitDeg || value.unit == kCSSUnitNumber || value.unit == kCSSUnitZero)) {
             style_.SetLength(id, value.number, 1);
         } else if (numeric && value.unit == kCSSUnitGrad) {
             style_.SetLength(id, value.number, 2);

@@ -90,7 +90,10 @@ std::unique_ptr<CSSAttribute> KindOfToken(std::uint32_t tokenType, std::uint32_t
         case kCSSHexColour3:
             return detail::Make<CSSColorAttribute>(css);
         default:
-            if (tokenType >= kCSSPoints && tokenType <= kCSSExes) return detail::Make<CSSLengthAttribute>(css);
+            // A length or an angle: the value reads its unit.
+            if ((tokenType >= kCSSPoints && tokenType <= kCSSExes) ||
+                (tokenType >= kCSSDegrees && tokenType <= kCSSRadians))
+                return detail::Make<CSSLengthAttribute>(css);
             return detail::Make<CSSUnknownAttribute>(css);
     }
 }

@@ -55,7 +55,8 @@ struct TextRun {
     bool absoluteX = false;   // its first character has an x of its own
     bool chunkStart = false;  // it starts a chunk
     // Characters turned alike: each one's place from `at` along the line,
-    // unturned (none: they follow one another by their advances).
+    // unturned, a letter's marks after it along its turned baseline (none:
+    // they follow one another by their advances).
     std::vector<WPoint> places;
 };
 
@@ -128,6 +129,9 @@ struct WParser::TextLayout {
     void MeasureCharacters(size_t i, std::string_view characters, std::vector<double>& out);
     double AdvanceOf(size_t i, size_t from, size_t to);
     void MeasureWindow(size_t i, size_t from, size_t to);
+    // The characters of piece `i` from byte `at` on start a chunk: those
+    // before it are measured without them.
+    void CutWindow(size_t i, size_t at);
     static size_t WindowCut(const std::string& text, size_t least, size_t end);
     void PlacePiece(size_t i);
     // Opens a run of piece `i`, the pen moved by its first character's values.
@@ -142,9 +146,6 @@ struct WParser::TextLayout {
     // Whether a character's values place it along the line (its x, or in
     // a vertical text its y).
     bool Absolute(const detail::CharacterValues& v) const { return vertical ? v.y.has_value() : v.x.has_value(); }
-    // The orientation of piece `i`'s glyphs in a vertical text, from the
-    // span and the elements around it up to the text.
-    int32_t OrientationOf(size_t i);
     // Hands on the open run; `penNeeded` when what follows is placed by it.
     void Close(bool penNeeded);
     void Finish(Run& run, bool penNeeded);
@@ -217,6 +218,12 @@ struct WParser::TextLayout {
         size_t begin = 0, end = 0;
         std::vector<double> advances;
     } window;
+    // Where the next chunk starts in the piece being placed: no window
+    // of that piece reaches past it.
+    struct ChunkCut {
+        size_t piece = SIZE_MAX;
+        size_t at = SIZE_MAX;
+    } chunkCut;
     std::vector<double> units;
     // A joined run's text with its joiners.
     std::string joined;

@@ -48,7 +48,8 @@ class TextPositions {
     bool Empty() const { return owners_.empty(); }
 
     // The values of the character at `index` (counted over the whole text)
-    // whose innermost owner is `owner`; asked in increasing order.
+    // whose innermost owner is `owner`; asked in an order that never goes
+    // back.
     CharacterValues At(uint32_t owner, uint64_t index);
     // Whether no list gives the character at `index`, nor any after it
     // within `owner`, a value (asked in the same order as At).

@@ -2,9 +2,10 @@
 // without values for its characters and without spacing is one run,
 // measured as a whole once the run after it needs the pen; otherwise its
 // characters (each with its marks) are laid one by one by their advances
-// in the whole piece, so that positions, turns and spacing move them
-// without changing the advances the run would have had, and each with a
-// value of its own, or after a turn or spacing, opens a run. A span's
+// in the whole piece, so that shifts, turns and spacing move them without
+// changing the advances the run would have had (an absolute position
+// starts a chunk, measured apart from the characters before it), and each
+// with a value of its own, or after a turn or spacing, opens a run. A span's
 // baseline-shift, added to those of the spans around it, lifts its runs
 // off the text's baseline without moving the pen. The characters of a
 // `textPath` are runs of one character each, set along the path it names.
@@ -12,6 +13,7 @@
 // characters, or its glyphs, to that length.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "svgimport/byte_runs.h"
@@ -203,12 +205,24 @@ void WParser::TextLayout::MeasureWindow(size_t i, size_t from, size_t to) {
     // Windows grow from a small one: the values that split a piece often
     // stop after its first characters.
     const size_t size = window.piece == i ? std::min(2 * (window.end - window.begin), kAdvanceWindow) : kFirstWindow;
-    size_t end = std::max(to, std::min(text.size(), from + size));
-    if (end < text.size()) end = WindowCut(text, std::max(to, from + size / 2), end);
+    const size_t limit = chunkCut.piece == i && from < chunkCut.at ? chunkCut.at : text.size();
+    size_t end = std::max(to, std::min(limit, from + size));
+    if (end < limit) end = WindowCut(text, std::max(to, from + size / 2), end);
     window.piece = i;
     window.begin = from;
     window.end = end;
     MeasureCharacters(i, std::string_view(text).substr(from, end - from), window.advances);
+}
+
+// Each absolute position starts a chunk, laid out on its own: the
+// characters before it are measured without those after it (no kerning or
+// ligature across), except where letters join across it, which are drawn
+// joined.
+void WParser::TextLayout::CutWindow(size_t i, size_t at) {
+    const std::string_view text = collector.stretches[i].text;
+    if (detail::JoinAcross(text.substr(0, at), text.substr(at))) return;
+    chunkCut = {i, at};
+    if (window.piece == i && window.begin < at && window.end > at) MeasureWindow(i, window.begin, at);
 }
 
 // Where a window of `text` ending at `end` is cut: after the last blank
@@ -286,19 +300,7 @@ void WParser::TextLayout::Style(size_t i) {
     piece.letterSpacing = SpacingOf(parser, computed.letterSpacing);
     piece.wordSpacing = SpacingOf(parser, computed.wordSpacing);
     piece.shift = ShiftOf(pieces[i].element, piece.size);
-    if (vertical) piece.orientation = OrientationOf(i);
-}
-
-int32_t WParser::TextLayout::OrientationOf(size_t i) {
-    const void* textNode = NodeIdentity(element);
-    int depth = 0;
-    for (WDOMHandle at = pieces[i].element; !at.IsNull() && depth <= kMaxDepth;
-         at = WDOMHandle(at->parentNode()), ++depth) {
-        const int32_t declared = detail::DeclaredOrientation(detail::Attributes(at));
-        if (declared != detail::kOrientationNone) return declared;
-        if (NodeIdentity(at) == textNode) break;
-    }
-    return detail::kOrientationAuto;
+    if (vertical) piece.orientation = detail::QuarterTurns(computed.glyphOrientationVertical);
 }
 
 void WParser::TextLayout::Finish(Run& run, bool penNeeded) {
@@ -346,12 +348,19 @@ void WParser::TextLayout::MovePen(const detail::CharacterValues& v) {
     if (v.dx) pen.y -= detail::UserLength(parser, *v.dx, kHorizontal);
 }
 
-// Notes the places of a cluster's characters in the run, each where the
-// pen stands plus the advances before it within the cluster.
+// Notes the places of a cluster's characters in the run: the first where
+// the pen stands, each other one the advances before it within the
+// cluster further along the baseline as the run's turn lays it, since the
+// cluster turns as one.
 void WParser::TextLayout::AddPlaces(Run& run, size_t i, size_t begin, size_t end) {
     const std::string& text = collector.stretches[i].text;
-    for (size_t at = begin; at < end; at = NextStart(text, at))
-        run.places.push_back({pen.x + AdvanceOf(i, begin, at) - run.at.x, pen.y - Styled(i).shift - run.at.y});
+    const WPoint start{pen.x - run.at.x, pen.y - Styled(i).shift - run.at.y};
+    const double angle = run.rotate.value_or(0.0) * std::numbers::pi / 180;
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    for (size_t at = begin; at < end; at = NextStart(text, at)) {
+        const double along = AdvanceOf(i, begin, at);
+        run.places.push_back({start.x + cs * along, start.y + sn * along});
+    }
 }
 
 void WParser::TextLayout::OpenRun(size_t i, size_t begin, size_t end, const detail::CharacterValues& v) {
@@ -383,6 +392,9 @@ void WParser::TextLayout::PlacePiece(size_t i) {
     }
     const bool spaced = Styled(i).Spaced();
     uint64_t index = pieceStarts[i];
+    // The values of the character after the one placed, asked ahead to
+    // know where a chunk starts.
+    std::optional<detail::CharacterValues> next;
     for (Cluster c = ClusterAt(text, firstStart); c.begin < text.size();
          index += c.characters, c = ClusterAt(text, c.end)) {
         const bool first = c.begin == firstStart;
@@ -400,7 +412,17 @@ void WParser::TextLayout::PlacePiece(size_t i) {
             }
             return;
         }
-        const detail::CharacterValues v = collector.positions.At(pieces[i].owner, index);
+        const detail::CharacterValues v = next ? *next : collector.positions.At(pieces[i].owner, index);
+        next.reset();
+        if (chunkCut.piece == i && chunkCut.at == c.begin) {
+            // A chunk starts here: its windows start afresh.
+            window = {};
+            chunkCut = {};
+        }
+        if (c.end < text.size()) {
+            next = collector.positions.At(pieces[i].owner, index + c.characters);
+            if (next->x || next->y) CutWindow(i, c.end);
+        }
         const bool turned = v.rotate && std::isfinite(*v.rotate) && *v.rotate != 0;
         const bool afterSpacing = !first && open && open->trail != 0;
         if (vertical) {
@@ -579,6 +601,7 @@ void WParser::TextLayout::Rewind() {
     chunkPending = true;
     lastTurned = false;
     window = {};
+    chunkCut = {};
     region = 0;
     fitting.clear();
     carry = 0;

@@ -2,11 +2,8 @@
 #include "text_vertical.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iterator>
-
-#include "reader_detail.h"
 
 namespace SVG::detail {
 
@@ -24,34 +21,6 @@ constexpr Range kWide[] = {
     {0x16FE0, 0x18CFF}, {0x1B000, 0x1B2FF}, {0x1F200, 0x1F2FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
-// The value of a declaration `name: value` in a style attribute, the last
-// one winning; empty where there is none.
-std::string_view Declared(std::string_view style, std::string_view name) {
-    std::string_view found;
-    for (size_t at = style.find(name); at != std::string_view::npos; at = style.find(name, at + 1)) {
-        if (at > 0 && (style[at - 1] == '-' || std::isalnum(static_cast<unsigned char>(style[at - 1])))) continue;
-        std::string_view tail = style.substr(at + name.size());
-        while (!tail.empty() && IsWhiteSpace(tail.front())) tail.remove_prefix(1);
-        if (tail.empty() || tail.front() != ':') continue;
-        tail.remove_prefix(1);
-        found = tail.substr(0, tail.find(';'));
-        if (found.empty()) found = " ";
-    }
-    return found;
-}
-
-int32_t Orientation(std::string_view value) {
-    while (!value.empty() && IsWhiteSpace(value.front())) value.remove_prefix(1);
-    while (!value.empty() && IsWhiteSpace(value.back())) value.remove_suffix(1);
-    if (value == "auto") return kOrientationAuto;
-    if (value.ends_with("deg")) value.remove_suffix(3);
-    double angle = 0;
-    if (value.empty() || ScanNumber(value, &angle) != value.size() || !std::isfinite(angle))
-        return kOrientationNone;
-    const long quarter = std::lround(std::fmod(angle, 360.0) / 90);
-    return static_cast<int32_t>(((quarter % 4) + 4) % 4 * 90);
-}
-
 }  // namespace
 
 bool UprightInVerticalText(char32_t c) {
@@ -61,18 +30,10 @@ bool UprightInVerticalText(char32_t c) {
     return at != std::begin(kWide) && c <= (at - 1)->last;
 }
 
-int32_t DeclaredOrientation(const Attributes& attributes) {
-    constexpr std::string_view kName = "glyph-orientation-vertical";
-    int32_t out = kOrientationNone;
-    if (const std::string_view* value = attributes.FindName(kName)) out = Orientation(*value);
-    if (const std::string_view* style = attributes.FindName("style")) {
-        const std::string_view value = Declared(*style, kName);
-        if (!value.empty()) {
-            const int32_t declared = Orientation(value);
-            if (declared != kOrientationNone) out = declared;
-        }
-    }
-    return out;
+int32_t QuarterTurns(std::optional<double> degrees) {
+    if (!degrees || !std::isfinite(*degrees)) return kOrientationAuto;
+    const long quarter = std::lround(std::fmod(*degrees, 360.0) / 90);
+    return static_cast<int32_t>(((quarter % 4) + 4) % 4 * 90);
 }
 
 }  // namespace SVG::detail

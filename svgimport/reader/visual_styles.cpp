@@ -3,9 +3,11 @@
 // codes, keywords as cap and join codes, the font from its logical font.
 #include "svgimport/visual_styles.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "markup/doc_element.h"
@@ -54,6 +56,9 @@ constexpr uint32_t kEndKeyword = markup::style::kKeywordEnd;
 constexpr uint32_t kWritingModeProperty = markup::style::kPropWritingMode;
 constexpr uint32_t kTbKeyword = markup::style::kKeywordTb;
 constexpr uint32_t kTbRlKeyword = markup::style::kKeywordTbRl;
+// glyph-orientation-vertical: an angle with its unit code (1 deg, 2 grad,
+// 3 rad), 0 for auto.
+constexpr uint32_t kGlyphOrientationVerticalProperty = markup::style::kPropGlyphOrientationVertical;
 // The spacings and the baseline shift with its keywords.
 constexpr uint32_t kWordSpacingProperty = markup::style::kPropWordSpacing;
 constexpr uint32_t kLetterSpacingProperty = markup::style::kPropLetterSpacing;
@@ -360,6 +365,12 @@ bool WVisualStyleSource::Read(StyleProperties* style, WComputedStyle* out) {
 
     const uint32_t writing = style->GetKeyword(kWritingModeProperty);
     out->verticalWriting = writing == kTbKeyword || writing == kTbRlKeyword;
+    // Degrees in a degree, a grad and a radian, by unit code.
+    constexpr double kDegrees[] = {0, 1, 0.9, 180 / std::numbers::pi};
+    int32_t angleUnit = 0;
+    const double angle = style->GetLength(kGlyphOrientationVerticalProperty, angleUnit);
+    if (angleUnit >= 1 && angleUnit <= 3 && std::isfinite(angle))
+        out->glyphOrientationVertical = angle * kDegrees[angleUnit];
 
     const auto length = [&](uint32_t id) {
         return NumberOf([&](int32_t& u) { return style->GetLength(id, u); }).value_or(WStyleNumber{});

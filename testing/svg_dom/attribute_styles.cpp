@@ -2,6 +2,7 @@
 #include "attribute_styles.h"
 
 #include <map>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,19 @@ std::optional<WStyleNumber> Number(std::string_view v) {
     return WStyleNumber{value, style_unit::kNumber};
 }
 
+// Degrees, a unit "deg", "grad" or "rad" allowed; none for anything else
+// (auto).
+std::optional<double> Angle(std::string_view v) {
+    double value;
+    const size_t taken = ScanNumber(v, &value);
+    if (taken == 0) return std::nullopt;
+    const std::string_view rest = v.substr(taken);
+    if (rest.empty() || rest == "deg") return value;
+    if (rest == "grad") return value * 0.9;
+    if (rest == "rad") return value * 180 / std::numbers::pi;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool AttributeStyles::GetStyle(const WDOMHandle& element, WComputedStyle* style) {
@@ -135,6 +149,8 @@ bool AttributeStyles::GetStyle(const WDOMHandle& element, WComputedStyle* style)
             if (auto n = Number(v)) style->strokeWidth = *n;
         } else if (name == "writing-mode") {
             style->verticalWriting = v == "tb" || v == "tb-rl";
+        } else if (name == "glyph-orientation-vertical") {
+            style->glyphOrientationVertical = Angle(v);
         } else if (name == "text-anchor") {
             style->textAnchor = v == "middle" ? text_anchor::kMiddle : v == "end" ? text_anchor::kEnd : text_anchor::kStart;
         } else if (name == "stroke-linecap") {

@@ -386,6 +386,13 @@ const FixtureRow kRows[] = {
     // lays them on the box the import gave the text.
     {&kText, "gradient_box", 0.01, kExact, ""},
     {&kText, "per_character", 0.01, kDefaults, "", "per_character_spelled_out"},
+    // Each absolute position of a list starts a chunk, laid out and
+    // anchored on its own: a kerned pair a position parts is not kerned
+    // (4.5% when the run's kerning reached across). rsvg-convert starts a
+    // chunk that has a y alone where the one before ends once anchored:
+    // the lists of y here are anchored at their start, the reader's tests
+    // hold the others.
+    {&kText, "chunk_lists", 0.01, kDefaults, "", "chunk_lists_spelled_out"},
     {&kText, "text_path", 0.01, kDefaults, "", "text_path_spelled_out"},
     {&kText, "text_path_font_relative", 0.01, kDefaults, "", "text_path_font_relative_spelled_out"},
     {&kText, "text_length", 0.01, kDefaults, "", "text_length_spelled_out"},

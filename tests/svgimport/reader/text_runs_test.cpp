@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reader_fixture.h"
@@ -272,7 +273,8 @@ class KernedRuns : public testing::TestWithParam<RunCase> {};
 // Characters moved, turned or spaced one by one keep the advances the
 // whole run gives them (the kerning between them), as SVG places glyphs
 // by the font's advances before it moves and turns them; a combining mark
-// stays with its letter and turns with it, its own values unused.
+// stays with its letter and turns with it, its own values unused: it lies
+// after its letter along the letter's turned baseline.
 TEST_P(KernedRuns, KeepTheRunsAdvances) {
     SvgDom dom(Doc(GetParam().content));
     AttributeStyles styles;
@@ -298,10 +300,64 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A 10,20", "VA 16,20", "V 26,20"}},
         RunCase{"mark_turns_with_its_letter",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"30 60 90\">e\xCC\x81V</text>",
-                {"e\xCC\x81 10,20 places=0,0 4,-2", "V 20,20"}},
+                {"e\xCC\x81 10,20 places=0,0 5,0", "V 20,20"}},
+        RunCase{"mark_on_its_letters_turned_baseline",
+                "<text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"40\">Ae\xCC\x81</text>",
+                {"Ae\xCC\x81 10,20 places=0,0 4,-3 9,-3"}},
         RunCase{"mark_takes_no_shift",
                 "<text x=\"10\" y=\"20\" font-size=\"10\" dx=\"0 7 1\">e\xCC\x81V</text>",
                 {"e\xCC\x81 10,20", "V 21,20"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a document draws on the kerning canvas: its lines, and its runs.
+std::pair<std::vector<std::string>, std::vector<std::string>> KernedDrawing(const std::string& content) {
+    SvgDom dom(Doc(content));
+    AttributeStyles styles;
+    SVG::WParser reader(dom.Document(), &styles);
+    KerningCanvas canvas;
+    reader.Parse(&canvas);
+    return {canvas.lines, Runs(canvas)};
+}
+
+struct ChunkCase {
+    const char* name;
+    const char* lists;  // a text whose x or y list starts chunks
+    const char* spans;  // the same with each chunk a span of its own
+    std::vector<std::string> runs;
+};
+
+class ListChunks : public testing::TestWithParam<ChunkCase> {};
+
+// Each absolute position of an x or y list starts a chunk, as a span's x
+// or y does: the chunks are laid out and anchored each on its own, so the
+// "AV" a position parts is not kerned.
+TEST_P(ListChunks, AreLaidOutAsSpansThatStartThem) {
+    const auto lists = KernedDrawing(GetParam().lists);
+    EXPECT_EQ(lists.first, KernedDrawing(GetParam().spans).first);
+    EXPECT_EQ(lists.second, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ListChunks,
+    testing::Values(
+        ChunkCase{"y_start", R"(<text x="10" y="20 30" font-size="10">AVAV</text>)",
+                  R"(<text x="10" y="20" font-size="10">A<tspan y="30">VAV</tspan></text>)",
+                  {"A 10,20", "VAV 15,30"}},
+        ChunkCase{"y_middle", R"(<text x="50" y="20 30" font-size="10" text-anchor="middle">AVAV</text>)",
+                  R"(<text x="50" y="20" font-size="10" text-anchor="middle">A<tspan y="30">VAV</tspan></text>)",
+                  {"A 47,20", "VAV 48,30"}},
+        ChunkCase{"y_end", R"(<text x="50" y="20 30 20" font-size="10" text-anchor="end">AVAV</text>)",
+                  R"(<text x="50" y="20" font-size="10" text-anchor="end">A<tspan y="30">V</tspan><tspan y="20">AV</tspan></text>)",
+                  {"A 45,20", "V 50,30", "AV 52,20"}},
+        ChunkCase{"x_start", R"(<text x="10 40" y="20" font-size="10">AVAV</text>)",
+                  R"(<text x="10" y="20" font-size="10">A<tspan x="40">VAV</tspan></text>)",
+                  {"A 10,20", "VAV 40,20"}},
+        ChunkCase{"x_middle", R"(<text x="50 80" y="20" font-size="10" text-anchor="middle">AVAV</text>)",
+                  R"(<text x="50" y="20" font-size="10" text-anchor="middle">A<tspan x="80">VAV</tspan></text>)",
+                  {"A 47,20", "VAV 73,20"}},
+        ChunkCase{"x_end", R"(<text x="50 80" y="20" font-size="10" text-anchor="end">AVAV</text>)",
+                  R"(<text x="50" y="20" font-size="10" text-anchor="end">A<tspan x="80">VAV</tspan></text>)",
+                  {"A 45,20", "VAV 67,20"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextRunStyles, EachRunHasItsElementsStyle) {

@@ -266,6 +266,29 @@ TEST_F(Styled, FontSizesAndGenericFamilies) {
     EXPECT_NE(Draw(root).find("text \"R\" 0,254000 size=32000 "), std::string::npos) << Draw(root);
 }
 
+// glyph-orientation-vertical as every property: from a rule, inherited
+// from a group, from a style attribute with a comment in it, in any unit
+// of angle; auto, written last, wins over a rule.
+TEST_F(Styled, GlyphOrientationFromEveryKindOfDeclaration) {
+    // A text in a group, a style sheet before them.
+    const auto text = [&](const std::string& sheet, const std::string& group, const std::string& attributes) {
+        return Draw(Document("<style>" + sheet + "</style><g " + group +
+                             R"svg(><text x="50" y="10" font-size="10" writing-mode="tb" )svg" + attributes +
+                             ">ab</text></g>"));
+    };
+    const std::string turned = text("", "", R"svg(glyph-orientation-vertical="180")svg");
+    const std::string unturned = text("", "", "");
+    ASSERT_NE(turned, unturned);
+    const std::string rule = ".t { glyph-orientation-vertical: 180deg }";
+    EXPECT_EQ(text(rule, "", R"svg(class="t")svg"), turned);
+    EXPECT_EQ(text(rule, R"svg(class="t")svg", ""), turned);
+    EXPECT_EQ(text("", R"svg(glyph-orientation-vertical="180")svg", ""), turned);
+    EXPECT_EQ(text("", R"svg(style="glyph-orientation-vertical: 180")svg", ""), turned);
+    EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: /* half a turn */ 200grad")svg"), turned);
+    EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: 3.1416rad")svg"), turned);
+    EXPECT_EQ(text(rule, "", R"svg(class="t" style="glyph-orientation-vertical: auto")svg"), unturned);
+}
+
 // display, visibility, opacity and the fill rule through the style engine:
 // display and opacity stay with their element, visibility and the rule are
 // inherited, from sheets and style attributes as from attributes; the fill

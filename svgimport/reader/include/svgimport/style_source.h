@@ -87,6 +87,8 @@ struct WComputedStyle {
     bool clipEvenOdd = false;  // clip-rule: evenodd
     int32_t textAnchor = text_anchor::kStart;
     bool verticalWriting = false;  // writing-mode tb or tb-rl: lines run down the page
+    // glyph-orientation-vertical (inherited) in degrees; none for auto.
+    std::optional<double> glyphOrientationVertical;
     // letter-spacing and word-spacing (inherited), unit kNone for normal.
     WStyleNumber letterSpacing;
     WStyleNumber wordSpacing;

@@ -200,4 +200,41 @@ bool WriteDrawingDescription(int64_t count, const std::string& path) {
     return ok && std::fflush(file.get()) == 0;
 }
 
+bool WriteTextDescription(int64_t characters, const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) return false;
+    bool ok = true;
+    {
+        Writer w(file.get());
+        // A hundredth of an inch a character keeps a million of them within
+        // the host's coordinates.
+        w << "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"in\",\n"
+             " \"page\": {\"width\": 8400, \"height\": 1},\n"
+             " \"layers\": [{\"name\": \"Text\", \"objects\": [\n"
+             "  {\"kind\": \"text\", \"x\": 0.1, \"y\": 0.5, \"font\": {\"family\": \"DejaVu Sans\", \"size\": 0.01},\n"
+             "   \"fill\": {\"kind\": \"uniform\", \"colour\": \"#203040\"}, \"text\": \"";
+        // Words of one to nine letters, the same for every run.
+        uint32_t seed = 7;
+        auto next = [&seed](uint32_t below) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % below;
+        };
+        int64_t written = 0;
+        while (written < characters) {
+            for (uint32_t letters = 1 + next(9); letters > 0 && written < characters; --letters, ++written) {
+                const uint32_t letter = next(52);
+                const char text[2] = {static_cast<char>(letter < 26 ? 'a' + letter : 'A' + letter - 26), 0};
+                w << text;
+            }
+            if (written < characters) {
+                w << " ";
+                ++written;
+            }
+        }
+        w << "\"}\n ]}]}\n";
+        ok = w.Flush();
+    }
+    return ok && std::fflush(file.get()) == 0;
+}
+
 }  // namespace bench

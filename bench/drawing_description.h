@@ -18,6 +18,9 @@ bool WriteDrawingDescription(int64_t count, const std::string& path);
 // tile), so that the tiles hold N times that many objects.
 bool WritePatternDescription(int64_t count, int64_t tileObjects, const std::string& path);
 
+// Writes one text of N characters (words of random letters) in one layer.
+bool WriteTextDescription(int64_t characters, const std::string& path);
+
 }  // namespace bench
 
 #endif  // SVGFILTER_BENCH_DRAWING_DESCRIPTION_H

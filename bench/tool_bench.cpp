@@ -5,11 +5,15 @@
 //
 //   tool_bench [--sizes 10000,100000,1000000] [--runs 3] [--folder DIR]
 //              [--tool PATH] [--peer PATH] [--peer-up-to N] [--pattern-tiles M]
+//              [--text-as-curves PRECISION]
 //
 // The peer keeps its whole document in memory (about 2 GB at 10^6 shapes):
 // above --peer-up-to shapes only the tool runs. With --pattern-tiles, each
 // of the N shapes is a rectangle filled with a pattern whose tile holds M
-// shapes, and only the tool runs: its memory must not grow with N.
+// shapes, and only the tool runs: its memory must not grow with N. With
+// --text-as-curves, the drawing is one text of N characters, exported as
+// curves at that precision (254000 the finest) by the tool alone: it must
+// stay under 100 MB, the glyphs' outlines written as they are made.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -38,12 +42,15 @@ int Main(int argc, char** argv) {
     flags.peer = SVGFILTER_CAIRO_PEER;
     long long peerUpTo = 1000000;
     long long patternTiles = 0;
+    std::string textAsCurves;  // the precision
     const bool parsed =
         ParseBenchFlags("tool_bench", argc, argv, flags, [&](const std::string& flag, const char* value) {
             if (flag == "--peer-up-to") {
                 peerUpTo = std::atoll(value);
             } else if (flag == "--pattern-tiles") {
                 patternTiles = std::max(1LL, std::atoll(value));
+            } else if (flag == "--text-as-curves") {
+                textAsCurves = value;
             } else {
                 return false;
             }
@@ -59,6 +66,8 @@ int Main(int argc, char** argv) {
     std::printf("load average at the start: %s\n", LoadAverage().c_str());
     if (patternTiles > 0)
         std::printf("each shape a rectangle filled with a pattern of %lld shapes; the tool alone\n", patternTiles);
+    if (!textAsCurves.empty())
+        std::printf("N characters of one text, as curves at precision %s; the tool alone\n", textAsCurves.c_str());
     std::printf("%d runs each, alternating; median wall time, highest peak resident memory\n\n", runs);
     std::printf(
         "| N | description MB | svgfilter export s | peak MB | cairo SVG surface s | peak MB | "
@@ -70,16 +79,19 @@ int Main(int argc, char** argv) {
         const std::string description = folder + "/tool-bench-" + std::to_string(n) + ".json";
         const std::string toolOut = folder + "/tool-bench-" + std::to_string(n) + ".svg";
         const std::string peerOut = folder + "/tool-bench-" + std::to_string(n) + "-cairo.svg";
-        const bool written = patternTiles > 0 ? WritePatternDescription(n, patternTiles, description)
-                                              : WriteDrawingDescription(n, description);
+        const bool written = !textAsCurves.empty() ? WriteTextDescription(n, description)
+                             : patternTiles > 0    ? WritePatternDescription(n, patternTiles, description)
+                                                   : WriteDrawingDescription(n, description);
         if (!written) {
             std::fprintf(stderr, "tool_bench: cannot write %s\n", description.c_str());
             return 1;
         }
         const double descriptionMB = FileSize(description) / 1e6;
-        const bool withPeer = n <= peerUpTo && patternTiles == 0;
+        const bool withPeer = n <= peerUpTo && patternTiles == 0 && textAsCurves.empty();
+        std::vector<std::string> command{tool, "export", description, toolOut};
+        if (!textAsCurves.empty()) command.insert(command.end(), {"--curves", "--precision", textAsCurves});
         const Alternated m =
-            RunAlternating(runs, {tool, "export", description, toolOut}, toolOut,
+            RunAlternating(runs, command, toolOut,
                            withPeer ? std::vector<std::string>{peer, std::to_string(n), peerOut}
                                     : std::vector<std::string>{},
                            peerOut);
@@ -92,8 +104,8 @@ int Main(int argc, char** argv) {
         const double toolTime = m.toolTime, peerTime = m.peerTime;
         const double toolPeak = m.toolPeak, peerPeak = m.peerPeak;
         // Peak memory is in MiB (the kernel's kB); the bound is 1.25 times
-        // the description plus 64 MiB.
-        const double bound = 1.25 * descriptionMB * 1e6 / (1024.0 * 1024.0) + 64;
+        // the description plus 64 MiB, for a text 100 MiB whatever its length.
+        const double bound = !textAsCurves.empty() ? 100 : 1.25 * descriptionMB * 1e6 / (1024.0 * 1024.0) + 64;
         // The speed goal holds from 10^5 shapes; below, start-up weighs in.
         const char* memory = toolPeak < bound ? "memory met" : "memory not met";
         if (withPeer) {

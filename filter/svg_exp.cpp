@@ -68,6 +68,8 @@ int32_t SVGExp::BeginExport(FilterContext* context) {
     clipStack_.clear();
     transformStack_.clear();
     openLayers_ = 0;
+    patternDepth_ = 0;
+    patternsCut_ = false;
     text_ = TextObject{};
     ReleaseHostFont();
     font_ = CurrentFont{};

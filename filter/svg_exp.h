@@ -36,6 +36,8 @@ inline constexpr size_t kInitialPathPoints = 16000;
 inline constexpr int32_t kMaxPathPoints = 0xFFFF;
 // Patterns inside pattern tiles, at most.
 inline constexpr int32_t kMaxPatternDepth = 8;
+// The title of the export's messages to the user.
+inline constexpr const char* kExportCaption = "SVG export";
 
 // The shapes the style check tells apart.
 enum class ShapeKind { kPath = 0, kRectangle = 1, kEllipse = 2 };
@@ -289,6 +291,7 @@ class SVGExp final : public CAbstractPI, public StyleRegistryHost {
     std::vector<HostPoint> workBuffer_;  // the converted points of one path
     uint32_t imageNumber_ = 0;  // the last image number taken
     int32_t patternDepth_ = 0;  // patterns whose tile the host is drawing
+    bool patternsCut_ = false;  // a tile was left empty past kMaxPatternDepth (told once)
     double scale_ = 0;
     int32_t yOrigin_ = 0;
     int32_t hostTop_ = 0;

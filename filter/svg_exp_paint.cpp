@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "c_format.h"
+#include "platform/messages.h"
 #include "svg_elements.h"
 #include "svg_exp.h"
 #include "svg_gradient.h"
@@ -112,7 +114,15 @@ int32_t SVGExp::BuildPattern(const HostPatternBlock& block, const HostRect& box,
     if (writer_ == nullptr) return kFailed;
     // A tile whose drawing uses the pattern again would have the host draw
     // it again without end; past this depth the inner fill stays unset.
-    if (patternDepth_ >= kMaxPatternDepth) return kFailed;
+    if (patternDepth_ >= kMaxPatternDepth) {
+        if (!patternsCut_) {
+            patternsCut_ = true;
+            platform::ShowMessage(platform::MessageKind::Warning, kExportCaption,
+                                  "patterns are nested in tiles more than " + std::to_string(kMaxPatternDepth) +
+                                      " deep: the tiles deeper in were left empty");
+        }
+        return kFailed;
+    }
     pattern.width = ToUserLength(block.width);
     pattern.height = ToUserLength(block.height);
     pattern.x = ToUserLength(box.left);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "host/curve_pieces.h"
 #include "host/style_records.h"
 
 namespace host {
@@ -216,7 +217,7 @@ class Player {
 
     // Text the module does not take as text: the glyphs' outlines from the
     // host's fonts, laid out as for text, drawn as paths with the text's
-    // style over the text's box.
+    // style over the text's box, a piece at a time as the outlines are made.
     bool PlayTextAsCurves(const DrawingObject& o, HostFonts& fonts) {
         const std::string& at = o.where;
         const TextFont& font = o.font;
@@ -229,22 +230,30 @@ class Player {
         const uint32_t flags = StyleFlags(font);
         const auto origins =
             o.origins.empty() ? fonts.Layout(id, flags, font.size, text, o.origin, font.rotation) : PlacedOrigins(o);
-        size_t leftOut = 0;
-        if (origins) text.resize(origins->size());
-        const auto paths =
-            origins ? fonts.Curves(id, flags, font.size, text, *origins, font.rotation, &leftOut) : std::nullopt;
-        if (!paths) return Fail(at, "the host cannot draw the text as curves in \"" + font.family + "\"");
-        if (origins->size() < o.text.size() || leftOut > 0) result_.warnings.push_back(kTextCut);
+        if (!origins) return Fail(at, "the host cannot draw the text as curves in \"" + font.family + "\"");
+        text.resize(origins->size());
         const StyleRecords style(o.style);
         const svgf::HostRect box = TextBox(*origins, font.size, font.rotation);
-        for (const TextPath& path : *paths) {
-            if (!Call(r_.drawPath, at, "draw the text as curves", style.Attributes(),
-                      static_cast<uint32_t>(path.points.size()), path.points.data(), path.nodeTypes.data(), &box,
-                      HostWord{0})) {
-                return false;
-            }
-        }
-        return true;
+        CurvePieces pieces(font.rotation, OutlineReach(o.style), [&](const TextPath& piece) {
+            return Call(r_.drawPath, at, "draw the text as curves", style.Attributes(),
+                        static_cast<uint32_t>(piece.points.size()), piece.points.data(), piece.nodeTypes.data(),
+                        &box, HostWord{0});
+        });
+        bool drawn = true;
+        size_t leftOut = 0;
+        const bool laid = fonts.Curves(id, flags, font.size, text, *origins, font.rotation, &leftOut,
+                                       [&](const TextPath& glyph) { return drawn = pieces.Add(glyph); });
+        if (!laid) return Fail(at, "the host cannot draw the text as curves in \"" + font.family + "\"");
+        if (origins->size() < o.text.size() || leftOut > 0) result_.warnings.push_back(kTextCut);
+        return drawn && pieces.Finish();
+    }
+
+    // How far an outline's paint reaches beyond the points it follows: half
+    // its width, and a mitred corner up to twice the width (SVG's miter
+    // limit of 4).
+    static double OutlineReach(const Style& style) {
+        if (!style.outline || style.outline->kind == svgf::kOutlineNone) return 0;
+        return 2.0 * std::abs(static_cast<double>(style.outline->width));
     }
 
     // The capital of a letter of ISO-8859-1, as the module upper-cases text.

@@ -1,9 +1,8 @@
 // Arguments, the drawing description, and the export run.
 #include "export_command.h"
 
-#include <unistd.h>
-
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "command_arguments.h"
@@ -11,6 +10,7 @@
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "interruption.h"
+#include "module_messages.h"
 #include "options_command.h"
 #include "options_flags_driver.h"
 #include "progress_line.h"
@@ -83,10 +83,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     host::ExportWatch watch;
     watch.stopRequested = &Interruption::StopRequested;
     watch.staging = &Interruption::StopBetweenSteps;
+    // The module's message boxes are taken, to be told as the tool's.
+    ModuleMessages capture;
     // The description is read as it is exported, so a drawing of any size
     // takes no more memory than its largest object.
     ProgressLine progress(
-        STDERR_FILENO, "svgfilter export", drawingPath,
+        ModuleMessages::TerminalFd(), "svgfilter export", drawingPath,
         ProgressLine::Counters{[&watch] { return watch.bytesRead.load(std::memory_order_relaxed); },
                                [&watch] { return watch.objectsWritten.load(std::memory_order_relaxed); }});
     const host::ExportResult result = host::ExportDrawingFile(
@@ -94,10 +96,18 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         &watch);
     if (result.ok) Interruption::SetFarewell({});
     progress.Stop();
-    // What the host left out is told whatever became of the export.
+    // What the host and the module left out is told whatever became of the
+    // export.
     host::WarningList warnings;
     for (size_t i = 0; i < result.warnings.size(); ++i)
         warnings.push_back(drawingPath + ": " + result.warnings.at(i), result.warnings.Times(i));
+    for (const std::string& line : capture.Stop()) {
+        if (std::optional<std::string> text = ModuleMessageText(line, "SVG export")) {
+            warnings.push_back(drawingPath + ": " + *text);
+        } else {
+            err << line << '\n';
+        }
+    }
     TellOnce(err, warnings);
     if (!result.ok && Interruption::StopRequested()) {
         // In its last moments the module's files are in place already.

@@ -77,19 +77,6 @@ std::string ImportDictionaries(const std::string& given) {
 // failure's text; empty when the module showed none.
 constexpr std::string_view kImportErrorBox = "error: SVG import: ";
 
-// The text of the module's other message boxes ("warning: SVG import:
-// TEXT", "note: TITLE: TEXT"), or nothing for a line that is none.
-std::optional<std::string> ModuleMessageText(const std::string& line) {
-    for (const std::string_view kind : {"warning: ", "note: ", "error: "}) {
-        if (line.compare(0, kind.size(), kind) != 0) continue;
-        std::string text = line.substr(kind.size());
-        constexpr std::string_view kCaption = "SVG import: ";
-        if (text.compare(0, kCaption.size(), kCaption) == 0) text.erase(0, kCaption.size());
-        return text;
-    }
-    return std::nullopt;
-}
-
 // "FILE: text" for a text that names no file of its own yet. A text that
 // names the document in another spelling (the module's full path) names it
 // as it was given, once.
@@ -208,7 +195,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     for (const std::string& line : messages) {
         if (line.compare(0, kImportErrorBox.size(), kImportErrorBox) == 0) {
             failure = line.substr(kImportErrorBox.size());
-        } else if (std::optional<std::string> text = ModuleMessageText(line)) {
+        } else if (std::optional<std::string> text = ModuleMessageText(line, "SVG import")) {
             warnings.push_back(OnDocument(svgPath, *text));
         } else {
             err << line << '\n';

@@ -142,4 +142,15 @@ std::vector<std::string> ModuleMessages::Stop() {
     return lines;
 }
 
+std::optional<std::string> ModuleMessageText(const std::string& line, std::string_view caption) {
+    for (const std::string_view kind : {"warning: ", "note: ", "error: "}) {
+        if (line.compare(0, kind.size(), kind) != 0) continue;
+        std::string text = line.substr(kind.size());
+        if (text.compare(0, caption.size(), caption) == 0 && text.compare(caption.size(), 2, ": ") == 0)
+            text.erase(0, caption.size() + 2);
+        return text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tools

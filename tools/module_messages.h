@@ -11,7 +11,9 @@
 #define TOOLS_MODULE_MESSAGES_H
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tools {
@@ -34,6 +36,11 @@ class ModuleMessages {
     std::FILE* file_ = nullptr;
     int saved_ = -1;
 };
+
+// The text of one of the module's message boxes ("warning: CAPTION: TEXT",
+// "note: TITLE: TEXT"), without the caption when it is the one given, or
+// nothing for a line that is no message box.
+std::optional<std::string> ModuleMessageText(const std::string& line, std::string_view caption);
 
 }  // namespace tools
 

@@ -41,11 +41,10 @@ std::optional<std::vector<svgf::HostPoint>> MediaFonts::Layout(int32_t fontId, u
     return LayoutRun(library_, FontRequest{fontId, styleFlags, size}, text, start, angle);
 }
 
-std::optional<std::vector<TextPath>> MediaFonts::Curves(int32_t fontId, uint32_t styleFlags, int32_t size,
-                                                        std::u16string_view text,
-                                                        const std::vector<svgf::HostPoint>& origins,
-                                                        int32_t angle, size_t* leftOut) {
-    return GlyphCurves(library_, FontRequest{fontId, styleFlags, size}, text, origins, angle, leftOut);
+bool MediaFonts::Curves(int32_t fontId, uint32_t styleFlags, int32_t size, std::u16string_view text,
+                        const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
+                        const GlyphSink& glyph) {
+    return GlyphCurves(library_, FontRequest{fontId, styleFlags, size}, text, origins, angle, leftOut, glyph);
 }
 
 void MediaFonts::Serve() {

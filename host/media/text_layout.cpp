@@ -79,22 +79,23 @@ class HeldFont {
 
 }  // namespace
 
-std::optional<std::vector<TextPath>> GlyphCurves(FontLibrary& fonts, const FontRequest& font,
-                                                 std::u16string_view text,
-                                                 const std::vector<svgf::HostPoint>& origins, int32_t angle,
-                                                 size_t* leftOut) {
+bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_view text,
+                 const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
+                 const GlyphSink& sink) {
     if (leftOut != nullptr) *leftOut = 0;
-    if (origins.size() != text.size()) return std::nullopt;
+    if (origins.size() != text.size()) return false;
     HeldFont held(fonts, font, angle);
-    if (held.handle() == 0) return std::nullopt;
+    if (held.handle() == 0) return false;
     double c = 1.0, s = 0.0;
     Direction(angle, &c, &s);
-    std::vector<TextPath> paths(1);
+    // One glyph at a time: its buffers are used again for the next.
+    TextPath placed;
     for (size_t i = 0; i < text.size(); ++i) {
         svgf::HostHandle glyph = 0;
         svgf::HostOutline* outline = nullptr;
         const bool found = fonts.GlyphOutline(held.handle(), text[i], &glyph, &outline);
-        TextPath placed;
+        placed.points.clear();
+        placed.nodeTypes.clear();
         bool inRange = true;
         if (found && outline != nullptr) {
             const svgf::HostPoint* points = svgf::OutlinePoints(outline);
@@ -114,13 +115,9 @@ std::optional<std::vector<TextPath>> GlyphCurves(FontLibrary& fonts, const FontR
         }
         if (!inRange && leftOut != nullptr) ++*leftOut;
         if (!inRange || placed.points.empty()) continue;
-        if (paths.back().points.size() + placed.points.size() > kMaxOutlineNodes) paths.emplace_back();
-        TextPath& into = paths.back();
-        into.points.insert(into.points.end(), placed.points.begin(), placed.points.end());
-        into.nodeTypes.insert(into.nodeTypes.end(), placed.nodeTypes.begin(), placed.nodeTypes.end());
+        if (!sink(placed)) break;
     }
-    if (paths.back().points.empty()) paths.pop_back();
-    return paths;
+    return true;
 }
 
 }  // namespace host::media

@@ -92,10 +92,8 @@ class EvenFonts : public HostFonts {
     }
     // Each character a 4-unit square at its origin; blanks have no glyph,
     // and a square that would reach past the coordinates is left out.
-    std::optional<std::vector<TextPath>> Curves(int32_t, uint32_t, int32_t, std::u16string_view text,
-                                                const std::vector<svgf::HostPoint>& origins, int32_t,
-                                                size_t* leftOut) override {
-        TextPath path;
+    bool Curves(int32_t, uint32_t, int32_t, std::u16string_view text, const std::vector<svgf::HostPoint>& origins,
+                int32_t, size_t* leftOut, const GlyphSink& glyph) override {
         *leftOut = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == u' ') continue;
@@ -104,11 +102,12 @@ class EvenFonts : public HostFonts {
                 ++*leftOut;
                 continue;
             }
-            path.points.insert(path.points.end(), {o, {o.x + 4, o.y}, {o.x + 4, o.y + 4}, {o.x, o.y + 4}});
-            path.nodeTypes.insert(path.nodeTypes.end(), {svgf::node::kMove, svgf::node::kLine, svgf::node::kLine,
-                                                         uint8_t(svgf::node::kLine | svgf::node::kClose)});
+            const TextPath square{{o, {o.x + 4, o.y}, {o.x + 4, o.y + 4}, {o.x, o.y + 4}},
+                                  {svgf::node::kMove, svgf::node::kLine, svgf::node::kLine,
+                                   uint8_t(svgf::node::kLine | svgf::node::kClose)}};
+            if (!glyph(square)) break;
         }
-        return std::vector<TextPath>{path};
+        return true;
     }
     void Serve() override {}
     std::map<std::string, int32_t> ids;

@@ -128,5 +128,37 @@ TEST_F(Messages, APictureThatCannotBeReadNamesTheDescriptionAndThePlace) {
     }
 }
 
+// Patterns nested in tiles past the module's depth leave the tiles deeper in
+// empty: the export goes on and tells it once, however often it happened.
+TEST_F(Messages, PatternsNestedTooDeepAreToldOnce) {
+    // A square filled with `depth` patterns, each tile holding the next
+    // square, the innermost a dot in its own colour.
+    auto nested = [](int depth) {
+        std::string object = R"({"kind": "ellipse", "cx": 0.05, "cy": 0.05, "rx": 0.02, "ry": 0.02,
+                                 "fill": {"kind": "uniform", "colour": "#123456"}})";
+        for (int i = 0; i < depth; ++i) {
+            object = R"({"kind": "rectangle", "x": 0, "y": 0, "width": 0.1, "height": 0.1, "fill": {"kind": )"
+                     R"("pattern", "width": 0.1, "height": 0.1, "objects": [)" +
+                     object + "]}}";
+        }
+        return object;
+    };
+    const struct {
+        int depth;
+        bool shown;
+    } cases[] = {{8, true}, {9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const std::string description = Write("d.json", Description(nested(c.depth) + "," + nested(c.depth)));
+        const std::string svg = root_ + "/o.svg";
+        std::string errors;
+        ASSERT_EQ(Tool("export " + description + " " + svg + " --css style", &errors), 0) << errors;
+        EXPECT_EQ(Read(svg).find("#123456") != std::string::npos, c.shown);
+        EXPECT_EQ(errors, c.shown ? "" : "svgfilter: " + description +
+                                             ": patterns are nested in tiles more than 8 deep: the tiles deeper "
+                                             "in were left empty\n");
+    }
+}
+
 }  // namespace
 }  // namespace tool_test

@@ -87,11 +87,14 @@ TEST_F(TextLayoutTest, WhatLiesPastTheCoordinatesIsLeftOut) {
     const int32_t w = fonts->PairAdvance(sans, 'W', 'W').value();
     const std::vector<svgf::HostPoint> at{{0, 0}, {INT32_MAX - w / 2, 0}};
     size_t leftOut = 99;
-    const auto curves = GlyphCurves(*fonts, sans, u"WW", at, 0, &leftOut);
-    ASSERT_TRUE(curves);
+    std::vector<TextPath> glyphs;
+    ASSERT_TRUE(GlyphCurves(*fonts, sans, u"WW", at, 0, &leftOut, [&glyphs](const TextPath& glyph) {
+        glyphs.push_back(glyph);
+        return true;
+    }));
     EXPECT_EQ(leftOut, 1u);
-    ASSERT_EQ(curves->size(), 1u);
-    for (const svgf::HostPoint& p : curves->front().points) EXPECT_LT(p.x, w);
+    ASSERT_EQ(glyphs.size(), 1u);
+    for (const svgf::HostPoint& p : glyphs.front().points) EXPECT_LT(p.x, w);
 }
 
 }  // namespace

@@ -13,18 +13,11 @@
 
 namespace testsupport {
 
-// xmllint's complaints about the text, or empty when it is well-formed.
-// No DTD is loaded and no network is used.
-inline std::string XmlProblems(const std::string& document) {
-    char path[] = "/tmp/svgfilter-xmlcheckXXXXXX";
-    int descriptor = ::mkstemp(path);
-    if (descriptor < 0) return "cannot make a file to check";
-    ::close(descriptor);
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << document;
-    }
-    std::string command = std::string("xmllint --noout --nonet ") + path + " 2>&1";
+// xmllint's complaints about the file, or empty when it is well-formed.
+// No DTD is loaded and no network is used, and xmllint keeps its limits on
+// how much it holds at once (no --huge).
+inline std::string XmlFileProblems(const std::string& path) {
+    std::string command = "xmllint --noout --nonet '" + path + "' 2>&1";
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
@@ -35,6 +28,20 @@ inline std::string XmlProblems(const std::string& document) {
     } else {
         output = "cannot run xmllint";
     }
+    return output;
+}
+
+// The same of a text.
+inline std::string XmlProblems(const std::string& document) {
+    char path[] = "/tmp/svgfilter-xmlcheckXXXXXX";
+    int descriptor = ::mkstemp(path);
+    if (descriptor < 0) return "cannot make a file to check";
+    ::close(descriptor);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << document;
+    }
+    std::string output = XmlFileProblems(path);
     ::unlink(path);
     return output;
 }

@@ -1,8 +1,9 @@
 // Exported documents as renderers take them: texts at every precision and
 // in both font forms, style sheets past what one CDATA section may hold,
-// and pictures smaller than a dot.
+// pictures smaller than a dot, and a long text as curves.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -197,6 +198,50 @@ TEST(ExportRenders, PicturesSmallerThanADotExport) {
     const uint8_t* column = image.pixel(100, 100);
     EXPECT_GT(column[0], 200);
     EXPECT_LT(column[1], 60);
+}
+
+// A long text drawn as curves at the finest precision, some 10 MB of path
+// data: its glyphs go in paths short enough that readers built on libxml2
+// take the whole document (whose parser, without its "huge" option, stops
+// once it has held 10 MB at a stretch, as it does past long attributes),
+// and it renders.
+TEST(ExportRenders, ALongTextAsCurvesIsReadWhole) {
+    media_test::TempFolder folder;
+    // 30,000 characters: words of one to nine letters, bold italic serif
+    // with an outline.
+    std::string text;
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    while (text.size() < 30000) {
+        for (uint32_t letters = 1 + next(9); letters > 0; --letters) {
+            const uint32_t letter = next(52);
+            text += static_cast<char>(letter < 26 ? 'a' + letter : 'A' + letter - 26);
+        }
+        text += ' ';
+    }
+    text.resize(30000);
+    WriteText(folder, "long.json",
+              "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"in\", "
+              "\"page\": {\"width\": 3700, \"height\": 1}, \"layers\": [{\"name\": \"Text\", \"objects\": [\n"
+              "{\"kind\": \"text\", \"x\": 0.1, \"y\": 0.5, \"text\": \"" +
+                  text +
+                  "\", \"font\": {\"family\": \"DejaVu Serif\", \"size\": 0.2, \"weight\": 700, \"italic\": true}, "
+                  "\"fill\": {\"kind\": \"uniform\", \"colour\": \"#203040\"}, "
+                  "\"outline\": {\"kind\": \"solid\", \"colour\": \"#000000\", \"width\": 0.01}}]}]}\n");
+    std::string errors;
+    ASSERT_EQ(Tool(folder, "export long.json long.svg --curves --precision 254000", &errors), 0) << errors;
+    const std::string svg = folder / "long.svg";
+    EXPECT_GT(ReadFile(svg).size(), 10'000'000u);
+    if (testsupport::HaveToolElseSkip("xmllint")) {
+        EXPECT_EQ(testsupport::XmlFileProblems(svg), "");
+    }
+    if (!testsupport::HaveToolElseSkip("rsvg-convert")) return;
+    const Image image = Render(folder, "long.svg", 400);
+    ASSERT_FALSE(image.empty());
+    EXPECT_GT(Inked(image), 0.01);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct TextPath {
     std::vector<uint8_t> nodeTypes;
 };
 
+// Takes one glyph's placed outline; false to stop.
+using GlyphSink = std::function<bool(const TextPath& glyph)>;
+
 class HostFonts {
   public:
     virtual ~HostFonts();
@@ -42,15 +46,15 @@ class HostFonts {
     virtual std::optional<std::vector<svgf::HostPoint>> Layout(int32_t fontId, uint32_t styleFlags,
                                                                int32_t size, std::u16string_view text,
                                                                svgf::HostPoint start, int32_t angle) = 0;
-    // The outlines of the characters, each placed at its origin and turned
-    // by `angle` about it, for text drawn as curves: paths of at most 65535
-    // nodes, a glyph never split between two. Characters without a glyph
-    // add nothing; one that reaches past the host's coordinates is left out
-    // and counted in `leftOut`. Empty when the font cannot be used.
-    virtual std::optional<std::vector<TextPath>> Curves(int32_t fontId, uint32_t styleFlags, int32_t size,
-                                                        std::u16string_view text,
-                                                        const std::vector<svgf::HostPoint>& origins,
-                                                        int32_t angle, size_t* leftOut) = 0;
+    // The outline of each character, placed at its origin and turned by
+    // `angle` about it, for text drawn as curves: handed to `glyph` one
+    // character at a time, in order, as the outlines are made (a glyph is
+    // never split; `glyph` answers false to stop). Characters without a
+    // glyph hand nothing; one that reaches past the host's coordinates is
+    // left out and counted in `leftOut`. False when the font cannot be used.
+    virtual bool Curves(int32_t fontId, uint32_t styleFlags, int32_t size, std::u16string_view text,
+                        const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
+                        const GlyphSink& glyph) = 0;
     // Makes these fonts the ones the font services answer from.
     virtual void Serve() = 0;
 };

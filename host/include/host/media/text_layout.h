@@ -29,14 +29,13 @@ std::optional<std::vector<svgf::HostPoint>> LayoutRun(FontLibrary& fonts, const 
                                                       int32_t baselineAngle);
 
 // The characters' outlines at the origins LayoutRun gave, each turned by
-// `angle` (as for LayoutRun) about its origin: text drawn as curves. Paths
-// hold at most 65535 nodes and never split a glyph. A glyph that reaches
-// past the 32-bit range is left out, and counted in `leftOut`. Empty when
+// `angle` (as for LayoutRun) about its origin: text drawn as curves, handed
+// to `sink` one glyph at a time (HostFonts::Curves). A glyph that reaches
+// past the 32-bit range is left out, and counted in `leftOut`. False when
 // the font is unknown or `origins` does not match the text.
-std::optional<std::vector<TextPath>> GlyphCurves(FontLibrary& fonts, const FontRequest& font,
-                                                 std::u16string_view text,
-                                                 const std::vector<svgf::HostPoint>& origins, int32_t angle,
-                                                 size_t* leftOut = nullptr);
+bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_view text,
+                 const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
+                 const GlyphSink& sink);
 
 }  // namespace host::media
 

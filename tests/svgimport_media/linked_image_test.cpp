@@ -1,11 +1,16 @@
 // Linked images through the canvas on the stand-in host's image import:
 // the call log of images by format letter, refused and missing ones, links
 // beside the document, absolute and as file: URLs (golden, the test's
-// folder written as $DIR); and an image rendered where SVG puts it.
+// folder written as $DIR); pictures asked for by their bytes' format; and
+// an image rendered where SVG puts it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "canvas_fixtures.h"
 #include "golden.h"
@@ -99,6 +104,42 @@ TEST_F(LinkedImages, ALinkNotBesideTheDocumentIsTriedAsWritten) {
                        "format=0x322 handle=0x20001 services=set} -> 1"),
               std::string::npos)
         << log;
+    EXPECT_TRUE(import.Balance().Balanced());
+}
+
+// Each RunImageImport of the log as "FILE FORMAT -> RESULT", the test's
+// folder written as $DIR.
+std::vector<std::string> ImportRuns(const std::string& log, const std::string& folder) {
+    std::vector<std::string> runs;
+    const std::regex run(R"re(RunImageImport sub=\{.* file="([^"]*)" format=(0x[0-9a-f]+) .*\} -> (\d+))re");
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, run))
+            runs.push_back(Replace(m[1], folder, "$DIR") + " " + m[2].str() + " -> " + m[3].str());
+    }
+    return runs;
+}
+
+// A picture is asked for in the format its bytes show, whatever its name
+// says; a file that is no picture, by the format its name says, which the
+// host refuses.
+TEST_F(LinkedImages, AreAskedForInTheFormatTheirBytesShow) {
+    const host::media::Image picture = media_test::Quarters(8, 8);
+    host::media::WriteOptions jpeg;
+    jpeg.format = host::media::ImageFormat::kJpeg;
+    ASSERT_TRUE(host::media::WriteImageFile(folder_ / "photo.png", picture, jpeg));
+    ASSERT_TRUE(host::media::WriteImageFile(folder_ / "pic.dat", picture, {}));
+    host::media::WriteOptions gif;
+    gif.format = host::media::ImageFormat::kGif;
+    gif.bitsPerPixel = 8;
+    ASSERT_TRUE(host::media::WriteImageFile(folder_ / "anim", picture, gif));
+    std::ofstream(folder_ / "notes.png") << "no picture";
+    std::ofstream(folder_ / "notes") << "no picture";
+    DrawLinks({"photo.png", "pic.dat", "anim", "notes.png", "notes"});
+    EXPECT_EQ(ImportRuns(import.Log().Text(), folder_.path()),
+              (std::vector<std::string>{"$DIR/photo.png 0x306 -> 1", "$DIR/pic.dat 0x322 -> 1", "$DIR/anim 0x305 -> 1",
+                                        "$DIR/notes.png 0x322 -> 0", "notes.png 0x322 -> 0"}));
     EXPECT_TRUE(import.Balance().Balanced());
 }
 

@@ -1,9 +1,10 @@
 // Pictures an image names, found and read for the canvas: the path beside
 // the document, the format a picture file's bytes show (else its name's
-// extension), a data: URI written out to a temporary file, and the pixel
-// size a picture's header declares.
+// extension), a data: URI written out to a temporary file (once for each
+// picture), and the pixel size a picture's header declares.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -76,6 +77,28 @@ std::string LinkedImagePath(const char* document, std::string_view link) {
     return path.append(name);
 }
 
+namespace {
+
+// Whether the file holds exactly `bytes`.
+bool FileHolds(const std::string& path, std::string_view bytes) {
+    platform::FileObject file;
+    if (file.Open(path.c_str(), platform::kFileRead | platform::kFileBinary) != platform::FileCause::none)
+        return false;
+    std::string chunk(size_t{64} << 10, '\0');
+    size_t at = 0;
+    bool same = true;
+    for (uint32_t got = 1; same && got != 0;) {
+        got = 0;
+        file.Read(chunk.data(), static_cast<uint32_t>(chunk.size()), got);
+        same = got <= bytes.size() - at && bytes.compare(at, got, chunk.data(), got) == 0;
+        at += got;
+    }
+    file.Abort();
+    return same && at == bytes.size();
+}
+
+}  // namespace
+
 std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& format) {
     std::string bytes;
     const DataUriResult result = DecodeDataUri(uri, bytes, format);
@@ -87,6 +110,13 @@ std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& for
     if (result != DataUriResult::kDecoded) {
         warn(DescribeDataUriResult(result));
         return {};
+    }
+    // A picture embedded again (an image drawn through `use`, say) is the
+    // file written for it before, which the host decodes only once.
+    const size_t key = std::hash<std::string>{}(bytes);
+    const auto [first, last] = embeddedFiles_.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (FileHolds(it->second, bytes)) return it->second;
     }
     // A name of its own in the temporary folder, with the extension the
     // host's image import goes by.
@@ -110,6 +140,7 @@ std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& for
         warn("its temporary file could not be written");
         return {};
     }
+    embeddedFiles_.emplace(key, path);
     return path;
 }
 

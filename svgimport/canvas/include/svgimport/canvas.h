@@ -107,8 +107,8 @@ class WCanvas_UDI : public WCanvas {
     // two values for the image entry, 0 when it cannot be loaded.
     int32_t LoadLinkedImage(const WImage& image, svgf::HostWord* value1, svgf::HostWord* value2);
     // The picture of a data: URI in a temporary file, for the host's image
-    // import; empty (with a warning) when it does not decode or cannot be
-    // written.
+    // import (the same file for the same picture); empty (with a warning)
+    // when it does not decode or cannot be written.
     std::string EmbeddedPictureFile(std::string_view uri, uint32_t& format);
 
     // What a picture file's first bytes show: the format their signature
@@ -270,6 +270,8 @@ class WCanvas_UDI : public WCanvas {
     WEvenOddBudget evenOdd_;  // shared by the import's even-odd fills
     // The temporary files of embedded pictures, removed with the canvas.
     std::vector<std::string> pictureFiles_;
+    // Those written whole, by the hash of the picture's bytes.
+    std::multimap<size_t, std::string> embeddedFiles_;
     // The facts of picture files read so far, by local path.
     std::map<std::string, PictureFacts> pictureFacts_;
     // While a shape's substitutes are drawn: what the shape itself leaves out.

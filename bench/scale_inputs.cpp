@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "flat_picture.h"
+
 namespace bench {
 namespace {
 
@@ -273,6 +275,17 @@ std::string ClipShapes(long long n) {
     return s + "</clipPath><rect width=\"1000\" height=\"1000\" clip-path=\"url(#c)\"/></svg>\n";
 }
 
+// One picture of 16 million pixels (an embedded PNG of some 22 KB) shown n
+// times through `use`: it is decoded once, however often it is shown.
+std::string PictureUses(long long n) {
+    static const std::string uri = FlatPngDataUri(4096, 4096);
+    std::string s = std::string(kHead) + "<defs><image id=\"p\" width=\"9\" height=\"9\" xlink:href=\"" + uri +
+                    "\"/></defs>\n";
+    for (long long i = 0; i < n; ++i)
+        s += "<use xlink:href=\"#p\" x=\"" + N(i % 990) + "\" y=\"" + N((i / 990) % 990) + "\"/>\n";
+    return s + "</svg>\n";
+}
+
 }  // namespace
 
 const std::vector<ScaleInput>& ScaleInputs() {
@@ -297,6 +310,7 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"spans in one text", "spans", TextSpans},
         {"stops in one gradient", "stops", GradientStops},
         {"shapes in one clip path", "shapes", ClipShapes},
+        {"one picture shown through use", "instances", PictureUses},
     };
     return inputs;
 }

@@ -142,7 +142,9 @@ void ImportHost::Reset() {
     textObjects_.clear();
     imageHandles_.clear();
     pictures_.clear();
+    keptPictures_.clear();
     pictureOfFile_.clear();
+    failedPictures_.clear();
     nextTile_ = 0;
     drawn_ = 0;
     nextImageHandle_ = 0;
@@ -386,10 +388,33 @@ svgf::HostImageCallbackBlock* ImportHost::ImageBlock(svgf::HostHandle handle) co
     return it == imageHandles_.end() ? nullptr : it->second;
 }
 
-svgf::HostWord ImportHost::AddPicture(const std::string& path) {
+namespace {
+
+// The name a picture file is known by: its absolute path, made plain.
+std::string PictureKey(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    std::string file = (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+}  // namespace
+
+svgf::HostWord ImportHost::PictureOf(const std::string& path) const {
+    const auto it = pictureOfFile_.find(PictureKey(path));
+    return it != pictureOfFile_.end() ? it->second : 0;
+}
+
+const std::string* ImportHost::PictureFailure(const std::string& path) const {
+    const auto it = failedPictures_.find(PictureKey(path));
+    return it != failedPictures_.end() ? &it->second : nullptr;
+}
+
+void ImportHost::NotePictureFailure(const std::string& path, std::string cause) {
+    failedPictures_[PictureKey(path)] = std::move(cause);
+}
+
+svgf::HostWord ImportHost::AddPicture(const std::string& path) {
+    std::string file = PictureKey(path);
     // Pictures live to the end of the import: one per file keeps them within
     // their numbers.
     if (const auto it = pictureOfFile_.find(file); it != pictureOfFile_.end()) return it->second;
@@ -402,6 +427,7 @@ svgf::HostWord ImportHost::AddPicture(const std::string& path) {
     pictures_[picture] = std::move(file);
     // A file in the temporary folder is the module's, gone after the
     // import: the host keeps the picture itself.
+    std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error).lexically_normal();
     if (!temporary.has_filename()) temporary = temporary.parent_path();
     const std::filesystem::path kept = std::filesystem::path(pictures_[picture]);

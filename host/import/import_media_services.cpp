@@ -203,23 +203,31 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
         return 0;
     }
     // The drawing keeps only the file's name: the pixels are decoded to see
-    // that it is a picture, and not kept for the rest of the process.
-    if (!StandInImages().Decodes(file)) {
+    // that it is a picture, and not kept for the rest of the process. A
+    // file is decoded once an import, however many images show it; one
+    // that did not decode is told again with its cause.
+    HostWord picture = log.import->PictureOf(file);
+    const std::string* failure = picture == 0 ? log.import->PictureFailure(file) : nullptr;
+    if (picture == 0 && failure == nullptr && !StandInImages().Decodes(file)) {
+        log.import->NotePictureFailure(file, StandInImages().lastCause());
+        failure = log.import->PictureFailure(file);
+    }
+    if (failure != nullptr) {
         // A picture in the run's temporary folder is one the module unpacked
         // from the document (a data: URI), under a name that is gone after
         // the import: it is the document's embedded picture.
         const std::string temporary = platform::TemporaryFolder() + "/";
         if (file.compare(0, temporary.size(), temporary) == 0) {
-            log.import->Warn("an embedded picture is skipped: " + StandInImages().lastCause());
+            log.import->Warn("an embedded picture is skipped: " + *failure);
         } else {
-            log.import->Warn("the picture " + file + " is skipped: " + StandInImages().lastCause());
+            log.import->Warn("the picture " + file + " is skipped: " + *failure);
         }
         // Told here with its cause: the module need not tell of it again.
         sub->errorCode = svgf::kErrPictureToldByHost;
         log.Result("0");
         return 0;
     }
-    const HostWord picture = log.import->AddPicture(file);
+    if (picture == 0) picture = log.import->AddPicture(file);
     if (picture == 0) {
         log.Result("0");
         return 0;

@@ -115,6 +115,7 @@ svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
     }
     auto entry = std::make_unique<BitmapEntry>();
     entry->key = key;
+    ++decodedFiles_;
     if (Status s = DecodeImageFile(path, entry->image); !s) {
         FailOn(path, s.message());
         return 0;
@@ -133,6 +134,7 @@ bool ImageHost::Decodes(const std::string& path) {
         if (entry->key == key) return true;
     }
     Image image;
+    ++decodedFiles_;
     if (Status s = DecodeImageFile(path, image); !s) {
         FailOn(path, s.message());
         return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas_detail.h"
 #include "svgimport/data_uri.h"
@@ -27,33 +28,44 @@ int32_t SVGF_CALL ImageLoadCallback(svgf::HostImageCallbackBlock* block, svgf::H
 int32_t WCanvas_UDI::LoadLinkedImage(const WImage& image, svgf::HostWord* value1, svgf::HostWord* value2,
                                      bool* told) {
     if (told != nullptr) *told = false;
-    std::string_view link = image.href.Text();
-    uint32_t format = ImageFormatOf(link);
-    std::string embedded;
+    const std::string_view link = image.href.Text();
+    // The files to ask for, in turn, each with the format its bytes show.
+    struct Ask {
+        std::string file;
+        uint32_t format;
+    };
+    std::vector<Ask> asks;
     if (IsDataUri(link)) {
-        embedded = EmbeddedPictureFile(link, format);
+        uint32_t format = 0;
+        std::string embedded = EmbeddedPictureFile(link, format);
         if (embedded.empty()) return 0;
-        link = embedded;
+        asks.push_back({std::move(embedded), format});
+    } else {
+        for (std::string& file : PictureFiles(link)) {
+            // The name's extension where the bytes show no picture: the
+            // host may reach a file the module cannot.
+            uint32_t format = FactsOf(file).format;
+            if (format == 0) format = ImageFormatOf(link);
+            if (format != 0) asks.push_back({std::move(file), format});
+        }
     }
     const svgf::HostServiceTable* services = Services();
     const auto prepare = detail::Service<svc::SubContextFn>(services, svc::kImportSubContext8);
     const auto open = detail::Service<svc::OpenImageHandleFn>(services, svc::kOpenImageHandle);
     const auto run = detail::Service<svc::SubContextFn>(services, svc::kImportSubContext0);
     const auto release = detail::Service<svc::ReleaseHandleFn>(services, svc::kReleaseHandle);
-    if (format == 0 || prepare == nullptr || open == nullptr || run == nullptr || release == nullptr) return 0;
+    if (asks.empty() || prepare == nullptr || open == nullptr || run == nullptr || release == nullptr) return 0;
 
     auto sub = NewRecord<svgf::FilterContext>();
     auto block = NewRecord<svgf::HostImageCallbackBlock>();
     if (sub == nullptr || block == nullptr) return 0;
-    std::string path = LinkedImagePath(context_->fileName, link);
-    const bool joined = path != link;
     sub->size = svgf::kContextSize;
     sub->flags = svgf::kSubContextImageFlags;
     sub->subWord12 = 1;
     sub->subWord180 = 1;
     sub->services = context_->services;
-    sub->fileName = path.data();
-    sub->formatCode = format;
+    sub->fileName = asks.front().file.data();
+    sub->formatCode = asks.front().format;
     if (prepare(sub.get()) == 0) return 0;
 
     block->services = context_->services;
@@ -61,15 +73,16 @@ int32_t WCanvas_UDI::LoadLinkedImage(const WImage& image, svgf::HostWord* value1
     const svgf::HostHandle handle = open(svgf::kImageHandleKind, block.get());
     if (handle == 0) return 0;
     sub->hostHandle = handle;
-    int32_t loaded = run(sub.get());
-    bool toldByHost = loaded == 0 && sub->errorCode == svgf::kErrPictureToldByHost;
-    if (loaded == 0 && joined) {
-        // Not beside the document: the link as it is written.
-        path.assign(link);
-        sub->fileName = path.data();
-        sub->errorCode = 0;
+    int32_t loaded = 0;
+    bool toldByHost = false;
+    // Beside the document first, then the link as it is written.
+    for (Ask& ask : asks) {
+        sub->fileName = ask.file.data();
+        sub->formatCode = ask.format;
+        if (&ask != &asks.front()) sub->errorCode = 0;
         loaded = run(sub.get());
-        toldByHost = toldByHost || (loaded == 0 && sub->errorCode == svgf::kErrPictureToldByHost);
+        if (loaded != 0) break;
+        toldByHost = toldByHost || sub->errorCode == svgf::kErrPictureToldByHost;
     }
     if (told != nullptr) *told = loaded == 0 && toldByHost;
     if (loaded != 0) {

@@ -1,11 +1,15 @@
-// Pictures an image names, found and read for the canvas: the host format
-// a link's file name shows, the path beside the document, a data: URI
-// written out to a temporary file, and the pixel size a picture's header
-// declares.
+// Pictures an image names, found and read for the canvas: the path beside
+// the document, the format a picture file's bytes show (else its name's
+// extension), a data: URI written out to a temporary file (once for each
+// picture), and the pixel size a picture's header declares.
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "canvas_detail.h"
 #include "platform/file_object.h"
@@ -73,6 +77,28 @@ std::string LinkedImagePath(const char* document, std::string_view link) {
     return path.append(name);
 }
 
+namespace {
+
+// Whether the file holds exactly `bytes`.
+bool FileHolds(const std::string& path, std::string_view bytes) {
+    platform::FileObject file;
+    if (file.Open(path.c_str(), platform::kFileRead | platform::kFileBinary) != platform::FileCause::none)
+        return false;
+    std::string chunk(size_t{64} << 10, '\0');
+    size_t at = 0;
+    bool same = true;
+    for (uint32_t got = 1; same && got != 0;) {
+        got = 0;
+        file.Read(chunk.data(), static_cast<uint32_t>(chunk.size()), got);
+        same = got <= bytes.size() - at && bytes.compare(at, got, chunk.data(), got) == 0;
+        at += got;
+    }
+    file.Abort();
+    return same && at == bytes.size();
+}
+
+}  // namespace
+
 std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& format) {
     std::string bytes;
     const DataUriResult result = DecodeDataUri(uri, bytes, format);
@@ -84,6 +110,13 @@ std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& for
     if (result != DataUriResult::kDecoded) {
         warn(DescribeDataUriResult(result));
         return {};
+    }
+    // A picture embedded again (an image drawn through `use`, say) is the
+    // file written for it before, which the host decodes only once.
+    const size_t key = std::hash<std::string>{}(bytes);
+    const auto [first, last] = embeddedFiles_.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (FileHolds(it->second, bytes)) return it->second;
     }
     // A name of its own in the temporary folder, with the extension the
     // host's image import goes by.
@@ -107,35 +140,74 @@ std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& for
         warn("its temporary file could not be written");
         return {};
     }
+    embeddedFiles_.emplace(key, path);
     return path;
 }
 
 namespace {
 
-// The size a regular file's header declares (a device or pipe is never
-// opened). Most headers lie in the first kilobytes; only a JPEG with large
-// metadata needs more, up to kPictureHeaderBytes.
-std::optional<WPictureSize> FileSizeOf(const std::string& path) {
-    if (platform::SystemFiles().KindOf(path) != platform::PathKind::kRegular) return std::nullopt;
+// The local file a name stands for when the module reads it: a file: URL's
+// path (with no host or "localhost", its escapes undone); no file for
+// another URL; any other name as it is.
+std::string LocalFileOf(std::string_view name) {
+    if (name.size() < 5 || !HasScheme(name)) return std::string(name);
+    std::string scheme(name.substr(0, 5));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "file:") return {};
+    std::string_view rest = name.substr(5);
+    if (rest.starts_with("//")) {
+        const size_t slash = rest.find('/', 2);
+        std::string authority(rest.substr(2, slash == std::string_view::npos ? std::string_view::npos : slash - 2));
+        for (char& c : authority) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!authority.empty() && authority != "localhost") return {};
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+    std::string path;
+    if (!PercentDecode(rest, path)) path.assign(rest);
+    return path;
+}
+
+// The format and size a regular file's first bytes show (a device or pipe
+// is never opened). Most headers lie in the first kilobytes; only a JPEG
+// with large metadata needs more, up to kPictureHeaderBytes.
+WCanvas_UDI::PictureFacts ReadPictureFacts(const std::string& path) {
+    WCanvas_UDI::PictureFacts facts;
+    if (path.empty() || platform::SystemFiles().KindOf(path) != platform::PathKind::kRegular) return facts;
     platform::FileObject file;
     if (file.Open(path.c_str(), platform::kFileRead | platform::kFileBinary) != platform::FileCause::none)
-        return std::nullopt;
+        return facts;
     std::string bytes;
-    std::optional<WPictureSize> size;
-    for (size_t want = size_t{64} << 10; !size && bytes.size() < kPictureHeaderBytes; want *= 4) {
+    for (size_t want = size_t{64} << 10; !facts.size && bytes.size() < kPictureHeaderBytes; want *= 4) {
         const size_t had = bytes.size();
         bytes.resize(std::min(want, kPictureHeaderBytes));
         uint32_t got = 0;
         file.Read(bytes.data() + had, static_cast<uint32_t>(bytes.size() - had), got);
         bytes.resize(had + got);
-        size = PictureSizeOf(bytes);
+        facts.format = PictureFormatOf(bytes);
+        if (facts.format == 0) break;
+        facts.size = PictureSizeOf(bytes);
         if (got == 0) break;
     }
     file.Abort();
-    return size;
+    return facts;
 }
 
 }  // namespace
+
+std::vector<std::string> WCanvas_UDI::PictureFiles(std::string_view link) const {
+    std::vector<std::string> files{LinkedImagePath(context_ != nullptr ? context_->fileName : nullptr, link)};
+    if (files.front() != link) files.emplace_back(link);
+    return files;
+}
+
+const WCanvas_UDI::PictureFacts& WCanvas_UDI::FactsOf(const std::string& file) {
+    // Each file is read once per import, however many images show it.
+    std::string local = LocalFileOf(file);
+    const auto known = pictureFacts_.find(local);
+    if (known != pictureFacts_.end()) return known->second;
+    PictureFacts facts = ReadPictureFacts(local);
+    return pictureFacts_.emplace(std::move(local), facts).first->second;
+}
 
 std::optional<WPictureSize> WCanvas_UDI::PictureSize(std::string_view link) {
     if (IsDataUri(link)) {
@@ -144,20 +216,10 @@ std::optional<WPictureSize> WCanvas_UDI::PictureSize(std::string_view link) {
         if (DecodeDataUri(link, bytes, format) != DataUriResult::kDecoded) return std::nullopt;
         return PictureSizeOf(bytes);
     }
-    // A local file: URL names a path.
-    if (link.starts_with("file://")) {
-        link.remove_prefix(7);
-        if (link.starts_with("localhost/")) link.remove_prefix(9);
+    for (const std::string& file : PictureFiles(link)) {
+        if (const std::optional<WPictureSize> size = FactsOf(file).size) return size;
     }
-    // Where LoadLinkedImage looks: beside the document, then as written;
-    // each file once per import, however many images show it.
-    const std::string path = LinkedImagePath(context_ != nullptr ? context_->fileName : nullptr, link);
-    const auto known = pictureSizes_.find(path);
-    if (known != pictureSizes_.end()) return known->second;
-    std::optional<WPictureSize> size = FileSizeOf(path);
-    if (!size && path != link) size = FileSizeOf(std::string(link));
-    pictureSizes_.emplace(path, size);
-    return size;
+    return std::nullopt;
 }
 
 }  // namespace SVG

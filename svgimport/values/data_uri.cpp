@@ -2,7 +2,7 @@
 // bytes, and the picture format their signature shows.
 #include "svgimport/data_uri.h"
 
-#include "svgfilter/import_abi.h"
+#include "svgimport/picture_size.h"
 
 namespace SVG {
 
@@ -85,13 +85,6 @@ DataUriResult Base64(std::string_view text, std::string& out, size_t limit) {
     return out.size() > limit ? DataUriResult::kTooLarge : DataUriResult::kDecoded;
 }
 
-uint32_t FormatOf(std::string_view bytes) {
-    if (bytes.starts_with("\x89PNG\r\n\x1A\n")) return svgf::kFormatPng;
-    if (bytes.starts_with("\xFF\xD8\xFF")) return svgf::kFormatJpeg;
-    if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return svgf::kFormatGif;
-    return 0;
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -143,7 +136,7 @@ DataUriResult DecodeDataUri(std::string_view uri, std::string& bytes, uint32_t& 
         if (text.size() > limit) return DataUriResult::kTooLarge;
         bytes.swap(text);
     }
-    format = FormatOf(bytes);
+    format = PictureFormatOf(bytes);
     if (format == 0) {
         bytes.clear();
         return DataUriResult::kNoPicture;

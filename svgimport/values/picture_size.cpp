@@ -2,6 +2,8 @@
 // bytes there are.
 #include "svgimport/picture_size.h"
 
+#include "svgfilter/import_abi.h"
+
 namespace SVG {
 
 namespace {
@@ -69,6 +71,13 @@ std::optional<WPictureSize> Jpeg(std::string_view b) {
 }
 
 }  // namespace
+
+uint32_t PictureFormatOf(std::string_view bytes) {
+    if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return svgf::kFormatPng;
+    if (bytes.starts_with("\xFF\xD8\xFF")) return svgf::kFormatJpeg;
+    if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return svgf::kFormatGif;
+    return 0;
+}
 
 std::optional<WPictureSize> PictureSizeOf(std::string_view bytes) {
     if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return Png(bytes);

@@ -55,6 +55,9 @@ TEST_F(ImportWarnings, TheDocumentIsNamedOnceAsGiven) {
 TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
     if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
     Write("huge.png", PngCutShort(9000, 9000));
+    Write("cut.dat", PngCutShort(2, 2));
+    Write("notes.png", "no picture");
+    Write("notes", "no picture");
     const std::string image = "<image width='5' height='5' xlink:href='";
     const struct {
         const char* name;
@@ -79,6 +82,11 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
          "a linked picture could not be loaded and was left out (the first: none.png)\nsvgfilter: " + root_ +
              "/p.svg: the picture " + root_ + "/huge.png is skipped: PNG data is not readable: image size 9000 x 9000 "
              "is outside the supported range: more than 67108864 pixels\n"},
+        // A picture is known by its bytes, not by its name.
+        {"a damaged picture named otherwise", image + "cut.dat'/>",
+         "the picture " + root_ + "/cut.dat is skipped: PNG data is not readable: "},
+        {"files that are no pictures", image + "notes.png'/>" + image + "notes'/>",
+         "2 linked pictures could not be loaded and were left out (the first: notes.png)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,15 +1,22 @@
 // Linked images through the canvas on the stand-in host's image import:
 // the call log of images by format letter, refused and missing ones, links
 // beside the document, absolute and as file: URLs (golden, the test's
-// folder written as $DIR); and an image rendered where SVG puts it.
+// folder written as $DIR); pictures asked for by their bytes' format, each
+// decoded once; and an image rendered where SVG puts it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "canvas_fixtures.h"
 #include "golden.h"
 #include "host/media/image_codec.h"
+#include "host/media/stand_in_images.h"
 #include "import_calls.h"
 #include "media_fixtures.h"
 #include "scene_render.h"
@@ -99,6 +106,77 @@ TEST_F(LinkedImages, ALinkNotBesideTheDocumentIsTriedAsWritten) {
                        "format=0x322 handle=0x20001 services=set} -> 1"),
               std::string::npos)
         << log;
+    EXPECT_TRUE(import.Balance().Balanced());
+}
+
+// Each RunImageImport of the log as "FILE FORMAT -> RESULT", the test's
+// folder written as $DIR.
+std::vector<std::string> ImportRuns(const std::string& log, const std::string& folder) {
+    std::vector<std::string> runs;
+    const std::regex run(R"re(RunImageImport sub=\{.* file="([^"]*)" format=(0x[0-9a-f]+) .*\} -> (\d+))re");
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, run))
+            runs.push_back(Replace(m[1], folder, "$DIR") + " " + m[2].str() + " -> " + m[3].str());
+    }
+    return runs;
+}
+
+// A picture is asked for in the format its bytes show, whatever its name
+// says; a file that is no picture, by the format its name says, which the
+// host refuses.
+TEST_F(LinkedImages, AreAskedForInTheFormatTheirBytesShow) {
+    const host::media::Image picture = media_test::Quarters(8, 8);
+    host::media::WriteOptions jpeg;
+    jpeg.format = host::media::ImageFormat::kJpeg;
+    ASSERT_TRUE(host::media::WriteImageFile(folder_ / "photo.png", picture, jpeg));
+    ASSERT_TRUE(host::media::WriteImageFile(folder_ / "pic.dat", picture, {}));
+    host::media::WriteOptions gif;
+    gif.format = host::media::ImageFormat::kGif;
+    gif.bitsPerPixel = 8;
+    ASSERT_TRUE(host::media::WriteImageFile(folder_ / "anim", picture, gif));
+    std::ofstream(folder_ / "notes.png") << "no picture";
+    std::ofstream(folder_ / "notes") << "no picture";
+    DrawLinks({"photo.png", "pic.dat", "anim", "notes.png", "notes"});
+    EXPECT_EQ(ImportRuns(import.Log().Text(), folder_.path()),
+              (std::vector<std::string>{"$DIR/photo.png 0x306 -> 1", "$DIR/pic.dat 0x322 -> 1", "$DIR/anim 0x305 -> 1",
+                                        "$DIR/notes.png 0x322 -> 0", "notes.png 0x322 -> 0"}));
+    EXPECT_TRUE(import.Balance().Balanced());
+}
+
+// However many images show a picture, its file is decoded once an import:
+// linked by one name or another, embedded in the same data: URI, or
+// damaged (then told each time, with its cause).
+TEST_F(LinkedImages, EachPictureIsDecodedOnce) {
+    const std::vector<uint8_t> png = media_test::ReadBytes(folder_ / "pic.png");
+    std::string uri = "data:image/png,";
+    for (const uint8_t byte : png) {
+        char escape[4];
+        std::snprintf(escape, sizeof escape, "%%%02X", byte);
+        uri += escape;
+    }
+    media_test::WriteBytes(folder_ / "broken.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2));
+    std::vector<std::string> links(10, "pic.png");
+    links.push_back(folder_ / "pic.png");
+    links.insert(links.end(), 3, uri);
+    links.insert(links.end(), 3, "broken.png");
+    const size_t before = host::StandInImages().decodedFiles();
+    DrawLinks(links);
+    EXPECT_EQ(host::StandInImages().decodedFiles() - before, 3u);
+
+    const std::string log = import.Log().Text();
+    size_t images = 0;
+    for (size_t at = log.find("\nImage handle="); at != std::string::npos; at = log.find("\nImage handle=", at + 1))
+        ++images;
+    EXPECT_EQ(images, 14u);
+    // Two pictures: the file's and the embedded one's.
+    EXPECT_NE(log.find("picture=0x30002"), std::string::npos) << log;
+    EXPECT_EQ(log.find("picture=0x30003"), std::string::npos) << log;
+    const host::WarningList& warnings = import.Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find(" is skipped: PNG data is not readable"), std::string::npos) << warnings.front();
+    EXPECT_EQ(warnings.Times(0), 3u);
     EXPECT_TRUE(import.Balance().Balanced());
 }
 

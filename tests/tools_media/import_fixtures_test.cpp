@@ -32,12 +32,18 @@ struct Folder {
 
 void NothingBeside(const media_test::TempFolder&) {}
 
-// Linked images: a square picture and a wide one.
+// Linked images: a square picture and a wide one; and pictures whose names
+// do not say what they are (a JPEG named .png, PNGs named .JPG, .dat and
+// with no extension), with the JPEG by its own name too.
 void PicturesBeside(const media_test::TempFolder& folder) {
-    media_test::WriteFixture(folder, "picture.png", media_test::Quarters(16, 16),
-                             host::media::ImageFormat::kPng, 24);
-    media_test::WriteFixture(folder, "wide.png", media_test::Quarters(32, 8), host::media::ImageFormat::kPng,
-                             24);
+    using host::media::ImageFormat;
+    media_test::WriteFixture(folder, "picture.png", media_test::Quarters(16, 16), ImageFormat::kPng, 24);
+    media_test::WriteFixture(folder, "wide.png", media_test::Quarters(32, 8), ImageFormat::kPng, 24);
+    media_test::WriteFixture(folder, "photo.jpg", media_test::Quarters(16, 16), ImageFormat::kJpeg, 24);
+    std::filesystem::copy_file(folder / "photo.jpg", folder / "photo.png");
+    media_test::WriteFixture(folder, "wide.JPG", media_test::Quarters(32, 8), ImageFormat::kPng, 24);
+    media_test::WriteFixture(folder, "picture.dat", media_test::Quarters(16, 16), ImageFormat::kPng, 24);
+    media_test::WriteFixture(folder, "picture", media_test::Quarters(16, 16), ImageFormat::kPng, 24);
 }
 
 // The style sheets the folder's documents link lie beside them.
@@ -180,6 +186,10 @@ const FixtureRow kRows[] = {
     {&kFeatures, "link", 0.01, kDefaults, ""},
     {&kFeatures, "switch", 0.01, kDefaults, ""},
     {&kFeatures, "image", 0.01, kDefaults, ""},
+    // Pictures known by their bytes, whatever their names' extensions say;
+    // rsvg-convert goes by an extension that names another format and draws
+    // nothing there (the spelled-out form names each by its format).
+    {&kFeatures, "image_by_content", 0.01, kExact, "", "image_by_content_spelled_out"},
     {&kFeatures, "dashes", 0.01, kDefaults, ""},
     {&kFeatures, "stroke_opacity", 0.01, kDefaults, ""},
     {&kFeatures, "markers", 0.01, kDefaults, ""},

@@ -178,6 +178,12 @@ class ImportHost {
     bool ReleaseImageHandle(svgf::HostHandle handle) { return imageHandles_.erase(handle) != 0; }
     svgf::HostWord AddPicture(const std::string& path);
     bool HasPicture(svgf::HostWord picture) const { return pictures_.count(picture) != 0; }
+    // What the image import found of a file before in this import, so that
+    // each file is decoded once: its picture (0 for none yet), or why it
+    // did not decode (null when it was not tried or did).
+    svgf::HostWord PictureOf(const std::string& path) const;
+    const std::string* PictureFailure(const std::string& path) const;
+    void NotePictureFailure(const std::string& path, std::string cause);
 
     void Warn(std::string warning) { warnings_.push_back(std::move(warning)); }
 
@@ -261,6 +267,7 @@ class ImportHost {
     // document's own pictures (not a copy kept for the description), else empty.
     std::string ShownPictureAt(const std::string& path) const;
     std::map<std::string, svgf::HostWord> pictureOfFile_;
+    std::map<std::string, std::string> failedPictures_;  // by file, with the cause
 
     WarningList warnings_;
     std::vector<std::string> problems_;

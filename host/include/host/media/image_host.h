@@ -87,6 +87,8 @@ class ImageHost {
 
     // Bitmaps still held (not yet closed).
     size_t openBitmaps() const { return bitmaps_.size(); }
+    // Image files decoded so far (opened or checked), for tests.
+    size_t decodedFiles() const { return decodedFiles_; }
     // Sub-contexts whose canvas is still held (not yet ended).
     size_t openCanvases() const { return canvases_.size(); }
     const Image* Canvas(svgf::HostHandle canvas) const;
@@ -107,6 +109,7 @@ class ImageHost {
 
     std::map<svgf::HostHandle, std::unique_ptr<BitmapEntry>> bitmaps_;
     std::map<svgf::HostHandle, std::unique_ptr<CanvasEntry>> canvases_;
+    size_t decodedFiles_ = 0;
     uint32_t nextBitmap_ = 1;
     uint32_t nextCanvas_ = 1;
     bool renderSteps_ = false;

@@ -109,9 +109,22 @@ class WCanvas_UDI : public WCanvas {
     int32_t LoadLinkedImage(const WImage& image, svgf::HostWord* value1, svgf::HostWord* value2,
                             bool* told = nullptr);
     // The picture of a data: URI in a temporary file, for the host's image
-    // import; empty (with a warning) when it does not decode or cannot be
-    // written.
+    // import (the same file for the same picture); empty (with a warning)
+    // when it does not decode or cannot be written.
     std::string EmbeddedPictureFile(std::string_view uri, uint32_t& format);
+
+    // What a picture file's first bytes show: the format their signature
+    // names (0 for none) and the size its header declares.
+    struct PictureFacts {
+        uint32_t format = 0;
+        std::optional<WPictureSize> size;
+    };
+    // The facts of the file a path or a local file: URL names, read once
+    // per import; none for a file the module cannot read.
+    const PictureFacts& FactsOf(const std::string& file);
+    // Where a link's picture is asked for: beside the document
+    // (LinkedImagePath), then as the link is written.
+    std::vector<std::string> PictureFiles(std::string_view link) const;
 
     // The handle drawn on: the import's, or a pattern tile's while the host
     // has one drawn.
@@ -259,8 +272,10 @@ class WCanvas_UDI : public WCanvas {
     WEvenOddBudget evenOdd_;  // shared by the import's even-odd fills
     // The temporary files of embedded pictures, removed with the canvas.
     std::vector<std::string> pictureFiles_;
-    // The sizes of linked pictures found so far, by path.
-    std::map<std::string, std::optional<WPictureSize>> pictureSizes_;
+    // Those written whole, by the hash of the picture's bytes.
+    std::multimap<size_t, std::string> embeddedFiles_;
+    // The facts of picture files read so far, by local path.
+    std::map<std::string, PictureFacts> pictureFacts_;
     // While a shape's substitutes are drawn: what the shape itself leaves out.
     Omitted omit_;
     bool substituting_ = false;
@@ -278,7 +293,8 @@ class WCanvas_UDI : public WCanvas {
 uint32_t FontStyleWord(const WFont& font);
 
 // Linked images: the host format code of a link text by the first letter
-// of its file name's extension (j: JPEG, g: GIF, p: PNG), 0 when refused.
+// of its file name's extension (j: JPEG, g: GIF, p: PNG), 0 when refused;
+// the canvas goes by it only where a file's bytes show no picture.
 uint32_t ImageFormatOf(std::string_view link);
 // The path under which the picture is asked for: a relative link joined to
 // the document's folder (after its last "/" or "\"), an absolute path as it

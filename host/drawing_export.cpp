@@ -255,7 +255,8 @@ class ExportRun {
     BitmapOpener Opener() {
 #if defined(SVGFILTER_HOST_MEDIA)
         // The render run draws the bitmap the exchange block names.
-        return [this](const DrawingObject& bitmap, std::string& reason) {
+        BitmapOpener opener;
+        opener.open = [this](const DrawingObject& bitmap, std::string& reason) {
             if (IsAmong(bitmap.image, imageOutputs_)) {
                 reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
                 return svgf::HostHandle{0};
@@ -280,6 +281,13 @@ class ExportRun {
             }
             return handle;
         };
+        // The module has written the object's image file by then: the
+        // picture is given back, to go or to wait for a later object.
+        opener.close = [this](svgf::HostHandle handle) {
+            media::SetExchangeSource(context_.exchangeBlock, 0);
+            StandInImages().ReleaseBitmap(handle);
+        };
+        return opener;
 #else
         return {};
 #endif

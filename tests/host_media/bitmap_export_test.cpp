@@ -222,5 +222,29 @@ TEST_F(BitmapExport, AVeryLongPictureIsReducedToItsPlace) {
     }
 }
 
+// Each picture is given back once its object is drawn: the host keeps only
+// a bounded few of them for later objects, not every picture to the end.
+TEST_F(BitmapExport, PicturesGoOnceTheirObjectsAreDrawn) {
+    media_test::TempFolder folder;
+    const size_t pictures = media::kKeptBitmaps + 8;
+    std::string objects;
+    for (size_t i = 0; i < pictures; ++i) {
+        const std::string picture =
+            GreyPicture(folder, "p" + std::to_string(i) + ".png", 4, 4, static_cast<uint8_t>(i));
+        objects += (i == 0 ? "" : ",") + BitmapObject(picture, 0.5, 0.5);
+        // The one before again, as a drawing shows a picture twice.
+        if (i > 0) objects += "," + BitmapObject(folder / ("p" + std::to_string(i - 1) + ".png"), 0.5, 0.5);
+    }
+    const DrawingResult drawing = ReadDrawing(OneLayer(1, 1, objects), folder.path());
+    ASSERT_TRUE(drawing) << drawing.error.Describe("drawing");
+    const size_t before = StandInImages().openBitmaps();
+    const size_t heldBefore = StandInImages().heldBitmaps();
+    const ExportResult result = ExportDrawing(*host_, *drawing.drawing, folder / "picture.svg");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(StandInImages().heldBitmaps(), heldBefore);
+    EXPECT_LE(StandInImages().openBitmaps(), before + media::kKeptBitmaps);
+    EXPECT_EQ(folder.Files().count("picture_Images"), 1u);
+}
+
 }  // namespace
 }  // namespace host

@@ -78,12 +78,14 @@ std::vector<FileIdentity> ImageFilesOf(const std::string& outputPath, uint32_t b
             files.push_back(identity);
     }
     ::closedir(entries);
+    // Sorted: each bitmap is looked up among them.
+    std::sort(files.begin(), files.end());
     return files;
 }
 
 bool IsAmong(const std::string& path, const std::vector<FileIdentity>& files) {
     FileIdentity identity;
-    return IdentityOf(path, identity) && std::find(files.begin(), files.end(), identity) != files.end();
+    return IdentityOf(path, identity) && std::binary_search(files.begin(), files.end(), identity);
 }
 
 constexpr char kGiveAnotherName[] = "; give the output another name";

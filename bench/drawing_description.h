@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -17,6 +18,12 @@ bool WriteDrawingDescription(int64_t count, const std::string& path);
 // holds `tileObjects` shapes of the benchmark's drawing (scaled into the
 // tile), so that the tiles hold N times that many objects.
 bool WritePatternDescription(int64_t count, int64_t tileObjects, const std::string& path);
+
+// Writes N bitmaps in one layer, each showing a picture file of its own of
+// side x side grey pixels (a gradient that compresses to a few kilobytes),
+// written beside the description as DESCRIPTION-pictureK.png; `pictures`
+// gets their paths. The page holds them in a grid of 10 columns.
+bool WritePictureDescription(int64_t count, int64_t side, const std::string& path, std::vector<std::string>& pictures);
 
 }  // namespace bench
 

@@ -5,11 +5,16 @@
 //
 //   tool_bench [--sizes 10000,100000,1000000] [--runs 3] [--folder DIR]
 //              [--tool PATH] [--peer PATH] [--peer-up-to N] [--pattern-tiles M]
+//              [--pictures SIDE]
 //
 // The peer keeps its whole document in memory (about 2 GB at 10^6 shapes):
 // above --peer-up-to shapes only the tool runs. With --pattern-tiles, each
 // of the N shapes is a rectangle filled with a pattern whose tile holds M
-// shapes, and only the tool runs: its memory must not grow with N.
+// shapes, and only the tool runs: its memory must not grow with N. With
+// --pictures, each of the N objects is a bitmap of a picture file of its own
+// of SIDE x SIDE pixels, and only the tool runs: its memory must not grow
+// with N either.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,18 +37,33 @@
 namespace bench {
 namespace {
 
+// The images folder an export of `document` wrote, with its files.
+void RemoveImagesFolder(const std::string& document) {
+    const std::string folder = document.substr(0, document.rfind('.')) + "_Images";
+    if (DIR* entries = ::opendir(folder.c_str())) {
+        for (dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
+            if (entry->d_name[0] != '.') ::unlink((folder + "/" + entry->d_name).c_str());
+        }
+        ::closedir(entries);
+    }
+    ::rmdir(folder.c_str());
+}
+
 int Main(int argc, char** argv) {
     BenchFlags flags;
     flags.tool = SVGFILTER_TOOL;
     flags.peer = SVGFILTER_CAIRO_PEER;
     long long peerUpTo = 1000000;
     long long patternTiles = 0;
+    long long pictureSide = 0;
     const bool parsed =
         ParseBenchFlags("tool_bench", argc, argv, flags, [&](const std::string& flag, const char* value) {
             if (flag == "--peer-up-to") {
                 peerUpTo = std::atoll(value);
             } else if (flag == "--pattern-tiles") {
                 patternTiles = std::max(1LL, std::atoll(value));
+            } else if (flag == "--pictures") {
+                pictureSide = std::clamp(std::atoll(value), 1LL, 8192LL);
             } else {
                 return false;
             }
@@ -59,6 +79,9 @@ int Main(int argc, char** argv) {
     std::printf("load average at the start: %s\n", LoadAverage().c_str());
     if (patternTiles > 0)
         std::printf("each shape a rectangle filled with a pattern of %lld shapes; the tool alone\n", patternTiles);
+    if (pictureSide > 0)
+        std::printf("each object a bitmap of a picture file of its own, %lld x %lld pixels; the tool alone\n",
+                    pictureSide, pictureSide);
     std::printf("%d runs each, alternating; median wall time, highest peak resident memory\n\n", runs);
     std::printf(
         "| N | description MB | svgfilter export s | peak MB | cairo SVG surface s | peak MB | "
@@ -70,20 +93,24 @@ int Main(int argc, char** argv) {
         const std::string description = folder + "/tool-bench-" + std::to_string(n) + ".json";
         const std::string toolOut = folder + "/tool-bench-" + std::to_string(n) + ".svg";
         const std::string peerOut = folder + "/tool-bench-" + std::to_string(n) + "-cairo.svg";
-        const bool written = patternTiles > 0 ? WritePatternDescription(n, patternTiles, description)
-                                              : WriteDrawingDescription(n, description);
+        std::vector<std::string> pictures;
+        const bool written = pictureSide > 0    ? WritePictureDescription(n, pictureSide, description, pictures)
+                             : patternTiles > 0 ? WritePatternDescription(n, patternTiles, description)
+                                                : WriteDrawingDescription(n, description);
         if (!written) {
             std::fprintf(stderr, "tool_bench: cannot write %s\n", description.c_str());
             return 1;
         }
         const double descriptionMB = FileSize(description) / 1e6;
-        const bool withPeer = n <= peerUpTo && patternTiles == 0;
+        const bool withPeer = n <= peerUpTo && patternTiles == 0 && pictureSide == 0;
         const Alternated m =
             RunAlternating(runs, {tool, "export", description, toolOut}, toolOut,
                            withPeer ? std::vector<std::string>{peer, std::to_string(n), peerOut}
                                     : std::vector<std::string>{},
                            peerOut);
         ::unlink(description.c_str());
+        for (const std::string& picture : pictures) ::unlink(picture.c_str());
+        RemoveImagesFolder(toolOut);
         if (!m.ok) {
             std::fprintf(stderr, "tool_bench: %s failed at N = %lld\n", m.failed, n);
             allOk = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bench_drawing.h"
+#include "host/media/image_codec.h"
 
 namespace bench {
 namespace {
@@ -144,28 +145,41 @@ void WriteShape(Writer& w, const StylePool& styles, int64_t i, double s) {
     w << "}";
 }
 
+// The description's start, up to its one layer's objects.
+void Header(Writer& w, const char* layer) {
+    w << "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"mm\",\n \"page\": {\"width\": ";
+    w.Millimetres(kPageSize) << ", \"height\": ";
+    w.Millimetres(kPageSize) << "},\n \"layers\": [{\"name\": \"" << layer << "\", \"objects\": [\n";
+}
+
+// Object i's place in a grid of 10 columns, each a tenth of the page wide
+// and as tall: its x, y, width and height members.
+void GridCell(Writer& w, int64_t i) {
+    const double cell = kPageSize / 10.0;
+    w << "\"x\": ";
+    w.Millimetres(static_cast<double>(i % 10) * cell) << ", \"y\": ";
+    w.Millimetres(static_cast<double>(i / 10 % 10) * cell) << ", \"width\": ";
+    w.Millimetres(cell * 0.9) << ", \"height\": ";
+    w.Millimetres(cell * 0.9);
+}
+
 }  // namespace
 
 bool WritePatternDescription(int64_t count, int64_t tileObjects, const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) return false;
     const StylePool styles;
-    // Rectangles in a grid of 10 columns, each a tenth of the page wide and
-    // as tall, filled with a tile of a twentieth of the page.
+    // Rectangles in the grid, each filled with a tile of a twentieth of the
+    // page.
     constexpr double kTileScale = 20;
-    const double cell = kPageSize / 10.0;
     bool ok = true;
     {
         Writer w(file.get());
-        w << "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"mm\",\n \"page\": {\"width\": ";
-        w.Millimetres(kPageSize) << ", \"height\": ";
-        w.Millimetres(kPageSize) << "},\n \"layers\": [{\"name\": \"Patterns\", \"objects\": [\n";
+        Header(w, "Patterns");
         for (int64_t i = 0; i < count; ++i) {
-            w << (i == 0 ? "  {" : ",\n  {") << "\"kind\": \"rectangle\", \"x\": ";
-            w.Millimetres(static_cast<double>(i % 10) * cell) << ", \"y\": ";
-            w.Millimetres(static_cast<double>(i / 10 % 10) * cell) << ", \"width\": ";
-            w.Millimetres(cell * 0.9) << ", \"height\": ";
-            w.Millimetres(cell * 0.9) << ", \"fill\": {\"kind\": \"pattern\", \"width\": ";
+            w << (i == 0 ? "  {" : ",\n  {") << "\"kind\": \"rectangle\", ";
+            GridCell(w, i);
+            w << ", \"fill\": {\"kind\": \"pattern\", \"width\": ";
             w.Millimetres(kPageSize / kTileScale) << ", \"height\": ";
             w.Millimetres(kPageSize / kTileScale) << ", \"objects\": [\n";
             for (int64_t k = 0; k < tileObjects; ++k) {
@@ -187,9 +201,7 @@ bool WriteDrawingDescription(int64_t count, const std::string& path) {
     bool ok = true;
     {
         Writer w(file.get());
-        w << "{\"format\": \"svgfilter-drawing\", \"version\": 1, \"unit\": \"mm\",\n \"page\": {\"width\": ";
-        w.Millimetres(kPageSize) << ", \"height\": ";
-        w.Millimetres(kPageSize) << "},\n \"layers\": [{\"name\": \"Shapes\", \"objects\": [\n";
+        Header(w, "Shapes");
         for (int64_t i = 0; i < count; ++i) {
             w << (i == 0 ? "  " : ",\n  ");
             WriteShape(w, styles, i, 1);
@@ -233,6 +245,39 @@ bool WriteTextDescription(int64_t characters, const std::string& path) {
         }
         w << "\"}\n ]}]}\n";
         ok = w.Flush();
+    }
+    return ok && std::fflush(file.get()) == 0;
+}
+
+bool WritePictureDescription(int64_t count, int64_t side, const std::string& path, std::vector<std::string>& pictures) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) return false;
+    host::media::Image picture;
+    if (!host::media::Image::Allocate(static_cast<uint32_t>(side), static_cast<uint32_t>(side), picture)) return false;
+    host::media::WriteOptions grey;
+    grey.bitsPerPixel = 8;
+    bool ok = true;
+    {
+        Writer w(file.get());
+        Header(w, "Pictures");
+        for (int64_t i = 0; i < count && ok; ++i) {
+            // Each picture its own: the gradient starts at its own grey.
+            for (uint32_t y = 0; y < picture.height; ++y) {
+                for (uint32_t x = 0; x < picture.width; ++x) {
+                    uint8_t* px = picture.pixel(x, y);
+                    px[0] = px[1] = px[2] = static_cast<uint8_t>(x + y + i);
+                    px[3] = 255;
+                }
+            }
+            const std::string name = path + "-picture" + std::to_string(i) + ".png";
+            ok = static_cast<bool>(host::media::WriteImageFile(name, picture, grey));
+            pictures.push_back(name);
+            w << (i == 0 ? "  {" : ",\n  {") << "\"kind\": \"bitmap\", \"image\": \"" << name.c_str() << "\", ";
+            GridCell(w, i);
+            w << "}";
+        }
+        w << "\n ]}]}\n";
+        ok = w.Flush() && ok;
     }
     return ok && std::fflush(file.get()) == 0;
 }

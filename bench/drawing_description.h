@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -20,6 +21,11 @@ bool WritePatternDescription(int64_t count, int64_t tileObjects, const std::stri
 
 // Writes one text of N characters (words of random letters) in one layer.
 bool WriteTextDescription(int64_t characters, const std::string& path);
+// Writes N bitmaps in one layer, each showing a picture file of its own of
+// side x side grey pixels (a gradient that compresses to a few kilobytes),
+// written beside the description as DESCRIPTION-pictureK.png; `pictures`
+// gets their paths. The page holds them in a grid of 10 columns.
+bool WritePictureDescription(int64_t count, int64_t side, const std::string& path, std::vector<std::string>& pictures);
 
 }  // namespace bench
 

@@ -5,7 +5,7 @@
 //
 //   tool_bench [--sizes 10000,100000,1000000] [--runs 3] [--folder DIR]
 //              [--tool PATH] [--peer PATH] [--peer-up-to N] [--pattern-tiles M]
-//              [--text-as-curves PRECISION]
+//              [--text-as-curves PRECISION] [--pictures SIDE]
 //
 // The peer keeps its whole document in memory (about 2 GB at 10^6 shapes):
 // above --peer-up-to shapes only the tool runs. With --pattern-tiles, each
@@ -13,7 +13,11 @@
 // shapes, and only the tool runs: its memory must not grow with N. With
 // --text-as-curves, the drawing is one text of N characters, exported as
 // curves at that precision (254000 the finest) by the tool alone: it must
-// stay under 100 MB, the glyphs' outlines written as they are made.
+// stay under 100 MB, the glyphs' outlines written as they are made. With
+// --pictures, each of the N objects is a bitmap of a picture file of its own
+// of SIDE x SIDE pixels, and only the tool runs: its memory must not grow
+// with N either.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,6 +40,18 @@
 namespace bench {
 namespace {
 
+// The images folder an export of `document` wrote, with its files.
+void RemoveImagesFolder(const std::string& document) {
+    const std::string folder = document.substr(0, document.rfind('.')) + "_Images";
+    if (DIR* entries = ::opendir(folder.c_str())) {
+        for (dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
+            if (entry->d_name[0] != '.') ::unlink((folder + "/" + entry->d_name).c_str());
+        }
+        ::closedir(entries);
+    }
+    ::rmdir(folder.c_str());
+}
+
 int Main(int argc, char** argv) {
     BenchFlags flags;
     flags.tool = SVGFILTER_TOOL;
@@ -43,6 +59,7 @@ int Main(int argc, char** argv) {
     long long peerUpTo = 1000000;
     long long patternTiles = 0;
     std::string textAsCurves;  // the precision
+    long long pictureSide = 0;
     const bool parsed =
         ParseBenchFlags("tool_bench", argc, argv, flags, [&](const std::string& flag, const char* value) {
             if (flag == "--peer-up-to") {
@@ -51,6 +68,8 @@ int Main(int argc, char** argv) {
                 patternTiles = std::max(1LL, std::atoll(value));
             } else if (flag == "--text-as-curves") {
                 textAsCurves = value;
+            } else if (flag == "--pictures") {
+                pictureSide = std::clamp(std::atoll(value), 1LL, 8192LL);
             } else {
                 return false;
             }
@@ -68,6 +87,9 @@ int Main(int argc, char** argv) {
         std::printf("each shape a rectangle filled with a pattern of %lld shapes; the tool alone\n", patternTiles);
     if (!textAsCurves.empty())
         std::printf("N characters of one text, as curves at precision %s; the tool alone\n", textAsCurves.c_str());
+    if (pictureSide > 0)
+        std::printf("each object a bitmap of a picture file of its own, %lld x %lld pixels; the tool alone\n",
+                    pictureSide, pictureSide);
     std::printf("%d runs each, alternating; median wall time, highest peak resident memory\n\n", runs);
     std::printf(
         "| N | description MB | svgfilter export s | peak MB | cairo SVG surface s | peak MB | "
@@ -79,7 +101,9 @@ int Main(int argc, char** argv) {
         const std::string description = folder + "/tool-bench-" + std::to_string(n) + ".json";
         const std::string toolOut = folder + "/tool-bench-" + std::to_string(n) + ".svg";
         const std::string peerOut = folder + "/tool-bench-" + std::to_string(n) + "-cairo.svg";
+        std::vector<std::string> pictures;
         const bool written = !textAsCurves.empty() ? WriteTextDescription(n, description)
+                             : pictureSide > 0     ? WritePictureDescription(n, pictureSide, description, pictures)
                              : patternTiles > 0    ? WritePatternDescription(n, patternTiles, description)
                                                    : WriteDrawingDescription(n, description);
         if (!written) {
@@ -87,7 +111,7 @@ int Main(int argc, char** argv) {
             return 1;
         }
         const double descriptionMB = FileSize(description) / 1e6;
-        const bool withPeer = n <= peerUpTo && patternTiles == 0 && textAsCurves.empty();
+        const bool withPeer = n <= peerUpTo && patternTiles == 0 && textAsCurves.empty() && pictureSide == 0;
         std::vector<std::string> command{tool, "export", description, toolOut};
         if (!textAsCurves.empty()) command.insert(command.end(), {"--curves", "--precision", textAsCurves});
         const Alternated m =
@@ -96,6 +120,8 @@ int Main(int argc, char** argv) {
                                     : std::vector<std::string>{},
                            peerOut);
         ::unlink(description.c_str());
+        for (const std::string& picture : pictures) ::unlink(picture.c_str());
+        RemoveImagesFolder(toolOut);
         if (!m.ok) {
             std::fprintf(stderr, "tool_bench: %s failed at N = %lld\n", m.failed, n);
             allOk = false;

@@ -1,6 +1,8 @@
 // Outputs beside the document: made aside, put in place or taken back.
 #include "output_files.h"
 
+#include <cstddef>
+
 #include "platform/staged_files.h"
 
 namespace svgf {
@@ -87,18 +89,20 @@ bool OutputFiles::MakeFolder(const std::string& path) {
 bool OutputFiles::Commit() {
     // An interrupt finds every file in place or none.
     const platform::SignalsHeld held;
-    while (!entries_.empty()) {
-        const Entry entry = entries_.front();
+    for (size_t done = 0; done < entries_.size(); ++done) {
+        const Entry& entry = entries_[done];
         if (entry.kind == Entry::Kind::kWritten && !files_.Rename(entry.temporaryPath, entry.finalPath)) {
             Fail(files_.LastFailure());
+            // What is in place stays; the rest is taken back.
+            entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(done));
             Discard();
             return false;
         }
         if (entry.kind == Entry::Kind::kClaimed && !entry.temporaryPath.empty())
             files_.Remove(entry.temporaryPath);
         platform::UnstageFile(entry.slot);
-        entries_.erase(entries_.begin());
     }
+    entries_.clear();
     return true;
 }
 

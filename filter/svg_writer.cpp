@@ -13,7 +13,6 @@ constexpr char kDoctype[] =
     "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20000303 Stylable//EN\" "
     "\"http://www.w3.org/TR/2000/03/WD-SVG-20000303/DTD/svg-20000303-stylable.dtd\">\r\n";
 constexpr char kCreator[] = "<!-- Creator: Lumavecta -->\r\n";
-constexpr char kTemporaryPrefix[] = "svg";
 constexpr size_t kCopyChunk = 4096;
 // What one section holds before the line end and indentation that close it.
 constexpr size_t kCdataSectionBudget = kMaxCdataSection - 8;
@@ -39,7 +38,7 @@ std::string StyleSheetPathFor(const std::string& documentPath) {
 
 WSVGWriter::WSVGWriter(std::unique_ptr<platform::File> documentFile, const SVGExportOptions& options,
                        std::string documentPath, platform::FileService& files)
-    : files_(files), sheetFiles_(files), documentFile_(std::move(documentFile)) {
+    : files_(files), sheetFiles_(files), documentPath_(documentPath), documentFile_(std::move(documentFile)) {
     auto document = std::make_unique<SVGLevel>();
     document->file = documentFile_.get();
     levels_.push_back(std::move(document));
@@ -120,7 +119,7 @@ bool WSVGWriter::Write(SVGLevel& level, const std::string& text) {
 }
 
 std::unique_ptr<SVGLevel> WSVGWriter::MakePart() {
-    auto file = files_.CreateTemporary(kTemporaryPrefix);
+    auto file = files_.CreateTemporary(documentPath_);
     if (!file) {
         Fail(files_.LastFailure());
         return nullptr;

@@ -3,8 +3,9 @@
 // content of the open element, or into one of the parts that are joined in
 // at the end (definitions, embedded fonts, the internal style sheet).
 // Every open element's content is held in a temporary file of its own (a
-// level) and copied into its parent when the element closes, so that
-// definitions can still be put in front of the content that uses them.
+// level, made beside the document) and copied into its parent when the
+// element closes, so that definitions can still be put in front of the
+// content that uses them.
 #ifndef SVGFILTER_SVG_WRITER_H
 #define SVGFILTER_SVG_WRITER_H
 
@@ -145,6 +146,7 @@ class WSVGWriter {
 
     platform::FileService& files_;
     OutputFiles sheetFiles_;
+    const std::string documentPath_;  // the parts are made beside it
     std::unique_ptr<platform::File> documentFile_;
     uint32_t cssMode_ = 0;
     uint32_t spare_ = 0;

@@ -78,12 +78,14 @@ std::vector<FileIdentity> ImageFilesOf(const std::string& outputPath, uint32_t b
             files.push_back(identity);
     }
     ::closedir(entries);
+    // Sorted: each bitmap is looked up among them.
+    std::sort(files.begin(), files.end());
     return files;
 }
 
 bool IsAmong(const std::string& path, const std::vector<FileIdentity>& files) {
     FileIdentity identity;
-    return IdentityOf(path, identity) && std::find(files.begin(), files.end(), identity) != files.end();
+    return IdentityOf(path, identity) && std::binary_search(files.begin(), files.end(), identity);
 }
 
 constexpr char kGiveAnotherName[] = "; give the output another name";
@@ -255,7 +257,8 @@ class ExportRun {
     BitmapOpener Opener() {
 #if defined(SVGFILTER_HOST_MEDIA)
         // The render run draws the bitmap the exchange block names.
-        return [this](const DrawingObject& bitmap, std::string& reason) {
+        BitmapOpener opener;
+        opener.open = [this](const DrawingObject& bitmap, std::string& reason) {
             if (IsAmong(bitmap.image, imageOutputs_)) {
                 reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
                 return svgf::HostHandle{0};
@@ -280,6 +283,13 @@ class ExportRun {
             }
             return handle;
         };
+        // The module has written the object's image file by then: the
+        // picture is given back, to go or to wait for a later object.
+        opener.close = [this](svgf::HostHandle handle) {
+            media::SetExchangeSource(context_.exchangeBlock, 0);
+            StandInImages().ReleaseBitmap(handle);
+        };
+        return opener;
 #else
         return {};
 #endif

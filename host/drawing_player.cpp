@@ -313,10 +313,12 @@ class Player {
     bool PlayBitmap(const DrawingObject& o) {
         if (!openBitmap_) return true;
         std::string reason;
-        const svgf::HostHandle bitmap = openBitmap_(o, reason);
+        const svgf::HostHandle bitmap = openBitmap_.open(o, reason);
         if (bitmap == 0) return Fail(o.where, "cannot open the image " + o.image + ": " + reason);
-        return Call(r_.drawBitmap, o.where, "draw the bitmap", HostWord{0}, bitmap, HostWord{0}, &o.box,
-                    &o.matrix, &o.visible, HostWord{0}, HostWord{0});
+        const bool drawn = Call(r_.drawBitmap, o.where, "draw the bitmap", HostWord{0}, bitmap, HostWord{0},
+                                &o.box, &o.matrix, &o.visible, HostWord{0}, HostWord{0});
+        if (openBitmap_.close) openBitmap_.close(bitmap);
+        return drawn;
     }
 
     // An ellipse the module does not take (it answers "not handled") is sent

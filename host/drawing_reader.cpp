@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -677,7 +678,11 @@ int OpenSpool(std::string& cause) {
     std::string name = folder + "/svgfilter-pipe-XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        cause = "no temporary file to keep its text in can be made in " + folder + ": " + SystemCause(errno);
+        const int error = errno;
+        // The folder as the user names it: the setting to mend.
+        const char* setting = std::getenv("TMPDIR");
+        const std::string named = setting != nullptr && *setting != '\0' ? "$TMPDIR (" + folder + ")" : folder;
+        cause = "no temporary file to keep its text in can be made in " + named + ": " + SystemCause(error);
         return -1;
     }
     ::unlink(name.c_str());

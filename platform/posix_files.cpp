@@ -24,6 +24,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 class PosixFile final : public File {
   public:
+    // A temporary file has no name on the disk: closing it frees it.
     enum class Kind { kTemporary, kNamed, kBorrowed };
 
     PosixFile(int descriptor, std::string path, Kind kind)
@@ -34,7 +35,6 @@ class PosixFile final : public File {
     ~PosixFile() override {
         Flush();
         if (kind_ != Kind::kBorrowed) ::close(descriptor_);
-        if (kind_ == Kind::kTemporary) ::unlink(path_.c_str());
     }
 
     bool Write(std::string_view bytes) override {
@@ -111,13 +111,28 @@ class PosixFile final : public File {
     std::vector<char> buffer_;
 };
 
+// A file without a name in the folder of `besidePath`; -1 with errno set.
+int OpenNameless(const std::string& besidePath) {
+    const size_t slash = besidePath.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : besidePath.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // A file system or kernel without unnamed files: one with a name of its
+    // own, taken away at once (signals held, so that none comes between).
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return descriptor;
+    const SignalsHeld held;
+    std::string pattern = folder + "/.svgXXXXXX";
+    const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(pattern.c_str());
+    return named;
+}
+
 class PosixFileService final : public FileService {
   public:
-    std::unique_ptr<File> CreateTemporary(std::string_view prefix) override {
-        std::string name;
-        const int descriptor = detail::OpenTemporary(prefix, &name);
+    std::unique_ptr<File> CreateTemporary(const std::string& besidePath) override {
+        const int descriptor = OpenNameless(besidePath);
         if (descriptor < 0) return Failed();
-        return std::make_unique<PosixFile>(descriptor, std::move(name), PosixFile::Kind::kTemporary);
+        return std::make_unique<PosixFile>(descriptor, std::string(), PosixFile::Kind::kTemporary);
     }
 
     std::unique_ptr<File> CreateNamed(const std::string& path) override {

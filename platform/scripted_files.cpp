@@ -154,13 +154,13 @@ std::string ScriptedFiles::DescriptorContent(int descriptor) const {
     return found == state_->descriptors.end() ? std::string() : found->second;
 }
 
-std::unique_ptr<File> ScriptedFiles::CreateTemporary(std::string_view prefix) {
+std::unique_ptr<File> ScriptedFiles::CreateTemporary(const std::string& /*besidePath*/) {
     int number = ++state_->temporariesCreated;
     if (number == state_->failTemporary) {
         state_->lastFailure = FileCause::diskFull;
         return nullptr;
     }
-    std::string path = "memory/" + std::string(prefix) + std::to_string(number) + ".tmp";
+    std::string path = "memory/part" + std::to_string(number) + ".tmp";
     return std::make_unique<MemoryFile>(state_, MemoryFile::Kind::kTemporary, std::move(path), -1);
 }
 

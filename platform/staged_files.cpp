@@ -1,6 +1,11 @@
-// The table of staged files: chunks of fixed slots, claimed and freed with
-// atomics so that a signal handler sees each entry whole or not at all. A
-// chunk, once added, stays to the end of the process.
+// The table of staged files: slots in chunks, each entry made and taken back
+// with atomics so that a signal handler sees it whole or not at all. Chunk k
+// holds twice the slots of chunk k - 1, so that any slot is found in a step;
+// a chunk, once added, stays to the end of the process, and so does each
+// slot's room for its texts, kept for the slot's next entry. Free slots are
+// kept in a list, and so are the entries of files to remove (the ones a path
+// is taken back from), so that neither making an entry nor taking one back
+// by its path walks the whole table.
 #include "platform/staged_files.h"
 
 #include <dlfcn.h>
@@ -28,30 +33,39 @@ extern "C" __attribute__((visibility("default"))) void* SVGFILTER_STAGED_FILES_T
 namespace platform {
 namespace {
 
-constexpr int kChunkSlots = 32;
+constexpr int kFirstChunkSlots = 32;
+constexpr int kChunks = 25;  // some 2^30 slots in all
 constexpr size_t kPathBytes = 4096;
+constexpr int kNone = -1;
 
 enum SlotState : int { kFree, kFilling, kRemove, kClaim, kFolder };
 
 struct Slot {
     std::atomic<int> state{kFree};
-    char path[kPathBytes];
-    char aside[kPathBytes];
-};
-
-struct Chunk {
-    Slot slots[kChunkSlots];
-    std::atomic<Chunk*> next{nullptr};
+    // Set while the slot is being filled, read by the handler once the state
+    // names an entry.
+    char* path = nullptr;
+    char* aside = nullptr;
+    size_t room = 0;  // bytes of each
+    // Under the table's lock: the neighbours in the list the slot is in
+    // (free slots: the next only).
+    int next = kNone;
+    int previous = kNone;
 };
 
 struct Table {
     // Tells a table of another layout (a module of another build) apart.
-    uint32_t layout = sizeof(Table) ^ (kChunkSlots << 24);
-    Chunk first;
+    uint32_t layout = sizeof(Table) ^ (sizeof(Slot) << 16) ^ (kChunks << 24);
+    std::atomic<Slot*> chunks[kChunks] = {};
+    // Guards what follows; the handler reads none of it.
+    std::atomic_flag lock;
+    int made = 0;          // slots used at least once: the others are free
+    int freed = kNone;     // free slots among those, the last freed first
+    int removals = kNone;  // entries of files to remove
 };
 
 static_assert(std::atomic<int>::is_always_lock_free);
-static_assert(std::atomic<Chunk*>::is_always_lock_free);
+static_assert(std::atomic<Slot*>::is_always_lock_free);
 
 Table g_own;
 // The table entries go to, once known; the handler reads it.
@@ -70,40 +84,132 @@ Table& TheTable() {
     return *g_table.load();
 }
 
+// Held for a few steps at a time, never by the handler: another thread
+// waits its turn.
+class Locked {
+  public:
+    explicit Locked(Table& table) : table_(table) {
+        while (table_.lock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~Locked() { table_.lock.clear(std::memory_order_release); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+  private:
+    Table& table_;
+};
+
+int ChunkSlots(int chunk) {
+    return kFirstChunkSlots << chunk;
+}
+
+// The slot of that number; with `make`, its chunk is added when missing.
+// Null past the table or without memory for the chunk.
+Slot* SlotAt(Table& table, int number, bool make) {
+    if (number < 0) return nullptr;
+    int chunk = 0;
+    for (int first = 0; chunk < kChunks; first += ChunkSlots(chunk), ++chunk) {
+        if (number - first < ChunkSlots(chunk)) {
+            number -= first;
+            break;
+        }
+    }
+    if (chunk == kChunks) return nullptr;
+    Slot* slots = table.chunks[chunk].load();
+    if (slots == nullptr && make) {
+        auto* added = new (std::nothrow) Slot[static_cast<size_t>(ChunkSlots(chunk))];
+        if (added == nullptr) return nullptr;
+        if (table.chunks[chunk].compare_exchange_strong(slots, added)) {
+            slots = added;
+        } else {
+            delete[] added;  // another thread added it first
+        }
+    }
+    return slots == nullptr ? nullptr : &slots[number];
+}
+
+// Room in the slot for both texts; false without memory.
+bool MakeRoom(Slot& slot, size_t bytes) {
+    if (slot.room >= bytes) return true;
+    char* path = new (std::nothrow) char[bytes];
+    char* aside = new (std::nothrow) char[bytes];
+    if (path == nullptr || aside == nullptr) {
+        delete[] path;
+        delete[] aside;
+        return false;
+    }
+    delete[] slot.path;
+    delete[] slot.aside;
+    slot.path = path;
+    slot.aside = aside;
+    slot.room = bytes;
+    return true;
+}
+
+// The lock held: the slot leaves the list of removals it is in (when it is
+// an entry of a file to remove) and goes into the free list.
+void FreeLocked(Table& table, Slot& slot, int number) {
+    if (slot.state.load() == kRemove) {
+        if (slot.previous != kNone) {
+            SlotAt(table, slot.previous, false)->next = slot.next;
+        } else {
+            table.removals = slot.next;
+        }
+        if (slot.next != kNone) SlotAt(table, slot.next, false)->previous = slot.previous;
+    }
+    slot.state.store(kFree);
+    slot.previous = kNone;
+    slot.next = table.freed;
+    table.freed = number;
+}
+
 int Enter(SlotState kind, const char* path, const char* aside) {
     const size_t length = std::strlen(path);
     const size_t asideLength = std::strlen(aside);
     if (length >= kPathBytes || asideLength >= kPathBytes) return -1;
-    Chunk* chunk = &TheTable().first;
-    for (int base = 0;; base += kChunkSlots) {
-        for (int i = 0; i < kChunkSlots; ++i) {
-            Slot& slot = chunk->slots[i];
-            int expected = kFree;
-            if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
-            std::memcpy(slot.path, path, length + 1);
-            std::memcpy(slot.aside, aside, asideLength + 1);
-            slot.state.store(kind);
-            return base + i;
+    Table& table = TheTable();
+    int number = kNone;
+    Slot* slot = nullptr;
+    {
+        const Locked locked(table);
+        if (table.freed != kNone) {
+            number = table.freed;
+            slot = SlotAt(table, number, false);
+            table.freed = slot->next;
+        } else {
+            slot = SlotAt(table, table.made, true);
+            if (slot == nullptr) return -1;
+            number = table.made++;
         }
-        Chunk* next = chunk->next.load();
-        if (next == nullptr) {
-            auto* added = new (std::nothrow) Chunk;
-            if (added == nullptr) return -1;
-            if (chunk->next.compare_exchange_strong(next, added)) {
-                next = added;
-            } else {
-                delete added;  // another thread added one first
-            }
-        }
-        chunk = next;
+        slot->state.store(kFilling);
     }
+    if (!MakeRoom(*slot, (length > asideLength ? length : asideLength) + 1)) {
+        const Locked locked(table);
+        FreeLocked(table, *slot, number);
+        return -1;
+    }
+    std::memcpy(slot->path, path, length + 1);
+    std::memcpy(slot->aside, aside, asideLength + 1);
+    const Locked locked(table);
+    if (kind == kRemove) {
+        slot->previous = kNone;
+        slot->next = table.removals;
+        if (table.removals != kNone) SlotAt(table, table.removals, false)->previous = number;
+        table.removals = number;
+    }
+    slot->state.store(kind);
+    return number;
 }
 
-Slot* SlotAt(int slot) {
-    if (slot < 0) return nullptr;
-    Chunk* chunk = &TheTable().first;
-    for (; slot >= kChunkSlots && chunk != nullptr; slot -= kChunkSlots) chunk = chunk->next.load();
-    return chunk == nullptr ? nullptr : &chunk->slots[slot];
+// Each slot there is, in order.
+template <typename Visit>
+void ForEachSlot(Table& table, Visit visit) {
+    for (int chunk = 0; chunk < kChunks; ++chunk) {
+        Slot* slots = table.chunks[chunk].load();
+        if (slots == nullptr) return;
+        for (int i = 0; i < ChunkSlots(chunk); ++i) visit(slots[i]);
+    }
 }
 
 }  // namespace
@@ -121,47 +227,50 @@ int StageFolder(const char* path) {
 }
 
 void UnstageFile(int slot) {
-    if (Slot* entry = SlotAt(slot)) entry->state.store(kFree);
+    Table& table = TheTable();
+    Slot* entry = SlotAt(table, slot, false);
+    if (entry == nullptr) return;
+    const Locked locked(table);
+    // An entry taken back already (by its path) is not freed twice.
+    const int state = entry->state.load();
+    if (state != kFree && state != kFilling) FreeLocked(table, *entry, slot);
 }
 
 void UnstagePath(const char* path) {
-    for (Chunk* chunk = &TheTable().first; chunk != nullptr; chunk = chunk->next.load()) {
-        for (Slot& slot : chunk->slots) {
-            if (slot.state.load() == kRemove && std::strcmp(slot.path, path) == 0) {
-                int expected = kRemove;
-                slot.state.compare_exchange_strong(expected, kFree);
-            }
-        }
+    Table& table = TheTable();
+    const Locked locked(table);
+    for (int number = table.removals; number != kNone;) {
+        Slot& slot = *SlotAt(table, number, false);
+        const int next = slot.next;
+        if (std::strcmp(slot.path, path) == 0) FreeLocked(table, slot, number);
+        number = next;
     }
 }
 
 void RemoveStagedFiles() {
     Table* table = g_table.load();
     if (table == nullptr) table = &g_own;
-    for (Chunk* chunk = &table->first; chunk != nullptr; chunk = chunk->next.load()) {
-        for (Slot& slot : chunk->slots) {
-            const int state = slot.state.load();
-            if (state == kRemove || (state == kClaim && slot.aside[0] == '\0')) {
-                ::unlink(slot.path);
-            } else if (state == kClaim) {
-                // One step replaces what the run wrote with the earlier file;
-                // an aside already gone (put back, or dropped once the output
-                // was in place) leaves the path as it is.
-                ::rename(slot.aside, slot.path);
-            }
+    ForEachSlot(*table, [](Slot& slot) {
+        const int state = slot.state.load();
+        if (state == kRemove || (state == kClaim && slot.aside[0] == '\0')) {
+            ::unlink(slot.path);
+        } else if (state == kClaim) {
+            // One step replaces what the run wrote with the earlier file;
+            // an aside already gone (put back, or dropped once the output
+            // was in place) leaves the path as it is.
+            ::rename(slot.aside, slot.path);
         }
-    }
+    });
     // Folders after their files; a folder made inside another goes first.
+    // The process ends after this: the slots need not go back to the list.
     for (bool removed = true; removed;) {
         removed = false;
-        for (Chunk* chunk = &table->first; chunk != nullptr; chunk = chunk->next.load()) {
-            for (Slot& slot : chunk->slots) {
-                if (slot.state.load() == kFolder && ::rmdir(slot.path) == 0) {
-                    slot.state.store(kFree);
-                    removed = true;
-                }
+        ForEachSlot(*table, [&](Slot& slot) {
+            if (slot.state.load() == kFolder && ::rmdir(slot.path) == 0) {
+                slot.state.store(kFree);
+                removed = true;
             }
-        }
+        });
     }
 }
 

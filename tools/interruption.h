@@ -1,7 +1,7 @@
 // Ctrl-C, SIGTERM and SIGHUP while a command writes files. The command runs
 // with a temporary folder of its own (named in TMPDIR, where the module makes
-// its temporary files too), removed with what it holds when the command
-// ends, however it ends.
+// the import's temporary files too), removed with what it holds when the
+// command ends, however it ends.
 //
 // While a command can stop between steps (the export, between objects, once
 // the module has begun staging outputs) it asks StopRequested(): the first

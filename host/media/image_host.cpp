@@ -72,6 +72,9 @@ struct ImageHost::BitmapEntry {
     std::string key;
     Image image;
     BitmapDescription description{};
+    uint32_t holders = 1;
+    uint64_t releasedAt = 0;  // when the last holder gave it back
+    uint64_t Bytes() const { return image.rgba.size() + image.palette.size() * sizeof(Rgb); }
 };
 
 struct ImageHost::CanvasEntry {
@@ -111,7 +114,10 @@ void ImageHost::FailOn(const std::string& path, const std::string& cause) {
 svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
     const std::string key = Key(path);
     for (const auto& [handle, entry] : bitmaps_) {
-        if (entry->key == key) return handle;
+        if (entry->key == key) {
+            ++entry->holders;
+            return handle;
+        }
     }
     auto entry = std::make_unique<BitmapEntry>();
     entry->key = key;
@@ -123,7 +129,11 @@ svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
     const Image& image = entry->image;
     entry->description = {image.sourceType, image.width, image.height,
                           static_cast<uint32_t>(image.palette.size())};
-    const svgf::HostHandle handle = kBitmapTag | nextBitmap_++;
+    // Numbers go round past the tag's bits, skipping those still in use.
+    svgf::HostHandle handle = 0;
+    do {
+        handle = kBitmapTag | (nextBitmap_++ & ~kTagMask);
+    } while (handle == kBitmapTag || bitmaps_.count(handle) != 0);
     bitmaps_.emplace(handle, std::move(entry));
     return handle;
 }
@@ -142,8 +152,44 @@ bool ImageHost::Decodes(const std::string& path) {
     return true;
 }
 
+void ImageHost::ReleaseBitmap(svgf::HostHandle bitmap) {
+    auto it = bitmaps_.find(bitmap);
+    if (it == bitmaps_.end() || it->second->holders == 0) return;
+    if (--it->second->holders != 0) return;
+    // One larger than all that is kept may take goes at once, rather than
+    // pushing out the others first.
+    if (it->second->Bytes() > kKeptBitmapBytes) {
+        bitmaps_.erase(it);
+        return;
+    }
+    it->second->releasedAt = ++releases_;
+    KeepWithinBounds();
+}
+
+void ImageHost::KeepWithinBounds() {
+    for (;;) {
+        size_t kept = 0;
+        uint64_t bytes = 0;
+        auto oldest = bitmaps_.end();
+        for (auto it = bitmaps_.begin(); it != bitmaps_.end(); ++it) {
+            const BitmapEntry& entry = *it->second;
+            if (entry.holders != 0) continue;
+            ++kept;
+            bytes += entry.Bytes();
+            if (oldest == bitmaps_.end() || entry.releasedAt < oldest->second->releasedAt) oldest = it;
+        }
+        if (kept <= kKeptBitmaps && bytes <= kKeptBitmapBytes) return;
+        bitmaps_.erase(oldest);
+    }
+}
+
 void ImageHost::CloseBitmap(svgf::HostHandle bitmap) {
     bitmaps_.erase(bitmap);
+}
+
+size_t ImageHost::heldBitmaps() const {
+    return static_cast<size_t>(std::count_if(bitmaps_.begin(), bitmaps_.end(),
+                                             [](const auto& bitmap) { return bitmap.second->holders != 0; }));
 }
 
 const Image* ImageHost::Bitmap(svgf::HostHandle bitmap) const {

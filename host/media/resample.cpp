@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace host::media {
@@ -62,36 +63,28 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-}  // namespace
-
-Status Resample(const Image& source, uint32_t width, uint32_t height, Image& out) {
-    if (source.empty() || source.rgba.size() != size_t{source.width} * source.height * 4) {
-        return Status::Error("cannot scale an empty image");
-    }
-    // The intermediate holds source rows at the target width.
-    if (!ImageSizeAllowed(width, source.height)) {
-        return Status::Error("cannot scale to " + std::to_string(width) + " x " + std::to_string(height));
-    }
-    Image result;
-    if (Status s = Image::Allocate(width, height, result); !s) return s;
-
-    const Taps across = BuildTaps(source.width, width);
-    const Taps down = BuildTaps(source.height, height);
-    std::vector<float> rows;
-    try {
-        rows.assign(size_t{source.height} * width * 4, 0.0f);
-    } catch (const std::bad_alloc&) {
-        return Status::Error("no memory to scale the image");
+// Source rows scaled across, made as the pass down asks for them. Each
+// output row draws on source rows that start no earlier than the last
+// one's, and it shares at most two with the one before (the row at a span's
+// edge when shrinking, both neighbours when growing): two rows, each kept in
+// the slot of its row number's parity, are all a picture of any height needs.
+class RowsAcross {
+  public:
+    RowsAcross(const Image& source, const Taps& across, uint32_t width)
+        : source_(source), across_(across), width_(width) {
+        for (auto& slot : slots_) slot.pixels.assign(size_t{width} * 4, 0.0f);
     }
 
-    // Across, premultiplying so that transparent pixels add no colour.
-    for (uint32_t y = 0; y < source.height; ++y) {
-        float* dst = rows.data() + size_t{y} * width * 4;
-        for (uint32_t x = 0; x < width; ++x, dst += 4) {
+    const float* Row(uint32_t y) {
+        Slot& slot = slots_[y & 1];
+        if (slot.row == y) return slot.pixels.data();
+        // Premultiplying, so that transparent pixels add no colour.
+        float* dst = slot.pixels.data();
+        for (uint32_t x = 0; x < width_; ++x, dst += 4) {
             float acc[4] = {0, 0, 0, 0};
-            const float* w = across.weight.data() + across.offset[x];
-            for (uint32_t k = 0; k < across.count[x]; ++k) {
-                const uint8_t* px = source.pixel(across.first[x] + k, y);
+            const float* w = across_.weight.data() + across_.offset[x];
+            for (uint32_t k = 0; k < across_.count[x]; ++k) {
+                const uint8_t* px = source_.pixel(across_.first[x] + k, y);
                 const float a = px[3] * w[k];
                 acc[0] += px[0] * a;
                 acc[1] += px[1] * a;
@@ -100,16 +93,51 @@ Status Resample(const Image& source, uint32_t width, uint32_t height, Image& out
             }
             std::copy(acc, acc + 4, dst);
         }
+        slot.row = y;
+        return slot.pixels.data();
     }
+
+  private:
+    struct Slot {
+        int64_t row = -1;
+        std::vector<float> pixels;
+    };
+    const Image& source_;
+    const Taps& across_;
+    const uint32_t width_;
+    Slot slots_[2];
+};
+
+}  // namespace
+
+Status Resample(const Image& source, uint32_t width, uint32_t height, Image& out) {
+    if (source.empty() || source.rgba.size() != size_t{source.width} * source.height * 4) {
+        return Status::Error("cannot scale an empty image");
+    }
+    Image result;
+    if (Status s = Image::Allocate(width, height, result); !s) return s;
+
+    const Taps across = BuildTaps(source.width, width);
+    const Taps down = BuildTaps(source.height, height);
+    std::optional<RowsAcross> rows;
+    std::vector<float> sum;
+    try {
+        rows.emplace(source, across, width);
+        sum.resize(size_t{width} * 4);
+    } catch (const std::bad_alloc&) {
+        return Status::Error("no memory to scale the image");
+    }
+
     // Down, then back to straight alpha.
     for (uint32_t y = 0; y < height; ++y) {
         const float* w = down.weight.data() + down.offset[y];
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (uint32_t k = 0; k < down.count[y]; ++k) {
+            const float* src = rows->Row(down.first[y] + k);
+            for (size_t i = 0; i < sum.size(); ++i) sum[i] += src[i] * w[k];
+        }
         for (uint32_t x = 0; x < width; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (uint32_t k = 0; k < down.count[y]; ++k) {
-                const float* src = rows.data() + (size_t{down.first[y] + k} * width + x) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += src[c] * w[k];
-            }
+            const float* acc = sum.data() + size_t{x} * 4;
             uint8_t* px = result.pixel(x, y);
             if (acc[3] > 0) {
                 for (int c = 0; c < 3; ++c) px[c] = ToByte(acc[c] / acc[3]);

@@ -1,6 +1,6 @@
-// The writer over the system's files: parts in $TMPDIR that never stay, the
-// document through a borrowed descriptor, the external sheet beside it, and
-// documents that xmllint and rsvg-convert accept.
+// The writer over the system's files: parts beside the document that never
+// stay, the document through a borrowed descriptor, the external sheet
+// beside it, and documents that xmllint and rsvg-convert accept.
 #define _FILE_OFFSET_BITS 64
 
 #include <dirent.h>
@@ -143,6 +143,26 @@ int WriteSample(WSVGWriter& writer, bool finish) {
     return writer.EndDocument();
 }
 
+// The files without a name in the folder (ending in "/") that this process
+// holds open.
+int NamelessFilesIn(const std::string& folder) {
+    int count = 0;
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (descriptors == nullptr) return -1;
+    while (dirent* entry = ::readdir(descriptors)) {
+        char target[4096];
+        const ssize_t n =
+            ::readlinkat(::dirfd(descriptors), entry->d_name, target, sizeof target - 1);
+        if (n <= 0) continue;
+        const std::string path(target, static_cast<size_t>(n));
+        const std::string deleted = " (deleted)";
+        count += path.rfind(folder, 0) == 0 && path.size() > deleted.size() &&
+                 path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0;
+    }
+    ::closedir(descriptors);
+    return count;
+}
+
 struct ExportRun {
     int answer;
     std::string document;
@@ -159,9 +179,11 @@ ExportRun Export(const Folder& folder, uint32_t placement, bool finish) {
         run.answer = WriteSample(writer, finish);
         if (run.answer == 1 && !writer.CommitStyleSheet()) run.answer = 0;
         if (!finish) {
-            EXPECT_GT(folder.TemporaryCount(), 0) << "open parts live in $TMPDIR";
+            EXPECT_GT(NamelessFilesIn(folder.Path("")), 0) << "open parts live beside the document";
+            EXPECT_EQ(folder.TemporaryCount(), 0);
         }
     }
+    EXPECT_EQ(NamelessFilesIn(folder.Path("")), 0);
     ::close(descriptor);
     run.document = Slurp(path);
     return run;
@@ -209,11 +231,25 @@ TEST(SvgWriterFiles, AnEarlierStyleSheetStaysUntilTheNewDocumentIsWhole) {
     EXPECT_EQ(folder.EntryCount(), 3);
 }
 
-TEST(SvgWriterFiles, MissingTemporaryFolderFailsAtOnce) {
+// The parts need no temporary folder, only the document's own: a document
+// whose folder is missing fails at once.
+TEST(SvgWriterFiles, PartsNeedOnlyTheDocumentsFolder) {
     Folder folder;
     ::setenv("TMPDIR", folder.Path("absent").c_str(), 1);
     SVGExportOptions options{1, 0, 0, 0, 1000, kCssInternal, nullptr};
-    WSVGWriter writer(platform::SystemFiles().AttachDescriptor(STDERR_FILENO), options, folder.Path("x.svg"));
+    const int descriptor = ::open(folder.Path("x.svg").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(descriptor, 0);
+    {
+        WSVGWriter writer(platform::SystemFiles().AttachDescriptor(descriptor), options, folder.Path("x.svg"));
+        EXPECT_FALSE(writer.Failed());
+        EXPECT_EQ(writer.BeginDocument(Page()), 1);
+        EXPECT_EQ(writer.EndDocument(), 1);
+    }
+    ::close(descriptor);
+    const std::string document = Slurp(folder.Path("x.svg"));
+    EXPECT_EQ(document.substr(document.size() - 8), "</svg>\r\n");
+
+    WSVGWriter writer(platform::SystemFiles().AttachDescriptor(STDERR_FILENO), options, folder.Path("absent/x.svg"));
     EXPECT_TRUE(writer.Failed());
     EXPECT_EQ(writer.BeginDocument(Page()), 0);
 }

@@ -95,23 +95,54 @@ TEST_F(PipedDescription, ARelativeImageIsFoundFromTheCurrentFolder) {
     EXPECT_EQ(::access((root_ + "/o_Images/o_ImgID1.jpg").c_str(), F_OK), 0);
 }
 
-// The text a pipe gives is kept in the temporary folder: one that cannot
-// be written fails the export with its cause instead of holding the text
-// in memory.
-TEST_F(PipedDescription, ATemporaryFolderThatCannotBeWrittenIsNamed) {
-    const std::string drawing = Write("d.json", Description(""));
+// Only a pipe's text is kept in the temporary folder: a description file is
+// exported without one (the module's parts go beside the document), while a
+// pipe fails the export naming the folder and why no file can be made there
+// (rather than holding the text in memory). A read-only folder is written
+// all the same by the superuser.
+TEST_F(PipedDescription, OnlyAPipeNeedsTheTemporaryFolder) {
+    const std::string drawing = Write("d.json", Description(RectangleObjects(3)));
+    ASSERT_EQ(Tool("export " + Quote(drawing) + " " + Quote(root_ + "/expected.svg")), 0);
+    Write("a-file", "");
+    ASSERT_EQ(::mkdir((root_ + "/read-only").c_str(), 0555), 0);
+    const bool superuser = ::geteuid() == 0;
+    const struct {
+        std::string folder;
+        const char* cause;  // null: the pipe is exported too
+    } cases[] = {
+        {root_ + "/missing", "no such file or directory"},
+        {root_ + "/a-file", "not a directory"},
+        {root_ + "/read-only", superuser ? nullptr : "permission denied"},
+    };
     const std::string errorFile = root_ + "/errors.txt";
-    const int status = std::system(("cat " + Quote(drawing) + " | TMPDIR=" + Quote(root_ + "/missing") + " " +
-                                    SVGFILTER_TOOL_LAUNCHER + Quote(SVGFILTER_TOOL) + " export /dev/stdin " +
-                                    Quote(root_ + "/o.svg") + " 2>" + Quote(errorFile))
-                                       .c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    // The tool's own temporary folder cannot be made there either: the one
-    // given is where the text was to go.
-    EXPECT_EQ(Read(errorFile), "svgfilter: /dev/stdin: cannot read the pipe: no temporary file to keep its text in can "
-                               "be made in " + root_ + "/missing: no such file or directory\n");
-    EXPECT_EQ(::access((root_ + "/o.svg").c_str(), F_OK), -1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        for (const bool piped : {false, true}) {
+            SCOPED_TRACE(piped ? "a pipe" : "a file");
+            const std::string input = piped ? "/dev/stdin" : Quote(drawing);
+            const int status =
+                std::system(((piped ? "cat " + Quote(drawing) + " | " : std::string()) + "TMPDIR=" + Quote(c.folder) +
+                             " " + SVGFILTER_TOOL_LAUNCHER + Quote(SVGFILTER_TOOL) + " export " + input + " " +
+                             Quote(root_ + "/o.svg") + " >/dev/null 2>" + Quote(errorFile))
+                                .c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            if (piped && c.cause != nullptr) {
+                EXPECT_EQ(WEXITSTATUS(status), 1);
+                // The tool's own temporary folder cannot be made there either:
+                // the one given is where the text was to go.
+                EXPECT_EQ(Read(errorFile), "svgfilter: /dev/stdin: cannot read the pipe: no temporary file to keep "
+                                           "its text in can be made in $TMPDIR (" +
+                                               c.folder + "): " + c.cause + "\n");
+                EXPECT_EQ(::access((root_ + "/o.svg").c_str(), F_OK), -1);
+            } else {
+                EXPECT_EQ(WEXITSTATUS(status), 0) << Read(errorFile);
+                EXPECT_EQ(Read(errorFile), "");
+                EXPECT_EQ(Read(root_ + "/o.svg"), Read(root_ + "/expected.svg"));
+            }
+            ::unlink((root_ + "/o.svg").c_str());
+        }
+    }
+    EXPECT_EQ(Entries(root_ + "/read-only"), std::vector<std::string>{});
 }
 
 }  // namespace

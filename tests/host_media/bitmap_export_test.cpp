@@ -179,5 +179,72 @@ TEST_F(BitmapExport, AFailedExportLeavesTheImagesAndTheStyleSheetAsTheyWere) {
                                        *std::make_unique<media::Image>()));
 }
 
+// A grey picture of the size in the folder, in PNG.
+std::string GreyPicture(const media_test::TempFolder& folder, const std::string& name, uint32_t width,
+                        uint32_t height, uint8_t grey) {
+    media::Image picture = media_test::Blank(width, height);
+    for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+        picture.rgba[i] = picture.rgba[i + 1] = picture.rgba[i + 2] = grey;
+        picture.rgba[i + 3] = 255;
+    }
+    return media_test::WriteFixture(folder, name, picture, media::ImageFormat::kPng, 8);
+}
+
+std::string BitmapObject(const std::string& image, double width, double height) {
+    return R"({"kind": "bitmap", "image": ")" + image + R"(", "x": 0, "y": 0, "width": )" + std::to_string(width) +
+           R"(, "height": )" + std::to_string(height) + "}";
+}
+
+std::string OneLayer(double width, double height, const std::string& objects) {
+    return R"({"format": "svgfilter-drawing", "version": 1, "unit": "in", "page": {"width": )" +
+           std::to_string(width) + R"(, "height": )" + std::to_string(height) +
+           R"(}, "layers": [{"name": "L", "objects": [)" + objects + "]}]}";
+}
+
+// A picture far longer than its place is reduced to it as any other: the
+// scaling holds a few of its rows at a time, not all of them at the file's
+// width (100,000 rows at 720 pixels passed the limit of a picture's pixels).
+TEST_F(BitmapExport, AVeryLongPictureIsReducedToItsPlace) {
+    media_test::TempFolder folder;
+    const std::string picture = GreyPicture(folder, "long.png", 1, 100000, 128);
+    const DrawingResult drawing = ReadDrawing(OneLayer(10, 1, BitmapObject(picture, 10, 1)), folder.path());
+    ASSERT_TRUE(drawing) << drawing.error.Describe("drawing");
+    const auto png = [](svgf::SVGExportOptions& o) { o.bitmapType = svgf::kBitmapPng; };
+    const ExportResult result = ExportDrawing(*host_, *drawing.drawing, folder / "picture.svg", png);
+    ASSERT_TRUE(result.ok) << result.message;
+    media::Image written;
+    ASSERT_TRUE(media::DecodeImageFile(folder / "picture_Images/picture_ImgID1.png", written));
+    EXPECT_EQ(written.width, 720u);
+    EXPECT_EQ(written.height, 72u);
+    for (size_t i = 0; i < written.rgba.size(); i += 4) {
+        ASSERT_EQ(written.rgba[i], 128) << "pixel " << i / 4;
+        ASSERT_EQ(written.rgba[i + 3], 255) << "pixel " << i / 4;
+    }
+}
+
+// Each picture is given back once its object is drawn: the host keeps only
+// a bounded few of them for later objects, not every picture to the end.
+TEST_F(BitmapExport, PicturesGoOnceTheirObjectsAreDrawn) {
+    media_test::TempFolder folder;
+    const size_t pictures = media::kKeptBitmaps + 8;
+    std::string objects;
+    for (size_t i = 0; i < pictures; ++i) {
+        const std::string picture =
+            GreyPicture(folder, "p" + std::to_string(i) + ".png", 4, 4, static_cast<uint8_t>(i));
+        objects += (i == 0 ? "" : ",") + BitmapObject(picture, 0.5, 0.5);
+        // The one before again, as a drawing shows a picture twice.
+        if (i > 0) objects += "," + BitmapObject(folder / ("p" + std::to_string(i - 1) + ".png"), 0.5, 0.5);
+    }
+    const DrawingResult drawing = ReadDrawing(OneLayer(1, 1, objects), folder.path());
+    ASSERT_TRUE(drawing) << drawing.error.Describe("drawing");
+    const size_t before = StandInImages().openBitmaps();
+    const size_t heldBefore = StandInImages().heldBitmaps();
+    const ExportResult result = ExportDrawing(*host_, *drawing.drawing, folder / "picture.svg");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(StandInImages().heldBitmaps(), heldBefore);
+    EXPECT_LE(StandInImages().openBitmaps(), before + media::kKeptBitmaps);
+    EXPECT_EQ(folder.Files().count("picture_Images"), 1u);
+}
+
 }  // namespace
 }  // namespace host

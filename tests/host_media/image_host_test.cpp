@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "host/media/resample.h"
 #include "host/service_registry.h"
@@ -211,6 +213,38 @@ TEST_F(ImageHostTest, DecodesEachFileOnceAndRefusesUnknownHandles) {
     images_.CloseBitmap(bitmap);
     EXPECT_EQ(info(bitmap), 0u);
     EXPECT_EQ(describe(handle), nullptr);
+}
+
+// A bitmap given back by all who opened it is kept for a later opening of
+// its file, as long as the bitmaps kept so stay within their bounds: past
+// their number the one given back longest ago goes, and one larger than
+// their bytes goes at once.
+TEST_F(ImageHostTest, KeepsBitmapsGivenBackWithinBounds) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i <= host::media::kKeptBitmaps; ++i)
+        paths.push_back(WriteFixture(folder_, "fixtures/k" + std::to_string(i) + ".png", Gradient(4, 4),
+                                     ImageFormat::kPng, 24));
+    const HostHandle first = images_.OpenBitmap(paths[0]);
+    ASSERT_NE(first, 0u) << images_.lastError();
+    EXPECT_EQ(images_.OpenBitmap(paths[0]), first);
+    images_.ReleaseBitmap(first);
+    EXPECT_EQ(images_.heldBitmaps(), 1u);
+    images_.ReleaseBitmap(first);
+    EXPECT_EQ(images_.heldBitmaps(), 0u);
+    EXPECT_EQ(images_.openBitmaps(), 1u);
+    EXPECT_EQ(images_.OpenBitmap(paths[0]), first);
+    images_.ReleaseBitmap(first);
+    for (size_t i = 1; i < paths.size(); ++i) images_.ReleaseBitmap(images_.OpenBitmap(paths[i]));
+    EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps);
+    EXPECT_EQ(images_.Bitmap(first), nullptr);
+
+    // Some 2900 x 2900 pixels of four bytes: more than the bytes kept.
+    const std::string large = WriteFixture(folder_, "fixtures/large.png", Blank(2900, 2900), ImageFormat::kPng, 8);
+    const HostHandle bitmap = images_.OpenBitmap(large);
+    ASSERT_NE(bitmap, 0u) << images_.lastError();
+    images_.ReleaseBitmap(bitmap);
+    EXPECT_EQ(images_.Bitmap(bitmap), nullptr);
+    EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps);
 }
 
 // Every source kind in every format: the render run makes the canvas, the

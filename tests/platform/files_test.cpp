@@ -1,5 +1,6 @@
-// The system file service: temporary parts in $TMPDIR that never outlive
-// their objects, named files, borrowed descriptors, and failing writes.
+// The system file service: temporary parts beside their document that never
+// outlive their objects, named files, borrowed descriptors, and failing
+// writes.
 
 // Large-file offsets and directory entries on 32-bit builds too.
 #define _FILE_OFFSET_BITS 64
@@ -67,14 +68,15 @@ std::string ReadAll(platform::File& file) {
     return text;
 }
 
-TEST(SystemFiles, TemporaryPartLivesInTmpdirUntilDestroyed) {
+// A part is made in its document's folder, which the output needs anyway,
+// never in $TMPDIR, and has no name there: nothing of it can stay behind.
+TEST(SystemFiles, TemporaryPartHasNoNameBesideItsDocument) {
     TempFolder folder;
-    EXPECT_EQ(platform::TemporaryFolder(), folder.Path());
+    ::setenv("TMPDIR", (folder.Path() + "/missing").c_str(), 1);
     {
-        auto part = platform::SystemFiles().CreateTemporary("svg");
+        auto part = platform::SystemFiles().CreateTemporary(folder.Path() + "/drawing.svg");
         ASSERT_NE(part, nullptr);
-        EXPECT_EQ(part->Path().rfind(folder.Path() + "/svg", 0), 0u) << part->Path();
-        ASSERT_EQ(folder.Entries().size(), 1u);
+        EXPECT_TRUE(folder.Entries().empty()) << folder.Entries().front();
         EXPECT_TRUE(part->Write("hello "));
         EXPECT_TRUE(part->Write(std::string(100000, 'x')));
         uint64_t length = 0;
@@ -87,10 +89,11 @@ TEST(SystemFiles, TemporaryPartLivesInTmpdirUntilDestroyed) {
     EXPECT_TRUE(folder.Entries().empty());
 }
 
-TEST(SystemFiles, TemporaryPartInMissingFolderIsRefused) {
+TEST(SystemFiles, TemporaryPartBesideAMissingFolderIsRefused) {
     TempFolder folder;
-    ::setenv("TMPDIR", (folder.Path() + "/missing").c_str(), 1);
-    EXPECT_EQ(platform::SystemFiles().CreateTemporary("svg"), nullptr);
+    platform::FileService& files = platform::SystemFiles();
+    EXPECT_EQ(files.CreateTemporary(folder.Path() + "/missing/drawing.svg"), nullptr);
+    EXPECT_EQ(files.LastFailure(), platform::FileCause::fileNotFound);
 }
 
 TEST(SystemFiles, NamedFileIsEmptiedAndStays) {
@@ -185,9 +188,9 @@ TEST(SystemFiles, WriteToFullDeviceFailsAndStaysFailed) {
 TEST(ScriptedFiles, FailsOnDemandAndCountsLiveParts) {
     platform::ScriptedFiles files;
     files.FailTemporary(2);
-    auto first = files.CreateTemporary("svg");
+    auto first = files.CreateTemporary("/x.svg");
     EXPECT_NE(first, nullptr);
-    EXPECT_EQ(files.CreateTemporary("svg"), nullptr);
+    EXPECT_EQ(files.CreateTemporary("/x.svg"), nullptr);
     EXPECT_EQ(files.LiveTemporaries(), 1);
     files.FailWrite(2);
     EXPECT_TRUE(first->Write("ab"));

@@ -24,9 +24,16 @@ struct PlayResult {
     WarningList warnings;
 };
 
-// Gives the host's handle of a bitmap object's image, and names it where the
-// host's raster filter will look for it; 0 with a reason when there is none.
-using BitmapOpener = std::function<svgf::HostHandle(const DrawingObject& bitmap, std::string& reason)>;
+// The host's bitmaps as the walk hands them to the module. `open` gives the
+// handle of a bitmap object's image, and names it where the host's raster
+// filter will look for it; 0 with a reason when there is none. `close`, when
+// set, takes the handle back once the module has drawn the object, so that
+// the host need not hold every picture of the drawing to its end.
+struct BitmapOpener {
+    std::function<svgf::HostHandle(const DrawingObject& bitmap, std::string& reason)> open;
+    std::function<void(svgf::HostHandle bitmap)> close;
+    explicit operator bool() const { return static_cast<bool>(open); }
+};
 
 // Gives the host's fonts when the walk meets text (null: the host has none).
 using FontSource = std::function<HostFonts*()>;

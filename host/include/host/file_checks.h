@@ -3,6 +3,7 @@
 #ifndef SVGFILTER_HOST_FILE_CHECKS_H
 #define SVGFILTER_HOST_FILE_CHECKS_H
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -49,7 +50,7 @@ bool SameFile(const std::string& a, const std::string& b);
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 bool IdentityOf(const std::string& path, FileIdentity& identity);
 

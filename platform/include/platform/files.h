@@ -61,10 +61,11 @@ class FileService {
   public:
     virtual ~FileService() = default;
 
-    // A new, empty file in the temporary folder whose name starts with the
-    // prefix. It is removed from the disk when the object is destroyed,
-    // whatever happened before. Null when it cannot be made.
-    virtual std::unique_ptr<File> CreateTemporary(std::string_view prefix) = 0;
+    // A new, empty file for a part of the document at `besidePath`, in that
+    // document's folder (where its output is made anyway) and without a name
+    // on the disk, so that nothing of it stays however the process ends; it
+    // goes with the object. Null when it cannot be made.
+    virtual std::unique_ptr<File> CreateTemporary(const std::string& besidePath) = 0;
     // Creates the named file for writing, emptying it when it exists. The
     // file stays on the disk. Null when it cannot be made.
     virtual std::unique_ptr<File> CreateNamed(const std::string& path) = 0;
@@ -91,10 +92,10 @@ class FileService {
     virtual FileCause LastFailure() const = 0;
 };
 
-// The system's files: temporary parts go to $TMPDIR, or /tmp when unset.
+// The system's files.
 FileService& SystemFiles();
 
-// The folder SystemFiles() makes temporary parts in.
+// The folder for the system's temporary files: $TMPDIR, or /tmp when unset.
 std::string TemporaryFolder();
 
 // Whether a file stands at path that is not to be replaced by an output:

@@ -48,7 +48,7 @@ class ScriptedFiles final : public FileService {
     // What was written through a descriptor.
     std::string DescriptorContent(int descriptor) const;
 
-    std::unique_ptr<File> CreateTemporary(std::string_view prefix) override;
+    std::unique_ptr<File> CreateTemporary(const std::string& besidePath) override;
     std::unique_ptr<File> CreateNamed(const std::string& path) override;
     std::unique_ptr<File> CreateBeside(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;

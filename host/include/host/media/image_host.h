@@ -52,9 +52,17 @@ class ImageHost {
     ImageHost(const ImageHost&) = delete;
     ImageHost& operator=(const ImageHost&) = delete;
 
-    // Bitmaps: each file is decoded once; opening it again gives the same
-    // handle. 0 on failure, with the reason in lastError().
+    // Bitmaps: each file is decoded once; opening it again, while the
+    // bitmap is held or kept, gives the same handle. 0 on failure, with the
+    // reason in lastError().
     svgf::HostHandle OpenBitmap(const std::string& path);
+    // Gives back one opening. A bitmap that nobody holds any more is kept
+    // for a later opening of its file while the bitmaps kept so number at
+    // most kKeptBitmaps and take at most kKeptBitmapBytes (the one given back
+    // longest ago goes first; one larger than that goes at once), so that a
+    // drawing's pictures are not all held to its end.
+    void ReleaseBitmap(svgf::HostHandle bitmap);
+    // Closes the bitmap, whoever holds it.
     void CloseBitmap(svgf::HostHandle bitmap);
     // Whether the file decodes (or is open already), keeping nothing; the
     // reason is in lastError() when it does not.
@@ -85,10 +93,12 @@ class ImageHost {
     void setRenderSteps(bool offered) { renderSteps_ = offered; }
     bool renderSteps() const { return renderSteps_; }
 
-    // Bitmaps still held (not yet closed).
+    // Bitmaps still decoded: held, or kept after they were given back.
     size_t openBitmaps() const { return bitmaps_.size(); }
     // Image files decoded so far (opened or checked), for tests.
     size_t decodedFiles() const { return decodedFiles_; }
+    // Of those, the ones an opening still holds.
+    size_t heldBitmaps() const;
     // Sub-contexts whose canvas is still held (not yet ended).
     size_t openCanvases() const { return canvases_.size(); }
     const Image* Canvas(svgf::HostHandle canvas) const;
@@ -106,17 +116,23 @@ class ImageHost {
     void FailOn(const std::string& path, const std::string& cause);
     int32_t RenderRun(svgf::FilterContext* sub);
     int32_t WriteRun(svgf::FilterContext* sub);
+    void KeepWithinBounds();
 
     std::map<svgf::HostHandle, std::unique_ptr<BitmapEntry>> bitmaps_;
     std::map<svgf::HostHandle, std::unique_ptr<CanvasEntry>> canvases_;
     size_t decodedFiles_ = 0;
     uint32_t nextBitmap_ = 1;
+    uint64_t releases_ = 0;
     uint32_t nextCanvas_ = 1;
     bool renderSteps_ = false;
     std::string lastError_;
     std::string lastCause_;
     std::string writeFailure_;
 };
+
+// What the bitmaps given back may keep for a later opening of their files.
+inline constexpr size_t kKeptBitmaps = 16;
+inline constexpr uint64_t kKeptBitmapBytes = uint64_t{32} << 20;
 
 // Sets one service table entry; the host's table keeps what it is given.
 using ServiceSetter = std::function<void(size_t index, svgf::HostServiceFn fn)>;

@@ -1,0 +1,83 @@
+// The table of staged files as an interrupt finds it: every entry still
+// made is undone, none that was taken back (by its slot or by its path),
+// whatever the order entries come and go in and however many there are.
+#include "platform/staged_files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(StagedFiles, AnInterruptUndoesWhatIsStillStagedAndNothingElse) {
+    char pattern[] = "/tmp/svgfilter-stagedXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    // More entries than the first chunks hold, taken back in turns: by slot,
+    // by path, or left; claims among them, each with an earlier file aside.
+    constexpr int kFiles = 300;
+    std::set<std::string> kept;
+    std::vector<int> claimsLeft;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string path = folder + "/f" + std::to_string(i);
+        std::ofstream(path) << "new";
+        const bool claim = i % 5 == 4;
+        int slot = -1;
+        if (claim) {
+            std::ofstream(path + ".aside") << "earlier";
+            slot = platform::StageClaim(path.c_str(), (path + ".aside").c_str());
+        } else {
+            slot = platform::StageFile(path.c_str());
+        }
+        ASSERT_GE(slot, 0);
+        if (i % 3 == 0) {
+            platform::UnstageFile(slot);
+            kept.insert(path);
+        } else if (i % 3 == 1 && !claim) {
+            platform::UnstagePath(path.c_str());
+            kept.insert(path);
+        } else if (claim) {
+            claimsLeft.push_back(slot);
+        }
+        // A file of a moment, as a write beside its name makes one: its slot
+        // is taken again at once.
+        platform::StagedFile moment((folder + "/moment").c_str());
+    }
+    // A path taken back twice frees nothing more.
+    platform::UnstagePath((folder + "/f1").c_str());
+
+    platform::RemoveStagedFiles();
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string path = folder + "/f" + std::to_string(i);
+        SCOPED_TRACE(path);
+        if (kept.count(path) != 0) {
+            EXPECT_EQ(ReadAll(path), "new");
+        } else if (i % 5 == 4) {
+            EXPECT_EQ(ReadAll(path), "earlier");
+            EXPECT_FALSE(Exists(path + ".aside"));
+        } else {
+            EXPECT_FALSE(Exists(path));
+        }
+    }
+    // The entries still made go, so that no later test finds them.
+    for (int i = 0; i < kFiles; ++i) platform::UnstagePath((folder + "/f" + std::to_string(i)).c_str());
+    for (int slot : claimsLeft) platform::UnstageFile(slot);
+    std::system(("rm -rf " + folder).c_str());
+}
+
+}  // namespace

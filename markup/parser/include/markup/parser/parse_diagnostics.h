@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "markup/attribute.h"
@@ -70,6 +71,11 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_DefaultsLimit = 61,         // attribute defaults past the expansion bound; later elements take none
 };
 
+// Bounds a parse meets, each told once, even past the list's first 50
+// entries: what they cut must be told.
+inline constexpr std::uint32_t kToldOnceCodes[] = {kDiag_EntityLimit, kDiag_DictionaryFull, kDiag_EntityNotBalanced,
+                                                   kDiag_EncodingAssumed, kDiag_DefaultsLimit};
+
 // Whether a code tells that an XML document is not well-formed (those the
 // import words as such, its first one with its line).
 bool IsWellFormednessFault(std::uint32_t code);
@@ -100,8 +106,9 @@ class ParseErrorHandler {
   public:
     static constexpr std::uint32_t kMaxErrors = 50;
     // The most a list holds: beyond kMaxErrors, the first well-formedness
-    // fault and the five bounds told once.
-    static constexpr std::uint32_t kMostErrors = kMaxErrors + 6;
+    // fault and each bound told once.
+    static constexpr std::uint32_t kMostErrors =
+        kMaxErrors + 1 + static_cast<std::uint32_t>(std::size(kToldOnceCodes));
 
     ParseErrorHandler() = default;
     virtual ~ParseErrorHandler();
@@ -131,7 +138,7 @@ class ParseErrorHandler {
     virtual void CheckFatal(std::uint32_t code);
     // Whether the list takes an entry of this code: it holds fewer than
     // kMaxErrors, or the code is the parse's first well-formedness fault,
-    // or a bound met (44, 46, 48, 60, 61: each told once a parse) the list
+    // or a bound met (kToldOnceCodes: each told once a parse) the list
     // does not hold yet, which a list full of other diagnostics still
     // takes, so that a malformed document never passes as well-formed and
     // nothing cut goes untold.

@@ -60,6 +60,9 @@ bool IsWellFormednessFault(std::uint32_t code) {
         case kDiag_LateXmlDeclaration:
         case kDiag_SecondDoctype:
         case kDiag_NoElementName:
+        case kDiag_CDataEndInText:
+        case kDiag_UndeclaredPrefix:
+        case kDiag_EmptyNamespace:
             return true;
         default:
             return false;

@@ -61,6 +61,9 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     malformedTold_ = false;
     foreignName_ = false;
     tagNames_.Clear();
+    namespaces_.Clear();
+    elementPrefix_ = 0;
+    unboundNames_.clear();
     forbiddenReported_ = false;
     encodingReported_ = false;
     defaultsLimitReported_ = false;
@@ -327,7 +330,7 @@ void Tokenizer::DiagnoseUnterminated() {
     ReportText(kDiag_InputEndsInside, token_, why);
 }
 
-void Tokenizer::Diagnose(std::uint32_t code, const Attribute* attribute) {
+void Tokenizer::Diagnose(std::uint32_t code, const Attribute* attribute, std::string_view value) {
     // The token's text is copied for the entry only when one is recorded:
     // a tag of many unknown attributes must not copy its growing text for
     // each of them.
@@ -336,12 +339,16 @@ void Tokenizer::Diagnose(std::uint32_t code, const Attribute* attribute) {
     CommitText();
     if (attribute) {
         ReportOnAttribute(GetDictionary(), code, token_, attribute);
+    } else if (!value.empty()) {
+        String text;
+        text.Append(value.data(), static_cast<std::uint32_t>(value.size()));
+        ReportText(code, token_, text);
     } else {
         Report(code, token_);
     }
 }
 
-void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute) {
+void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute, std::string_view value) {
     if (xmlMode_ && token_) {
         // The first fault of form a token has is told over what was told of
         // it before (an attribute a namesake lent its id, say): a document
@@ -350,7 +357,19 @@ void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute
         malformedTold_ = true;
         token_->reported = 0;
     }
-    Diagnose(code, attribute);
+    Diagnose(code, attribute, value);
+}
+
+void Tokenizer::DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line) {
+    if (malformedTold_ || foreignName_ || !HasRoom(code)) return;
+    malformedTold_ = true;
+    CommitText();
+    Token at;
+    at.line = line;
+    at.endLine = line;
+    at.text = token_->text;
+    Report(code, &at);
+    token_->reported = 1;
 }
 
 DocElement* Tokenizer::MakeNode(std::uint32_t typeId, const String& name) {

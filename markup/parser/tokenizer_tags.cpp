@@ -106,6 +106,7 @@ void Tokenizer::ScanTokenStart(unsigned char c) {
     std::string written = lookup;
     if (!endTag && !lookup.empty()) elementSeen_ = true;
     const std::uint32_t typeId = lookup.empty() ? 0 : ElementId(lookup);
+    elementPrefix_ = c == ':' ? static_cast<std::uint32_t>(lookup.size()) : 0;
     if (c == ':') {
         std::string rest(1, ':');
         c = ReadChar();
@@ -121,7 +122,10 @@ void Tokenizer::ScanTokenStart(unsigned char c) {
     token_->name.Empty();
     token_->name.Append(written.data(), static_cast<std::uint32_t>(written.size()));
     token_->typeId = typeId;
-    if (endTag) return;  // the rest of an end tag follows in its own state
+    if (endTag) {
+        if (xmlMode_) namespaces_.Close();
+        return;  // the rest of an end tag follows in its own state
+    }
     state_ = kStateAttributeList;
     token_->node = MakeNode(typeId, token_->name);
 }
@@ -261,6 +265,7 @@ void Tokenizer::EndStartTag() {
         }
     }
     if (xmlMode_ && !inInstruction_ && token_->node && !defaults_.Empty()) AddDefaultAttributes();
+    if (xmlMode_ && !inInstruction_) CheckNamespaces();
     if (token_->node) token_->SetNodeEmpty(selfClosing_ != 0);
     tokenReady_ = true;
     state_ = kStateTokenStart;
@@ -537,6 +542,7 @@ const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTa
     // An instruction's pseudo-attributes keep their written names: one in
     // the prolog may stand before the DOCTYPE, whose dictionary then
     // replaces the one that gave the ids.
+    const bool emptyValue = value.IsEmpty();
     auto attribute = id != 0 && definition && definition->Name() == name && !inInstruction_
                          ? std::make_unique<Attribute>(id)
                          : std::make_unique<Attribute>(id, name);
@@ -556,6 +562,7 @@ const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTa
     const bool repeated = form && !tagNames_.Add(id, attributeName_);
     if (unknown) Diagnose(kDiag_UnknownAttribute, added);
     if (repeated) DiagnoseMalformed(kDiag_DuplicateAttribute, added);
+    if (form) NoteNamespaceName(valueless || emptyValue);
     if (atTagEnd && (form || !xmlMode_)) {
         DiagnoseMalformed(kDiag_ValuelessAtTagEnd);
     } else if (valueless && form && !Ended()) {
@@ -563,6 +570,37 @@ const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTa
     }
     attributeName_.clear();
     return added;
+}
+
+void Tokenizer::NoteNamespaceName(bool emptyValue) {
+    // Namespaces in XML 1.0, 3: "xmlns:p" declares p, and names no empty
+    // namespace; p in "p:name" must be declared (by the tag itself, too).
+    const std::string_view name = attributeName_;
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos || colon == 0) return;
+    const std::string_view prefix = name.substr(0, colon);
+    if (prefix == "xmlns") {
+        const std::string_view declared = name.substr(colon + 1);
+        if (declared.empty() || emptyValue) {
+            DiagnoseMalformed(kDiag_EmptyNamespace, nullptr, name);
+        } else {
+            namespaces_.Declare(declared);
+        }
+    } else if (!namespaces_.Declared(prefix)) {
+        unboundNames_.emplace_back(name);
+    }
+}
+
+void Tokenizer::CheckNamespaces() {
+    const std::string_view element(token_->name.Text(), token_->name.Length());
+    if (elementPrefix_ > 0 && !namespaces_.Declared(element.substr(0, elementPrefix_)))
+        DiagnoseMalformed(kDiag_UndeclaredPrefix, nullptr, element);
+    for (const std::string& name : unboundNames_) {
+        if (!namespaces_.Declared(std::string_view(name).substr(0, name.find(':'))))
+            DiagnoseMalformed(kDiag_UndeclaredPrefix, nullptr, name);
+    }
+    unboundNames_.clear();
+    namespaces_.EndStartTag(selfClosing_ == 0);
 }
 
 void Tokenizer::TagNames::Clear() {

@@ -69,6 +69,9 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_NoElementName = 59,         // XML: a "<" followed by no name, or by one no XML name begins so
     kDiag_EncodingAssumed = 60,       // the encoding was guessed, or a declared one unknown (value: how read)
     kDiag_DefaultsLimit = 61,         // attribute defaults past the expansion bound; later elements take none
+    kDiag_CDataEndInText = 62,        // XML: "]]>" written in text content
+    kDiag_UndeclaredPrefix = 63,      // XML: a name whose prefix no namespace declaration binds (value: the name)
+    kDiag_EmptyNamespace = 64,        // XML: "xmlns:" without a prefix, or a prefix declared with no namespace
 };
 
 // Bounds a parse meets, each told once, even past the list's first 50

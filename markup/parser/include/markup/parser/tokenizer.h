@@ -28,6 +28,7 @@
 #include "markup/doc_tree.h"
 #include "markup/parser/dictionary.h"
 #include "markup/parser/input_decoder.h"
+#include "markup/parser/namespace_scope.h"
 #include "markup/parser/utf8_check.h"
 #include "markup/parser/parse_diagnostics.h"
 #include "markup/parser/subset_defaults.h"
@@ -154,17 +155,31 @@ class Tokenizer : public ParseErrorHandler {
     Token* MakeInitialToken();
     void DropToken();
     void CommitText();
-    // Reports on the current token (and on the attribute, when given).
-    void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr);
+    // Reports on the current token (and on the attribute, or else with the
+    // value text, when given).
+    void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});
     // A fault of an XML document's form: told even when the token was told
     // of for something else, once a token. In HTML, Diagnose.
-    void DiagnoseMalformed(std::uint32_t code, const Attribute* attribute = nullptr);
+    void DiagnoseMalformed(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});
+    // The same, in XML, of a fault on a line of the token after its first.
+    void DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line);
     // A "<" not followed by an element name XML takes (a space, or a name
     // that begins with a digit, "." or "-"), in XML: the name's first
     // character (0 at the end of the input).
     void CheckElementName(unsigned char first, bool spaced);
     // What the input's checks found as it was read, told once each.
     void DiagnoseInput();
+    // XML text content holds no "]]>": the text run read from `start` of
+    // the token's text.
+    void CheckCharData(std::size_t start);
+    // An attribute name of an XML tag: a namespace declaration is taken
+    // into scope (told when it declares no prefix or no namespace), and a
+    // prefixed name that no declaration binds yet is kept to be checked
+    // once the tag has ended.
+    void NoteNamespaceName(bool emptyValue);
+    // The tag has ended: its element's and attributes' prefixes are bound,
+    // or told.
+    void CheckNamespaces();
     DocElement* MakeNode(std::uint32_t typeId, const String& name);
     void SetTokenNode(std::uint32_t typeId, const String& name, bool declaredEmpty);
     void Dispatch(unsigned char c);
@@ -361,6 +376,12 @@ class Tokenizer : public ParseErrorHandler {
     // that makes of the tag's attributes tells nothing of its form.
     bool foreignName_ = false;
     TagNames tagNames_;
+    // The prefixes in scope, the length of the start tag's element prefix
+    // (0 for none) and the tag's attribute names no declaration bound as
+    // they were read.
+    detail::NamespaceScope namespaces_;
+    std::uint32_t elementPrefix_ = 0;
+    std::vector<std::string> unboundNames_;
     bool forbiddenReported_ = false;
     bool encodingReported_ = false;
     bool defaultsLimitReported_ = false;

@@ -3,6 +3,7 @@
 #include "markup/parser/tokenizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -132,16 +133,26 @@ unsigned char Tokenizer::ReadCharSlowly() {
 
 std::uint32_t Tokenizer::NormalizeLineEnds(unsigned char* bytes, std::uint32_t count) {
     // XML reads a CR LF pair and a CR alone as one LF (XML 1.0, 2.11); a
-    // pair may be split between two reads.
+    // pair may be split between two reads. The text between CRs moves
+    // down whole.
+    if (count == 0) return 0;
+    std::uint32_t in = afterCarriageReturn_ && bytes[0] == '\n' ? 1 : 0;
     std::uint32_t out = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const unsigned char c = bytes[i];
-        if (c == '\n' && afterCarriageReturn_) {
-            afterCarriageReturn_ = false;
-            continue;
+    afterCarriageReturn_ = false;
+    while (in < count) {
+        const void* found = std::memchr(bytes + in, '\r', count - in);
+        const std::uint32_t end =
+            found ? static_cast<std::uint32_t>(static_cast<const unsigned char*>(found) - bytes) : count;
+        if (out != in) std::memmove(bytes + out, bytes + in, end - in);
+        out += end - in;
+        if (end == count) break;
+        bytes[out++] = '\n';
+        in = end + 1;
+        if (in == count) {
+            afterCarriageReturn_ = true;
+        } else if (bytes[in] == '\n') {
+            ++in;
         }
-        afterCarriageReturn_ = c == '\r';
-        bytes[out++] = afterCarriageReturn_ ? '\n' : c;
     }
     return out;
 }

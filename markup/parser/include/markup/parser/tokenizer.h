@@ -234,14 +234,20 @@ class Tokenizer : public ParseErrorHandler {
     // The attribute made, on the token's node.
     const Attribute* AddAttribute(String value, bool valueless, bool atTagEnd);
     std::uint32_t AttributeId(const String& name, bool valueless, bool& unknownReported);
-    // The attributes a tag has written, by id and name, to find one
+    // The attributes a tag has written, by id and by where their names lie
+    // in the tag's text (which they are read from, not copied), to find one
     // written twice and the defaults a tag leaves out. Its memory is kept
     // from tag to tag.
     class TagNames {
       public:
-        void Clear();
-        // False when the tag holds the attribute already.
-        bool Add(std::uint32_t id, std::string_view name);
+        explicit TagNames(const std::string& text) : text_(text) {}
+        void Clear() {
+            listed_ = 0;
+            if (!hashed_.empty()) hashed_.clear();
+        }
+        // The name written at `at` of the text, of `length` bytes; false
+        // when the tag holds the attribute already.
+        bool Add(std::uint32_t id, std::uint32_t at, std::uint32_t length);
         bool Holds(std::string_view name) const;
 
       private:
@@ -254,12 +260,17 @@ class Tokenizer : public ParseErrorHandler {
             std::uint32_t length = 0;
         };
         std::string_view NameOf(const Entry& entry) const {
-            return std::string_view(names_).substr(entry.at, entry.length);
+            return std::string_view(text_).substr(entry.at, entry.length);
         }
-        std::vector<Entry> listed_;
-        std::string names_;
+        const std::string& text_;
+        std::array<Entry, kListed> entries_;
+        std::size_t listed_ = 0;
         std::unordered_set<std::string> hashed_;
     };
+    // Where the attribute name being read begins in the tag's text;
+    // kNotWritten for a default the tag leaves out.
+    static constexpr std::uint32_t kNotWritten = 0xFFFFFFFF;
+    std::uint32_t attributeNameAt_ = kNotWritten;
 
     // Once a parse: the defaults went past the expansion budget.
     void DiagnoseDefaultsLimit();
@@ -375,7 +386,7 @@ class Tokenizer : public ParseErrorHandler {
     // does not read as one (XML takes most such characters in names): what
     // that makes of the tag's attributes tells nothing of its form.
     bool foreignName_ = false;
-    TagNames tagNames_;
+    TagNames tagNames_{text_};
     // The prefixes in scope, the length of the start tag's element prefix
     // (0 for none) and the tag's attribute names no declaration bound as
     // they were read.

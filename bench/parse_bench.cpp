@@ -4,7 +4,10 @@
 // The document is generated as our exporter writes one: prolog, DOCTYPE,
 // an internal style sheet of 300 classes, then groups of rectangles, paths
 // and texts with class and style attributes (about 70 bytes an element, so
-// 10^5 elements make some 7 MB). Time is Google Benchmark's; peak memory is
+// 10^5 elements make some 7 MB). The rows named "Lines" parse plain shapes
+// with a few attributes each, one a line, as the scale benchmark's
+// "elements" row makes them (61 MB for 10^6): a line end between every two
+// elements is a token of its own. Time is Google Benchmark's; peak memory is
 // the high-water mark of the resident set of a fresh run of this program
 // that makes one parse (counter peak_MB), less that of a run that makes
 // none.
@@ -18,24 +21,35 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "markup/css_base_manager.h"
 #include "markup/doc_element.h"
 #include "markup/parser/dictionary_registry.h"
 #include "markup/parser/xml_parser.h"
 #include "large_svg.h"
+#include "scale_inputs.h"
 
 namespace {
 
-// The generated file of each size, written once into the temporary folder.
-const std::string& FileFor(long elements) {
-    static std::map<long, std::string> files;
-    auto found = files.find(elements);
+std::string ShapeLines(long elements) {
+    for (const bench::ScaleInput& input : bench::ScaleInputs()) {
+        if (std::string(input.name) == "elements") return input.make(elements);
+    }
+    return {};
+}
+
+// The generated file of each size and kind, written once into the
+// temporary folder.
+const std::string& FileFor(long elements, bool lines) {
+    static std::map<std::pair<long, bool>, std::string> files;
+    auto found = files.find({elements, lines});
     if (found != files.end()) return found->second;
     const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp ? tmp : "/tmp") + "/parse_bench_" + std::to_string(elements) + ".svg";
-    std::ofstream(path, std::ios::binary) << bench::MakeLargeSvg(elements);
-    return files.emplace(elements, path).first->second;
+    std::string path = std::string(tmp ? tmp : "/tmp") + "/parse_bench_" + (lines ? "lines_" : "") +
+                       std::to_string(elements) + ".svg";
+    std::ofstream(path, std::ios::binary) << (lines ? ShapeLines(elements) : bench::MakeLargeSvg(elements));
+    return files.emplace(std::make_pair(elements, lines), path).first->second;
 }
 
 // Keeps the style texts as the CSS engine would receive them.
@@ -99,8 +113,8 @@ double PeakMegabytes(const char* kind, const std::string& path) {
     return peak < 0 || base < 0 ? -1.0 : static_cast<double>(peak - base) / 1024.0;
 }
 
-void Measure(benchmark::State& state, bool (*parse)(const std::string&), const char* kind) {
-    const std::string& path = FileFor(state.range(0));
+void Measure(benchmark::State& state, bool (*parse)(const std::string&), const char* kind, bool lines = false) {
+    const std::string& path = FileFor(state.range(0), lines);
     for (auto _ : state) {
         if (!parse(path)) {
             state.SkipWithError("the parse failed");
@@ -120,8 +134,18 @@ void BM_ParseLibxml2(benchmark::State& state) {
     Measure(state, ParseLibxml2, "libxml2");
 }
 
+void BM_ParseOursLines(benchmark::State& state) {
+    Measure(state, ParseOurs, "ours", true);
+}
+
+void BM_ParseLibxml2Lines(benchmark::State& state) {
+    Measure(state, ParseLibxml2, "libxml2", true);
+}
+
 BENCHMARK(BM_ParseOurs)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLibxml2)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOursLines)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLibxml2Lines)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

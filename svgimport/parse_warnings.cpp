@@ -61,6 +61,13 @@ std::string Malformation(const markup::ErrorSpec& entry) {
             return "the document is not well-formed: it has a second DOCTYPE declaration";
         case markup::kDiag_NoElementName:
             return "the document is not well-formed: a \"<\" is not followed by an element name";
+        case markup::kDiag_CDataEndInText:
+            return "the document is not well-formed: its text holds \"]]>\"";
+        case markup::kDiag_UndeclaredPrefix:
+            return "the document is not well-formed: the namespace prefix of " + TextOf(entry.value) +
+                   " is not declared";
+        case markup::kDiag_EmptyNamespace:
+            return "the document is not well-formed: a namespace declaration has no prefix or no namespace name";
         case markup::kDiag_NulByte:
             return "the document is not well-formed: a NUL byte ends it early; what follows was not read";
         case markup::kDiag_DoubleHyphen:

@@ -90,6 +90,12 @@ std::string DiagnosticMeaning(std::uint32_t code) {
             return "a second DOCTYPE declaration";
         case kDiag_NoElementName:
             return "a \"<\" not followed by an element name";
+        case kDiag_CDataEndInText:
+            return "text holds \"]]>\"";
+        case kDiag_UndeclaredPrefix:
+            return "a name's namespace prefix is not declared";
+        case kDiag_EmptyNamespace:
+            return "a namespace declaration without a prefix or without a namespace name";
         case kDiag_EncodingAssumed:
             return "the document's encoding was guessed, or the one it declares is unknown";
         case kDiag_DefaultsLimit:

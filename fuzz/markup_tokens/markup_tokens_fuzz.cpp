@@ -77,7 +77,7 @@ void Scan(const std::string& path, markup::Dictionary* dictionary, bool xml) {
         // A fatal diagnostic ends the scan; nothing more is asked of it.
     }
     tokenizer.Reset();
-    if (errors.Count() > markup::ParseErrorHandler::kMaxErrors) std::abort();
+    if (errors.Count() > markup::ParseErrorHandler::kMostErrors) std::abort();
     stream->Close();
 }
 

@@ -1,6 +1,8 @@
 // The report slots of ParseErrorHandler and the text form of a list.
 #include "markup/parser/parse_diagnostics.h"
 
+#include <algorithm>
+
 #include "markup/faults.h"
 #include "markup/parser/token.h"
 #include "markup/tree_dump.h"
@@ -58,6 +60,9 @@ bool IsWellFormednessFault(std::uint32_t code) {
         case kDiag_LateXmlDeclaration:
         case kDiag_SecondDoctype:
         case kDiag_NoElementName:
+        case kDiag_CDataEndInText:
+        case kDiag_UndeclaredPrefix:
+        case kDiag_EmptyNamespace:
             return true;
         default:
             return false;
@@ -66,10 +71,8 @@ bool IsWellFormednessFault(std::uint32_t code) {
 
 namespace {
 
-// Bounds a parse meets, each told once: what they cut must be told.
 bool IsToldOnce(std::uint32_t code) {
-    return code == kDiag_EntityLimit || code == kDiag_DictionaryFull || code == kDiag_EntityNotBalanced ||
-           code == kDiag_EncodingAssumed || code == kDiag_DefaultsLimit;
+    return std::find(std::begin(kToldOnceCodes), std::end(kToldOnceCodes), code) != std::end(kToldOnceCodes);
 }
 
 }  // namespace

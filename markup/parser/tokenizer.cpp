@@ -3,6 +3,7 @@
 #include "markup/parser/tokenizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -61,6 +62,9 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     malformedTold_ = false;
     foreignName_ = false;
     tagNames_.Clear();
+    namespaces_.Clear();
+    elementPrefix_ = 0;
+    unboundNames_.clear();
     forbiddenReported_ = false;
     encodingReported_ = false;
     defaultsLimitReported_ = false;
@@ -129,16 +133,26 @@ unsigned char Tokenizer::ReadCharSlowly() {
 
 std::uint32_t Tokenizer::NormalizeLineEnds(unsigned char* bytes, std::uint32_t count) {
     // XML reads a CR LF pair and a CR alone as one LF (XML 1.0, 2.11); a
-    // pair may be split between two reads.
+    // pair may be split between two reads. The text between CRs moves
+    // down whole.
+    if (count == 0) return 0;
+    std::uint32_t in = afterCarriageReturn_ && bytes[0] == '\n' ? 1 : 0;
     std::uint32_t out = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const unsigned char c = bytes[i];
-        if (c == '\n' && afterCarriageReturn_) {
-            afterCarriageReturn_ = false;
-            continue;
+    afterCarriageReturn_ = false;
+    while (in < count) {
+        const void* found = std::memchr(bytes + in, '\r', count - in);
+        const std::uint32_t end =
+            found ? static_cast<std::uint32_t>(static_cast<const unsigned char*>(found) - bytes) : count;
+        if (out != in) std::memmove(bytes + out, bytes + in, end - in);
+        out += end - in;
+        if (end == count) break;
+        bytes[out++] = '\n';
+        in = end + 1;
+        if (in == count) {
+            afterCarriageReturn_ = true;
+        } else if (bytes[in] == '\n') {
+            ++in;
         }
-        afterCarriageReturn_ = c == '\r';
-        bytes[out++] = afterCarriageReturn_ ? '\n' : c;
     }
     return out;
 }
@@ -327,7 +341,7 @@ void Tokenizer::DiagnoseUnterminated() {
     ReportText(kDiag_InputEndsInside, token_, why);
 }
 
-void Tokenizer::Diagnose(std::uint32_t code, const Attribute* attribute) {
+void Tokenizer::Diagnose(std::uint32_t code, const Attribute* attribute, std::string_view value) {
     // The token's text is copied for the entry only when one is recorded:
     // a tag of many unknown attributes must not copy its growing text for
     // each of them.
@@ -336,12 +350,16 @@ void Tokenizer::Diagnose(std::uint32_t code, const Attribute* attribute) {
     CommitText();
     if (attribute) {
         ReportOnAttribute(GetDictionary(), code, token_, attribute);
+    } else if (!value.empty()) {
+        String text;
+        text.Append(value.data(), static_cast<std::uint32_t>(value.size()));
+        ReportText(code, token_, text);
     } else {
         Report(code, token_);
     }
 }
 
-void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute) {
+void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute, std::string_view value) {
     if (xmlMode_ && token_) {
         // The first fault of form a token has is told over what was told of
         // it before (an attribute a namesake lent its id, say): a document
@@ -350,7 +368,19 @@ void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute
         malformedTold_ = true;
         token_->reported = 0;
     }
-    Diagnose(code, attribute);
+    Diagnose(code, attribute, value);
+}
+
+void Tokenizer::DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line) {
+    if (malformedTold_ || foreignName_ || !HasRoom(code)) return;
+    malformedTold_ = true;
+    CommitText();
+    Token at;
+    at.line = line;
+    at.endLine = line;
+    at.text = token_->text;
+    Report(code, &at);
+    token_->reported = 1;
 }
 
 DocElement* Tokenizer::MakeNode(std::uint32_t typeId, const String& name) {

@@ -1,6 +1,7 @@
 // Tokenizer: text, white space, entity and character references, "<%"
 // blocks, processing instructions and markup declarations (comments, CDATA
 // sections, DOCTYPE).
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -55,10 +56,25 @@ void Tokenizer::ScanWhitespace(unsigned char c) {
 
 void Tokenizer::ScanText(unsigned char c) {
     if (!token_->node) SetTokenNode(kKindText, String(), true);
+    const std::size_t start = text_.size();
     c = TakeWhile(c, text_, [this](unsigned char k) { return k != '<' && k != '&' && !Ended(); });
+    if (xmlMode_) CheckCharData(start);
     PushBack(c);
     tokenReady_ = true;
     state_ = kStateTokenStart;
+}
+
+void Tokenizer::CheckCharData(std::size_t start) {
+    // "]]>" ends a CDATA section and nothing else (XML 1.0, 2.4). The run
+    // is the text as written, between two references or tags.
+    const std::string_view run = std::string_view(text_).substr(start);
+    const std::size_t at = run.find("]]>");
+    if (at == std::string_view::npos) return;
+    // Told on its own line: the run's line ends after it were read already.
+    // An entity's replacement text adds no lines.
+    std::uint32_t line = line_;
+    if (inclusions_.empty()) line -= static_cast<std::uint32_t>(std::count(run.begin() + at, run.end(), '\n'));
+    DiagnoseMalformedAt(kDiag_CDataEndInText, line);
 }
 
 void Tokenizer::ScanEntity(unsigned char c) {

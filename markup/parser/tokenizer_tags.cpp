@@ -96,23 +96,17 @@ void Tokenizer::ScanTokenStart(unsigned char c) {
     }
     // A prefixed name is identified by its prefix; the name keeps it all.
     std::string lookup;
-    while (IsTagNameChar(c) && c != ':') {
-        lookup += static_cast<char>(c);
-        c = ReadChar();
-    }
+    c = TakeWhile(c, lookup, [](unsigned char k) { return IsTagNameChar(k) && k != ':'; });
     text_ += lookup;
     if (lookup.empty() && c >= 0x80) foreignName_ = true;
     if (xmlMode_) CheckElementName(lookup.empty() ? c : static_cast<unsigned char>(lookup[0]), spaced);
     std::string written = lookup;
     if (!endTag && !lookup.empty()) elementSeen_ = true;
     const std::uint32_t typeId = lookup.empty() ? 0 : ElementId(lookup);
+    elementPrefix_ = c == ':' ? static_cast<std::uint32_t>(lookup.size()) : 0;
     if (c == ':') {
         std::string rest(1, ':');
-        c = ReadChar();
-        while (IsTagNameChar(c)) {
-            rest += static_cast<char>(c);
-            c = ReadChar();
-        }
+        c = TakeWhile(ReadChar(), rest, IsTagNameChar);
         text_ += rest;
         written += rest;
     }
@@ -121,7 +115,10 @@ void Tokenizer::ScanTokenStart(unsigned char c) {
     token_->name.Empty();
     token_->name.Append(written.data(), static_cast<std::uint32_t>(written.size()));
     token_->typeId = typeId;
-    if (endTag) return;  // the rest of an end tag follows in its own state
+    if (endTag) {
+        if (xmlMode_) namespaces_.Close();
+        return;  // the rest of an end tag follows in its own state
+    }
     state_ = kStateAttributeList;
     token_->node = MakeNode(typeId, token_->name);
 }
@@ -237,6 +234,7 @@ void Tokenizer::ScanAttributeList(unsigned char c) {
     }
     if (IsNameChar(c)) {
         attributeName_.clear();
+        attributeNameAt_ = static_cast<std::uint32_t>(text_.size());
         PushBack(c);
         state_ = kStateAttributeName;
         return;
@@ -261,6 +259,7 @@ void Tokenizer::EndStartTag() {
         }
     }
     if (xmlMode_ && !inInstruction_ && token_->node && !defaults_.Empty()) AddDefaultAttributes();
+    if (xmlMode_ && !inInstruction_) CheckNamespaces();
     if (token_->node) token_->SetNodeEmpty(selfClosing_ != 0);
     tokenReady_ = true;
     state_ = kStateTokenStart;
@@ -285,6 +284,7 @@ void Tokenizer::AddDefaultAttributes() {
         ExpandAttributeReferences(value);
         if (!fallback.cdata) detail::SubsetDefaults::CollapseSpaces(value);
         attributeName_ = fallback.attribute;
+        attributeNameAt_ = kNotWritten;
         AddAttribute(ValueText(value), false, false);
     }
 }
@@ -385,10 +385,21 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     std::string& value = attributeValue_;
     value.clear();
     const bool quoted = c == '"' || c == '\'';
+    // Whether the value holds "<" or "&": seen as it is read.
+    bool lessThan = false;
+    bool references = false;
     if (quoted) {
         const unsigned char quote = c;
         text_ += static_cast<char>(c);
-        c = TakeWhile(ReadChar(), value, [this, quote](unsigned char k) { return k != quote && !Ended(); });
+        const auto plain = [this, quote](unsigned char k) { return k != quote && k != '<' && k != '&' && !Ended(); };
+        for (c = TakeWhile(ReadChar(), value, plain); c == '<' || c == '&'; c = TakeWhile(ReadChar(), value, plain)) {
+            if (c == '<') {
+                lessThan = true;
+            } else {
+                references = true;
+            }
+            value += static_cast<char>(c);
+        }
         AppendToText(value);
         if (c != quote) NoteUnterminated("an attribute value");
         // The closing quote goes to the text through the attribute list.
@@ -409,6 +420,7 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
             c = ReadChar();
         }
         AppendToText(value);
+        references = value.find('&') != std::string::npos;
     }
     // XML writes a value in quotes, with no "<" and no reference to a
     // character it does not allow; the value is taken as written all the same.
@@ -418,13 +430,13 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
             // An instruction's pseudo-attributes are free text to XML.
         } else if (!quoted) {
             fault = kDiag_UnquotedValue;
-        } else if (value.find('<') != std::string::npos) {
+        } else if (lessThan) {
             fault = kDiag_LessThanInValue;
-        } else if (value.find('&') != std::string::npos && detail::HoldsForbiddenReference(value)) {
+        } else if (references && detail::HoldsForbiddenReference(value)) {
             fault = kDiag_CharacterTooWide;
         }
         SpacesForLineEnds(value);
-        ExpandAttributeReferences(value);
+        if (references) ExpandAttributeReferences(value);
     }
     const Attribute* added = AddAttribute(ValueText(value), false, false);
     if (fault != 0) DiagnoseMalformed(fault, added);
@@ -537,6 +549,7 @@ const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTa
     // An instruction's pseudo-attributes keep their written names: one in
     // the prolog may stand before the DOCTYPE, whose dictionary then
     // replaces the one that gave the ids.
+    const bool emptyValue = value.IsEmpty();
     auto attribute = id != 0 && definition && definition->Name() == name && !inInstruction_
                          ? std::make_unique<Attribute>(id)
                          : std::make_unique<Attribute>(id, name);
@@ -553,9 +566,12 @@ const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTa
     // Both are kept, as written; XML takes an attribute once a tag. An
     // instruction's pseudo-attributes are free text to XML.
     const bool form = xmlMode_ && !inInstruction_;
-    const bool repeated = form && !tagNames_.Add(id, attributeName_);
+    // A default is none the tag wrote, and given once.
+    const bool repeated = form && attributeNameAt_ != kNotWritten &&
+                          !tagNames_.Add(id, attributeNameAt_, static_cast<std::uint32_t>(attributeName_.size()));
     if (unknown) Diagnose(kDiag_UnknownAttribute, added);
     if (repeated) DiagnoseMalformed(kDiag_DuplicateAttribute, added);
+    if (form) NoteNamespaceName(valueless || emptyValue);
     if (atTagEnd && (form || !xmlMode_)) {
         DiagnoseMalformed(kDiag_ValuelessAtTagEnd);
     } else if (valueless && form && !Ended()) {
@@ -565,31 +581,57 @@ const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTa
     return added;
 }
 
-void Tokenizer::TagNames::Clear() {
-    listed_.clear();
-    names_.clear();
-    if (!hashed_.empty()) hashed_.clear();
+void Tokenizer::NoteNamespaceName(bool emptyValue) {
+    // Namespaces in XML 1.0, 3: "xmlns:p" declares p, and names no empty
+    // namespace; p in "p:name" must be declared (by the tag itself, too).
+    const std::string_view name = attributeName_;
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos || colon == 0) return;
+    const std::string_view prefix = name.substr(0, colon);
+    if (prefix == "xmlns") {
+        const std::string_view declared = name.substr(colon + 1);
+        if (declared.empty() || emptyValue) {
+            DiagnoseMalformed(kDiag_EmptyNamespace, nullptr, name);
+        } else {
+            namespaces_.Declare(declared);
+        }
+    } else if (!namespaces_.Declared(prefix)) {
+        unboundNames_.emplace_back(name);
+    }
 }
 
-bool Tokenizer::TagNames::Add(std::uint32_t id, std::string_view name) {
+void Tokenizer::CheckNamespaces() {
+    const std::string_view element(token_->name.Text(), token_->name.Length());
+    if (elementPrefix_ > 0 && !namespaces_.Declared(element.substr(0, elementPrefix_)))
+        DiagnoseMalformed(kDiag_UndeclaredPrefix, nullptr, element);
+    for (const std::string& name : unboundNames_) {
+        if (!namespaces_.Declared(std::string_view(name).substr(0, name.find(':'))))
+            DiagnoseMalformed(kDiag_UndeclaredPrefix, nullptr, name);
+    }
+    unboundNames_.clear();
+    namespaces_.EndStartTag(selfClosing_ == 0);
+}
+
+bool Tokenizer::TagNames::Add(std::uint32_t id, std::uint32_t at, std::uint32_t length) {
+    const Entry added{id, at, length};
     if (hashed_.empty()) {
-        for (const Entry& entry : listed_) {
-            if (entry.id == id && NameOf(entry) == name) return false;
+        for (std::size_t i = 0; i < listed_; ++i) {
+            const Entry& entry = entries_[i];
+            if (entry.id == id && entry.length == length && NameOf(entry) == NameOf(added)) return false;
         }
-        if (listed_.size() < kListed) {
-            listed_.push_back({id, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())});
-            names_.append(name);
+        if (listed_ < kListed) {
+            entries_[listed_++] = added;
             return true;
         }
-        for (const Entry& entry : listed_) hashed_.emplace(NameOf(entry));
+        for (const Entry& entry : entries_) hashed_.emplace(NameOf(entry));
     }
-    return hashed_.emplace(name).second;
+    return hashed_.emplace(NameOf(added)).second;
 }
 
 bool Tokenizer::TagNames::Holds(std::string_view name) const {
     if (!hashed_.empty()) return hashed_.count(std::string(name)) != 0;
-    for (const Entry& entry : listed_) {
-        if (NameOf(entry) == name) return true;
+    for (std::size_t i = 0; i < listed_; ++i) {
+        if (NameOf(entries_[i]) == name) return true;
     }
     return false;
 }

@@ -1,8 +1,10 @@
 // UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing past
-// U+10FFFF, no stray or missing continuation bytes.
+// U+10FFFF, no stray or missing continuation bytes. Markup is mostly
+// printable ASCII, whose runs are passed over a word at a time.
 #include "markup/parser/utf8_check.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace markup::detail {
 namespace {
@@ -11,6 +13,21 @@ std::string ByteText(unsigned char b) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", b);
     return text;
+}
+
+// Eight bytes at a time, where all of them are: a byte from 0x80 up sets
+// its top bit, and so does one below 0x20 once 0x20 is taken from it (a
+// borrow it passes on can only mark the bytes above it as well).
+std::uint32_t PastPlainAscii(const unsigned char* bytes, std::uint32_t i, std::uint32_t count) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    constexpr std::uint64_t kTops = 0x8080808080808080ull;
+    while (count - i >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (((word | (word - kSpaces)) & kTops) != 0) break;
+        i += 8;
+    }
+    return i;
 }
 
 }  // namespace
@@ -32,6 +49,10 @@ void Utf8Check::Forbid(std::uint32_t code) {
 
 bool Utf8Check::Check(const unsigned char* bytes, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count && !faulty_; ++i) {
+        if (pending_ == 0) {
+            i = PastPlainAscii(bytes, i, count);
+            if (i == count) break;
+        }
         const unsigned char b = bytes[i];
         if (pending_ > 0) {
             if (b < low_ || b > high_) {

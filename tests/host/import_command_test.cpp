@@ -452,6 +452,12 @@ TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
         {"open", kRoot + "<g>\n" + kRect + "</svg>", ":2" + kNotWellFormed + "element g is never closed"},
         {"less than in text", kRoot + kRect + "<text>a < b</text>\n</svg>",
          ":3" + kNotWellFormed + "a \"<\" is not followed by an element name"},
+        {"section end in text", kRoot + kRect + "<text>a ]]> b</text>\n</svg>",
+         ":3" + kNotWellFormed + "its text holds \"]]>\""},
+        {"prefix", kRoot + kRect + "<p:rect width=\"5\" height=\"5\"/>\n</svg>",
+         ":3" + kNotWellFormed + "the namespace prefix of p:rect is not declared"},
+        {"empty namespace", kRoot + kRect + "<g xmlns:p=\"\"/>\n</svg>",
+         ":3" + kNotWellFormed + "a namespace declaration has no prefix or no namespace name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

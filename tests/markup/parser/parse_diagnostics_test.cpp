@@ -67,6 +67,20 @@ TEST_F(ListFixture, TheFirstFaultOfFormAndEachBoundGoPastTheLimit) {
     EXPECT_EQ(two.reported, 0u);
 }
 
+// The most a list can hold is what the rule admits past the limit, every
+// code reported twice over: readers of the list (the fuzzers) rely on it.
+TEST_F(ListFixture, NoListGrowsPastTheMostTheRuleAdmits) {
+    Fill();
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t code = 0; code < 256; ++code) {
+            if (code >= kDiag_InputFailed && code <= kDiag_Internal) continue;  // fatal
+            Token token;
+            (code % 2 ? first : second).ReportText(code, &token, "x");
+        }
+    }
+    EXPECT_EQ(errors.Count(), ParseErrorHandler::kMostErrors);
+}
+
 TEST_F(ListFixture, FatalCodesRaiseEvenWhenTheListIsFull) {
     Fill();
     Token token;

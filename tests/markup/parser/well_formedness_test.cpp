@@ -120,6 +120,23 @@ TEST(WellFormedness, EachFaultIsToldAtItsLineAndTheDocumentKept) {
          markup::kDiag_ClosedImplicitly, 1, "name=\"rect\""},
         {"\"a < b\" in text", kRoot + "<text>a < b</text>\n</svg>", markup::kDiag_NoElementName, 2,
          "name=\"text\""},
+        {"\"]]>\" in text, told on its own line", kRoot + "<text>a\nb ]]> c</text>\n</svg>",
+         markup::kDiag_CDataEndInText, 3, "]]> c"},
+        {"\"]]>\" after a reference", kRoot + "<text>&amp;]]></text>\n</svg>", markup::kDiag_CDataEndInText, 2,
+         "name=\"text\""},
+        {"an element prefix nothing declares", kRoot + "<g>\n<p:rect width=\"5\"/>\n</g>\n</svg>",
+         markup::kDiag_UndeclaredPrefix, 3, "text=\"p:rect"},
+        {"an attribute prefix nothing declares", kRoot + "<rect p:width=\"5\" height=\"5\"/>\n</svg>",
+         markup::kDiag_UndeclaredPrefix, 2, "name=\"height\""},
+        {"a prefix used past the element that declared it",
+         kRoot + "<g xmlns:p=\"urn:p\"><p:rect/></g>\n<p:rect/>\n</svg>", markup::kDiag_UndeclaredPrefix, 3,
+         "text=\"p:rect"},
+        {"a prefix its sibling declared", kRoot + "<g xmlns:p=\"urn:p\"/>\n<g p:a=\"1\"/>\n</svg>",
+         markup::kDiag_UndeclaredPrefix, 3, "name=\"p:a\""},
+        {"a declaration of no prefix", kRoot + "<g xmlns:=\"urn:p\">\n</g>\n</svg>", markup::kDiag_EmptyNamespace, 2,
+         "name=\"g\""},
+        {"a prefix declared with no namespace", kRoot + "<g>\n<g xmlns:p=\"\"/>\n</g>\n</svg>",
+         markup::kDiag_EmptyNamespace, 3, "name=\"g\""},
     };
     TempDir dir;
     for (const Fault& fault : faults) {
@@ -154,8 +171,10 @@ TEST(WellFormedness, AWellFormedDocumentHasNoFault) {
         "<!-- a comment -->\n"
         "<!DOCTYPE svg [\n<!ENTITY e \"&#9;x\">\n<!ATTLIST rect fill CDATA \"red\">\n]>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:x=\"urn:x\" width=\"10\" height=\"10\">\n"
-        "<rect x:a=\"1\" _b='2' c=\"&lt;&e;&#x10FFFF;&#13;\"/>\n"
+        "<rect x:a=\"1\" _b='2' c=\"&lt;&e;&#x10FFFF;&#13;\" d=\"]]>\"/>\n"
         "<text>a &lt; b &amp; &#233; &#x1F600;\t<![CDATA[ <raw> & ]]></text><\xC3\xA9l\xC3\xA9ment/>\n"
+        "<text xml:space=\"preserve\">]]&gt; ]]&#62; ]] > ]]</text>\n"
+        "<p:g p:a=\"1\" xmlns:p=\"urn:p\"><p:g><x:r xmlns:x=\"urn:y\"/></p:g></p:g><x:g xmlns=\"\"/>\n"
         "<:n/><_m/>\n"
         "</svg>\n<!-- after -->\n<?pi after?>\n";
     TempDir dir;

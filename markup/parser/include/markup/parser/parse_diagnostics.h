@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "markup/attribute.h"
@@ -68,7 +69,15 @@ enum ParseDiagnostic : std::uint32_t {
     kDiag_NoElementName = 59,         // XML: a "<" followed by no name, or by one no XML name begins so
     kDiag_EncodingAssumed = 60,       // the encoding was guessed, or a declared one unknown (value: how read)
     kDiag_DefaultsLimit = 61,         // attribute defaults past the expansion bound; later elements take none
+    kDiag_CDataEndInText = 62,        // XML: "]]>" written in text content
+    kDiag_UndeclaredPrefix = 63,      // XML: a name whose prefix no namespace declaration binds (value: the name)
+    kDiag_EmptyNamespace = 64,        // XML: "xmlns:" without a prefix, or a prefix declared with no namespace
 };
+
+// Bounds a parse meets, each told once, even past the list's first 50
+// entries: what they cut must be told.
+inline constexpr std::uint32_t kToldOnceCodes[] = {kDiag_EntityLimit, kDiag_DictionaryFull, kDiag_EntityNotBalanced,
+                                                   kDiag_EncodingAssumed, kDiag_DefaultsLimit};
 
 // Whether a code tells that an XML document is not well-formed (those the
 // import words as such, its first one with its line).
@@ -100,8 +109,9 @@ class ParseErrorHandler {
   public:
     static constexpr std::uint32_t kMaxErrors = 50;
     // The most a list holds: beyond kMaxErrors, the first well-formedness
-    // fault and the five bounds told once.
-    static constexpr std::uint32_t kMostErrors = kMaxErrors + 6;
+    // fault and each bound told once.
+    static constexpr std::uint32_t kMostErrors =
+        kMaxErrors + 1 + static_cast<std::uint32_t>(std::size(kToldOnceCodes));
 
     ParseErrorHandler() = default;
     virtual ~ParseErrorHandler();
@@ -131,7 +141,7 @@ class ParseErrorHandler {
     virtual void CheckFatal(std::uint32_t code);
     // Whether the list takes an entry of this code: it holds fewer than
     // kMaxErrors, or the code is the parse's first well-formedness fault,
-    // or a bound met (44, 46, 48, 60, 61: each told once a parse) the list
+    // or a bound met (kToldOnceCodes: each told once a parse) the list
     // does not hold yet, which a list full of other diagnostics still
     // takes, so that a malformed document never passes as well-formed and
     // nothing cut goes untold.

@@ -28,6 +28,7 @@
 #include "markup/doc_tree.h"
 #include "markup/parser/dictionary.h"
 #include "markup/parser/input_decoder.h"
+#include "markup/parser/namespace_scope.h"
 #include "markup/parser/utf8_check.h"
 #include "markup/parser/parse_diagnostics.h"
 #include "markup/parser/subset_defaults.h"
@@ -154,17 +155,31 @@ class Tokenizer : public ParseErrorHandler {
     Token* MakeInitialToken();
     void DropToken();
     void CommitText();
-    // Reports on the current token (and on the attribute, when given).
-    void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr);
+    // Reports on the current token (and on the attribute, or else with the
+    // value text, when given).
+    void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});
     // A fault of an XML document's form: told even when the token was told
     // of for something else, once a token. In HTML, Diagnose.
-    void DiagnoseMalformed(std::uint32_t code, const Attribute* attribute = nullptr);
+    void DiagnoseMalformed(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});
+    // The same, in XML, of a fault on a line of the token after its first.
+    void DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line);
     // A "<" not followed by an element name XML takes (a space, or a name
     // that begins with a digit, "." or "-"), in XML: the name's first
     // character (0 at the end of the input).
     void CheckElementName(unsigned char first, bool spaced);
     // What the input's checks found as it was read, told once each.
     void DiagnoseInput();
+    // XML text content holds no "]]>": the text run read from `start` of
+    // the token's text.
+    void CheckCharData(std::size_t start);
+    // An attribute name of an XML tag: a namespace declaration is taken
+    // into scope (told when it declares no prefix or no namespace), and a
+    // prefixed name that no declaration binds yet is kept to be checked
+    // once the tag has ended.
+    void NoteNamespaceName(bool emptyValue);
+    // The tag has ended: its element's and attributes' prefixes are bound,
+    // or told.
+    void CheckNamespaces();
     DocElement* MakeNode(std::uint32_t typeId, const String& name);
     void SetTokenNode(std::uint32_t typeId, const String& name, bool declaredEmpty);
     void Dispatch(unsigned char c);
@@ -219,14 +234,20 @@ class Tokenizer : public ParseErrorHandler {
     // The attribute made, on the token's node.
     const Attribute* AddAttribute(String value, bool valueless, bool atTagEnd);
     std::uint32_t AttributeId(const String& name, bool valueless, bool& unknownReported);
-    // The attributes a tag has written, by id and name, to find one
+    // The attributes a tag has written, by id and by where their names lie
+    // in the tag's text (which they are read from, not copied), to find one
     // written twice and the defaults a tag leaves out. Its memory is kept
     // from tag to tag.
     class TagNames {
       public:
-        void Clear();
-        // False when the tag holds the attribute already.
-        bool Add(std::uint32_t id, std::string_view name);
+        explicit TagNames(const std::string& text) : text_(text) {}
+        void Clear() {
+            listed_ = 0;
+            if (!hashed_.empty()) hashed_.clear();
+        }
+        // The name written at `at` of the text, of `length` bytes; false
+        // when the tag holds the attribute already.
+        bool Add(std::uint32_t id, std::uint32_t at, std::uint32_t length);
         bool Holds(std::string_view name) const;
 
       private:
@@ -239,12 +260,17 @@ class Tokenizer : public ParseErrorHandler {
             std::uint32_t length = 0;
         };
         std::string_view NameOf(const Entry& entry) const {
-            return std::string_view(names_).substr(entry.at, entry.length);
+            return std::string_view(text_).substr(entry.at, entry.length);
         }
-        std::vector<Entry> listed_;
-        std::string names_;
+        const std::string& text_;
+        std::array<Entry, kListed> entries_;
+        std::size_t listed_ = 0;
         std::unordered_set<std::string> hashed_;
     };
+    // Where the attribute name being read begins in the tag's text;
+    // kNotWritten for a default the tag leaves out.
+    static constexpr std::uint32_t kNotWritten = 0xFFFFFFFF;
+    std::uint32_t attributeNameAt_ = kNotWritten;
 
     // Once a parse: the defaults went past the expansion budget.
     void DiagnoseDefaultsLimit();
@@ -360,7 +386,13 @@ class Tokenizer : public ParseErrorHandler {
     // does not read as one (XML takes most such characters in names): what
     // that makes of the tag's attributes tells nothing of its form.
     bool foreignName_ = false;
-    TagNames tagNames_;
+    TagNames tagNames_{text_};
+    // The prefixes in scope, the length of the start tag's element prefix
+    // (0 for none) and the tag's attribute names no declaration bound as
+    // they were read.
+    detail::NamespaceScope namespaces_;
+    std::uint32_t elementPrefix_ = 0;
+    std::vector<std::string> unboundNames_;
     bool forbiddenReported_ = false;
     bool encodingReported_ = false;
     bool defaultsLimitReported_ = false;

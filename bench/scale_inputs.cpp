@@ -254,6 +254,67 @@ std::string LongDescendantSelectors(long long n) {
     return s + "</svg>\n";
 }
 
+// n bytes of rules (to the end of the rule that reaches n), each the
+// selector and a declaration of its own.
+std::string RulesOf(const std::string& selector, long long n) {
+    std::string css;
+    css.reserve(static_cast<size_t>(n) + 200);
+    for (long long i = 0; static_cast<long long>(css.size()) < n; ++i)
+        css += selector + "{stroke-width:" + N(i % 10) + "}\n";
+    return css;
+}
+
+// Rules of 20 compounds (classes, an attribute, :first-child, ">") against
+// 2,000 rectangles in 18 nested groups of 50 classes each: every test of a
+// class compares it with the group's 50 before it finds it last, and each
+// try climbs the groups to fail at the root.
+std::string CompoundsOnLongClassLists(long long n) {
+    constexpr int kDepth = 18;
+    std::string selector;
+    for (int d = 0; d + 2 < 20; ++d) selector += ".k49 > ";
+    selector += "[id]:first-child > .k49";
+    std::string classes;
+    for (int k = 0; k < 50; ++k) classes += (k ? " k" : "k") + N(k);
+    std::string s = std::string(kHead) + "<style>" + RulesOf(selector, n) + "</style>";
+    for (int d = 0; d < kDepth; ++d) s += "<g id=\"g" + N(d) + "\" class=\"" + classes + "\">";
+    for (int i = 0; i < 2000; ++i)
+        s += "<rect class=\"k49\" x=\"" + N(i % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    for (int d = 0; d < kDepth; ++d) s += "</g>";
+    return s + "</svg>\n";
+}
+
+// Rules of 20 attribute conditions against 2,000 rectangles in 18 nested
+// groups of 21 attributes each, the one tested last, a list of 50 words
+// whose last one it asks for.
+std::string AttributeConditions(long long n) {
+    constexpr int kDepth = 18;
+    std::string selector;
+    for (int d = 0; d + 1 < 20; ++d) selector += "[d~=w49] > ";
+    selector += "rect[d~=w49]";
+    std::string attributes, words;
+    for (int a = 0; a < 20; ++a) attributes += " a" + N(a) + "=\"1\"";
+    for (int w = 0; w < 50; ++w) words += (w ? " w" : "w") + N(w);
+    attributes += " d=\"" + words + "\"";
+    std::string s = std::string(kHead) + "<style>" + RulesOf(selector, n) + "</style>";
+    for (int d = 0; d < kDepth; ++d) s += "<g" + attributes + ">";
+    for (int i = 0; i < 2000; ++i)
+        s += "<rect" + attributes + " x=\"" + N(i % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    for (int d = 0; d < kDepth; ++d) s += "</g>";
+    return s + "</svg>\n";
+}
+
+// Rules of 20 sibling compounds against 2,000 sibling rectangles, the
+// first of them a first child: each "~" may try every earlier sibling
+// for each compound to its left.
+std::string SiblingCompounds(long long n) {
+    std::string selector = "circle";
+    for (int d = 0; d < 9; ++d) selector += " ~ rect + rect";
+    selector += ":first-child ~ rect";
+    std::string s = std::string(kHead) + "<style>" + RulesOf(selector, n) + "</style><g>";
+    for (int i = 0; i < 2000; ++i) s += "<rect x=\"" + N(i % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    return s + "</g></svg>\n";
+}
+
 // Many children read together: spans of one text, stops of one gradient,
 // shapes of one clip path.
 std::string TextSpans(long long n) {
@@ -307,6 +368,9 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"dense rules", "bytes of CSS", DenseRules, DenseRulesUsed},
         {"dense rules, all matched", "bytes of CSS", DenseRulesAllMatched, DenseRulesAllMatchedBase},
         {"20-part descendant selectors", "bytes of CSS", LongDescendantSelectors},
+        {"20 compounds on groups of 50 classes", "bytes of CSS", CompoundsOnLongClassLists},
+        {"20 attribute conditions", "bytes of CSS", AttributeConditions},
+        {"20 sibling compounds", "bytes of CSS", SiblingCompounds},
         {"spans in one text", "spans", TextSpans},
         {"stops in one gradient", "stops", GradientStops},
         {"shapes in one clip path", "shapes", ClipShapes},

@@ -74,10 +74,16 @@ void KeptRules::Add(std::string_view prelude, std::string_view block,
     };
     std::vector<Filing> filings;
     filings.reserve(selectors.size());
+    std::string code;
+    std::vector<std::uint32_t> names;
+    // Where each selector's code lies in the text.
+    std::vector<std::uint32_t> codes;
+    codes.reserve(selectors.size());
     const std::uint32_t rule = Count(rules_.size());
     const std::uint32_t firstSelector = Count(selectors_.size());
     for (const ParsedSelector& parsed : selectors) {
-        KeptSelector kept{Count(steps_.size()), 0, parsed.specificity, kNoFilter, rule};
+        KeptSelector kept{nullptr, 0, parsed.specificity, kNoFilter, rule};
+        codes.push_back(0);
         Filing filing{nullptr, false, 0, 0};
         if (!parsed.Never()) {
             if (!parsed.ancestorKeys.empty()) {
@@ -88,17 +94,33 @@ void KeptRules::Add(std::string_view prelude, std::string_view block,
             }
             if (!IsKeyOnly(parsed)) {
                 kept.stepCount = Count(parsed.steps.size());
+                names.clear();
                 for (const SelectorStep& step : parsed.steps) {
-                    steps_.push_back(
-                        KeptStep{Count(conditions_.size()), Count(step.conditions.size()), step.combinator});
                     for (const SelectorCondition& c : step.conditions) {
                         // An attribute test's value follows its name.
-                        const std::uint32_t name = c.value.empty() ? place(c.name) : append(c.name);
+                        names.push_back(c.value.empty() ? place(c.name) : append(c.name));
                         append(c.value);
-                        conditions_.push_back(
-                            KeptCondition{name, Count(c.name.size()), Count(c.value.size()), c.test});
                     }
                 }
+                // The code follows the names it reads: each is told by how
+                // far before the code it starts.
+                const std::uint32_t at = Count(text.size());
+                code.clear();
+                std::size_t name = names.size();
+                for (std::size_t i = parsed.steps.size(); i-- > 0;) {
+                    const SelectorStep& step = parsed.steps[i];
+                    code += step.combinator;
+                    AppendCodeNumber(code, Count(step.conditions.size()));
+                    name -= step.conditions.size();
+                    for (std::size_t k = 0; k < step.conditions.size(); ++k) {
+                        const SelectorCondition& c = step.conditions[k];
+                        code += static_cast<char>(c.test);
+                        AppendCodeNumber(code, at - names[name + k]);
+                        AppendCodeNumber(code, Count(c.name.size()));
+                        AppendCodeNumber(code, Count(c.value.size()));
+                    }
+                }
+                codes.back() = append(code);
             }
             std::string_view key;
             const SelectorCondition* c = nullptr;
@@ -130,6 +152,10 @@ void KeptRules::Add(std::string_view prelude, std::string_view block,
     const std::uint64_t declarations =
         declarations_ + static_cast<std::uint64_t>(selectors.size()) * declarationsPerSelector;
     const char* kept = text_.Keep(text);
+    for (std::uint32_t i = 0; i < codes.size(); ++i) {
+        KeptSelector& selector = selectors_[firstSelector + i];
+        if (selector.stepCount) selector.code = reinterpret_cast<const unsigned char*>(kept + codes[i]);
+    }
     rules_.push_back(
         KeptRule{kept, Count(prelude.size()), Count(block.size()), firstSelector, declarations_});
     declarations_ = Count(declarations);
@@ -169,8 +195,36 @@ std::uint32_t KeptRules::DeclarationsPerSelector(std::uint32_t rule) const {
 }
 
 KeptSelectorView KeptRules::View(const KeptSelector& selector) const {
-    return KeptSelectorView{steps_.data() + selector.firstStep, selector.stepCount, conditions_.data(),
-                            rules_[selector.rule].text};
+    return KeptSelectorView{selector.code, selector.stepCount};
+}
+
+void KeptRules::Settle() const {
+    if (settledEntries_ == entries_.size()) return;
+    std::size_t lists = universal_ != kNone ? 1 : 0;
+    const auto count = [&](std::uint32_t) { ++lists; };
+    for (const SelectorIndex* index : {&byId_, &byClass_, &byType_, &byAncestorId_, &byAncestorClass_})
+        index->EachHead(count);
+    settled_.clear();
+    settled_.reserve(entries_.size() + lists);
+    settledAt_.assign(entries_.size(), kNone);
+    // Each list is its length, then its selectors.
+    const auto lay = [&](std::uint32_t head) {
+        const std::uint32_t at = Count(settled_.size());
+        settledAt_[head] = at;
+        settled_.push_back(0);
+        for (std::uint32_t entry = head; entry != kNone; entry = entries_[entry].next)
+            settled_.push_back(entries_[entry].selector);
+        settled_[at] = Count(settled_.size() - at - 1);
+    };
+    for (const SelectorIndex* index : {&byId_, &byClass_, &byType_, &byAncestorId_, &byAncestorClass_})
+        index->EachHead(lay);
+    if (universal_ != kNone) lay(universal_);
+    settledEntries_ = entries_.size();
+}
+
+void AppendCodeNumber(std::string& code, std::uint32_t number) {
+    for (; number >= 0x80; number >>= 7) code += static_cast<char>((number & 0x7F) | 0x80);
+    code += static_cast<char>(number);
 }
 
 }  // namespace markup::style::detail

@@ -6,7 +6,7 @@
 // A rule's object tree (CSSCompoundSelector, its properties, values and
 // their typed attributes, some 1,600 bytes for a rule of 80) is not kept:
 // the sheet makes it again from these texts when a rule is first asked
-// for. What is kept costs some three and a half bytes a byte of CSS.
+// for. What is kept costs some three bytes a byte of CSS.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "markup/style/css_selector_match.h"
 #include "css_kept_selector.h"
+#include "css_pieced_array.h"
 #include "css_selector_index.h"
 #include "css_text_store.h"
 
@@ -37,7 +38,7 @@ struct KeptSelector {
     // one that is its key alone (".a", "#b", "rect"), whose finding under
     // the element's key is the match, nor for one that matches nothing,
     // which is filed nowhere.
-    std::uint32_t firstStep;
+    const unsigned char* code;  // in the rule's text
     std::uint32_t stepCount;
     std::uint32_t specificity;
     // Into the filters, kNoFilter when it needs no key on an ancestor.
@@ -84,14 +85,24 @@ class KeptRules {
     const SelectorIndex& ByAncestorClass() const { return byAncestorClass_; }
     std::uint32_t Universal() const { return universal_; }
     const SelectorIndex::Entry& Entry(std::uint32_t entry) const { return entries_[entry]; }
+    // The selectors of the list that entry heads, side by side: walking a
+    // list reads them in a row, not entry by entry over the whole sheet's.
+    // Settle() lays them out again once selectors were filed since.
+    struct SettledList {
+        const std::uint32_t* selectors;
+        std::uint32_t count;
+    };
+    void Settle() const;
+    SettledList List(std::uint32_t head) const {
+        const std::uint32_t at = settledAt_[head];
+        return SettledList{settled_.data() + at + 1, settled_[at]};
+    }
 
   private:
     TextStore text_;
-    std::vector<KeptRule> rules_;
-    std::vector<KeptSelector> selectors_;
-    std::vector<KeptStep> steps_;
-    std::vector<KeptCondition> conditions_;
-    std::vector<AncestorFilter> filters_;
+    PiecedArray<KeptRule> rules_;
+    PiecedArray<KeptSelector> selectors_;
+    PiecedArray<AncestorFilter> filters_;
     std::uint32_t declarations_ = 0;
     SelectorIndex byId_;
     SelectorIndex byClass_;
@@ -100,6 +111,9 @@ class KeptRules {
     SelectorIndex byAncestorClass_;
     std::uint32_t universal_ = kNone;
     SelectorIndex::Entries entries_;
+    mutable std::vector<std::uint32_t> settled_;
+    mutable std::vector<std::uint32_t> settledAt_;  // for each entry that heads a list
+    mutable std::size_t settledEntries_ = 0;
 };
 
 }  // namespace markup::style::detail

@@ -3,6 +3,7 @@
 #include "markup/style/css_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -189,9 +190,10 @@ namespace {
 class TreeElements : public SelectorElements {
   public:
     TreeElements(const CSSManager& manager, const DictionaryBase* dictionary)
-        : manager_(manager), dictionary_(dictionary) {
-        const auto* markupDictionary = dynamic_cast<const markup::Dictionary*>(dictionary);
-        keepCase_ = markupDictionary != nullptr && markupDictionary->CaseSensitive();
+        : manager_(manager),
+          dictionary_(dictionary),
+          markupDictionary_(dynamic_cast<const markup::Dictionary*>(dictionary)) {
+        keepCase_ = markupDictionary_ != nullptr && markupDictionary_->CaseSensitive();
     }
 
     Handle Parent(Handle handle) const override {
@@ -211,13 +213,12 @@ class TreeElements : public SelectorElements {
         return nullptr;
     }
     std::string_view Name(Handle handle) const override {
-        // A type selector names an element's local name in whatever
-        // namespace (CSS Namespaces, 5): `rect` matches `svg:rect`.
-        if (keepCase_) {
-            const QualifiedName parts = SplitName(WrittenName(*Of(handle)));
-            if (!parts.prefix.empty()) return parts.local;
-        }
-        return manager_.TypeName(Of(handle)->TypeId());
+        // The names of the elements a match passes again and again (its
+        // siblings, as each sibling combinator walks them) are kept.
+        const auto slot = reinterpret_cast<std::uintptr_t>(handle) / alignof(AttrElement) % names_.size();
+        auto& kept = names_[slot];
+        if (kept.first != handle) kept = {handle, LocalName(handle)};
+        return kept.second;
     }
     bool NamesKeepCase() const override { return keepCase_; }
     bool Attribute(Handle handle, std::string_view name, std::string& value) const override {
@@ -228,8 +229,7 @@ class TreeElements : public SelectorElements {
             const markup::Attribute* attribute = all.At(i);
             if (!attribute) continue;
             ++named_;
-            const String written = attribute->GetName(dictionary_);
-            if (!SameName(std::string_view(written.Text(), written.Length()), name, keepCase_)) continue;
+            if (!SameName(NameOf(*attribute), name, keepCase_)) continue;
             value.assign(attribute->value.Text(), attribute->value.Length());
             copied_ += value.size();
             return true;
@@ -238,10 +238,10 @@ class TreeElements : public SelectorElements {
     }
     bool Id(Handle handle, std::string& value) const override { return ById(handle, false, value); }
     bool Classes(Handle handle, std::string& value) const override { return ById(handle, true, value); }
-    // A name made for each attribute looked at by name costs a unit; nodes
-    // passed over and attributes looked through by id 16 a unit; bytes of
-    // values copied 64 a unit.
-    std::uint64_t Cost() const override { return named_ + passed_ / 16 + copied_ / 64; }
+    // Each attribute looked at by name costs a unit; nodes passed over and
+    // attributes looked through by id 4 a unit; bytes of values copied 64
+    // a unit.
+    std::uint64_t Cost() const override { return named_ + passed_ / 4 + copied_ / 64; }
 
     // Nodes of the fixed kinds (texts, comments, the document node) are no
     // elements; neither is a node whose type has no name.
@@ -256,6 +256,32 @@ class TreeElements : public SelectorElements {
 
   private:
     static const AttrElement* Of(Handle handle) { return static_cast<const AttrElement*>(handle); }
+    std::string_view LocalName(Handle handle) const {
+        // A type selector names an element's local name in whatever
+        // namespace (CSS Namespaces, 5): `rect` matches `svg:rect`.
+        if (keepCase_) {
+            const QualifiedName parts = SplitName(WrittenName(*Of(handle)));
+            if (!parts.prefix.empty()) return parts.local;
+        }
+        return manager_.TypeName(Of(handle)->TypeId());
+    }
+    // An attribute's name as written, else the dictionary's for its id,
+    // without a copy: the names of the few ids that tests look through
+    // again and again are kept.
+    std::string_view NameOf(const markup::Attribute& attribute) const {
+        if (!attribute.name.IsEmpty()) return {attribute.name.Text(), attribute.name.Length()};
+        if (!markupDictionary_) {
+            spare_ = attribute.GetName(dictionary_);
+            return {spare_.Text(), spare_.Length()};
+        }
+        auto& kept = attributeNames_[attribute.id % attributeNames_.size()];
+        if (!kept.second || kept.first != attribute.id) {
+            const HTMLAttributeDef* definition = markupDictionary_->FindAttribute(attribute.id);
+            if (!definition) return {};
+            kept = {attribute.id, &definition->Name()};
+        }
+        return {kept.second->Text(), kept.second->Length()};
+    }
     bool ById(Handle handle, bool classes, std::string& value) const {
         passed_ += Of(handle)->Attributes().Count();
         const bool found = manager_.ElementAttribute(*Of(handle), classes, value);
@@ -264,6 +290,10 @@ class TreeElements : public SelectorElements {
     }
     const CSSManager& manager_;
     const DictionaryBase* dictionary_;
+    const markup::Dictionary* markupDictionary_;
+    mutable std::array<std::pair<Handle, std::string_view>, 64> names_{};
+    mutable std::array<std::pair<std::uint32_t, const String*>, 16> attributeNames_{};
+    mutable String spare_;
     bool keepCase_ = false;
     mutable std::uint64_t named_ = 0;
     mutable std::uint64_t passed_ = 0;

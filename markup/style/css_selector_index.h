@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "css_pieced_array.h"
+
 namespace markup::style::detail {
 
 class SelectorIndex {
@@ -23,12 +25,19 @@ class SelectorIndex {
         std::uint32_t next;  // kNone at the list's end
     };
     // The entries of every index of a sheet.
-    using Entries = std::vector<Entry>;
+    using Entries = PiecedArray<Entry>;
 
     // Puts the selector at the head of the key's list.
     void File(std::string_view key, std::uint32_t selector, Entries& entries);
     // The head of the key's list; kNone when the key has none.
     std::uint32_t Find(std::string_view key) const;
+    // Calls `take(head)` for each key's list.
+    template <class Take>
+    void EachHead(Take&& take) const {
+        for (const Slot& slot : slots_) {
+            if (slot.head != kNone) take(slot.head);
+        }
+    }
     bool Empty() const { return count_ == 0; }
 
   private:

@@ -2,6 +2,7 @@
 // right to left through the combinators.
 #include "markup/style/css_selector_match.h"
 
+#include "css_element_chain.h"
 #include "css_kept_selector.h"
 
 namespace markup::style {
@@ -9,37 +10,67 @@ namespace markup::style {
 namespace {
 
 using Handle = SelectorElements::Handle;
+using detail::ElementChain;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+// Searching a value for a text costs a unit for this many bytes times the
+// text's; splitting a list read from the document into words a unit for
+// this many of its bytes and this many of its words.
+constexpr std::uint64_t kBytesPerUnit = 64;
+constexpr std::uint64_t kListBytesPerUnit = 16;
+constexpr std::uint64_t kListWordsPerUnit = 4;
+
+// Whether the list holds the word; how many of its words and bytes were
+// read to tell, into `words` and `bytes`.
+bool FindWord(std::string_view list, std::string_view word, std::uint64_t& words, std::uint64_t& bytes) {
+    if (word.empty()) return false;
+    std::size_t at = 0;
+    bool found = false;
+    while (!found) {
+        const std::string_view next = detail::NextWord(list, at);
+        if (next.empty()) break;
+        ++words;
+        // The first and last bytes settle most words before a comparison.
+        found = next.size() == word.size() && next[0] == word[0] && next.back() == word.back() && next == word;
+    }
+    bytes += at;
+    return found;
 }
 
-// Scanning a value for a word or a text costs a unit for this many bytes.
-constexpr std::uint64_t kBytesPerUnit = 64;
+// Where a step is tested: a level of the element's chain, or an earlier
+// sibling of one (read from the document each time; its parent is the
+// next level).
+struct Place {
+    Handle handle;
+    std::size_t level;
+    bool sibling;
+};
 
-// The test, with what it reads of the element paid to the work: false as
-// well when the work cannot pay it.
-bool Condition(SelectorTest test, std::string_view name, std::string_view want,
-               const SelectorElements& elements, Handle element, const ElementFacts* facts, MatchWork& work) {
-    const auto scan = [&](std::string_view value, std::uint64_t times = 1) {
-        return work.PayReads(elements) && work.Pay(value.size() * times / kBytesPerUnit);
+// What a match reads through: the chain, the document and the work.
+struct Context {
+    ElementChain& chain;
+    const SelectorElements& elements;
+    MatchWork& work;
+};
+
+// The test as the document answers it, with what it reads of long values
+// paid to the work: false as well when the work cannot pay it.
+bool ReadCondition(SelectorTest test, std::string_view name, std::string_view want, Handle element,
+                   Context& c) {
+    const SelectorElements& elements = c.elements;
+    MatchWork& work = c.work;
+    std::string& value = c.chain.Value();
+    const auto scan = [&](std::string_view text, std::uint64_t times = 1) {
+        return work.PayReads(elements) && work.Pay(text.size() * times / kBytesPerUnit);
     };
-    if (facts) {
-        switch (test) {
-            case SelectorTest::kType:
-                return SameName(facts->name, name, elements.NamesKeepCase());
-            case SelectorTest::kClass:
-                return facts->hasClasses && scan(facts->classes) && HasWord(facts->classes, name);
-            case SelectorTest::kId: return facts->hasId && facts->id == name;
-            default: break;
-        }
-    }
-    std::string value;
+    const auto hasWord = [&](std::string_view list, std::string_view word) {
+        std::uint64_t words = 0, bytes = 0;
+        const bool found = FindWord(list, word, words, bytes);
+        const std::uint64_t units = bytes / kListBytesPerUnit + words / kListWordsPerUnit;
+        return work.PayReads(elements) && work.Pay(units) && found;
+    };
     switch (test) {
-        case SelectorTest::kType:
-            return SameName(elements.Name(element), name, elements.NamesKeepCase());
-        case SelectorTest::kClass:
-            return elements.Classes(element, value) && scan(value) && HasWord(value, name);
+        case SelectorTest::kType: return SameName(elements.Name(element), name, c.chain.KeepCase());
+        case SelectorTest::kClass: return elements.Classes(element, value) && hasWord(value, name);
         case SelectorTest::kId: return elements.Id(element, value) && value == name;
         case SelectorTest::kFirstChild: return elements.PreviousSibling(element) == nullptr;
         case SelectorTest::kRoot: return elements.Parent(element) == nullptr;
@@ -51,7 +82,7 @@ bool Condition(SelectorTest test, std::string_view name, std::string_view want,
     switch (test) {
         case SelectorTest::kAttrExists: return true;
         case SelectorTest::kAttrEquals: return v == want;
-        case SelectorTest::kAttrIncludes: return scan(v) && HasWord(v, want);
+        case SelectorTest::kAttrIncludes: return hasWord(v, want);
         case SelectorTest::kAttrDashMatch:
             return v == want || (v.size() > want.size() && v.substr(0, want.size()) == want && v[want.size()] == '-');
         // An empty value for the three substring tests matches nothing.
@@ -64,22 +95,49 @@ bool Condition(SelectorTest test, std::string_view name, std::string_view want,
     }
 }
 
+// The same with what the document looked through to answer it paid too.
+bool DocumentCondition(SelectorTest test, std::string_view name, std::string_view want, Handle element,
+                       Context& c) {
+    const bool holds = ReadCondition(test, name, want, element, c);
+    return c.work.PayReads(c.elements) && holds;
+}
+
+// The test at a place: on a level of the chain, its name, id and classes
+// as the chain read them (what reading them cost was paid then).
+bool Condition(SelectorTest test, std::string_view name, std::string_view want, const Place& at, Context& c) {
+    if (!at.sibling) {
+        ElementChain& chain = c.chain;
+        switch (test) {
+            case SelectorTest::kType: return SameName(chain.Name(at.level), name, chain.KeepCase());
+            case SelectorTest::kClass: return chain.HasClass(at.level, name, c.work);
+            case SelectorTest::kId:
+                return chain.ReadId(at.level, c.work) && chain.HasId(at.level) && chain.Id(at.level) == name;
+            case SelectorTest::kFirstChild: return chain.FirstChild(at.level, c.work);
+            case SelectorTest::kRoot: return !chain.Reach(at.level + 1, c.work) && !c.work.exhausted;
+            default: break;
+        }
+    }
+    return DocumentCondition(test, name, want, at.handle, c);
+}
+
 // The two forms of a selector the matcher reads: steps, each with its
-// combinator and conditions.
+// combinator and conditions, from the last to the first. A compound tested
+// costs one unit, and one more for each condition after the first.
 class ParsedView {
   public:
+    using Step = std::size_t;
     explicit ParsedView(const ParsedSelector& selector) : selector_(selector) {}
-    std::size_t Steps() const { return selector_.steps.size(); }
-    char Combinator(std::size_t step) const { return selector_.steps[step].combinator; }
-    bool Step(std::size_t step, const SelectorElements& elements, Handle element, const ElementFacts* facts,
-              MatchWork& work) const {
-        if (!work.Pay()) return false;
+    Step Last() const { return selector_.steps.size() - 1; }
+    static bool First(Step step) { return step == 0; }
+    static Step Left(Step step) { return step - 1; }
+    char Combinator(Step step) const { return selector_.steps[step].combinator; }
+    bool Test(Step step, const Place& at, Context& c) const {
+        if (!c.work.Pay()) return false;
         bool first = true;
-        for (const SelectorCondition& c : selector_.steps[step].conditions) {
-            if (!first && !work.Pay()) return false;
+        for (const SelectorCondition& k : selector_.steps[step].conditions) {
+            if (!first && !c.work.Pay()) return false;
             first = false;
-            const bool holds = Condition(c.test, c.name, c.value, elements, element, facts, work);
-            if (!work.PayReads(elements) || !holds) return false;
+            if (!Condition(k.test, k.name, k.value, at, c)) return false;
         }
         return true;
     }
@@ -90,23 +148,20 @@ class ParsedView {
 
 class KeptView {
   public:
+    using Step = detail::KeptSelectorView::Step;
     explicit KeptView(const detail::KeptSelectorView& selector) : selector_(selector) {}
-    std::size_t Steps() const { return selector_.stepCount; }
-    char Combinator(std::size_t step) const { return selector_.steps[step].combinator; }
-    bool Step(std::size_t step, const SelectorElements& elements, Handle element, const ElementFacts* facts,
-              MatchWork& work) const {
-        const detail::KeptStep& s = selector_.steps[step];
-        if (!work.Pay()) return false;
-        for (std::uint32_t i = 0; i < s.conditionCount; ++i) {
-            if (i > 0 && !work.Pay()) return false;
-            const detail::KeptCondition& c = selector_.conditions[s.firstCondition + i];
-            const char* name = selector_.text + c.name;
-            const bool holds = Condition(c.test, std::string_view(name, c.nameLength),
-                                         std::string_view(name + c.nameLength, c.valueLength), elements,
-                                         element, facts, work);
-            if (!work.PayReads(elements) || !holds) return false;
-        }
-        return true;
+    Step Last() const { return selector_.Last(); }
+    static bool First(const Step& step) { return step.before == 0; }
+    static Step Left(const Step& step) { return detail::KeptSelectorView::Left(step); }
+    static char Combinator(const Step& step) { return detail::KeptSelectorView::Combinator(step); }
+    bool Test(const Step& step, const Place& at, Context& c) const {
+        if (!c.work.Pay()) return false;
+        bool first = true;
+        return selector_.EachCondition(step, [&](const detail::KeptCondition& k) {
+            if (!first && !c.work.Pay()) return false;
+            first = false;
+            return Condition(k.test, k.name, k.value, at, c);
+        });
     }
 
   private:
@@ -121,61 +176,60 @@ enum class Result { kMatched, kFailed, kNoAncestor, kOutOfWork };
 
 // A step to the parent or the previous sibling, paid as a test is: a
 // selector's combinators may walk the whole tree above and before the
-// element for each of its compounds.
-Handle Parent(const SelectorElements& elements, Handle element, MatchWork& work) {
-    if (!work.Pay()) return nullptr;
-    const Handle parent = elements.Parent(element);
-    return work.PayReads(elements) ? parent : nullptr;
+// element for each of its compounds. False where there is none.
+bool Up(Place& at, Context& c) {
+    if (!c.work.Pay() || !c.chain.Reach(at.level + 1, c.work)) return false;
+    ++at.level;
+    at.handle = c.chain.HandleAt(at.level);
+    at.sibling = false;
+    return true;
 }
-Handle PreviousSibling(const SelectorElements& elements, Handle element, MatchWork& work) {
-    if (!work.Pay()) return nullptr;
-    const Handle previous = elements.PreviousSibling(element);
-    return work.PayReads(elements) ? previous : nullptr;
+bool Back(Place& at, Context& c) {
+    if (!c.work.Pay()) return false;
+    at.handle = c.elements.PreviousSibling(at.handle);
+    at.sibling = true;
+    return c.work.PayReads(c.elements) && at.handle != nullptr;
 }
 
-// The facts, when given, are the element's: only the last step has them.
 template <class View>
-Result Match(const View& selector, std::size_t index, const SelectorElements& elements, Handle element,
-             MatchWork& work, const ElementFacts* facts = nullptr) {
-    if (!selector.Step(index, elements, element, facts, work))
-        return work.exhausted ? Result::kOutOfWork : Result::kFailed;
-    if (index == 0) return Result::kMatched;
-    switch (selector.Combinator(index)) {
+Result Match(const View& selector, const typename View::Step& step, const Place& at, Context& c) {
+    if (!selector.Test(step, at, c)) return c.work.exhausted ? Result::kOutOfWork : Result::kFailed;
+    if (View::First(step)) return Result::kMatched;
+    const typename View::Step left = View::Left(step);
+    Place next = at;
+    switch (selector.Combinator(step)) {
         case '>': {
-            const Handle parent = Parent(elements, element, work);
-            if (!parent) return work.exhausted ? Result::kOutOfWork : Result::kNoAncestor;
-            return Match(selector, index - 1, elements, parent, work);
+            if (!Up(next, c)) return c.work.exhausted ? Result::kOutOfWork : Result::kNoAncestor;
+            return Match(selector, left, next, c);
         }
         case ' ': {
-            for (Handle at = Parent(elements, element, work); at; at = Parent(elements, at, work)) {
-                const Result r = Match(selector, index - 1, elements, at, work);
+            while (Up(next, c)) {
+                const Result r = Match(selector, left, next, c);
                 if (r != Result::kFailed) return r;
             }
-            return work.exhausted ? Result::kOutOfWork : Result::kNoAncestor;
+            return c.work.exhausted ? Result::kOutOfWork : Result::kNoAncestor;
         }
         case '+': {
-            const Handle previous = PreviousSibling(elements, element, work);
-            if (!previous) return work.exhausted ? Result::kOutOfWork : Result::kFailed;
-            return Match(selector, index - 1, elements, previous, work);
+            if (!Back(next, c)) return c.work.exhausted ? Result::kOutOfWork : Result::kFailed;
+            return Match(selector, left, next, c);
         }
         case '~': {
-            for (Handle at = PreviousSibling(elements, element, work); at;
-                 at = PreviousSibling(elements, at, work)) {
-                const Result r = Match(selector, index - 1, elements, at, work);
+            while (Back(next, c)) {
+                const Result r = Match(selector, left, next, c);
                 if (r != Result::kFailed) return r;
             }
-            return work.exhausted ? Result::kOutOfWork : Result::kFailed;
+            return c.work.exhausted ? Result::kOutOfWork : Result::kFailed;
         }
         default: return Result::kFailed;
     }
 }
 
 template <class View>
-bool Matches(const View& selector, const SelectorElements& elements, Handle element,
-             const ElementFacts* facts, MatchWork& work) {
-    if (!element || selector.Steps() == 0) return false;
-    work.costPaid = elements.Cost();
-    return Match(selector, selector.Steps() - 1, elements, element, work, facts) == Result::kMatched;
+bool Matches(const View& selector, std::size_t steps, ElementChain& chain, MatchWork& work) {
+    if (steps == 0) return false;
+    Context c{chain, chain.Elements(), work};
+    const Place at{chain.HandleAt(0), 0, false};
+    return Match(selector, selector.Last(), at, c) == Result::kMatched;
 }
 
 }  // namespace
@@ -192,37 +246,26 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 bool HasWord(std::string_view list, std::string_view word) {
-    if (word.empty()) return false;
-    std::size_t i = 0;
-    while (i < list.size()) {
-        while (i < list.size() && IsBlank(list[i])) ++i;
-        std::size_t end = i;
-        while (end < list.size() && !IsBlank(list[end])) ++end;
-        if (end > i && list.substr(i, end - i) == word) return true;
-        i = end;
-    }
-    return false;
+    std::uint64_t words = 0, bytes = 0;
+    return FindWord(list, word, words, bytes);
 }
 
 bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements, Handle element) {
     MatchWork work;
-    return Matches(ParsedView(selector), elements, element, nullptr, work);
-}
-
-bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements, Handle element,
-                     const ElementFacts& facts) {
-    MatchWork work;
-    return Matches(ParsedView(selector), elements, element, &facts, work);
+    return MatchesSelector(selector, elements, element, work);
 }
 
 bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements, Handle element,
                      MatchWork& work) {
-    return Matches(ParsedView(selector), elements, element, nullptr, work);
+    if (!element) return false;
+    ElementChain chain;
+    chain.Start(elements, element);
+    work.costPaid = elements.Cost();
+    return Matches(ParsedView(selector), selector.steps.size(), chain, work);
 }
 
-bool detail::MatchesKeptSelector(const KeptSelectorView& selector, const SelectorElements& elements,
-                                 Handle element, const ElementFacts& facts, MatchWork& work) {
-    return Matches(KeptView(selector), elements, element, &facts, work);
+bool detail::MatchesKeptSelector(const KeptSelectorView& selector, ElementChain& chain, MatchWork& work) {
+    return Matches(KeptView(selector), selector.stepCount, chain, work);
 }
 
 }  // namespace markup::style

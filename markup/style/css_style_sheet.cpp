@@ -10,6 +10,7 @@
 #include "markup/style/css_text_cuts.h"
 #include "markup/style/css_tokenizer.h"
 #include "css_applied_store.h"
+#include "css_element_chain.h"
 #include "css_kept_rules.h"
 #include "style_heap.h"
 
@@ -19,7 +20,8 @@ CSSStyleSheet::CSSStyleSheet(const CSSDictionary& css, std::uint64_t matchesGran
     : css_(css),
       cursor_(&tokens_, false),
       kept_(detail::Make<detail::KeptRules>()),
-      applied_(detail::Make<detail::AppliedValueStore>()) {
+      applied_(detail::Make<detail::AppliedValueStore>()),
+      chain_(detail::Make<detail::ElementChain>()) {
     budget_.allowed = matchesGranted;
 }
 
@@ -36,26 +38,29 @@ bool KeepsPlace(std::uint32_t type) {
 // A rule's block is read up to kMostBlockBytes: the declarations that end
 // past them are left out before the text is scanned, since the tokens of
 // a whole block are held while its rule is read.
-String CSSStyleSheet::WithoutLongDeclarations(const String& text) {
-    if (text.Length() <= kMostBlockBytes) return text;
+bool CSSStyleSheet::WithoutLongDeclarations(const String& text, String& shorter) {
+    if (text.Length() <= kMostBlockBytes) return false;
     const auto cutOut = CSSLongDeclarations(text, kMostBlockBytes, Tokenizer());
-    if (cutOut.empty()) return text;
+    if (cutOut.empty()) return false;
     declarationsCut_ = true;
     std::uint32_t kept = text.Length();
     for (const auto& [from, to] : cutOut) kept -= to - from;
-    String shorter(kept + 1);
+    String fresh(kept + 1);
     std::uint32_t at = 0;
     for (const auto& [from, to] : cutOut) {
-        shorter.Append(text.Text() + at, from - at);
+        fresh.Append(text.Text() + at, from - at);
         at = to;
     }
-    shorter.Append(text.Text() + at, text.Length() - at);
-    return shorter;
+    fresh.Append(text.Text() + at, text.Length() - at);
+    shorter.Swap(fresh);
+    return true;
 }
 
 void CSSStyleSheet::AddText(const String& whole, std::uint8_t origin, std::int32_t position) {
     budget_.allowed += kMatchesPerByte * whole.Length();
-    const String text = WithoutLongDeclarations(whole);
+    // The text is read where it is unless declarations are cut out of it.
+    String shorter;
+    const String& text = WithoutLongDeclarations(whole, shorter) ? shorter : whole;
     // Each text is a sheet of its own: a block it leaves open ends with it.
     openMediaBlocks_ = 0;
     // A long text is scanned and parsed a piece at a time, cut where the
@@ -303,10 +308,6 @@ const Vector<CSSDeclaration>& CSSStyleSheet::Declarations() const {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 // One element that descriptions stand for: the first one's name and id,
 // every one's class word. It has no parent and no siblings.
 class DescribedElement : public SelectorElements {
@@ -363,18 +364,26 @@ void CSSStyleSheet::CollectDeclarations(const Vector<CSSSimpleSelectorDesc>& des
 
 namespace {
 
-// Calls `take` with each blank-separated word of the list.
-template <class F>
-void EachWord(std::string_view list, F&& take) {
-    std::size_t i = 0;
-    while (i < list.size()) {
-        while (i < list.size() && IsBlank(list[i])) ++i;
-        std::size_t end = i;
-        while (end < list.size() && !IsBlank(list[end])) ++end;
-        if (end > i) take(list.substr(i, end - i));
-        i = end;
+// Asks the processor for what the tries a few places further on the list
+// will read: the selector kAhead on, and the filter and code of the one
+// kAhead / 2 on (whose selector was asked for that many tries ago).
+void Prefetch(const detail::KeptRules& kept, const detail::KeptRules::SettledList& list, std::size_t at) {
+    constexpr std::size_t kAhead = 16;
+    if (at + kAhead / 2 < list.count) {
+        const detail::KeptSelector& ahead = kept.Selector(list.selectors[at + kAhead / 2]);
+        if (ahead.filter != detail::KeptRules::kNoFilter) __builtin_prefetch(&kept.Filter(ahead.filter));
+        if (ahead.code) __builtin_prefetch(ahead.code);
     }
+    if (at + kAhead < list.count) __builtin_prefetch(&kept.Selector(list.selectors[at + kAhead]));
 }
+
+// What the index and the filter read of each of an element's ancestors
+// (its parent, name, id and classes) costs this many units, each of its
+// keys (hashed, and looked up among a large sheet's scattered lists) this
+// many, and sorting the lists found one for this many.
+constexpr std::uint64_t kUnitsPerAncestor = 8;
+constexpr std::uint64_t kUnitsPerKey = 2;
+constexpr std::uint64_t kListsPerUnit = 16;
 
 }  // namespace
 
@@ -395,92 +404,119 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
     const detail::KeptRules& kept = *kept_;
     constexpr std::uint32_t kNone = detail::KeptRules::kNone;
     Scratch& s = scratch_;
+    detail::ElementChain& chain = *chain_;
     s.lists.clear();
+    // Everything matching this element does is paid from one work: what is
+    // left of the budget, settled into it before each rule is taken and
+    // when matching ends.
+    MatchWork work;
+    work.left = budget_.allowed - budget_.spent;
+    const auto settle = [&] {
+        budget_.spent = budget_.allowed - work.left;
+        if (work.exhausted) budget_.cut = true;
+        return !work.exhausted;
+    };
     // The candidates: the lists under the element's id, each of its
     // classes and its type, and the universal one. Each selector is filed
-    // under one key, so no two lists share an entry.
+    // under one key; a key found twice (an ancestor's class another one
+    // has) gives its list once.
     auto find = [&](const detail::SelectorIndex& index, std::string_view key) {
         const std::uint32_t head = index.Find(key);
-        if (head != kNone && std::find(s.lists.begin(), s.lists.end(), head) == s.lists.end())
-            s.lists.push_back(head);
+        if (head != kNone) s.lists.push_back(head);
     };
-    ElementFacts facts;
-    facts.name = elements.Name(element);
-    facts.hasId = elements.Id(element, s.id);
-    facts.id = s.id;
-    facts.hasClasses = elements.Classes(element, s.classes);
-    facts.classes = s.classes;
-    if (!kept.ById().Empty() && facts.hasId) find(kept.ById(), facts.id);
-    if (!kept.ByClass().Empty() && facts.hasClasses) {
-        EachWord(facts.classes, [&](std::string_view word) { find(kept.ByClass(), word); });
+    // The element's own name, id and classes are paid by the grant for
+    // the element, what reading them looks through and splits as tests
+    // pay it.
+    chain.Start(elements, element);
+    work.costPaid = elements.Cost();
+    if (!chain.ReadId(0, work) || !chain.ReadClasses(0, work)) {
+        settle();
+        return;
+    }
+    if (!kept.ById().Empty() && chain.HasId(0)) find(kept.ById(), chain.Id(0));
+    if (!kept.ByClass().Empty()) {
+        for (std::size_t w = 0; w < chain.WordCount(0); ++w) find(kept.ByClass(), chain.Word(0, w));
     }
     if (!kept.ByType().Empty()) {
-        s.value.assign(facts.name);
+        s.value.assign(chain.Name(0));
         for (char& c : s.value) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
         find(kept.ByType(), s.value);
     }
     // The keys of every ancestor: their ids and classes find candidates,
-    // and all of them make the filter of what the ancestors have. Reading
-    // them is paid as tests are, a unit for each 16 keys (an ancestor's
-    // class list may be long) besides what the document makes it read.
+    // and all of them make the filter of what the ancestors have.
     AncestorFilter ancestors;
     const bool ancestorLists = !kept.ByAncestorId().Empty() || !kept.ByAncestorClass().Empty();
     bool ancestorsRead = false;
     const auto readAncestors = [&] {
         ancestorsRead = true;
-        const std::uint64_t cost = elements.Cost();
         std::uint64_t keys = 0;
-        for (SelectorElements::Handle at = elements.Parent(element); at; at = elements.Parent(at)) {
-            ancestors.Add(AncestorKey(' ', elements.Name(at)));
+        // The root's parent, which is none, is paid as a step.
+        for (std::size_t level = 1; work.Pay() && chain.Reach(level, work); ++level) {
+            if (!work.Pay(kUnitsPerAncestor - 1)) return false;
+            if (!chain.ReadId(level, work) || !chain.ReadClasses(level, work)) return false;
+            ancestors.Add(AncestorKey(' ', chain.Name(level)));
             ++keys;
-            if (elements.Id(at, s.value)) {
-                ancestors.Add(AncestorKey('#', s.value));
+            if (chain.HasId(level)) {
+                ancestors.Add(AncestorKey('#', chain.Id(level)));
                 ++keys;
-                if (!kept.ByAncestorId().Empty()) find(kept.ByAncestorId(), s.value);
+                if (!kept.ByAncestorId().Empty()) find(kept.ByAncestorId(), chain.Id(level));
             }
-            if (elements.Classes(at, s.value)) {
-                EachWord(s.value, [&](std::string_view word) {
-                    ancestors.Add(AncestorKey('.', word));
-                    ++keys;
-                    if (!kept.ByAncestorClass().Empty()) find(kept.ByAncestorClass(), word);
-                });
+            for (std::size_t w = 0; w < chain.WordCount(level); ++w) {
+                ancestors.Add(AncestorKey('.', chain.Word(level, w)));
+                ++keys;
+                if (!kept.ByAncestorClass().Empty()) find(kept.ByAncestorClass(), chain.Word(level, w));
             }
         }
-        return Spend(keys / 16 + (elements.Cost() - cost));
+        return !work.exhausted && work.Pay(keys * kUnitsPerKey);
     };
-    if (ancestorLists && !readAncestors()) return;
-    if (kept.Universal() != kNone) s.lists.push_back(kept.Universal());
-    for (const std::uint32_t head : s.lists) {
-        for (std::uint32_t entry = head; entry != kNone; entry = kept.Entry(entry).next) {
-            if (!Spend(1)) return;
-            const std::uint32_t index = kept.Entry(entry).selector;
-            const detail::KeptSelector& selector = kept.Selector(index);
-            // A selector kept without steps is its key alone.
-            if (selector.stepCount != 0) {
-                if (selector.filter != detail::KeptRules::kNoFilter) {
-                    if (!ancestorsRead && !readAncestors()) return;
-                    if (!ancestors.Covers(kept.Filter(selector.filter))) continue;
-                }
-                // The try paid for the first compound tested; the others
-                // are paid as the matcher tests them.
-                MatchWork work;
-                work.left = budget_.allowed - budget_.spent + 1;
-                const std::uint64_t before = work.left;
-                const bool matched =
-                    detail::MatchesKeptSelector(kept.View(selector), elements, element, facts, work);
-                const std::uint64_t used = before - work.left;
-                budget_.spent += used > 0 ? used - 1 : 0;
-                if (work.exhausted) {
-                    budget_.cut = true;
-                    return;
-                }
-                if (!matched) continue;
-            }
-            take(index, selector);
-        }
+    if (ancestorLists && !readAncestors()) {
+        settle();
+        return;
     }
+    std::sort(s.lists.begin(), s.lists.end());
+    s.lists.erase(std::unique(s.lists.begin(), s.lists.end()), s.lists.end());
+    if (!work.Pay(s.lists.size() / kListsPerUnit)) {
+        settle();
+        return;
+    }
+    if (kept.Universal() != kNone) s.lists.push_back(kept.Universal());
+    kept.Settle();
+    for (const std::uint32_t head : s.lists) {
+        const detail::KeptRules::SettledList list = kept.List(head);
+        for (std::size_t at = 0; at < list.count; ++at) {
+            // A long list's selectors lie all over the sheet's arrays: what
+            // the tries a little ahead read is fetched meanwhile.
+            Prefetch(kept, list, at);
+            const std::uint32_t index = list.selectors[at];
+            const detail::KeptSelector& selector = kept.Selector(index);
+            // A selector kept without steps is its key alone, paid as a
+            // try; the others pay for each compound they test, and one
+            // their ancestors' filter turns away for the try.
+            if (selector.stepCount == 0) {
+                if (!work.Pay()) break;
+            } else {
+                if (selector.filter != detail::KeptRules::kNoFilter) {
+                    if (!ancestorsRead && !readAncestors()) break;
+                    if (!ancestors.Covers(kept.Filter(selector.filter))) {
+                        if (!work.Pay()) break;
+                        continue;
+                    }
+                }
+                if (!detail::MatchesKeptSelector(kept.View(selector), chain, work)) {
+                    if (work.exhausted) break;
+                    continue;
+                }
+            }
+            if (!settle()) return;
+            take(index, selector);
+            if (budget_.cut) return;
+            work.left = budget_.allowed - budget_.spent;
+        }
+        if (work.exhausted) break;
+    }
+    settle();
 }
 
 // The cascade's order: normal before important, then specificity, then
@@ -501,7 +537,7 @@ void CSSStyleSheet::CollectMatching(const SelectorElements& elements, SelectorEl
         // rule's: the sheet's order of declarations.
         if (index >= madeSelectors_.size() || !madeSelectors_[index].selector) Made(selector.rule);
         const MadeSelector& made = madeSelectors_[index];
-        if (!Spend(made.valueCount)) return;
+        if (!Spend(made.valueCount * kMatchesPerValue)) return;
         std::uint64_t place = made.firstPlace;
         for (std::uint32_t v = made.firstValue; v < made.firstValue + made.valueCount; ++v) {
             const MadeValue& value = madeValues_[v];
@@ -537,7 +573,7 @@ void CSSStyleSheet::CollectMatchingValues(const SelectorElements& elements, Sele
         const CSSAppliedValue* values = MadeValues(selector.rule);
         const detail::KeptRule& rule = kept_->Rule(selector.rule);
         const std::uint32_t count = kept_->DeclarationsPerSelector(selector.rule);
-        if (!Spend(count)) return;
+        if (!Spend(count * kMatchesPerValue)) return;
         std::uint64_t place = rule.firstDeclaration + std::uint64_t{index - rule.firstSelector} * count;
         const CSSAppliedValue* declaration = values;
         for (const CSSAppliedValue* value = values; value != values + count; ++value) {

@@ -297,6 +297,19 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         rects += R"svg(<rect width="1" height="1"/>)svg";
     }
     rules += "</style>";
+    // Rules of compounds of classes, an attribute and :first-child joined
+    // by ">" tried by rects under six groups of 50 classes: each try
+    // compares the 50 words of every group it climbs, some 30 units, and
+    // 400 rules against 600 rects spend the budget.
+    std::string classRules = "<style>", classGroups, classWords;
+    for (int i = 0; i < 50; ++i) classWords += " k" + std::to_string(i);
+    for (int i = 0; i < 400; ++i)
+        classRules += ".k49 > .k49 > .k49 > .k49 > .k49 > .k49 > [id]:first-child > rect.k49{fill:red}";
+    classRules += "</style>";
+    for (int i = 0; i < 6; ++i)
+        classGroups += "<g id=\"g" + std::to_string(i) + "\" class=\"" + classWords + "\">";
+    for (int i = 0; i < 600; ++i) classGroups += R"svg(<rect class="k49" width="1" height="1"/>)svg";
+    for (int i = 0; i < 6; ++i) classGroups += "</g>";
     // 600 uses of a pattern whose chain is 250 links long: 150,000 links.
     std::string linked;
     for (int i = 0; i < 250; ++i)
@@ -324,6 +337,8 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         {"masks", kSvg + masks + R"svg(<rect width="100" height="100" mask="url(#m300)"/></svg>)svg",
          ": clip paths or masks nested deeper than 256 levels were left out"},
         {"style matches", kSvg + rules + rects + "</svg>", ": matching style rules to elements stopped at its budget"},
+        {"class lists", kSvg + classRules + classGroups + "</svg>",
+         ": matching style rules to elements stopped at its budget"},
         {"href links", kSvg + linked + "</svg>", ": xlink:href links of patterns and gradients stopped after "},
         {"long attributes",
          kSvg + "<rect width=\"9\" height=\"9\" stroke=\"red\" stroke-dasharray=\"" + std::string(70000, '1') +

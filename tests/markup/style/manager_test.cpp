@@ -326,8 +326,8 @@ TEST(CSSManager, StyleElementsOfOtherLanguagesAddNothing) {
 // What a test makes the document look through is paid to the matching
 // budget too: the attributes of an element with many before the one asked
 // for, the comments between an element and its previous element sibling,
-// the bytes of a long class list. Each try of the sheet's one rule costs
-// some hundreds, not one.
+// the bytes and words of a long class list. Each try of the sheet's one
+// rule costs hundreds or thousands, not one.
 TEST(CSSManager, MatchingPaysForWhatTheDocumentMakesItRead) {
     struct Case {
         const char* name;
@@ -342,13 +342,14 @@ TEST(CSSManager, MatchingPaysForWhatTheDocumentMakesItRead) {
     // Tested by name, each attribute of the group costs one.
     const Case cases[] = {Case{"attributes", "<svg><g" + attributes + "><rect/></g></svg>", "[nope] rect",
                                406},
-                          // One a 16 nodes passed over.
-                          Case{"comments", "<svg><g/>" + comments + "<rect/></svg>", "svg + rect", 203},
-                          // One a 16 words of the ancestors' filter, one a
-                          // 64 bytes copied (for the filter and the test)
-                          // and one a 64 scanned.
+                          // One a 4 nodes passed over.
+                          Case{"comments", "<svg><g/>" + comments + "<rect/></svg>", "svg + rect", 802},
+                          // The group's 3,201 words read once for the
+                          // ancestors' index and filter: two a key, one a 16
+                          // bytes and 4 words split, one a 64 bytes copied;
+                          // and compared by the test, one a 16.
                           Case{"classes", "<svg><g class=\"" + classes + "y\"><rect/></g></svg>",
-                               ".y .y rect", 506}};
+                               ".y .y rect", 7930}};
     constexpr int kTries = 10;
     for (const Case& c : cases) {
         ParsedSvg parsed(c.document.c_str());

@@ -227,21 +227,25 @@ TEST(Selecting, TheCascadesValuesAreTheDeclarationsValues) {
 }
 
 // Matching spends a budget: each selector tried against an element costs
-// one and each value of a matching one one more, and the sheet grants 16
-// for each byte of its text. Once the budget cannot pay for a match,
-// nothing matches any more, whatever is granted later, and the sheet tells.
+// one and each value of a matching one kMatchesPerValue more, and the
+// sheet grants kMatchesPerByte for each byte of its text. Once the budget
+// cannot pay for a match, nothing matches any more, whatever is granted
+// later, and the sheet tells.
 TEST(Selecting, MatchingStopsWhereItsBudgetIsSpent) {
     const Tree tree;
-    // 55 bytes grant 880 tests: 293 rects at three each, and one left.
-    const std::string text = "rect { fill: red; stroke: blue }   circle { fill: red }";
+    // A rect tries its one candidate and takes two values; a text has none
+    // and costs nothing; a circle takes one value. The text's bytes grant
+    // as many rects as they pay for, and less than a circle is left.
+    const std::string text = "rect { fill: red; stroke: blue }     circle { fill: red }";
+    const std::uint64_t granted = CSSStyleSheet::kMatchesPerByte * text.size();
+    const std::uint64_t aRect = 1 + 2 * CSSStyleSheet::kMatchesPerValue;
+    const std::uint64_t aCircle = 1 + CSSStyleSheet::kMatchesPerValue;
+    ASSERT_LT(granted % aRect, aCircle);
     CSSStyleSheet sheet(style_test::Css(), 0);
     sheet.AddText(style_test::Text(text), 0);
-    ASSERT_EQ(CSSStyleSheet::kMatchesPerByte * text.size() % 3, 1u);
-    // A rect tries its one candidate and takes two values; a text has none
-    // and costs nothing; a circle takes one value.
     const auto rect = tree.At(std::size_t{3}), text1 = tree.At(std::size_t{2}), circle = tree.At(std::size_t{6});
     std::vector<CSSAppliedDeclaration> values;
-    for (std::uint64_t k = 0; k < CSSStyleSheet::kMatchesPerByte * text.size() / 3; ++k) {
+    for (std::uint64_t k = 0; k < granted / aRect; ++k) {
         sheet.CollectMatchingValues(tree, rect, values);
         ASSERT_EQ(values.size(), 2u) << k;
         sheet.CollectMatchingValues(tree, text1, values);
@@ -264,6 +268,9 @@ TEST(Selecting, MatchingStopsWhereItsBudgetIsSpent) {
 // budget bounds the time matching takes: "[a] g g rect" tried on a rect
 // under ten groups tests eleven compounds (rect, two g, [a] on each of the
 // eight groups above) and steps up eleven times (the last finds no parent).
+// Before that the sheet reads the groups for the filter of what the
+// ancestors have (the rule needs a g among them): eight for each, one for
+// the root's missing parent and two for each of their ten keys.
 TEST(Selecting, MatchingPaysForEachCompoundTested) {
     class Nest : public SelectorElements {
       public:
@@ -282,12 +289,15 @@ TEST(Selecting, MatchingPaysForEachCompoundTested) {
     const std::string text = "[a] g g rect { fill: red }";
     CSSStyleSheet sheet(style_test::Css(), 0);
     sheet.AddText(style_test::Text(text), 0);
-    const std::uint64_t tries = CSSStyleSheet::kMatchesPerByte * text.size() / 22;
+    constexpr std::uint64_t kTry = 22 + 10 * 8 + 1 + 10 * 2;
+    sheet.AllowMatches(3 * kTry);
+    const std::uint64_t tries = (CSSStyleSheet::kMatchesPerByte * text.size() + 3 * kTry) / kTry;
     std::vector<CSSAppliedDeclaration> values;
     for (std::uint64_t k = 0; k < tries; ++k) {
         sheet.CollectMatchingValues(nest, rect, values);
         ASSERT_FALSE(sheet.MatchesCut()) << k;
     }
+    EXPECT_EQ(sheet.MatchesSpent(), tries * kTry);
     sheet.CollectMatchingValues(nest, rect, values);
     EXPECT_TRUE(sheet.MatchesCut());
 }
@@ -367,6 +377,46 @@ TEST(Selecting, MatchingCountsEachCompoundTested) {
         ASSERT_TRUE(ParseSelector(w.selector, selector)) << w.selector;
         MatchWork work;
         EXPECT_EQ(MatchesSelector(selector, tree, tree.At(w.element), work), w.matches) << w.selector;
+        EXPECT_EQ(UINT64_MAX - work.left, w.work) << w.selector;
+    }
+}
+
+// A class test pays for the words it compares, a unit for every 16 of a
+// list its element's chain split once (and the split a unit for every 16
+// bytes and 4 words), a unit for every 4 words and 16 bytes of a sibling's
+// list, which is read again for each test.
+TEST(Selecting, AClassTestPaysForTheWordsItCompares) {
+    class Row : public SelectorElements {
+      public:
+        // 1: g with the classes c0 to c63; 2: rect, its next sibling.
+        Handle Parent(Handle) const override { return nullptr; }
+        Handle PreviousSibling(Handle h) const override {
+            const bool second = reinterpret_cast<std::uintptr_t>(h) == 2;
+            return second ? reinterpret_cast<Handle>(std::uintptr_t{1}) : nullptr;
+        }
+        std::string_view Name(Handle h) const override {
+            return reinterpret_cast<std::uintptr_t>(h) == 2 ? "rect" : "g";
+        }
+        bool Attribute(Handle h, std::string_view name, std::string& value) const override {
+            if (reinterpret_cast<std::uintptr_t>(h) != 1 || name != "class") return false;
+            value.clear();
+            for (int i = 0; i < 64; ++i) value += (i ? " c" : "c") + std::to_string(i);
+            return true;
+        }
+    } row;
+    // The list: 64 words in 245 bytes.
+    struct Work {
+        const char* selector;
+        std::uintptr_t element;
+        std::uint64_t work;
+    };
+    for (const Work& w : {Work{".c0", 1, 1 + 15 + 16}, Work{".c63", 1, 1 + 15 + 16 + 4},
+                          Work{".c0 + rect", 2, 3}, Work{".c63 + rect", 2, 3 + 15 + 16}}) {
+        ParsedSelector selector;
+        ASSERT_TRUE(ParseSelector(w.selector, selector)) << w.selector;
+        MatchWork work;
+        const auto element = reinterpret_cast<SelectorElements::Handle>(w.element);
+        EXPECT_TRUE(MatchesSelector(selector, row, element, work)) << w.selector;
         EXPECT_EQ(UINT64_MAX - work.left, w.work) << w.selector;
     }
 }

@@ -108,10 +108,11 @@ bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& ele
 // The work a match may still do: each test of a compound selector against
 // an element costs one (one for each condition tested when the compound
 // has several), and so does each step to a parent or an earlier sibling;
-// what the tests read of long values and what the document makes them
-// look through (SelectorElements::Cost) cost more. One selector may test
-// its compounds against many ancestors and siblings; a match that would
-// go past `left` stops, unmatched, with `exhausted` set.
+// the words of class lists the tests split and compare, the long values
+// they read and what the document makes them look through
+// (SelectorElements::Cost) cost more. One selector may test its compounds
+// against many ancestors and siblings; a match that would go past `left`
+// stops, unmatched, with `exhausted` set.
 struct MatchWork {
     std::uint64_t left = UINT64_MAX;
     bool exhausted = false;
@@ -136,18 +137,7 @@ struct MatchWork {
     }
 };
 
-// What the index already read of the element being matched, so that its
-// own step does not ask the document again: its name, id and class list.
-struct ElementFacts {
-    std::string_view name;
-    bool hasId = false;
-    std::string_view id;
-    bool hasClasses = false;
-    std::string_view classes;
-};
-bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements,
-                     SelectorElements::Handle element, const ElementFacts& facts);
-// The same within the work it may do.
+// MatchesSelector within the work it may do.
 bool MatchesSelector(const ParsedSelector& selector, const SelectorElements& elements,
                      SelectorElements::Handle element, MatchWork& work);
 

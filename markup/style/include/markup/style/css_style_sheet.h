@@ -35,6 +35,7 @@ namespace markup::style {
 class CSSTokenizer;
 namespace detail {
 class AppliedValueStore;
+class ElementChain;
 class KeptRules;
 }
 
@@ -42,17 +43,22 @@ class CSSStyleSheet {
   public:
     // Matching has a budget, so that many rules tried against many
     // elements cannot take time out of proportion to the sheet and the
-    // document: each selector tried against an element costs one, which
-    // pays for the first compound it tests; each further compound it tests
-    // and each step to an ancestor or a sibling costs one more (MatchWork),
-    // and each value a matching one gives one more. The sheet grants kMatchesGranted
-    // at first and kMatchesPerByte for each byte of text added; the
-    // cascade of an element grants kMatchesPerElement (AllowMatches). Once spent, no rule matches any
-    // element any more (an element may keep part of its matches), and
-    // MatchesCut() tells.
+    // document, each unit priced to stand for about as much work. Each
+    // selector tried against an element costs one, which pays for the
+    // first compound it tests; each further compound it tests, each step
+    // to an ancestor or a sibling and what the tests read (the words they
+    // compare, long values, what the document looks through) cost more
+    // (MatchWork), and so do the ancestors the index reads and their keys;
+    // each value a matching one gives costs kMatchesPerValue, for it is
+    // collected, sorted and applied. The sheet grants kMatchesGranted at
+    // first and kMatchesPerByte for each byte of text added; the cascade
+    // of an element grants kMatchesPerElement (AllowMatches). Once spent,
+    // no rule matches any element any more (an element may keep part of
+    // its matches), and MatchesCut() tells.
     static constexpr std::uint64_t kMatchesGranted = std::uint64_t{1} << 22;
-    static constexpr std::uint64_t kMatchesPerByte = 16;
-    static constexpr std::uint64_t kMatchesPerElement = 64;
+    static constexpr std::uint64_t kMatchesPerByte = 4;
+    static constexpr std::uint64_t kMatchesPerElement = 512;
+    static constexpr std::uint64_t kMatchesPerValue = 4;
     void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
     bool MatchesCut() const { return budget_.cut; }
     std::uint64_t MatchesSpent() const { return budget_.spent; }
@@ -140,7 +146,9 @@ class CSSStyleSheet {
     // Passes over the malformed statement a stray "}" at the top level
     // starts, the cursor on the "}".
     void SkipMalformedStatement();
-    String WithoutLongDeclarations(const String& text);
+    // Whether the text holds declarations past kMostBlockBytes into their
+    // block, and then the text without them into `shorter`.
+    bool WithoutLongDeclarations(const String& text, String& shorter);
     void CloseEmptySlots(std::uint32_t from);
 
     const CSSDictionary& css_;
@@ -187,8 +195,6 @@ class CSSStyleSheet {
     // Reused by each match, so that matching an element allocates nothing
     // once they have grown.
     struct Scratch {
-        std::string id;
-        std::string classes;
         std::string value;
         // The heads of the index lists that hold candidates.
         std::vector<std::uint32_t> lists;
@@ -201,6 +207,8 @@ class CSSStyleSheet {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
     };
     mutable Scratch scratch_;
+    // The element being matched and its ancestors, as matching read them.
+    std::unique_ptr<detail::ElementChain> chain_;
     struct MatchBudget {
         std::uint64_t allowed = kMatchesGranted;
         std::uint64_t spent = 0;

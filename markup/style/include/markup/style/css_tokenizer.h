@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The generated scanner includes the flex class itself, under its prefix,
 // before it includes this header.
@@ -48,11 +49,11 @@ class CSSTokenizer : public CSSFlexLexer {
         std::uint32_t scanned = 0;
         for (int type = yylex(); type != 0; type = yylex()) {
             const auto length = static_cast<std::uint32_t>(YYLeng());
-            take(type, text_.Text() + scanned, length);
+            take(type, Bytes(scanned, length), length);
             scanned += length;
         }
-        // The text's copy is not needed past the scan.
-        text_ = String();
+        text_ = nullptr;
+        length_ = 0;
     }
 
     // The next token type, 0 at the end of the input; the matched text is
@@ -68,8 +69,15 @@ class CSSTokenizer : public CSSFlexLexer {
 
   private:
     void Start(const String& text);
+    // The bytes of the result at that offset of the input: the text's own,
+    // or for the one that takes the end character a copy with it.
+    const char* Bytes(std::uint32_t at, std::uint32_t length);
 
-    String text_;
+    // The text being scanned, read where it is (it outlives the scan): the
+    // input is its bytes and then the end character.
+    const char* text_ = nullptr;
+    std::uint32_t length_ = 0;
+    std::string tail_;
     std::uint32_t readPosition_ = 0;
     // The brace depth inside a skipped at-rule; reset when one starts.
     std::int32_t skipDepth_ = 0;

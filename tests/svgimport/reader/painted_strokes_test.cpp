@@ -5,11 +5,13 @@
 // dashed strokes whose dashes the outline cannot hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "canvas_fixtures.h"
+#include "host/host_fonts.h"
 #include "import_calls.h"
 #include "reader_fixture.h"
 #include "reader_scenes.h"
@@ -303,6 +305,11 @@ std::vector<std::string> Outlines(const std::string& log) {
 class DashedStroke : public ::testing::TestWithParam<DashCase> {};
 
 TEST_P(DashedStroke, GoesAsItsDashesTheirRegionOrTheLine) {
+    const auto& outlines = GetParam().outlines;
+    const bool drawsText = std::any_of(outlines.begin(), outlines.end(),
+                                       [](const std::string& o) { return o.rfind("Text ", 0) == 0; });
+    if (drawsText && host::MakeHostFonts() == nullptr)
+        GTEST_SKIP() << "this build's host has no fonts to lay text out with";
     std::vector<std::string> leftOut;
     const std::string log = ImportLog(GetParam().svg, &leftOut);
     EXPECT_EQ(Joined(Outlines(log)), Joined(GetParam().outlines)) << log;

@@ -68,7 +68,7 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     forbiddenReported_ = false;
     encodingReported_ = false;
     defaultsLimitReported_ = false;
-    text_.clear();
+    ForgetText();
     attributeName_.clear();
     ForgetFoundIds();
     editor_.reset();
@@ -206,7 +206,7 @@ Token* Tokenizer::NextToken() {
     malformedTold_ = false;
     foreignName_ = false;
     tagNames_.Clear();
-    text_.clear();
+    ForgetText();
     inInstruction_ = false;
     unterminated_ = nullptr;
     while (!tokenReady_) {
@@ -251,7 +251,11 @@ bool Tokenizer::NamedByDictionary(const DocElement& element) {
 
 Token* Tokenizer::FreshToken() {
     Token& token = plainToken_;
-    token.text.Empty();
+    if (token.text.Capacity() > kKeptTextBytes) {
+        String().Swap(token.text);
+    } else {
+        token.text.Empty();
+    }
     token.name.Empty();
     token.node = nullptr;
     token.isStartTag = 1;
@@ -263,7 +267,7 @@ Token* Tokenizer::MakeInitialToken() {
     auto* initial = new InitialToken(stream_);
     token_ = initial;
     initial->Begin(line_);
-    text_.clear();
+    ForgetText();
     initial->node = MakeNode(kKindDocument, String());
     initial->typeId = kKindDocument;
     String address;
@@ -303,6 +307,14 @@ void Tokenizer::DropToken() {
     }
     if (token_ != &plainToken_) delete token_;
     token_ = nullptr;
+}
+
+void Tokenizer::ForgetText() {
+    if (text_.capacity() > kKeptTextBytes) {
+        std::string().swap(text_);
+    } else {
+        text_.clear();
+    }
 }
 
 void Tokenizer::CommitText() {

@@ -77,7 +77,12 @@ struct Fault {
 };
 
 TEST(WellFormedness, EachFaultIsToldAtItsLineAndTheDocumentKept) {
+    // More attributes than a tag searches through before it hashes them.
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += " a" + std::to_string(i) + "=\"1\"";
     const Fault faults[] = {
+        {"an attribute given twice among many", kRoot + "<rect" + many + " a7=\"2\" width=\"5\"/>\n</svg>",
+         markup::kDiag_DuplicateAttribute, 2, "name=\"rect\""},
         {"an attribute given twice (after one a namesake lent its id)",
          kRoot + "<rect width=\"5\" width=\"6\" height=\"5\"/>\n</svg>", markup::kDiag_DuplicateAttribute, 2,
          "name=\"rect\""},

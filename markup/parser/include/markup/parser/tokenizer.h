@@ -22,7 +22,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "markup/doc_tree.h"
@@ -155,6 +154,11 @@ class Tokenizer : public ParseErrorHandler {
     Token* MakeInitialToken();
     void DropToken();
     void CommitText();
+    // Empties the current token's raw text for the next one; a buffer grown
+    // past kKeptTextBytes (a long style sheet or text run) is let go, so that
+    // the document's largest text is not held twice more to the end.
+    void ForgetText();
+    static constexpr std::size_t kKeptTextBytes = 64 * 1024;
     // Reports on the current token (and on the attribute, or else with the
     // value text, when given).
     void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});
@@ -243,7 +247,12 @@ class Tokenizer : public ParseErrorHandler {
         explicit TagNames(const std::string& text) : text_(text) {}
         void Clear() {
             listed_ = 0;
-            if (!hashed_.empty()) hashed_.clear();
+            // A tag of many attributes lets its table go: the next is most
+            // likely a tag of a few.
+            if (!slots_.empty()) {
+                std::vector<std::uint32_t>().swap(slots_);
+                std::vector<Entry>().swap(spilled_);
+            }
         }
         // The name written at `at` of the text, of `length` bytes; false
         // when the tag holds the attribute already.
@@ -252,7 +261,7 @@ class Tokenizer : public ParseErrorHandler {
 
       private:
         // A tag of a few attributes is searched through (ids first); one of
-        // many, hashed by name.
+        // many, hashed by name in an open table of places in its entries.
         static constexpr std::size_t kListed = 16;
         struct Entry {
             std::uint32_t id = 0;
@@ -263,9 +272,14 @@ class Tokenizer : public ParseErrorHandler {
             return std::string_view(text_).substr(entry.at, entry.length);
         }
         const std::string& text_;
+        // Where the name is in slots_ (which holds its entry's place + 1),
+        // or the free slot where it would go (which holds 0).
+        std::size_t SlotOf(std::string_view name) const;
+        void Spill(const Entry& entry);
         std::array<Entry, kListed> entries_;
         std::size_t listed_ = 0;
-        std::unordered_set<std::string> hashed_;
+        std::vector<Entry> spilled_;
+        std::vector<std::uint32_t> slots_;  // a power of two, at most half full
     };
     // Where the attribute name being read begins in the tag's text;
     // kNotWritten for a default the tag leaves out.

@@ -283,6 +283,24 @@ std::string CompoundsOnLongClassLists(long long n) {
     return s + "</svg>\n";
 }
 
+// Short rules, a class alone or an id and a class, one for each of 2,000
+// rectangles and the rest for none: a sheet whose rules are mostly their
+// keys, where what a rule is kept as weighs most against its bytes.
+std::string ShortRules(long long n) {
+    std::string s = std::string(kHead) + "<style>";
+    s.reserve(static_cast<size_t>(n) + 200000);
+    for (long long i = 0, bytes = 0; bytes < n; ++i) {
+        const std::string rule =
+            i % 2 ? "#i" + N(i) + ",.c" + N(i) + "{stroke:blue}\n" : ".c" + N(i) + "{fill:red}\n";
+        bytes += static_cast<long long>(rule.size());
+        s += rule;
+    }
+    s += "</style>";
+    for (int i = 0; i < 2000; ++i)
+        s += "<rect class=\"c" + N(i) + "\" x=\"" + N(i % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    return s + "</svg>\n";
+}
+
 // Rules of 20 attribute conditions against 2,000 rectangles in 18 nested
 // groups of 21 attributes each, the one tested last, a list of 50 words
 // whose last one it asks for.
@@ -367,6 +385,7 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"entity references", "references", EntityUses},
         {"dense rules", "bytes of CSS", DenseRules, DenseRulesUsed},
         {"dense rules, all matched", "bytes of CSS", DenseRulesAllMatched, DenseRulesAllMatchedBase},
+        {"short rules", "bytes of CSS", ShortRules},
         {"20-part descendant selectors", "bytes of CSS", LongDescendantSelectors},
         {"20 compounds on groups of 50 classes", "bytes of CSS", CompoundsOnLongClassLists},
         {"20 attribute conditions", "bytes of CSS", AttributeConditions},

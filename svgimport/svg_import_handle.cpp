@@ -235,6 +235,11 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
                           std::to_string(markup::style::CSSStyleSheet::kMostBlockBytes) +
                           " bytes into its block: those ending past them were left out");
     }
+    if (styled([](const CSSManager& manager) { return manager.StyleSheet().SelectorsCut(); })) {
+        leftOut.push_back("a style rule's selector group is read up to " +
+                          std::to_string(markup::style::CSSStyleSheet::kMostBlockBytes) +
+                          " bytes: the selectors ending past them were left out");
+    }
     if (styled([](const CSSManager& manager) { return manager.AttributeTextsCut(); })) {
         leftOut.push_back("style and presentation attributes are read up to " +
                           std::to_string(markup::style::detail::DeclarationMemo::kMostTextBytes) +

@@ -42,7 +42,8 @@ std::uint32_t Count(std::size_t n) {
 }  // namespace
 
 void KeptRules::Add(std::string_view prelude, std::string_view block,
-                    const std::vector<ParsedSelector>& selectors, std::uint32_t declarationsPerSelector) {
+                    std::uint32_t selectorCount, const SelectorSource& selectorAt,
+                    std::uint32_t declarationsPerSelector) {
     std::string text;
     text.reserve(prelude.size() + block.size());
     text.append(prelude);
@@ -73,15 +74,16 @@ void KeptRules::Add(std::string_view prelude, std::string_view block,
         std::uint32_t length;
     };
     std::vector<Filing> filings;
-    filings.reserve(selectors.size());
+    filings.reserve(selectorCount);
     std::string code;
     std::vector<std::uint32_t> names;
     // Where each selector's code lies in the text.
     std::vector<std::uint32_t> codes;
-    codes.reserve(selectors.size());
+    codes.reserve(selectorCount);
     const std::uint32_t rule = Count(rules_.size());
     const std::uint32_t firstSelector = Count(selectors_.size());
-    for (const ParsedSelector& parsed : selectors) {
+    for (std::uint32_t s = 0; s < selectorCount; ++s) {
+        const ParsedSelector& parsed = selectorAt(s);
         KeptSelector kept{nullptr, 0, parsed.specificity, kNoFilter, rule};
         codes.push_back(0);
         Filing filing{nullptr, false, 0, 0};
@@ -150,7 +152,7 @@ void KeptRules::Add(std::string_view prelude, std::string_view block,
         filings.push_back(filing);
     }
     const std::uint64_t declarations =
-        declarations_ + static_cast<std::uint64_t>(selectors.size()) * declarationsPerSelector;
+        declarations_ + static_cast<std::uint64_t>(selectorCount) * declarationsPerSelector;
     const char* kept = text_.Keep(text);
     for (std::uint32_t i = 0; i < codes.size(); ++i) {
         KeptSelector& selector = selectors_[firstSelector + i];
@@ -201,24 +203,22 @@ KeptSelectorView KeptRules::View(const KeptSelector& selector) const {
 void KeptRules::Settle() const {
     if (settledEntries_ == entries_.size()) return;
     std::size_t lists = universal_ != kNone ? 1 : 0;
-    const auto count = [&](std::uint32_t) { ++lists; };
     for (const SelectorIndex* index : {&byId_, &byClass_, &byType_, &byAncestorId_, &byAncestorClass_})
-        index->EachHead(count);
+        lists += index->KeyCount();
     settled_.clear();
     settled_.reserve(entries_.size() + lists);
-    settledAt_.assign(entries_.size(), kNone);
     // Each list is its length, then its selectors.
     const auto lay = [&](std::uint32_t head) {
         const std::uint32_t at = Count(settled_.size());
-        settledAt_[head] = at;
         settled_.push_back(0);
         for (std::uint32_t entry = head; entry != kNone; entry = entries_[entry].next)
             settled_.push_back(entries_[entry].selector);
         settled_[at] = Count(settled_.size() - at - 1);
+        return at;
     };
     for (const SelectorIndex* index : {&byId_, &byClass_, &byType_, &byAncestorId_, &byAncestorClass_})
-        index->EachHead(lay);
-    if (universal_ != kNone) lay(universal_);
+        index->LayLists(lay);
+    universalLaid_ = universal_ != kNone ? lay(universal_) : kNone;
     settledEntries_ = entries_.size();
 }
 

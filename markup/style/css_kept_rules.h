@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -59,8 +60,11 @@ class KeptRules {
     // to lower case), else with the universal ones. A selector with a
     // pseudo-class the engine does not evaluate matches nothing and is
     // filed nowhere.
-    void Add(std::string_view prelude, std::string_view block, const std::vector<ParsedSelector>& selectors,
-             std::uint32_t declarationsPerSelector);
+    // The rule's selectors come one at a time, each valid until the next is
+    // asked for.
+    using SelectorSource = std::function<const ParsedSelector&(std::uint32_t)>;
+    void Add(std::string_view prelude, std::string_view block, std::uint32_t selectorCount,
+             const SelectorSource& selectorAt, std::uint32_t declarationsPerSelector);
 
     std::uint32_t RuleCount() const { return static_cast<std::uint32_t>(rules_.size()); }
     const KeptRule& Rule(std::uint32_t rule) const { return rules_[rule]; }
@@ -83,20 +87,20 @@ class KeptRules {
     const SelectorIndex& ByType() const { return byType_; }
     const SelectorIndex& ByAncestorId() const { return byAncestorId_; }
     const SelectorIndex& ByAncestorClass() const { return byAncestorClass_; }
-    std::uint32_t Universal() const { return universal_; }
+    // Where the universal list was laid out by Settle(); kNone when none.
+    std::uint32_t UniversalLaid() const { return universalLaid_; }
     const SelectorIndex::Entry& Entry(std::uint32_t entry) const { return entries_[entry]; }
-    // The selectors of the list that entry heads, side by side: walking a
-    // list reads them in a row, not entry by entry over the whole sheet's.
-    // Settle() lays them out again once selectors were filed since.
+    // Each list's selectors, side by side: walking a list reads them in a
+    // row, not entry by entry over the whole sheet's. Settle() lays them out
+    // again once selectors were filed since, and the indexes find them there.
     struct SettledList {
         const std::uint32_t* selectors;
         std::uint32_t count;
     };
     void Settle() const;
-    SettledList List(std::uint32_t head) const {
-        const std::uint32_t at = settledAt_[head];
-        return SettledList{settled_.data() + at + 1, settled_[at]};
-    }
+    // The list laid out at `at`, as an index's FindLaid() or UniversalLaid()
+    // gives it.
+    SettledList List(std::uint32_t at) const { return SettledList{settled_.data() + at + 1, settled_[at]}; }
 
   private:
     TextStore text_;
@@ -112,7 +116,7 @@ class KeptRules {
     std::uint32_t universal_ = kNone;
     SelectorIndex::Entries entries_;
     mutable std::vector<std::uint32_t> settled_;
-    mutable std::vector<std::uint32_t> settledAt_;  // for each entry that heads a list
+    mutable std::uint32_t universalLaid_ = kNone;
     mutable std::size_t settledEntries_ = 0;
 };
 

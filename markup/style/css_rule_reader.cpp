@@ -23,6 +23,28 @@ bool IsAtRuleName(const CSSToken& token) {
 // single blanks, a skipped at-rule inside it nothing) and parsed as a
 // selector group; the declaration block is read either way, so that an
 // invalid selector drops its rule alone.
+// A group is a rule's selectors only when every one of them parses.
+bool CSSStyleSheet::RuleRead::ParseSelectors() {
+    parts = SplitSelectorGroup(prelude);
+    const bool keep = parts.size() <= kParsedKept;
+    for (const std::string_view part : parts) {
+        ParsedSelector selector;
+        if (!ParseSelector(part, selector)) {
+            selectors.clear();
+            return false;
+        }
+        if (keep) selectors.push_back(std::move(selector));
+    }
+    return !parts.empty();
+}
+
+const ParsedSelector& CSSStyleSheet::RuleRead::Selector(std::uint32_t i, ParsedSelector& scratch) const {
+    if (i < selectors.size()) return selectors[i];
+    scratch = ParsedSelector();
+    if (!ParseSelector(parts[i], scratch)) throw RuntimeFault();
+    return scratch;
+}
+
 bool CSSStyleSheet::ReadRule(RuleRead& read) {
     std::string& prelude = read.prelude;
     std::uint32_t at = cursor_.Position();
@@ -58,7 +80,7 @@ bool CSSStyleSheet::ReadRule(RuleRead& read) {
     cursor_.Consume(token);
     const std::uint32_t blockStart = cursor_.Position() + 1;
     ParseCSSDeclarations(cursor_, css_, read.block);
-    if (!ParseSelectorGroup(prelude, read.selectors) || read.block.Count() == 0) return false;
+    if (!read.ParseSelectors() || read.block.Count() == 0) return false;
     // The block as written: its tokens up to where the parse stopped, and
     // the "}" when that closes it. Scanned again, it gives those tokens.
     const std::uint32_t stop = cursor_.Position();
@@ -84,10 +106,12 @@ std::unique_ptr<CSSCompoundSelector> CSSStyleSheet::BuildRule(std::uint32_t sele
 std::unique_ptr<CSSCompoundSelector> CSSStyleSheet::ParseRule() {
     RuleRead read;
     if (!ReadRule(read)) return nullptr;
-    std::unique_ptr<CSSCompoundSelector> rule =
-        BuildRule(static_cast<std::uint32_t>(read.selectors.size()), read.block);
-    for (std::uint32_t i = 0; i < read.selectors.size(); ++i) {
-        rule->SelectorAt(i)->SetParsed(std::make_shared<const ParsedSelector>(std::move(read.selectors[i])));
+    const auto count = static_cast<std::uint32_t>(read.parts.size());
+    std::unique_ptr<CSSCompoundSelector> rule = BuildRule(count, read.block);
+    ParsedSelector scratch;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ParsedSelector parsed = i < read.selectors.size() ? std::move(read.selectors[i]) : read.Selector(i, scratch);
+        rule->SelectorAt(i)->SetParsed(std::make_shared<const ParsedSelector>(std::move(parsed)));
     }
     return rule;
 }

@@ -1,4 +1,4 @@
-// SelectorIndex: linear probing over a power-of-two table.
+// SelectorIndex: chains of key records over a power-of-two bucket table.
 #include "css_selector_index.h"
 
 #include <cstring>
@@ -6,39 +6,51 @@
 
 namespace markup::style::detail {
 
-std::size_t SelectorIndex::SlotOf(std::string_view key) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>()(key) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.head == kNone) return i;
-        if (slot.length == key.size() && std::memcmp(slot.key, key.data(), key.size()) == 0) return i;
+std::uint32_t SelectorIndex::Hash(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>()(key);
+    return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+}
+
+std::uint32_t SelectorIndex::KeyOf(std::string_view key, std::uint32_t hash) const {
+    if (buckets_.empty()) return kNone;
+    for (std::uint32_t k = buckets_[hash & (buckets_.size() - 1)]; k != kNone; k = keys_[k].nextKey) {
+        const Key& at = keys_[k];
+        if (at.length == key.size() && std::memcmp(at.bytes, key.data(), key.size()) == 0) return k;
     }
+    return kNone;
 }
 
 void SelectorIndex::Grow() {
-    std::vector<Slot> old(slots_.size() < 8 ? 8 : slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& slot : old) {
-        if (slot.head != kNone) slots_[SlotOf(std::string_view(slot.key, slot.length))] = slot;
+    std::vector<std::uint32_t> fresh(buckets_.size() < 8 ? 8 : buckets_.size() * 2, kNone);
+    buckets_.swap(fresh);
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        Key& key = keys_[k];
+        std::uint32_t& bucket = buckets_[Hash(std::string_view(key.bytes, key.length)) & mask];
+        key.nextKey = bucket;
+        bucket = static_cast<std::uint32_t>(k);
     }
 }
 
 void SelectorIndex::File(std::string_view key, std::uint32_t selector, Entries& entries) {
-    // At most three quarters full, so that a probe ends soon.
-    if ((static_cast<std::size_t>(count_) + 1) * 4 > slots_.size() * 3) Grow();
-    Slot& slot = slots_[SlotOf(key)];
-    if (slot.head == kNone) {
-        slot.key = key.data();
-        slot.length = static_cast<std::uint32_t>(key.size());
-        ++count_;
+    const std::uint32_t hash = Hash(key);
+    std::uint32_t k = KeyOf(key, hash);
+    if (k == kNone) {
+        // At most one key a bucket on average, so that a chain ends soon.
+        if (keys_.size() + 1 > buckets_.size()) Grow();
+        std::uint32_t& bucket = buckets_[hash & (buckets_.size() - 1)];
+        k = static_cast<std::uint32_t>(keys_.size());
+        keys_.push_back(Key{key.data(), static_cast<std::uint32_t>(key.size()), kNone, bucket, kNone});
+        bucket = k;
     }
-    entries.push_back(Entry{selector, slot.head});
-    slot.head = static_cast<std::uint32_t>(entries.size() - 1);
+    Key& at = keys_[k];
+    entries.push_back(Entry{selector, at.head});
+    at.head = static_cast<std::uint32_t>(entries.size() - 1);
 }
 
-std::uint32_t SelectorIndex::Find(std::string_view key) const {
-    if (count_ == 0) return kNone;
-    return slots_[SlotOf(key)].head;
+std::uint32_t SelectorIndex::FindLaid(std::string_view key) const {
+    const std::uint32_t k = KeyOf(key, Hash(key));
+    return k == kNone ? kNone : keys_[k].laid;
 }
 
 }  // namespace markup::style::detail

@@ -2,11 +2,13 @@
 // class word or a type name), as lists that the matcher reads for the keys
 // an element has.
 //
-// The table is open-addressed, 16 bytes a slot: a key's bytes are not
-// copied but must outlive the index (they lie in the sheet's kept text).
-// Every list links its entries through one array, so a key filed once
-// costs a slot and an entry, where a hash map of vectors cost some 100
-// bytes.
+// Each key is a record in pieces that never move (its bytes are not copied
+// but must outlive the index: they lie in the sheet's kept text), chained
+// from a table of buckets, 4 bytes each, that doubles as the keys come.
+// Every list links its entries through one array, so a key filed once costs
+// a record, a bucket or two and an entry, where a hash map of vectors cost
+// some 100 bytes; and a table of whole records that doubled would hold
+// three times its size while it moved them.
 #pragma once
 
 #include <cstdint>
@@ -29,28 +31,33 @@ class SelectorIndex {
 
     // Puts the selector at the head of the key's list.
     void File(std::string_view key, std::uint32_t selector, Entries& entries);
-    // The head of the key's list; kNone when the key has none.
-    std::uint32_t Find(std::string_view key) const;
-    // Calls `take(head)` for each key's list.
-    template <class Take>
-    void EachHead(Take&& take) const {
-        for (const Slot& slot : slots_) {
-            if (slot.head != kNone) take(slot.head);
-        }
+    // Where the key's list was laid out by the last LayLists(); kNone when
+    // the key has none.
+    std::uint32_t FindLaid(std::string_view key) const;
+    std::uint32_t KeyCount() const { return static_cast<std::uint32_t>(keys_.size()); }
+    // Calls `lay(head)` for each key's list, which answers where it laid
+    // the list out, for FindLaid to give.
+    template <class Lay>
+    void LayLists(Lay&& lay) const {
+        for (std::size_t k = 0; k < keys_.size(); ++k) keys_[k].laid = lay(keys_[k].head);
     }
-    bool Empty() const { return count_ == 0; }
+    bool Empty() const { return keys_.size() == 0; }
 
   private:
-    struct Slot {
-        const char* key = nullptr;
-        std::uint32_t length = 0;
-        std::uint32_t head = kNone;  // kNone: the slot is free
+    struct Key {
+        const char* bytes;
+        std::uint32_t length;
+        std::uint32_t head;     // the list's first entry
+        std::uint32_t nextKey;  // in the bucket's chain, kNone at its end
+        mutable std::uint32_t laid;
     };
-    std::size_t SlotOf(std::string_view key) const;
+    static std::uint32_t Hash(std::string_view key);
+    // The key's record, kNone when it has none.
+    std::uint32_t KeyOf(std::string_view key, std::uint32_t hash) const;
     void Grow();
 
-    std::vector<Slot> slots_;
-    std::uint32_t count_ = 0;
+    PiecedArray<Key> keys_;
+    std::vector<std::uint32_t> buckets_;  // a power of two of chain heads
 };
 
 }  // namespace markup::style::detail

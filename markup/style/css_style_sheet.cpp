@@ -3,6 +3,7 @@
 #include "markup/style/css_style_sheet.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "markup/faults.h"
@@ -35,14 +36,21 @@ bool KeepsPlace(std::uint32_t type) {
 
 }  // namespace
 
-// A rule's block is read up to kMostBlockBytes: the declarations that end
-// past them are left out before the text is scanned, since the tokens of
-// a whole block are held while its rule is read.
-bool CSSStyleSheet::WithoutLongDeclarations(const String& text, String& shorter) {
+// A rule's block and its selector group are read up to kMostBlockBytes:
+// the declarations that end past them, and the selectors, are left out
+// before the text is scanned, since the tokens of a whole rule are held
+// while it is read.
+bool CSSStyleSheet::WithoutLongParts(const String& text, String& shorter) {
     if (text.Length() <= kMostBlockBytes) return false;
-    const auto cutOut = CSSLongDeclarations(text, kMostBlockBytes, Tokenizer());
-    if (cutOut.empty()) return false;
-    declarationsCut_ = true;
+    const CSSLongRuleParts parts = CSSLongParts(text, kMostBlockBytes, Tokenizer());
+    if (parts.declarations.empty() && parts.selectors.empty()) return false;
+    if (!parts.declarations.empty()) declarationsCut_ = true;
+    if (!parts.selectors.empty()) selectorsCut_ = true;
+    // A group's stretch ends at its block's "{", before the block's own.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> cutOut;
+    cutOut.reserve(parts.declarations.size() + parts.selectors.size());
+    std::merge(parts.declarations.begin(), parts.declarations.end(), parts.selectors.begin(), parts.selectors.end(),
+               std::back_inserter(cutOut));
     std::uint32_t kept = text.Length();
     for (const auto& [from, to] : cutOut) kept -= to - from;
     String fresh(kept + 1);
@@ -58,9 +66,9 @@ bool CSSStyleSheet::WithoutLongDeclarations(const String& text, String& shorter)
 
 void CSSStyleSheet::AddText(const String& whole, std::uint8_t origin, std::int32_t position) {
     budget_.allowed += kMatchesPerByte * whole.Length();
-    // The text is read where it is unless declarations are cut out of it.
+    // The text is read where it is unless parts of rules are cut out of it.
     String shorter;
-    const String& text = WithoutLongDeclarations(whole, shorter) ? shorter : whole;
+    const String& text = WithoutLongParts(whole, shorter) ? shorter : whole;
     // Each text is a sheet of its own: a block it leaves open ends with it.
     openMediaBlocks_ = 0;
     // A long text is scanned and parsed a piece at a time, cut where the
@@ -180,9 +188,9 @@ void CSSStyleSheet::Rebuild() {
         if (ReadRule(read)) {
             std::uint32_t values = 0;
             for (std::uint32_t p = 0; p < read.block.Count(); ++p) values += read.block.At(p)->ValueCount();
-            ReserveSlots(rules_, 1);
-            kept_->Add(read.prelude, read.blockText, read.selectors, values);
-            rules_.ListBase::Add(nullptr);
+            ParsedSelector scratch;
+            kept_->Add(read.prelude, read.blockText, static_cast<std::uint32_t>(read.parts.size()),
+                       [&](std::uint32_t i) -> const ParsedSelector& { return read.Selector(i, scratch); }, values);
         }
         cursor_.ConsumeThrough(kCSSBlockClose);
         release(start);
@@ -261,7 +269,17 @@ void CSSStyleSheet::ReadKeptBlock(std::uint32_t rule, CSSList<CSSToken>& tokens,
 // A rule's objects: its declarations, and its selectors, which are the
 // prelude's parts.
 CSSCompoundSelector& CSSStyleSheet::Made(std::uint32_t rule) const {
-    if (CSSCompoundSelector* made = rules_.At(rule)) return *made;
+    if (rule < rules_.Count()) {
+        if (CSSCompoundSelector* made = rules_.At(rule)) return *made;
+    } else {
+        // The slots are made with the first rule made, not as the rules are
+        // read: a sheet of short rules would pay a pointer a rule for objects
+        // a program may never ask for.
+        const std::uint32_t count = kept_->RuleCount();
+        if (rule >= count) throw InvalidArgumentFault();
+        ReserveSlots(rules_, count - rules_.Count());
+        while (rules_.Count() < count) rules_.ListBase::Add(nullptr);
+    }
     // The selectors are parsed only when asked for: the matcher reads their
     // kept form.
     const std::vector<std::string_view> selectors = SplitSelectorGroup(kept_->Prelude(rule));
@@ -296,12 +314,12 @@ CSSCompoundSelector& CSSStyleSheet::Made(std::uint32_t rule) const {
 }
 
 const Vector<CSSCompoundSelector>& CSSStyleSheet::Rules() const {
-    for (std::uint32_t r = 0; r < rules_.Count(); ++r) Made(r);
+    for (std::uint32_t r = 0; r < kept_->RuleCount(); ++r) Made(r);
     return rules_;
 }
 
 const Vector<CSSDeclaration>& CSSStyleSheet::Declarations() const {
-    for (; declaredRules_ < rules_.Count(); ++declaredRules_)
+    for (; declaredRules_ < kept_->RuleCount(); ++declaredRules_)
         Made(declaredRules_).AppendDeclarations(declarations_);
     return declarations_;
 }
@@ -419,10 +437,11 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
     // The candidates: the lists under the element's id, each of its
     // classes and its type, and the universal one. Each selector is filed
     // under one key; a key found twice (an ancestor's class another one
-    // has) gives its list once.
+    // has) gives its list once, as the lists are laid out now.
+    kept.Settle();
     auto find = [&](const detail::SelectorIndex& index, std::string_view key) {
-        const std::uint32_t head = index.Find(key);
-        if (head != kNone) s.lists.push_back(head);
+        const std::uint32_t laid = index.FindLaid(key);
+        if (laid != kNone) s.lists.push_back(laid);
     };
     // The element's own name, id and classes are paid by the grant for
     // the element, what reading them looks through and splits as tests
@@ -481,10 +500,9 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
         settle();
         return;
     }
-    if (kept.Universal() != kNone) s.lists.push_back(kept.Universal());
-    kept.Settle();
-    for (const std::uint32_t head : s.lists) {
-        const detail::KeptRules::SettledList list = kept.List(head);
+    if (kept.UniversalLaid() != kNone) s.lists.push_back(kept.UniversalLaid());
+    for (const std::uint32_t laid : s.lists) {
+        const detail::KeptRules::SettledList list = kept.List(laid);
         for (std::size_t at = 0; at < list.count; ++at) {
             // A long list's selectors lie all over the sheet's arrays: what
             // the tries a little ahead read is fetched meanwhile.

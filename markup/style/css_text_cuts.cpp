@@ -122,13 +122,26 @@ std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPie
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const String& text, std::uint32_t most,
                                                                           CSSTokenizer& scanner) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    return CSSLongParts(text, most, scanner).declarations;
+}
+
+CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokenizer& scanner) {
+    constexpr std::uint32_t kNoComma = 0xFFFFFFFFu;
+    CSSLongRuleParts parts;
+    auto& found = parts.declarations;
     std::uint32_t at = 0;
     std::uint32_t block = 0;  // where the block being read starts
     std::uint32_t start = 0;  // of the declaration being read
     int depth = 0;            // of {} pairs, 1 inside a rule's block
-    int pairs = 0;            // open () and [] pairs inside it
+    int pairs = 0;            // open () and [] pairs inside it, or in the prelude
     bool stopped = false;
+    std::uint32_t prelude = 0;          // where the prelude being read starts
+    std::uint32_t lastComma = kNoComma;  // its last top-level "," within `most`
+    const auto newPrelude = [&] {
+        prelude = at;
+        lastComma = kNoComma;
+        pairs = 0;
+    };
     // Declarations in a row that go are one stretch, their ";" with them.
     const auto end = [&](std::uint32_t offset) {
         if (offset - block <= most) return;
@@ -149,15 +162,25 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const S
             stopped = true;
             return;
         }
+        const char single = type == kCSSOther && length == 1 ? token[0] : '\0';
         if (depth == 0) {
             if (type == kCSSBlockOpen) {
+                if (offset - prelude > most)
+                    parts.selectors.emplace_back(lastComma != kNoComma ? lastComma : prelude, offset);
                 depth = 1;
                 pairs = 0;
                 block = start = at;
+            } else if (type == kCSSSemicolon || type == kCSSBlockClose || type == kCSSMediaOpen) {
+                newPrelude();
+            } else if (type == kCSSComma && pairs == 0 && offset - prelude <= most) {
+                lastComma = offset;
+            } else if (single == '(' || single == '[') {
+                ++pairs;
+            } else if ((single == ')' || single == ']') && pairs > 0) {
+                --pairs;
             }
             return;
         }
-        const char single = type == kCSSOther && length == 1 ? token[0] : '\0';
         if (single == '(' || single == '[') ++pairs;
         if ((single == ')' || single == ']') && pairs > 0) --pairs;
         if (type == kCSSBlockOpen) ++depth;
@@ -166,6 +189,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const S
                 --pairs;
             } else if (--depth == 0) {
                 end(offset);
+                newPrelude();
             }
         }
         if (type == kCSSSemicolon && depth == 1 && pairs == 0) {
@@ -173,7 +197,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const S
             start = at;
         }
     });
-    return found;
+    return parts;
 }
 
 }  // namespace markup::style

@@ -344,6 +344,9 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
          kSvg + "<rect width=\"9\" height=\"9\" stroke=\"red\" stroke-dasharray=\"" + std::string(70000, '1') +
              "\"/><rect width=\"9\" height=\"9\" style=\"fill:red;" + std::string(70000, ' ') + "\"/></svg>",
          ": style and presentation attributes are read up to 65536 bytes"},
+        {"long selector group",
+         kSvg + "<style>" + std::string(70000, 'a') + "{fill:red}</style><rect width=\"9\" height=\"9\"/></svg>",
+         ": a style rule's selector group is read up to 65536 bytes"},
         {"pictures", kSvg + R"svg(<image xlink:href="none.png" width="9" height="9"/><image xlink:href="none.png" width="9" height="9"/></svg>)svg",
          ": 2 linked pictures could not be loaded and were left out (the first: none.png)"},
         {"filter", kSvg + R"svg(<filter id="f"><feGaussianBlur stdDeviation="2"/></filter><rect width="9" height="9" filter="url(#f)"/>)svg" +

@@ -3,7 +3,9 @@
 if(TARGET markup_style)
   svgfilter_test(test_markup_style markup/style markup_style markup_parser markup_base platform imageload
                  markup_tree_fixtures)
-  target_include_directories(test_markup_style PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../base ${CMAKE_CURRENT_LIST_DIR}/../parser)
+  # The selector index's test reads the engine's own header beside its sources.
+  target_include_directories(test_markup_style PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../base ${CMAKE_CURRENT_LIST_DIR}/../parser
+                             ${PROJECT_SOURCE_DIR}/markup/style)
   string(REPLACE ";" " " _style_launcher "${CMAKE_CROSSCOMPILING_EMULATOR}")
   if(_style_launcher)
     string(APPEND _style_launcher " ")

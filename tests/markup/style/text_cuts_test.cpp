@@ -160,6 +160,64 @@ TEST(CSSLongDeclarations, EndAtTheirSemicolonTheBlockOrTheText) {
     }
 }
 
+// The selectors of a group whose prelude is longer than 8 bytes, as
+// "from-to" offsets: from its last top-level "," within 8 bytes of the
+// prelude's start (after the statement, block or "@media" opening before),
+// else from that start, to its block's "{"; found with the declarations.
+TEST(CSSLongParts, CutSelectorGroupsAtTheirLastCommaWithinTheBound) {
+    const struct {
+        const char* text;
+        const char* selectors;
+        const char* declarations;
+    } cases[] = {
+        {"a,b,c,d,e,f{b:1}", "7-11 ", ""},
+        {"a,b,c,d{b:1}", "", ""},
+        {"abcdefghijk{b:1}", "0-11 ", ""},
+        {"x{}a,b,c,d,e,f{b:1}", "10-14 ", ""},
+        {"x;a,b,c,d,e,f{b:1}", "9-13 ", ""},
+        {"@media screen{a,b,c,d,e,f{b:1}}", "21-25 ", ""},
+        {"a,b,\"1,2,3,4\",d{b:1}", "3-15 ", ""},
+        {"a,b,c,d,e,f{c:123456789}", "7-11 ", "12-23 "},
+    };
+    CSSTokenizer scanner;
+    for (const auto& c : cases) {
+        const CSSLongRuleParts parts = CSSLongParts(Text(c.text), 8, scanner);
+        std::string selectors, declarations;
+        for (const auto& [from, to] : parts.selectors) selectors += std::to_string(from) + "-" + std::to_string(to) + " ";
+        for (const auto& [from, to] : parts.declarations)
+            declarations += std::to_string(from) + "-" + std::to_string(to) + " ";
+        EXPECT_EQ(selectors, c.selectors) << c.text;
+        EXPECT_EQ(declarations, c.declarations) << c.text;
+    }
+}
+
+// A group's selectors ending past the bound are left out, and said to be;
+// the rule keeps those before, and a single longer selector goes with its
+// rule, the rules after it kept.
+TEST(CSSStyleSheet, LeavesOutTheSelectorsPastAGroupsBound) {
+    std::string group = "s0";
+    int count = 1;
+    for (; group.size() <= CSSStyleSheet::kMostBlockBytes; ++count) group += ", s" + std::to_string(count);
+    CSSStyleSheet sheet(Css());
+    sheet.AddText(Text(group + " { fill: red } " + std::string(CSSStyleSheet::kMostBlockBytes + 1, 'x') +
+                       " { fill: green } s1 { stroke: blue }"),
+                  0);
+    EXPECT_TRUE(sheet.SelectorsCut());
+    EXPECT_FALSE(sheet.DeclarationsCut());
+    ASSERT_EQ(sheet.Rules().Count(), 2u);
+    const std::uint32_t kept = sheet.Rules().At(0)->SelectorCount();
+    EXPECT_GT(kept, 1000u);
+    EXPECT_LT(kept, static_cast<std::uint32_t>(count));
+    EXPECT_EQ(Str(sheet.Rules().At(1)->RuleText()), "s1 { stroke : blue }");
+
+    CSSStyleSheet shorter(Css());
+    group.resize(CSSStyleSheet::kMostBlockBytes - 8);
+    group.resize(group.rfind(','));
+    shorter.AddText(Text(group + " { fill: red } s1 { stroke: blue }"), 0);
+    EXPECT_FALSE(shorter.SelectorsCut());
+    EXPECT_EQ(shorter.Rules().Count(), 2u);
+}
+
 // The declarations ending past a block's bound are left out, and said to
 // be; the rule keeps those before.
 TEST(CSSStyleSheet, LeavesOutTheDeclarationsPastABlocksBound) {

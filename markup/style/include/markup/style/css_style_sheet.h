@@ -64,9 +64,12 @@ class CSSStyleSheet {
     std::uint64_t MatchesSpent() const { return budget_.spent; }
     // A rule's block is read up to this many bytes (reading holds some 80
     // bytes for each byte of it): the declarations that end past them are
-    // left out, and DeclarationsCut() tells.
+    // left out, and DeclarationsCut() tells. So is a rule's selector group:
+    // the selectors after the last "," within them are left out (all of a
+    // single longer selector, and so its rule), and SelectorsCut() tells.
     static constexpr std::uint32_t kMostBlockBytes = 64 * 1024;
     bool DeclarationsCut() const { return declarationsCut_; }
+    bool SelectorsCut() const { return selectorsCut_; }
 
     // The dictionary gives the properties and keywords; it must outlive
     // the sheet. `matchesGranted` is the matching budget's start.
@@ -117,9 +120,20 @@ class CSSStyleSheet {
     // as written, from after its "{" through the "}" that closes it.
     struct RuleRead {
         std::string prelude;
+        // The prelude's selectors as written, and parsed where the group has
+        // at most kParsedKept of them: a group of many is parsed again one
+        // selector at a time, so that its parsed forms (some 250 bytes
+        // each) are not all held at once.
+        std::vector<std::string_view> parts;
         std::vector<ParsedSelector> selectors;
         Vector<CSSProperty> block;
         std::string blockText;
+        static constexpr std::size_t kParsedKept = 64;
+        // Splits the prelude and parses its selectors; false when one does
+        // not parse or there is none.
+        bool ParseSelectors();
+        // The i-th selector parsed: the kept one, or parsed into `scratch`.
+        const ParsedSelector& Selector(std::uint32_t i, ParsedSelector& scratch) const;
     };
     // One rule at the cursor; false when it has no selector or no
     // declaration.
@@ -147,8 +161,9 @@ class CSSStyleSheet {
     // starts, the cursor on the "}".
     void SkipMalformedStatement();
     // Whether the text holds declarations past kMostBlockBytes into their
-    // block, and then the text without them into `shorter`.
-    bool WithoutLongDeclarations(const String& text, String& shorter);
+    // block or selectors past them into their group, and then the text
+    // without them into `shorter`.
+    bool WithoutLongParts(const String& text, String& shorter);
     void CloseEmptySlots(std::uint32_t from);
 
     const CSSDictionary& css_;
@@ -156,7 +171,7 @@ class CSSStyleSheet {
     CSSTokenSource cursor_;
     std::unique_ptr<detail::KeptRules> kept_;
     std::unique_ptr<detail::AppliedValueStore> applied_;
-    // A slot for every rule, empty until the rule is made.
+    // A slot for every rule once one is made, empty until that rule is made.
     mutable CSSList<CSSCompoundSelector> rules_;
     // The values of the made rules, each rule's side by side in their
     // order, as the matcher takes them; and for each selector of a made
@@ -186,6 +201,7 @@ class CSSStyleSheet {
     // closes one is a plain "}" token, as a stray one is.
     std::uint32_t openMediaBlocks_ = 0;
     bool declarationsCut_ = false;
+    bool selectorsCut_ = false;
     // A declaration an element matches.
     struct Match {
         CSSContextualSelector* selector;

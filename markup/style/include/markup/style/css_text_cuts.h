@@ -41,4 +41,16 @@ std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPie
 std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const String& text, std::uint32_t most,
                                                                           CSSTokenizer& scanner);
 
+// What of the text's rules lies past `most` bytes, found in one reading:
+// the declarations as CSSLongDeclarations finds them, and the selectors of
+// each group whose prelude (from the end of the statement before to its
+// block's "{") is longer: from the last top-level "," within `most` bytes
+// of the prelude's start, or else from that start, to the "{". A group's
+// tokens are held while its rule is read, some 50 bytes each.
+struct CSSLongRuleParts {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> declarations;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> selectors;
+};
+CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokenizer& scanner);
+
 }  // namespace markup::style

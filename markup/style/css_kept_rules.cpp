@@ -202,13 +202,22 @@ KeptSelectorView KeptRules::View(const KeptSelector& selector) const {
 
 void KeptRules::Settle() const {
     if (settledEntries_ == entries_.size()) return;
-    std::size_t lists = universal_ != kNone ? 1 : 0;
-    for (const SelectorIndex* index : {&byId_, &byClass_, &byType_, &byAncestorId_, &byAncestorClass_})
-        lists += index->KeyCount();
+    const SelectorIndex* indexes[] = {&byId_, &byClass_, &byType_, &byAncestorId_, &byAncestorClass_};
+    const auto lone = [&](std::uint32_t head) { return entries_[head].next == kNone; };
+    // Room for each list of several: its length, then its selectors.
+    std::size_t room = 0;
+    const auto count = [&](std::uint32_t head) {
+        if (lone(head)) return;
+        for (std::uint32_t entry = head; entry != kNone; entry = entries_[entry].next) ++room;
+        ++room;
+    };
+    for (const SelectorIndex* index : indexes) index->EachHead(count);
+    if (universal_ != kNone) count(universal_);
+    if (entries_.size() >= kLoneEntry) throw RuntimeFault();
     settled_.clear();
-    settled_.reserve(entries_.size() + lists);
-    // Each list is its length, then its selectors.
+    settled_.reserve(room);
     const auto lay = [&](std::uint32_t head) {
+        if (lone(head)) return head | kLoneEntry;
         const std::uint32_t at = Count(settled_.size());
         settled_.push_back(0);
         for (std::uint32_t entry = head; entry != kNone; entry = entries_[entry].next)
@@ -216,8 +225,7 @@ void KeptRules::Settle() const {
         settled_[at] = Count(settled_.size() - at - 1);
         return at;
     };
-    for (const SelectorIndex* index : {&byId_, &byClass_, &byType_, &byAncestorId_, &byAncestorClass_})
-        index->LayLists(lay);
+    for (const SelectorIndex* index : indexes) index->LayLists(lay);
     universalLaid_ = universal_ != kNone ? lay(universal_) : kNone;
     settledEntries_ = entries_.size();
 }

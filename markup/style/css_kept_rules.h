@@ -99,8 +99,13 @@ class KeptRules {
     };
     void Settle() const;
     // The list laid out at `at`, as an index's FindLaid() or UniversalLaid()
-    // gives it.
-    SettledList List(std::uint32_t at) const { return SettledList{settled_.data() + at + 1, settled_[at]}; }
+    // gives it. A list of one selector is not laid out again: its entry,
+    // which never moves, stands for it (most keys of a sheet of short rules
+    // have one).
+    SettledList List(std::uint32_t at) const {
+        if (at & kLoneEntry) return SettledList{&entries_[at & ~kLoneEntry].selector, 1};
+        return SettledList{settled_.data() + at + 1, settled_[at]};
+    }
 
   private:
     TextStore text_;
@@ -115,6 +120,7 @@ class KeptRules {
     SelectorIndex byAncestorClass_;
     std::uint32_t universal_ = kNone;
     SelectorIndex::Entries entries_;
+    static constexpr std::uint32_t kLoneEntry = 0x80000000u;
     mutable std::vector<std::uint32_t> settled_;
     mutable std::uint32_t universalLaid_ = kNone;
     mutable std::size_t settledEntries_ = 0;

@@ -35,6 +35,11 @@ class SelectorIndex {
     // the key has none.
     std::uint32_t FindLaid(std::string_view key) const;
     std::uint32_t KeyCount() const { return static_cast<std::uint32_t>(keys_.size()); }
+    // Calls `take(head)` for each key's list.
+    template <class Take>
+    void EachHead(Take&& take) const {
+        for (std::size_t k = 0; k < keys_.size(); ++k) take(keys_[k].head);
+    }
     // Calls `lay(head)` for each key's list, which answers where it laid
     // the list out, for FindLaid to give.
     template <class Lay>

@@ -19,10 +19,6 @@ bool IsAtRuleName(const CSSToken& token) {
 
 }  // namespace
 
-// The prelude is read as text up to its "{" (comments and blanks become
-// single blanks, a skipped at-rule inside it nothing) and parsed as a
-// selector group; the declaration block is read either way, so that an
-// invalid selector drops its rule alone.
 // A group is a rule's selectors only when every one of them parses.
 bool CSSStyleSheet::RuleRead::ParseSelectors() {
     parts = SplitSelectorGroup(prelude);
@@ -45,6 +41,10 @@ const ParsedSelector& CSSStyleSheet::RuleRead::Selector(std::uint32_t i, ParsedS
     return scratch;
 }
 
+// The prelude is read as text up to its "{" (comments and blanks become
+// single blanks, a skipped at-rule inside it nothing) and parsed as a
+// selector group; the declaration block is read either way, so that an
+// invalid selector drops its rule alone.
 bool CSSStyleSheet::ReadRule(RuleRead& read) {
     std::string& prelude = read.prelude;
     std::uint32_t at = cursor_.Position();
@@ -108,9 +108,13 @@ std::unique_ptr<CSSCompoundSelector> CSSStyleSheet::ParseRule() {
     if (!ReadRule(read)) return nullptr;
     const auto count = static_cast<std::uint32_t>(read.parts.size());
     std::unique_ptr<CSSCompoundSelector> rule = BuildRule(count, read.block);
-    ParsedSelector scratch;
     for (std::uint32_t i = 0; i < count; ++i) {
-        ParsedSelector parsed = i < read.selectors.size() ? std::move(read.selectors[i]) : read.Selector(i, scratch);
+        ParsedSelector parsed;
+        if (i < read.selectors.size()) {
+            parsed = std::move(read.selectors[i]);
+        } else {
+            read.Selector(i, parsed);
+        }
         rule->SelectorAt(i)->SetParsed(std::make_shared<const ParsedSelector>(std::move(parsed)));
     }
     return rule;

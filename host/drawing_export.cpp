@@ -197,6 +197,7 @@ class ExportRun {
         // Each export starts clean: a code left by an earlier one would fail it.
         context_.errorCode = 0;
         TakeImageWriteFailure();
+        ForgetWrittenImages();
         host_.SetNoUserInterface(true);
         if (host_.Call(svgf::kCmdOptions) == 0 || context_.exportOptions == nullptr) {
             return Refuse("the filter could not set its export options (error " +
@@ -311,6 +312,7 @@ class ExportRun {
     // the drawing's description failed.
     ExportResult Finish(PlayResult played, const std::optional<DrawingError>& description = std::nullopt) {
         host_.SetFirstCallbackHandler({});
+        ForgetWrittenImages();
         WarningList warnings = played.warnings;
         warnings.Add(tileWarnings_);
         ExportResult result = Failed(refusal_, refusalFile_);
@@ -398,6 +400,14 @@ class ExportRun {
         return StandInImages().TakeWriteFailure();
 #else
         return {};
+#endif
+    }
+
+    // The image files one export wrote are copied for its later bitmaps
+    // only, never for another export's.
+    static void ForgetWrittenImages() {
+#if defined(SVGFILTER_HOST_MEDIA)
+        StandInImages().ForgetWrittenFiles();
 #endif
     }
 

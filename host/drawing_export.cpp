@@ -197,6 +197,7 @@ class ExportRun {
         // Each export starts clean: a code left by an earlier one would fail it.
         context_.errorCode = 0;
         TakeImageWriteFailure();
+        TakeUnwrittenImage();
         ForgetWrittenImages();
         host_.SetNoUserInterface(true);
         if (host_.Call(svgf::kCmdOptions) == 0 || context_.exportOptions == nullptr) {
@@ -264,10 +265,6 @@ class ExportRun {
                 reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
                 return svgf::HostHandle{0};
             }
-            if (const std::string folder = ImagesFolderOf(outputPath_); Exists(folder) && !IsFolder(folder)) {
-                reason = "the export's images go into " + folder + ", which is no folder" + kGiveAnotherName;
-                return svgf::HostHandle{0};
-            }
             const bool document = SameFile(bitmap.image, outputPath_);
             if (document || (external_ && SameFile(bitmap.image, styleSheet_))) {
                 reason = std::string("the export would replace it with its ") + (document ? "document" : "style sheet") +
@@ -328,15 +325,19 @@ class ExportRun {
                 // A file the module could not write is why it refused the
                 // object; the host names an image file it could not write.
                 const std::string image = TakeImageWriteFailure();
-                const std::string folder = played.where == lastBitmap_ ? ImagesFolderProblem() : std::string();
+                const bool bitmap = played.where == lastBitmap_;
+                const std::string folder = bitmap ? ImagesFolderProblem() : std::string();
+                // The module could not make room for the image file it
+                // asked for (an earlier one there that is read-only).
+                const std::string unwritten = bitmap ? TakeUnwrittenImage() : std::string();
                 if (!image.empty()) {
                     result.message += ": " + image;
                 } else if (!folder.empty()) {
                     result.message += ": " + folder;
                 } else if (const char* cause = FileFailureText(context_.errorCode)) {
-                    // During the walk the module writes only the document
-                    // (its style sheet's rules come at the end).
-                    result.message += ": " + named_ + ": cannot write it: " + cause;
+                    // Otherwise, during the walk the module writes only the
+                    // document (its style sheet's rules come at the end).
+                    result.message += ": " + (unwritten.empty() ? named_ : unwritten) + ": cannot write it: " + cause;
                 }
             }
         }
@@ -403,6 +404,14 @@ class ExportRun {
 #endif
     }
 
+    static std::string TakeUnwrittenImage() {
+#if defined(SVGFILTER_HOST_MEDIA)
+        return StandInImages().TakeUnwrittenFile();
+#else
+        return {};
+#endif
+    }
+
     // The image files one export wrote are copied for its later bitmaps
     // only, never for another export's.
     static void ForgetWrittenImages() {
@@ -417,6 +426,9 @@ class ExportRun {
     std::string ImagesFolderProblem() const {
         const std::string folder = ImagesFolderOf(outputPath_);
         if (IsFolder(folder)) return {};
+        // Something else has its name (a file, a link to nothing).
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) == 0) return folder + ": cannot make the folder: " + SystemCause(EEXIST);
         const std::string problem = OutputPlaceProblem(folder);
         return problem.empty() ? std::string() : folder + ": cannot make the folder: " + problem;
     }

@@ -94,6 +94,7 @@ struct ImageHost::CanvasEntry {
     // An image file written before for the same request, to copy rather
     // than draw the picture again.
     std::optional<WrittenImage> copyOf;
+    bool writeRun = false;
 };
 
 void SetExchangeSource(void* exchangeBlock, svgf::HostHandle bitmap) {
@@ -341,6 +342,7 @@ int32_t ImageHost::WriteRun(svgf::FilterContext* sub) {
     auto it = canvases_.find(sub->hostHandle);
     if (it == canvases_.end()) return Fail("the sub-context holds no canvas: run the render pass first");
     CanvasEntry& canvas = *it->second;
+    canvas.writeRun = true;
     if (!canvas.drawn) return Fail("nothing was drawn into the canvas");
     if (!sub->fileName || !*sub->fileName) return Fail("the sub-context names no file");
     WriteOptions options;
@@ -382,7 +384,10 @@ int32_t ImageHost::WriteRun(svgf::FilterContext* sub) {
 
 int32_t ImageHost::EndSubContext(svgf::FilterContext* sub) {
     if (!sub) return Fail("no sub-context");
-    if (canvases_.erase(sub->hostHandle) == 0) return Fail("the sub-context holds no canvas");
+    auto it = canvases_.find(sub->hostHandle);
+    if (it == canvases_.end()) return Fail("the sub-context holds no canvas");
+    unwrittenFile_ = !it->second->writeRun && sub->fileName != nullptr ? sub->fileName : "";
+    canvases_.erase(it);
     sub->hostHandle = 0;
     return 1;
 }

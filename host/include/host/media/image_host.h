@@ -122,6 +122,10 @@ class ImageHost {
     // Why the last image file could not be written ("PATH: cannot write
     // it: CAUSE"), told once: empty after it was taken, or when none failed.
     std::string TakeWriteFailure() { return std::exchange(writeFailure_, {}); }
+    // The image file of the last sub-context ended without a write run
+    // (the module did not get as far as asking for it), told once: empty
+    // after it was taken, or when the last one was written.
+    std::string TakeUnwrittenFile() { return std::exchange(unwrittenFile_, {}); }
 
   private:
     struct BitmapEntry;
@@ -146,6 +150,7 @@ class ImageHost {
     std::string lastError_;
     std::string lastCause_;
     std::string writeFailure_;
+    std::string unwrittenFile_;
 };
 
 // What the bitmaps given back may keep for a later opening of their files.

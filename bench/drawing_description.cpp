@@ -1,8 +1,12 @@
 #include "drawing_description.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include "bench_drawing.h"
 #include "host/media/image_codec.h"
@@ -249,30 +253,78 @@ bool WriteTextDescription(int64_t characters, const std::string& path) {
     return ok && std::fflush(file.get()) == 0;
 }
 
-bool WritePictureDescription(int64_t count, int64_t side, const std::string& path, std::vector<std::string>& pictures) {
+namespace {
+
+// A colour picture with detail in every block, written progressively.
+bool WriteProgressiveJpeg(const std::string& path, uint32_t side, int64_t seed) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) return false;
-    host::media::Image picture;
-    if (!host::media::Image::Allocate(static_cast<uint32_t>(side), static_cast<uint32_t>(side), picture)) return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file.get());
+    info.image_width = side;
+    info.image_height = side;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t{side} * 3);
+    while (info.next_scanline < info.image_height) {
+        const uint32_t y = info.next_scanline;
+        for (uint32_t x = 0; x < side; ++x) {
+            const uint32_t noise = (x * 2654435761u) ^ (y * 40503u) ^ static_cast<uint32_t>(seed * 97);
+            row[x * 3] = static_cast<uint8_t>(x + seed);
+            row[x * 3 + 1] = static_cast<uint8_t>(y);
+            row[x * 3 + 2] = static_cast<uint8_t>((x ^ y) + (noise >> 28));
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fflush(file.get()) == 0;
+}
+
+bool WriteGreyPng(const std::string& path, host::media::Image& picture, int64_t seed) {
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            uint8_t* px = picture.pixel(x, y);
+            px[0] = px[1] = px[2] = static_cast<uint8_t>(x + y + seed);
+            px[3] = 255;
+        }
+    }
     host::media::WriteOptions grey;
     grey.bitsPerPixel = 8;
+    return static_cast<bool>(host::media::WriteImageFile(path, picture, grey));
+}
+
+}  // namespace
+
+bool WritePictureDescription(int64_t count, const PictureSet& set, const std::string& path,
+                             std::vector<std::string>& pictures) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) return false;
+    const auto side = static_cast<uint32_t>(set.side);
+    host::media::Image picture;
+    if (!set.jpeg && !host::media::Image::Allocate(side, side, picture)) return false;
+    const int64_t distinct = set.distinct > 0 ? std::min(set.distinct, count) : count;
     bool ok = true;
+    for (int64_t k = 0; k < distinct && ok; ++k) {
+        // Each picture its own: it starts at its own colour.
+        const std::string name = path + "-picture" + std::to_string(k) + (set.jpeg ? ".jpg" : ".png");
+        ok = set.jpeg ? WriteProgressiveJpeg(name, side, k) : WriteGreyPng(name, picture, k);
+        pictures.push_back(name);
+    }
     {
         Writer w(file.get());
         Header(w, "Pictures");
         for (int64_t i = 0; i < count && ok; ++i) {
-            // Each picture its own: the gradient starts at its own grey.
-            for (uint32_t y = 0; y < picture.height; ++y) {
-                for (uint32_t x = 0; x < picture.width; ++x) {
-                    uint8_t* px = picture.pixel(x, y);
-                    px[0] = px[1] = px[2] = static_cast<uint8_t>(x + y + i);
-                    px[3] = 255;
-                }
-            }
-            const std::string name = path + "-picture" + std::to_string(i) + ".png";
-            ok = static_cast<bool>(host::media::WriteImageFile(name, picture, grey));
-            pictures.push_back(name);
-            w << (i == 0 ? "  {" : ",\n  {") << "\"kind\": \"bitmap\", \"image\": \"" << name.c_str() << "\", ";
+            w << (i == 0 ? "  {" : ",\n  {") << "\"kind\": \"bitmap\", \"image\": \""
+              << pictures[static_cast<size_t>(i % distinct)].c_str() << "\", ";
             GridCell(w, i);
             w << "}";
         }

@@ -21,11 +21,22 @@ bool WritePatternDescription(int64_t count, int64_t tileObjects, const std::stri
 
 // Writes one text of N characters (words of random letters) in one layer.
 bool WriteTextDescription(int64_t characters, const std::string& path);
-// Writes N bitmaps in one layer, each showing a picture file of its own of
-// side x side grey pixels (a gradient that compresses to a few kilobytes),
-// written beside the description as DESCRIPTION-pictureK.png; `pictures`
-// gets their paths. The page holds them in a grid of 10 columns.
-bool WritePictureDescription(int64_t count, int64_t side, const std::string& path, std::vector<std::string>& pictures);
+// The pictures the bitmaps of WritePictureDescription show: `distinct`
+// files (0: one for each bitmap), bitmap i showing picture i % distinct, of
+// side x side pixels: grey PNG gradients that compress to a few kilobytes,
+// or colour JPEGs written progressively (ten scans), which take long to
+// decode.
+struct PictureSet {
+    int64_t side = 0;
+    int64_t distinct = 0;
+    bool jpeg = false;
+};
+// Writes N bitmaps in one layer showing the pictures of the set, written
+// beside the description as DESCRIPTION-pictureK.png (or .jpg); `pictures`
+// gets their paths. The page holds them in a grid of 10 columns, all of one
+// size.
+bool WritePictureDescription(int64_t count, const PictureSet& set, const std::string& path,
+                             std::vector<std::string>& pictures);
 
 }  // namespace bench
 

@@ -43,6 +43,8 @@ Run RunProcess(const std::vector<std::string>& args, const std::string& errorFil
     Run run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMB = usage.ru_maxrss / 1024.0;  // ru_maxrss is in kB
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     return run;
@@ -51,7 +53,7 @@ Run RunProcess(const std::vector<std::string>& args, const std::string& errorFil
 Alternated RunAlternating(int runs, const std::vector<std::string>& tool, const std::string& toolOut,
                           const std::vector<std::string>& peer, const std::string& peerOut) {
     Alternated out;
-    std::vector<double> toolTimes, peerTimes;
+    std::vector<double> toolTimes, peerTimes, toolCpu;
     for (int r = 0; r < runs && out.ok; ++r) {
         for (int k = 0; k < 2; ++k) {
             const bool toolTurn = (r + k) % 2 == 0;
@@ -63,6 +65,7 @@ Alternated RunAlternating(int runs, const std::vector<std::string>& tool, const 
                 break;
             }
             (toolTurn ? toolTimes : peerTimes).push_back(run.seconds);
+            if (toolTurn) toolCpu.push_back(run.cpuSeconds);
             double& peak = toolTurn ? out.toolPeak : out.peerPeak;
             peak = std::max(peak, run.peakMB);
             ::unlink((toolTurn ? toolOut : peerOut).c_str());
@@ -70,6 +73,7 @@ Alternated RunAlternating(int runs, const std::vector<std::string>& tool, const 
     }
     out.toolTime = Median(toolTimes);
     out.peerTime = Median(peerTimes);
+    out.toolCpu = Median(toolCpu);
     return out;
 }
 

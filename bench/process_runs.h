@@ -13,6 +13,7 @@ namespace bench {
 struct Run {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system
     double peakMB = 0;
     int exitStatus = -1;  // -1 when the program did not exit by itself
 };
@@ -26,13 +27,13 @@ Run RunProcess(const std::vector<std::string>& args, const std::string& errorFil
 
 // A tool and its peer, each run `runs` times, alternating which goes first
 // so that neither always finds a warm cache; the median wall times and the
-// highest peaks. Each run's output file is removed after it. `ok` is false,
+// highest peaks (and the tool's median processor time). Each run's output file is removed after it. `ok` is false,
 // with `failed` naming the program, when a run failed; an empty peer
 // command is not run.
 struct Alternated {
     bool ok = true;
     const char* failed = nullptr;
-    double toolTime = 0, toolPeak = 0;
+    double toolTime = 0, toolPeak = 0, toolCpu = 0;
     double peerTime = 0, peerPeak = 0;
 };
 Alternated RunAlternating(int runs, const std::vector<std::string>& tool, const std::string& toolOut,

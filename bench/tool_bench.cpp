@@ -6,6 +6,7 @@
 //   tool_bench [--sizes 10000,100000,1000000] [--runs 3] [--folder DIR]
 //              [--tool PATH] [--peer PATH] [--peer-up-to N] [--pattern-tiles M]
 //              [--text-as-curves PRECISION] [--pictures SIDE]
+//              [--shown-from K] [--picture-format png|jpeg]
 //
 // The peer keeps its whole document in memory (about 2 GB at 10^6 shapes):
 // above --peer-up-to shapes only the tool runs. With --pattern-tiles, each
@@ -16,7 +17,11 @@
 // stay under 100 MB, the glyphs' outlines written as they are made. With
 // --pictures, each of the N objects is a bitmap of a picture file of its own
 // of SIDE x SIDE pixels, and only the tool runs: its memory must not grow
-// with N either.
+// with N either. With --shown-from K the N bitmaps show K pictures in turn
+// (K = 1: one picture N times): each picture is decoded once, so that time
+// grows with K, not with N. --picture-format jpeg makes them colour JPEGs
+// written progressively rather than grey PNGs. Picture runs also show the
+// tool's processor time (user and system).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -60,6 +65,7 @@ int Main(int argc, char** argv) {
     long long patternTiles = 0;
     std::string textAsCurves;  // the precision
     long long pictureSide = 0;
+    PictureSet pictureSet;
     const bool parsed =
         ParseBenchFlags("tool_bench", argc, argv, flags, [&](const std::string& flag, const char* value) {
             if (flag == "--peer-up-to") {
@@ -70,6 +76,11 @@ int Main(int argc, char** argv) {
                 textAsCurves = value;
             } else if (flag == "--pictures") {
                 pictureSide = std::clamp(std::atoll(value), 1LL, 8192LL);
+            } else if (flag == "--shown-from") {
+                pictureSet.distinct = std::max(1LL, std::atoll(value));
+            } else if (flag == "--picture-format") {
+                pictureSet.jpeg = std::string(value) == "jpeg";
+                if (!pictureSet.jpeg && std::string(value) != "png") return false;
             } else {
                 return false;
             }
@@ -87,13 +98,22 @@ int Main(int argc, char** argv) {
         std::printf("each shape a rectangle filled with a pattern of %lld shapes; the tool alone\n", patternTiles);
     if (!textAsCurves.empty())
         std::printf("N characters of one text, as curves at precision %s; the tool alone\n", textAsCurves.c_str());
-    if (pictureSide > 0)
-        std::printf("each object a bitmap of a picture file of its own, %lld x %lld pixels; the tool alone\n",
-                    pictureSide, pictureSide);
+    pictureSet.side = pictureSide;
+    const char* pictureKind = pictureSet.jpeg ? "progressive colour JPEG" : "grey PNG";
+    if (pictureSide > 0 && pictureSet.distinct == 0)
+        std::printf("each object a bitmap of a %s file of its own, %lld x %lld pixels; the tool alone\n",
+                    pictureKind, pictureSide, pictureSide);
+    if (pictureSide > 0 && pictureSet.distinct > 0)
+        std::printf("the objects bitmaps showing %lld %s files in turn, %lld x %lld pixels; the tool alone\n",
+                    static_cast<long long>(pictureSet.distinct), pictureKind, pictureSide, pictureSide);
     std::printf("%d runs each, alternating; median wall time, highest peak resident memory\n\n", runs);
-    std::printf(
-        "| N | description MB | svgfilter export s | peak MB | cairo SVG surface s | peak MB | "
-        "speed-up | memory bound MB | goal |\n|---|---|---|---|---|---|---|---|---|\n");
+    if (pictureSide > 0) {
+        std::printf("| N | pictures | svgfilter export s | processor s | peak MB |\n|---|---|---|---|---|\n");
+    } else {
+        std::printf(
+            "| N | description MB | svgfilter export s | peak MB | cairo SVG surface s | peak MB | "
+            "speed-up | memory bound MB | goal |\n|---|---|---|---|---|---|---|---|---|\n");
+    }
     std::fflush(stdout);
 
     bool allOk = true;
@@ -103,7 +123,7 @@ int Main(int argc, char** argv) {
         const std::string peerOut = folder + "/tool-bench-" + std::to_string(n) + "-cairo.svg";
         std::vector<std::string> pictures;
         const bool written = !textAsCurves.empty() ? WriteTextDescription(n, description)
-                             : pictureSide > 0     ? WritePictureDescription(n, pictureSide, description, pictures)
+                             : pictureSide > 0     ? WritePictureDescription(n, pictureSet, description, pictures)
                              : patternTiles > 0    ? WritePatternDescription(n, patternTiles, description)
                                                    : WriteDrawingDescription(n, description);
         if (!written) {
@@ -134,7 +154,9 @@ int Main(int argc, char** argv) {
         const double bound = !textAsCurves.empty() ? 100 : 1.25 * descriptionMB * 1e6 / (1024.0 * 1024.0) + 64;
         // The speed goal holds from 10^5 shapes; below, start-up weighs in.
         const char* memory = toolPeak < bound ? "memory met" : "memory not met";
-        if (withPeer) {
+        if (pictureSide > 0) {
+            std::printf("| %lld | %zu | %.3f | %.3f | %.1f |\n", n, pictures.size(), toolTime, m.toolCpu, toolPeak);
+        } else if (withPeer) {
             const bool goal = peerTime >= 3 * toolTime && toolPeak < bound;
             std::printf("| %lld | %.1f | %.3f | %.1f | %.3f | %.1f | %.2fx | %.0f | %s |\n", n, descriptionMB,
                         toolTime, toolPeak, peerTime, peerPeak, peerTime / toolTime, bound,

@@ -197,6 +197,8 @@ class ExportRun {
         // Each export starts clean: a code left by an earlier one would fail it.
         context_.errorCode = 0;
         TakeImageWriteFailure();
+        TakeUnwrittenImage();
+        ForgetWrittenImages();
         host_.SetNoUserInterface(true);
         if (host_.Call(svgf::kCmdOptions) == 0 || context_.exportOptions == nullptr) {
             return Refuse("the filter could not set its export options (error " +
@@ -263,10 +265,6 @@ class ExportRun {
                 reason = "the export writes an image file of its own under that name" + std::string(kGiveAnotherName);
                 return svgf::HostHandle{0};
             }
-            if (const std::string folder = ImagesFolderOf(outputPath_); Exists(folder) && !IsFolder(folder)) {
-                reason = "the export's images go into " + folder + ", which is no folder" + kGiveAnotherName;
-                return svgf::HostHandle{0};
-            }
             const bool document = SameFile(bitmap.image, outputPath_);
             if (document || (external_ && SameFile(bitmap.image, styleSheet_))) {
                 reason = std::string("the export would replace it with its ") + (document ? "document" : "style sheet") +
@@ -311,6 +309,7 @@ class ExportRun {
     // the drawing's description failed.
     ExportResult Finish(PlayResult played, const std::optional<DrawingError>& description = std::nullopt) {
         host_.SetFirstCallbackHandler({});
+        ForgetWrittenImages();
         WarningList warnings = played.warnings;
         warnings.Add(tileWarnings_);
         ExportResult result = Failed(refusal_, refusalFile_);
@@ -326,15 +325,19 @@ class ExportRun {
                 // A file the module could not write is why it refused the
                 // object; the host names an image file it could not write.
                 const std::string image = TakeImageWriteFailure();
-                const std::string folder = played.where == lastBitmap_ ? ImagesFolderProblem() : std::string();
+                const bool bitmap = played.where == lastBitmap_;
+                const std::string folder = bitmap ? ImagesFolderProblem() : std::string();
+                // The module could not make room for the image file it
+                // asked for (an earlier one there that is read-only).
+                const std::string unwritten = bitmap ? TakeUnwrittenImage() : std::string();
                 if (!image.empty()) {
                     result.message += ": " + image;
                 } else if (!folder.empty()) {
                     result.message += ": " + folder;
                 } else if (const char* cause = FileFailureText(context_.errorCode)) {
-                    // During the walk the module writes only the document
-                    // (its style sheet's rules come at the end).
-                    result.message += ": " + named_ + ": cannot write it: " + cause;
+                    // Otherwise, during the walk the module writes only the
+                    // document (its style sheet's rules come at the end).
+                    result.message += ": " + (unwritten.empty() ? named_ : unwritten) + ": cannot write it: " + cause;
                 }
             }
         }
@@ -401,12 +404,31 @@ class ExportRun {
 #endif
     }
 
+    static std::string TakeUnwrittenImage() {
+#if defined(SVGFILTER_HOST_MEDIA)
+        return StandInImages().TakeUnwrittenFile();
+#else
+        return {};
+#endif
+    }
+
+    // The image files one export wrote are copied for its later bitmaps
+    // only, never for another export's.
+    static void ForgetWrittenImages() {
+#if defined(SVGFILTER_HOST_MEDIA)
+        StandInImages().ForgetWrittenFiles();
+#endif
+    }
+
     // Why the images folder is missing when it cannot be made ("OUT_Images:
     // cannot make the folder: CAUSE"); empty when it is there or no cause
     // is found.
     std::string ImagesFolderProblem() const {
         const std::string folder = ImagesFolderOf(outputPath_);
         if (IsFolder(folder)) return {};
+        // Something else has its name (a file, a link to nothing).
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) == 0) return folder + ": cannot make the folder: " + SystemCause(EEXIST);
         const std::string problem = OutputPlaceProblem(folder);
         return problem.empty() ? std::string() : folder + ": cannot make the folder: " + problem;
     }

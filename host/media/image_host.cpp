@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "host/media/image_codec.h"
 #include "host/media/resample.h"
 #include "image_services_detail.h"
+#include "picture_records.h"
 
 namespace host::media {
 
@@ -70,7 +72,10 @@ void Composite(const Image& src, int64_t x0, int64_t y0, Image& canvas) {
 
 struct ImageHost::BitmapEntry {
     std::string key;
-    Image image;
+    std::string path;  // as it was opened
+    FileStamp stamp;
+    bool stamped = false;  // the stamp is the decoded file's
+    Image image;           // empty while the pixels wait to be decoded again
     BitmapDescription description{};
     uint32_t holders = 1;
     uint64_t releasedAt = 0;  // when the last holder gave it back
@@ -81,6 +86,15 @@ struct ImageHost::CanvasEntry {
     Image image;
     svgf::HostRect box{};  // the part of the page the canvas covers
     bool drawn = false;
+    ImageRequest request;  // as the render run asked
+    // The bitmap drawn into it, and its picture while nothing else was
+    // drawn (its image file may then be copied for the same request).
+    svgf::HostHandle source = 0;
+    std::optional<FileStamp> picture;
+    // An image file written before for the same request, to copy rather
+    // than draw the picture again.
+    std::optional<WrittenImage> copyOf;
+    bool writeRun = false;
 };
 
 void SetExchangeSource(void* exchangeBlock, svgf::HostHandle bitmap) {
@@ -94,7 +108,7 @@ svgf::HostHandle ExchangeSource(const void* exchangeBlock) {
     return bitmap;
 }
 
-ImageHost::ImageHost() = default;
+ImageHost::ImageHost() : pictures_(std::make_unique<PictureRecords>()) {}
 
 ImageHost::~ImageHost() {
     detail::ForgetImageHost(this);
@@ -112,23 +126,43 @@ void ImageHost::FailOn(const std::string& path, const std::string& cause) {
 }
 
 svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
-    const std::string key = Key(path);
-    for (const auto& [handle, entry] : bitmaps_) {
-        if (entry->key == key) {
-            ++entry->holders;
-            return handle;
+    FileStamp stamp;
+    const bool stamped = StampOf(path, stamp);
+    for (auto it = bitmaps_.begin(); stamped && it != bitmaps_.end();) {
+        BitmapEntry& entry = *it->second;
+        if (entry.stamped && entry.stamp == stamp) {
+            ++entry.holders;
+            return it->first;
         }
+        // The file was written again since: what was kept of it goes.
+        if (entry.stamped && entry.stamp.identity == stamp.identity && entry.holders == 0) {
+            it = bitmaps_.erase(it);
+            continue;
+        }
+        ++it;
     }
     auto entry = std::make_unique<BitmapEntry>();
-    entry->key = key;
-    ++decodedFiles_;
-    if (Status s = DecodeImageFile(path, entry->image); !s) {
-        FailOn(path, s.message());
-        return 0;
+    entry->key = Key(path);
+    entry->path = path;
+    entry->stamp = stamp;
+    entry->stamped = stamped;
+    if (const BitmapDescription* known = stamped ? pictures_->Description(stamp) : nullptr) {
+        // Decoded before: the pixels wait until an image file is drawn.
+        entry->description = *known;
+    } else {
+        ++decodedFiles_;
+        if (Status s = DecodeImageFile(path, entry->image); !s) {
+            FailOn(path, s.message());
+            return 0;
+        }
+        const Image& image = entry->image;
+        entry->description = {image.sourceType, image.width, image.height,
+                              static_cast<uint32_t>(image.palette.size())};
+        // A file written while it was read is not known by its stamp.
+        FileStamp after;
+        entry->stamped = stamped && StampOf(path, after) && after == stamp;
+        if (entry->stamped) pictures_->Add(stamp, entry->description);
     }
-    const Image& image = entry->image;
-    entry->description = {image.sourceType, image.width, image.height,
-                          static_cast<uint32_t>(image.palette.size())};
     // Numbers go round past the tag's bits, skipping those still in use.
     svgf::HostHandle handle = 0;
     do {
@@ -136,6 +170,16 @@ svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
     } while (handle == kBitmapTag || bitmaps_.count(handle) != 0);
     bitmaps_.emplace(handle, std::move(entry));
     return handle;
+}
+
+const Image* ImageHost::Pixels(BitmapEntry& entry) {
+    if (!entry.image.empty()) return &entry.image;
+    ++decodedFiles_;
+    if (Status s = DecodeImageFile(entry.path, entry.image); !s) {
+        FailOn(entry.path, s.message());
+        return nullptr;
+    }
+    return &entry.image;
 }
 
 bool ImageHost::Decodes(const std::string& path) {
@@ -156,6 +200,11 @@ void ImageHost::ReleaseBitmap(svgf::HostHandle bitmap) {
     auto it = bitmaps_.find(bitmap);
     if (it == bitmaps_.end() || it->second->holders == 0) return;
     if (--it->second->holders != 0) return;
+    // Nothing was decoded to keep.
+    if (it->second->image.empty()) {
+        bitmaps_.erase(it);
+        return;
+    }
     // One larger than all that is kept may take goes at once, rather than
     // pushing out the others first.
     if (it->second->Bytes() > kKeptBitmapBytes) {
@@ -187,14 +236,18 @@ void ImageHost::CloseBitmap(svgf::HostHandle bitmap) {
     bitmaps_.erase(bitmap);
 }
 
+void ImageHost::ForgetWrittenFiles() {
+    pictures_->Clear();
+}
+
 size_t ImageHost::heldBitmaps() const {
     return static_cast<size_t>(std::count_if(bitmaps_.begin(), bitmaps_.end(),
                                              [](const auto& bitmap) { return bitmap.second->holders != 0; }));
 }
 
-const Image* ImageHost::Bitmap(svgf::HostHandle bitmap) const {
+const Image* ImageHost::Bitmap(svgf::HostHandle bitmap) {
     auto it = bitmaps_.find(bitmap);
-    return it == bitmaps_.end() ? nullptr : &it->second->image;
+    return it == bitmaps_.end() ? nullptr : Pixels(*it->second);
 }
 
 svgf::HostHandle ImageHost::BitmapInfo(svgf::HostHandle bitmap) {
@@ -239,21 +292,31 @@ int32_t ImageHost::RenderRun(svgf::FilterContext* sub) {
     if (Status s = CheckPixelSize(*sub); !s) return Fail(s.message());
 
     const svgf::HostHandle source = ExchangeSource(sub->exchangeBlock);
-    const Image* bitmap = nullptr;
+    const BitmapEntry* bitmap = nullptr;
     if (source != 0) {
-        bitmap = Bitmap(source);
-        if (!bitmap) return Fail("no bitmap with handle " + std::to_string(source));
+        auto it = bitmaps_.find(source);
+        if (it == bitmaps_.end()) return Fail("no bitmap with handle " + std::to_string(source));
+        bitmap = it->second.get();
     } else if (!renderSteps_) {
         return Fail("the sub-context names no bitmap to draw");
     }
 
     auto canvas = std::make_unique<CanvasEntry>();
     canvas->box = sub->pageRect;
+    canvas->request = {sub->pixelWidth, sub->pixelHeight, options};
     if (bitmap) {
-        if (Status s = Resample(*bitmap, sub->pixelWidth, sub->pixelHeight, canvas->image); !s) {
-            return Fail(s.message());
+        canvas->source = source;
+        if (bitmap->stamped) canvas->picture = bitmap->stamp;
+        // The render steps may draw more over it: only a canvas of the
+        // picture alone is the file written before.
+        const WrittenImage* earlier =
+            canvas->picture && !renderSteps_ ? pictures_->Written(*canvas->picture, canvas->request) : nullptr;
+        if (earlier != nullptr) {
+            canvas->copyOf = *earlier;
+            canvas->drawn = true;
+        } else if (!DrawFromSource(*canvas)) {
+            return 0;
         }
-        canvas->drawn = true;
     } else if (Status s = Image::Allocate(sub->pixelWidth, sub->pixelHeight, canvas->image); !s) {
         return Fail(s.message());
     }
@@ -263,15 +326,46 @@ int32_t ImageHost::RenderRun(svgf::FilterContext* sub) {
     return 1;
 }
 
+bool ImageHost::DrawFromSource(CanvasEntry& canvas) {
+    canvas.copyOf.reset();
+    auto it = bitmaps_.find(canvas.source);
+    if (it == bitmaps_.end()) return Fail("no bitmap with handle " + std::to_string(canvas.source)) != 0;
+    const Image* bitmap = Pixels(*it->second);
+    if (bitmap == nullptr) return false;
+    if (Status s = Resample(*bitmap, canvas.request.width, canvas.request.height, canvas.image); !s)
+        return Fail(s.message()) != 0;
+    canvas.drawn = true;
+    return true;
+}
+
 int32_t ImageHost::WriteRun(svgf::FilterContext* sub) {
     auto it = canvases_.find(sub->hostHandle);
     if (it == canvases_.end()) return Fail("the sub-context holds no canvas: run the render pass first");
     CanvasEntry& canvas = *it->second;
+    canvas.writeRun = true;
     if (!canvas.drawn) return Fail("nothing was drawn into the canvas");
     if (!sub->fileName || !*sub->fileName) return Fail("the sub-context names no file");
     WriteOptions options;
     if (Status s = OptionsOf(*sub, options); !s) return Fail(s.message());
     if (Status s = CheckPixelSize(*sub); !s) return Fail(s.message());
+
+    const ImageRequest request{sub->pixelWidth, sub->pixelHeight, options};
+    if (canvas.copyOf) {
+        bool fromChanged = false;
+        if (canvas.copyOf->request == request) {
+            const Status copied = CopyWrittenImage(*canvas.copyOf, sub->fileName, fromChanged);
+            if (copied) {
+                ++copiedFiles_;
+                return 1;
+            }
+            if (!fromChanged) {
+                writeFailure_ = copied.message();
+                return Fail(copied.message());
+            }
+        }
+        // The file written before cannot stand in for this one.
+        if (!DrawFromSource(canvas)) return 0;
+    }
 
     const Image* image = &canvas.image;
     Image scaled;
@@ -284,12 +378,16 @@ int32_t ImageHost::WriteRun(svgf::FilterContext* sub) {
         writeFailure_ = s.message();
         return Fail(s.message());
     }
+    if (canvas.picture && image == &canvas.image) pictures_->AddWritten(*canvas.picture, request, sub->fileName);
     return 1;
 }
 
 int32_t ImageHost::EndSubContext(svgf::FilterContext* sub) {
     if (!sub) return Fail("no sub-context");
-    if (canvases_.erase(sub->hostHandle) == 0) return Fail("the sub-context holds no canvas");
+    auto it = canvases_.find(sub->hostHandle);
+    if (it == canvases_.end()) return Fail("the sub-context holds no canvas");
+    unwrittenFile_ = !it->second->writeRun && sub->fileName != nullptr ? sub->fileName : "";
+    canvases_.erase(it);
     sub->hostHandle = 0;
     return 1;
 }
@@ -297,8 +395,15 @@ int32_t ImageHost::EndSubContext(svgf::FilterContext* sub) {
 int32_t ImageHost::BeginRender(svgf::HostHandle canvas) {
     auto it = canvases_.find(canvas);
     if (it == canvases_.end()) return Fail("no canvas with handle " + std::to_string(canvas));
-    std::fill(it->second->image.rgba.begin(), it->second->image.rgba.end(), 0);
-    it->second->drawn = false;
+    CanvasEntry& entry = *it->second;
+    entry.picture.reset();
+    entry.copyOf.reset();
+    if (entry.image.empty()) {
+        if (Status s = Image::Allocate(entry.request.width, entry.request.height, entry.image); !s)
+            return Fail(s.message());
+    }
+    std::fill(entry.image.rgba.begin(), entry.image.rgba.end(), 0);
+    entry.drawn = false;
     return 1;
 }
 
@@ -306,13 +411,16 @@ int32_t ImageHost::DrawBitmap(svgf::HostHandle canvasHandle, svgf::HostHandle bi
                               const svgf::HostRect* box, const svgf::HostMatrix* matrix) {
     auto it = canvases_.find(canvasHandle);
     if (it == canvases_.end()) return Fail("no canvas with handle " + std::to_string(canvasHandle));
-    const Image* bitmap = Bitmap(bitmapHandle);
-    if (!bitmap) return Fail("no bitmap with handle " + std::to_string(bitmapHandle));
+    if (!bitmaps_.count(bitmapHandle)) return Fail("no bitmap with handle " + std::to_string(bitmapHandle));
     if (!box) return Fail("no box to draw the bitmap into");
     svgf::HostMatrix m{{1, 0, 0, 0, 1, 0}};
     if (matrix) m = *matrix;
     if (m.m[1] != 0 || m.m[3] != 0) return Fail("only axis-aligned bitmaps can be drawn");
     CanvasEntry& canvas = *it->second;
+    // Drawn over the picture the canvas holds, which it then needs.
+    if (canvas.copyOf && !DrawFromSource(canvas)) return 0;
+    const Image* bitmap = Bitmap(bitmapHandle);
+    if (!bitmap) return 0;
 
     // Page to canvas pixels: the canvas spans its box (edges inclusive),
     // y growing upwards on the page and downwards in the canvas.
@@ -341,6 +449,7 @@ int32_t ImageHost::DrawBitmap(svgf::HostHandle canvasHandle, svgf::HostHandle bi
     Composite(scaled, px0, py0, canvas.image);
     if (canvas.image.palette.empty()) canvas.image.palette = bitmap->palette;
     canvas.image.sourceType = bitmap->sourceType;
+    canvas.picture.reset();
     canvas.drawn = true;
     return 1;
 }

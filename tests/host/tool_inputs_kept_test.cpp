@@ -111,8 +111,7 @@ TEST_F(InputsKept, AnImageOfAnotherBitmapTypeIsNoOutput) {
 }
 
 // A picture the drawing shows is no output either: not the document, not
-// its style sheet, not the description an import writes; nor is a file
-// where the images folder would be.
+// its style sheet, not the description an import writes.
 TEST_F(InputsKept, APictureThatAnOutputWouldReplaceIsRefused) {
     if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
     const std::string r = root_;
@@ -133,13 +132,7 @@ TEST_F(InputsKept, APictureThatAnOutputWouldReplaceIsRefused) {
         {"import " + svg + " " + r + "/pic.png",
          "svgfilter: " + r + "/pic.png: it would replace the picture " + r +
              "/pic.png that the document shows; give the output another name\n"},
-        // A file of the user's where the images folder would be.
-        {"export " + shown + " " + r + "/other.svg",
-         "svgfilter: " + shown + ":/layers/0/objects/0: cannot open the image " + r +
-             "/pic.png: the export's images go into " + r + "/other_Images, which is no folder; give the output "
-             "another name\n"},
     };
-    Write("other_Images", "a user's file");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         std::string errors;
@@ -148,9 +141,7 @@ TEST_F(InputsKept, APictureThatAnOutputWouldReplaceIsRefused) {
         EXPECT_EQ(Read(r + "/pic.png"), png);
         EXPECT_EQ(Read(r + "/pic.css"), png);
         EXPECT_EQ(::access((r + "/pic.svg").c_str(), F_OK), -1);
-        EXPECT_EQ(::access((r + "/other.svg").c_str(), F_OK), -1);
     }
-    EXPECT_EQ(Read(r + "/other_Images"), "a user's file");
 }
 
 }  // namespace

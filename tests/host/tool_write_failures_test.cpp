@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "tool_command_line.h"
 
 namespace tool_test {
@@ -53,6 +55,41 @@ TEST_F(WriteFailures, AnImagesFolderNameTooLongIsNamedWithItsCause) {
     EXPECT_EQ(errors, "svgfilter: " + drawing + ":/layers/0/objects/0: the filter failed to draw the bitmap: " + stem +
                           "_Images: cannot make the folder: file name too long\n");
     EXPECT_EQ(Entries(root_), (std::vector<std::string>{"d.json", "tmp"}));
+}
+
+// Where the images go cannot take them: the message names the image file or
+// the folder that failed, not the document or the picture shown, and what
+// stood there stays as it was.
+TEST_F(WriteFailures, AnImageFileOrFolderThatCannotBeMadeIsNamedWithItsCause) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    const std::string drawing =
+        Write("d.json", Description(Bitmap(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png")));
+    const std::string out = root_ + "/o";
+    const struct {
+        const char* what;
+        std::string made;  // what stands there before the export
+        std::string failure;
+    } cases[] = {
+        {"an earlier export's image that is read-only", out + "_Images/o_ImgID1.png",
+         out + "_Images/o_ImgID1.png: cannot write it: permission denied"},
+        {"a file where the images folder goes", out + "_Images", out + "_Images: cannot make the folder: file exists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.made != out + "_Images") {
+            ASSERT_EQ(::mkdir((out + "_Images").c_str(), 0755), 0);
+        }
+        std::ofstream(c.made) << "a user's file";
+        ASSERT_EQ(::chmod(c.made.c_str(), 0444), 0);
+        std::string errors;
+        EXPECT_EQ(Tool("export " + Quote(drawing) + " " + Quote(out + ".svg") + " --png", &errors), 1);
+        EXPECT_EQ(errors,
+                  "svgfilter: " + drawing + ":/layers/0/objects/0: the filter failed to draw the bitmap: " + c.failure +
+                      "\n");
+        EXPECT_EQ(Read(c.made), "a user's file");
+        EXPECT_EQ(::access((out + ".svg").c_str(), F_OK), -1);
+        std::system(("rm -rf " + Quote(out + "_Images")).c_str());
+    }
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/drawing_export.h"
 #include "host/drawing_reader.h"
@@ -244,6 +248,78 @@ TEST_F(BitmapExport, PicturesGoOnceTheirObjectsAreDrawn) {
     EXPECT_EQ(StandInImages().heldBitmaps(), heldBefore);
     EXPECT_LE(StandInImages().openBitmaps(), before + media::kKeptBitmaps);
     EXPECT_EQ(folder.Files().count("picture_Images"), 1u);
+}
+
+// Each picture is decoded once an export however the bitmaps that show it
+// are ordered, though the host keeps few pictures and none larger than its
+// bound: an image file asked for again of the same picture, at the same
+// size and depth, is a copy of the one written before. Picture 0 is larger
+// than all the host keeps; the others are small, more of them than it keeps.
+TEST_F(BitmapExport, EachPictureIsDecodedOnceHoweverItsBitmapsAreOrdered) {
+    media_test::TempFolder folder;
+    const size_t small = media::kKeptBitmaps + 2;
+    std::vector<std::string> pictures{GreyPicture(folder, "large.png", 2900, 2900, 200)};
+    ASSERT_GT(uint64_t{2900} * 2900 * 4, media::kKeptBitmapBytes);
+    for (size_t i = 1; i <= small; ++i)
+        pictures.push_back(GreyPicture(folder, "p" + std::to_string(i) + ".png", 4, 4, static_cast<uint8_t>(i)));
+
+    struct Shown {
+        size_t picture;
+        double inches;
+    };
+    struct Order {
+        const char* name;
+        std::vector<Shown> bitmaps;
+        size_t decodes;
+    };
+    std::vector<Order> orders{{"one large picture again and again", {}, 1},
+                              {"small pictures in turn, past the number kept", {}, small},
+                              {"a large picture between the others", {}, small + 1},
+                              // Drawn once at each size, copied after.
+                              {"a large picture at two sizes in turn", {}, 2}};
+    for (int i = 0; i < 6; ++i) orders[0].bitmaps.push_back({0, 0.5});
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 1; i <= small; ++i) orders[1].bitmaps.push_back({i, 0.5});
+    for (size_t i = 1; i <= small; ++i) orders[2].bitmaps.insert(orders[2].bitmaps.end(), {{0, 0.5}, {i, 0.5}});
+    for (int i = 0; i < 6; ++i) orders[3].bitmaps.push_back({0, i % 2 == 0 ? 0.5 : 0.25});
+
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        std::string objects;
+        for (const Shown& b : order.bitmaps)
+            objects += (objects.empty() ? "" : ",") + BitmapObject(pictures[b.picture], b.inches, b.inches);
+        const DrawingResult drawing = ReadDrawing(OneLayer(1, 1, objects), folder.path());
+        ASSERT_TRUE(drawing) << drawing.error.Describe("drawing");
+        media_test::TempFolder out;
+        const size_t decoded = StandInImages().decodedFiles();
+        const size_t kept = StandInImages().openBitmaps();
+        const auto png = [](svgf::SVGExportOptions& o) { o.bitmapType = svgf::kBitmapPng; };
+        const ExportResult result = ExportDrawing(*host_, *drawing.drawing, out / "picture.svg", png);
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(StandInImages().decodedFiles() - decoded, order.decodes);
+        EXPECT_LE(StandInImages().openBitmaps(), kept + media::kKeptBitmaps);
+
+        // Each file is its picture at its size; the files of one picture at
+        // one size are the same bytes, those of others differ.
+        std::map<std::pair<size_t, double>, std::string> first;
+        for (size_t i = 0; i < order.bitmaps.size(); ++i) {
+            const Shown& b = order.bitmaps[i];
+            const std::string file = ReadAll(out / ("picture_Images/picture_ImgID" + std::to_string(i + 1) + ".png"));
+            ASSERT_FALSE(file.empty()) << "image " << i + 1;
+            const auto [at, isFirst] = first.try_emplace({b.picture, b.inches}, file);
+            EXPECT_EQ(file, at->second) << "image " << i + 1;
+            if (isFirst) {
+                media::Image decodedFile;
+                ASSERT_TRUE(media::DecodeImageFile(out / ("picture_Images/picture_ImgID" + std::to_string(i + 1) + ".png"),
+                                                   decodedFile));
+                EXPECT_EQ(decodedFile.width, static_cast<uint32_t>(b.inches * 72));
+                EXPECT_EQ(decodedFile.rgba[0], b.picture == 0 ? 200 : b.picture) << "image " << i + 1;
+            }
+        }
+        std::set<std::string> distinct;
+        for (const auto& [shown, file] : first) distinct.insert(file);
+        EXPECT_EQ(distinct.size(), first.size());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // driven through a service table the way the module drives them.
 #include "host/media/image_host.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -245,6 +247,66 @@ TEST_F(ImageHostTest, KeepsBitmapsGivenBackWithinBounds) {
     images_.ReleaseBitmap(bitmap);
     EXPECT_EQ(images_.Bitmap(bitmap), nullptr);
     EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps);
+}
+
+// A picture let go opens again by its description, its pixels decoded only
+// to draw an image file not written of it before; a picture file written
+// again since, or a written image file changed, is not taken for what it
+// was, and one file under two names is one picture.
+TEST_F(ImageHostTest, APictureLetGoIsDecodedAgainOnlyToDrawAFileNotWrittenBefore) {
+    const std::string path =
+        WriteFixture(folder_, "fixtures/large.png", Gradient(2900, 2900), ImageFormat::kPng, 24);
+    ASSERT_EQ(::link(path.c_str(), (folder_ / "fixtures/other-name.png").c_str()), 0);
+    const auto draw = [&](HostHandle bitmap, uint32_t number) {
+        BuildSubContext(bitmap, 2, number);
+        EXPECT_EQ(Run(svgf::kSubContextRenderFlags), 1) << images_.lastError();
+        EXPECT_EQ(Run(svgf::kSubContextWriteFlags), 1) << images_.lastError();
+        EXPECT_EQ(End(), 1);
+        return ReadBytes(path_);
+    };
+    const auto showOnce = [&](const std::string& name, uint32_t number) {
+        const HostHandle bitmap = images_.OpenBitmap(name);
+        EXPECT_NE(bitmap, 0u) << images_.lastError();
+        std::vector<uint8_t> file = draw(bitmap, number);
+        images_.ReleaseBitmap(bitmap);
+        return file;
+    };
+    const size_t decoded = images_.decodedFiles();
+    const std::vector<uint8_t> first = showOnce(path, 1);
+    EXPECT_EQ(images_.openBitmaps(), 0u);  // larger than all that is kept
+    EXPECT_EQ(showOnce(folder_ / "fixtures/other-name.png", 2), first);
+    EXPECT_EQ(images_.decodedFiles() - decoded, 1u);
+    EXPECT_EQ(images_.copiedFiles(), 1u);
+
+    // The file written first is no longer what was written: drawn again.
+    WriteBytes(folder_ / "picture_Images/picture_ImgID1.png", {1, 2, 3});
+    EXPECT_EQ(showOnce(path, 3), first);
+    EXPECT_EQ(images_.decodedFiles() - decoded, 2u);
+    EXPECT_EQ(images_.copiedFiles(), 1u);
+    EXPECT_EQ(showOnce(path, 4), first);  // a copy of the third
+    EXPECT_EQ(images_.copiedFiles(), 2u);
+
+    // Asked for as its own pixels, the picture is decoded.
+    HostHandle bitmap = images_.OpenBitmap(path);
+    EXPECT_EQ(images_.decodedFiles() - decoded, 2u);
+    ASSERT_NE(images_.Bitmap(bitmap), nullptr);
+    EXPECT_EQ(images_.Bitmap(bitmap)->width, 2900u);
+    EXPECT_EQ(images_.decodedFiles() - decoded, 3u);
+    images_.ReleaseBitmap(bitmap);
+
+    // Written again: decoded as it opens, its earlier files not copied.
+    WriteFixture(folder_, "fixtures/large.png", Checker(2900, 2900), ImageFormat::kPng, 24);
+    bitmap = images_.OpenBitmap(path);
+    EXPECT_EQ(images_.decodedFiles() - decoded, 4u);
+    EXPECT_NE(draw(bitmap, 5), first);
+    EXPECT_EQ(images_.copiedFiles(), 2u);
+    images_.ReleaseBitmap(bitmap);
+
+    // An export starts without the files written before.
+    images_.ForgetWrittenFiles();
+    EXPECT_NE(showOnce(path, 6), first);
+    EXPECT_EQ(images_.decodedFiles() - decoded, 5u);
+    EXPECT_EQ(images_.copiedFiles(), 2u);
 }
 
 // Every source kind in every format: the render run makes the canvas, the

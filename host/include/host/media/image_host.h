@@ -45,6 +45,8 @@ inline constexpr size_t kExchangeSourceOffset = 0;  // u32: bitmap to draw in re
 void SetExchangeSource(void* exchangeBlock, svgf::HostHandle bitmap);
 svgf::HostHandle ExchangeSource(const void* exchangeBlock);
 
+class PictureRecords;
+
 class ImageHost {
   public:
     ImageHost();
@@ -53,8 +55,12 @@ class ImageHost {
     ImageHost& operator=(const ImageHost&) = delete;
 
     // Bitmaps: each file is decoded once; opening it again, while the
-    // bitmap is held or kept, gives the same handle. 0 on failure, with the
-    // reason in lastError().
+    // bitmap is held or kept, gives the same handle (the same file under
+    // another name too). A file decoded before whose pixels were let go
+    // since opens with its description alone: its pixels are decoded again
+    // only when an image file must be drawn from them, not when one written
+    // of it before is asked for again (see ForgetWrittenFiles). 0 on
+    // failure, with the reason in lastError().
     svgf::HostHandle OpenBitmap(const std::string& path);
     // Gives back one opening. A bitmap that nobody holds any more is kept
     // for a later opening of its file while the bitmaps kept so number at
@@ -64,10 +70,16 @@ class ImageHost {
     void ReleaseBitmap(svgf::HostHandle bitmap);
     // Closes the bitmap, whoever holds it.
     void CloseBitmap(svgf::HostHandle bitmap);
+    // Forgets the pictures decoded and the image files written from them,
+    // as an export starts and ends: a file written by one export is not
+    // copied for another.
+    void ForgetWrittenFiles();
     // Whether the file decodes (or is open already), keeping nothing; the
     // reason is in lastError() when it does not.
     bool Decodes(const std::string& path);
-    const Image* Bitmap(svgf::HostHandle bitmap) const;
+    // The bitmap's pixels, decoded again when they were let go; null for an
+    // unknown handle or a file that no longer decodes (see lastError()).
+    const Image* Bitmap(svgf::HostHandle bitmap);
 
     // Service 0x48: the information handle of a bitmap, 0 for an unknown one.
     svgf::HostHandle BitmapInfo(svgf::HostHandle bitmap);
@@ -95,8 +107,10 @@ class ImageHost {
 
     // Bitmaps still decoded: held, or kept after they were given back.
     size_t openBitmaps() const { return bitmaps_.size(); }
-    // Image files decoded so far (opened or checked), for tests.
+    // Image files decoded so far (opened, drawn from or checked), for tests.
     size_t decodedFiles() const { return decodedFiles_; }
+    // Image files written as copies of one written before, for tests.
+    size_t copiedFiles() const { return copiedFiles_; }
     // Of those, the ones an opening still holds.
     size_t heldBitmaps() const;
     // Sub-contexts whose canvas is still held (not yet ended).
@@ -108,6 +122,10 @@ class ImageHost {
     // Why the last image file could not be written ("PATH: cannot write
     // it: CAUSE"), told once: empty after it was taken, or when none failed.
     std::string TakeWriteFailure() { return std::exchange(writeFailure_, {}); }
+    // The image file of the last sub-context ended without a write run
+    // (the module did not get as far as asking for it), told once: empty
+    // after it was taken, or when the last one was written.
+    std::string TakeUnwrittenFile() { return std::exchange(unwrittenFile_, {}); }
 
   private:
     struct BitmapEntry;
@@ -117,10 +135,14 @@ class ImageHost {
     int32_t RenderRun(svgf::FilterContext* sub);
     int32_t WriteRun(svgf::FilterContext* sub);
     void KeepWithinBounds();
+    const Image* Pixels(BitmapEntry& entry);
+    bool DrawFromSource(CanvasEntry& canvas);
 
     std::map<svgf::HostHandle, std::unique_ptr<BitmapEntry>> bitmaps_;
     std::map<svgf::HostHandle, std::unique_ptr<CanvasEntry>> canvases_;
+    std::unique_ptr<PictureRecords> pictures_;
     size_t decodedFiles_ = 0;
+    size_t copiedFiles_ = 0;
     uint32_t nextBitmap_ = 1;
     uint64_t releases_ = 0;
     uint32_t nextCanvas_ = 1;
@@ -128,6 +150,7 @@ class ImageHost {
     std::string lastError_;
     std::string lastCause_;
     std::string writeFailure_;
+    std::string unwrittenFile_;
 };
 
 // What the bitmaps given back may keep for a later opening of their files.

@@ -1,9 +1,10 @@
 // The import at scale: for each kind of input (bench/scale_inputs.cpp) and
 // each size, writes the document, runs `svgfilter import` on it as a whole
 // process and prints its wall and processor time, its peak resident
-// memory, what became of it (imported, refused, killed at the time limit)
-// and the growth of processor time and memory from the size before (as
-// much as the step of N is linear: 10 for the default tenfold steps).
+// memory, the size of the description it wrote, what became of it
+// (imported, refused, killed at the time limit) and the growth of
+// processor time and memory from the size before (as much as the step of N
+// is linear: 10 for the default tenfold steps).
 //
 //   scale_bench [--sizes 1000,10000,100000,1000000] [--rows TEXT] [--limit SECONDS]
 //               [--folder DIR] [--tool PATH]
@@ -36,7 +37,7 @@ double FileMB(const std::string& path) {
 // tool's own peak and processor time, as /usr/bin/time reads them (a process
 // forked from this one would start with the generator's memory).
 Run ImportRun(const std::string& text, long long n, const std::string& folder, const std::string& limit,
-              const std::string& tool, double& documentMB, double& cpuSeconds) {
+              const std::string& tool, double& documentMB, double& cpuSeconds, double* descriptionMB = nullptr) {
     const std::string document = folder + "/scale-bench-" + std::to_string(n) + ".svg";
     const std::string output = folder + "/scale-bench-" + std::to_string(n) + ".json";
     std::ofstream(document, std::ios::binary) << text;
@@ -58,6 +59,7 @@ Run ImportRun(const std::string& text, long long n, const std::string& folder, c
         run.peakMB = kB / 1024.0;
     }
     ::unlink(peakFile.c_str());
+    if (descriptionMB != nullptr) *descriptionMB = FileMB(output);
     ::unlink(document.c_str());
     ::unlink(output.c_str());
     return run;
@@ -98,9 +100,9 @@ int Main(int argc, char** argv) {
     std::printf("one run each, killed after %s s; processor time and memory growth over the step of N\n\n",
                 limit.c_str());
     std::printf(
-        "| input | N | unit | document MB | s | CPU s | peak MB | outcome | step | CPU time x | memory x "
-        "| bytes a unit |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "| input | N | unit | document MB | s | CPU s | peak MB | description MB | outcome | step | CPU time x "
+        "| memory x | bytes a unit |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     bool allOk = true;
     for (const ScaleInput& input : ScaleInputs()) {
@@ -109,8 +111,8 @@ int Main(int argc, char** argv) {
         long long previousN = 0;
         double previousCpu = 0;
         for (const long long n : sizes) {
-            double documentMB = 0, cpu = 0;
-            const Run run = ImportRun(input.make(n), n, folder, limit, tool, documentMB, cpu);
+            double documentMB = 0, cpu = 0, descriptionMB = 0;
+            const Run run = ImportRun(input.make(n), n, folder, limit, tool, documentMB, cpu, &descriptionMB);
             // Bytes a unit: the peak over that of the same document without
             // the units.
             std::string perUnit = "–";
@@ -131,9 +133,9 @@ int Main(int argc, char** argv) {
                               cpu / previousCpu, run.peakMB / previous.peakMB);
                 growth = text;
             }
-            std::printf("| %s | %lld | %s | %.2f | %.3f | %.2f | %.1f | %s | %s | %s |\n", input.name, n,
-                        input.unit, documentMB, run.seconds, cpu, run.peakMB, Outcome(run), growth.c_str(),
-                        perUnit.c_str());
+            std::printf("| %s | %lld | %s | %.2f | %.3f | %.2f | %.1f | %.2f | %s | %s | %s |\n", input.name, n,
+                        input.unit, documentMB, run.seconds, cpu, run.peakMB, descriptionMB, Outcome(run),
+                        growth.c_str(), perUnit.c_str());
             std::fflush(stdout);
             previous = run;
             previousN = n;

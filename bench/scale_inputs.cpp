@@ -95,6 +95,26 @@ std::string DashValues(long long n) {
     return s + "\"/></svg>\n";
 }
 
+// n lines 190 wide, each dashed finer than half its width: every one's
+// dashes would be traced into a region of their own.
+std::string FineDashes(long long n, const char* dash) {
+    std::string s = kHead;
+    for (long long i = 0; i < n; ++i) {
+        const std::string x = N(i / 1000 % 5 * 200), y = N(i % 1000);
+        s += "<line x1=\"" + x + "\" y1=\"" + y + "\" x2=\"" + N(i / 1000 % 5 * 200 + 190) + "\" y2=\"" + y +
+             "\" stroke=\"black\" stroke-dasharray=\"" + dash + " " + dash + "\"/>\n";
+    }
+    return s + "</svg>\n";
+}
+
+std::string FinestDashes(long long n) {
+    return FineDashes(n, "0.0001");
+}
+
+std::string FineDashes(long long n) {
+    return FineDashes(n, "0.02");
+}
+
 std::string GradientReferences(long long n) {
     std::string s = std::string(kHead) +
                     "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/>"
@@ -379,6 +399,8 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"declarations in one style", "declarations", Declarations},
         {"selector group members", "selectors", Selectors},
         {"stroke-dasharray values", "values", DashValues},
+        {"lines of dashes 0.0001 long", "lines", FinestDashes},
+        {"lines of dashes 0.02 long", "lines", FineDashes},
         {"url(#id) references", "references", GradientReferences},
         {"pattern tiles", "tiles", PatternTiles},
         {"elements drawn through use", "instances", NestedUses},

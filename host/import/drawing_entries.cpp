@@ -50,6 +50,10 @@ constexpr const char* kMalformedPath =
 constexpr const char* kTextAtEdge =
     "a text runs past the host's coordinates: its characters beyond them were placed at their edge";
 
+constexpr const char* kOpaquePicture =
+    "a picture was drawn opaque: a bitmap of the drawing description holds no transparency (the picture's "
+    "opacity, its groups', or a mask's)";
+
 // The longest text a text entry may carry.
 constexpr int32_t kMaxTextLength = 1 << 20;
 
@@ -510,6 +514,10 @@ void ImportHost::OnImage(HostHandle handle, const HostAttributes* attributes, Ho
     };
     if (box2 != nullptr && !same(*box, *box2)) json += ", \"visible\": {" + AreaMembers(*box2, boxOffset) + "}";
     if (placed) json += ", \"matrix\": " + MatrixJson(*transform, o, warnings_);
+    // A picture's opacity comes as the image's transparency, which a
+    // bitmap of the description (and of the export's callbacks) cannot hold.
+    if (attributes != nullptr && attributes->transparency != nullptr)
+        warnings_.push_back(kOpaquePicture);
     AddItem(*target, json + "}", attributes);
     Extend(*target, placed ? PlacedBounds(*box, *transform) : *box);
 }

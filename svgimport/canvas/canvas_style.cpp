@@ -180,8 +180,9 @@ void WCanvas_UDI::ApplyStyle(const WPresentation& style, const Pass& pass, const
             o->kind = svgf::kOutlineSolid;
             if (!detail::DashesHeld(*stroke)) {
                 // Neither its dashes nor their region: the line, at the
-                // share they cover (the pass's opacity).
-                ++dashesAsLines_;
+                // share they cover (the pass's opacity). One past the dash
+                // budget has been counted.
+                if (!lineForBudget_) ++dashesAsLines_;
             } else if (!stroke->dashes.empty()) {
                 // The reader fitted the list to the record, in line widths.
                 o->kind = svgf::kOutlineDashed;

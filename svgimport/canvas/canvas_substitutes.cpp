@@ -8,6 +8,7 @@
 // The shape itself then goes with the paints left.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "canvas_detail.h"
@@ -131,6 +132,11 @@ void WCanvas_UDI::WarnOfUprightLattice(const WPresentation& style, const svgf::H
     }
 }
 
+size_t WCanvas_UDI::DashBudget() const {
+    const double budget = dashLimits_.points + dashLimits_.perElement * static_cast<double>(elements_);
+    return static_cast<size_t>(std::clamp(budget, 0.0, static_cast<double>(std::numeric_limits<size_t>::max() / 2)));
+}
+
 std::vector<std::string> WCanvas_UDI::DescribeLeftOut() const {
     std::vector<std::string> lines;
     if (strokesTooLong_ > 0) {
@@ -149,6 +155,14 @@ std::vector<std::string> WCanvas_UDI::DescribeLeftOut() const {
             std::to_string(std::size(svgf::HostOutlineRecord{}.dashes)) +
             " at the most, and the dashes' region was past " + std::to_string(kMostOutlineSegments) +
             " segments (or the outline a text's or a masked shape's)");
+    }
+    if (dashesPastBudget_ > 0) {
+        lines.push_back("dashes too fine for the host's outline were traced up to " + std::to_string(DashBudget()) +
+                        " points in all: past them " +
+                        (dashesPastBudget_ == 1 ? std::string("a dashed stroke went as its solid line")
+                                                : std::to_string(dashesPastBudget_) +
+                                                      " dashed strokes went as their solid lines") +
+                        ", at the share of the line the dashes cover");
     }
     if (picturesNotLoaded_ > 0) {
         lines.push_back((picturesNotLoaded_ == 1 ? std::string("a linked picture")
@@ -184,6 +198,9 @@ bool WCanvas_UDI::DrawSubstituted(
     if (!outlined) outline(points, kinds);
     if (points.empty() || points.size() != kinds.size()) return false;
     WOutlinePath pen;
+    // Past the document's dash budget: the stroke as its line, at the
+    // share of it its dashes cover.
+    bool asLine = false;
     if (substitutes.stroke) {
         const WStroke& stroke = *style.stroke;
         const double scale = std::sqrt(std::fabs(shape.matrix.a * shape.matrix.d - shape.matrix.b * shape.matrix.c));
@@ -193,12 +210,36 @@ bool WCanvas_UDI::DrawSubstituted(
             for (const double length : stroke.dashLengths) dashes.lengths.push_back(length / scale);
             dashes.offset = stroke.dashOffset / scale;
             dashes.start = start;
-            pen = StrokeOutline(points, kinds, shape.matrix,
-                                {stroke.width / scale, stroke.cap, stroke.join, stroke.miterLimit}, dashes);
+            const WStrokeShape nib{stroke.width / scale, stroke.cap, stroke.join, stroke.miterLimit};
+            if (dashes.lengths.empty()) {
+                pen = StrokeOutline(points, kinds, shape.matrix, nib, dashes);
+            } else if (!dashBudgetSpent_) {
+                const size_t budget = DashBudget();
+                pen = StrokeOutline(points, kinds, shape.matrix, nib, dashes, kMostOutlineSegments,
+                                    budget - std::min(budget, dashTraced_));
+                dashTraced_ += pen.traced;
+                // A stroke the budget's rest cannot hold spends it.
+                dashBudgetSpent_ = asLine = pen.pastMostTraced;
+            } else {
+                asLine = true;
+            }
+            if (asLine) {
+                pen = {};
+                if (stroke.paint != nullptr) {
+                    // The region of the line, filled at the dashes' share.
+                    pen = StrokeOutline(points, kinds, shape.matrix, nib);
+                } else if (detail::DashesHeld(stroke)) {
+                    // Its corners aside, the host's dashed outline holds it.
+                    asLine = false;
+                    substitutes.stroke = false;
+                    if (!substitutes.fill) return false;
+                }
+                if (asLine && !pen.tooLong) ++dashesPastBudget_;
+            }
             // A gradient or pattern stroke has no other way to the host.
             if (pen.tooLong && stroke.paint != nullptr) ++strokesTooLong_;
         }
-        if (pen.points.empty() && !substitutes.fill) return false;
+        if (pen.points.empty() && !substitutes.fill && !asLine) return false;
     }
     const bool strokeDrawn = !pen.points.empty();
 
@@ -214,7 +255,9 @@ bool WCanvas_UDI::DrawSubstituted(
     const bool strokeLeft = style.stroke != nullptr && style.stroke->paint == nullptr && !strokeDrawn;
     if (fillLeft || strokeLeft) {
         omit_ = {!fillLeft, !strokeLeft};
+        lineForBudget_ = asLine;
         rest();
+        lineForBudget_ = false;
         omit_ = {};
     }
     if (strokeDrawn) {
@@ -231,6 +274,10 @@ bool WCanvas_UDI::DrawSubstituted(
             filled.fill = std::move(colour);
         }
         filled.fill->opacity = stroke.opacity;
+        if (asLine) {
+            const double share = DashCoverage(stroke.dashLengths, stroke.width, stroke.cap);
+            filled.fill->opacity = static_cast<uint16_t>(std::lround(stroke.opacity * share));
+        }
         filled.opacity = style.opacity;
         filled.mask = style.mask;
         // A paint is laid as the fill's is, on the shape's box, widened to

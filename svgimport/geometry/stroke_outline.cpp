@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace SVG {
@@ -147,9 +148,10 @@ void BeginAt(Polyline& line, WPoint start, const WMatrix& toUser) {
 // The dashes of flattened subpaths: open polylines cut where the pattern
 // says, lengths measured in user units (`toUser` maps host vectors back).
 // A dash across the start of a closed subpath is one dash, joined there.
-// False when more than `mostPoints` points would come out.
+// False when more than `mostPoints` points would come out; `made` counts
+// the points made, up to where it stopped.
 bool Dash(std::vector<Polyline>& lines, const WMatrix& toUser, const std::vector<double>& pattern, double offset,
-          size_t mostPoints) {
+          size_t mostPoints, size_t& made) {
     double period = 0;
     for (double entry : pattern) period += entry;
     if (pattern.size() < 2 || !(period > 0) || !std::isfinite(period)) return true;
@@ -163,7 +165,8 @@ bool Dash(std::vector<Polyline>& lines, const WMatrix& toUser, const std::vector
     const double firstLeft = std::max(0.0, pattern[firstEntry] - start);
 
     std::vector<Polyline> out;
-    size_t points = 0;
+    size_t& points = made;
+    points = 0;
     for (const Polyline& line : lines) {
         const size_t n = line.points.size();
         if (n < 2) {
@@ -230,10 +233,14 @@ class Builder {
         valid_ = inverse_.Invert() != 0;
     }
     bool Valid() const { return valid_ && half_ > 0; }
+    // Makes at most `most` points; past them it stops, Over().
+    void Limit(size_t most) { mostPoints_ = most; }
+    bool Over() const { return over_; }
+    size_t Made() const { return out_.points.size(); }
 
     void Add(const Polyline& line) {
         const size_t n = line.points.size();
-        if (n == 0) return;
+        if (n == 0 || over_) return;
         if (n == 1) {
             // A subpath of no length shows its caps only.
             if (stroke_.cap == 1) Pen(line.points[0]);
@@ -241,12 +248,12 @@ class Builder {
             return;
         }
         const size_t segments = line.closed ? n : n - 1;
-        for (size_t i = 0; i < segments; ++i) {
+        for (size_t i = 0; i < segments && !over_; ++i) {
             // Caps stay where they are; joins are overlapped.
             Segment(line.points[i], line.points[(i + 1) % n], line.closed || i > 0,
                     line.closed || i + 1 < segments);
         }
-        for (size_t i = line.closed ? 0 : 1; i < (line.closed ? n : n - 1); ++i) {
+        for (size_t i = line.closed ? 0 : 1; i < (line.closed ? n : n - 1) && !over_; ++i) {
             const WPoint& before = line.points[(i + n - 1) % n];
             const WPoint& after = line.points[(i + 1) % n];
             Join(before, line.points[i], after, line.smooth[i]);
@@ -276,7 +283,11 @@ class Builder {
             const WPoint& b = p[(i + 1) % p.size()];
             area += a.x * b.y - b.x * a.y;
         }
-        if (area == 0) return;
+        if (area == 0 || over_) return;
+        if (p.size() + 1 > mostPoints_ - std::min(mostPoints_, out_.points.size())) {
+            over_ = true;
+            return;
+        }
         if (area < 0) std::reverse(p.begin(), p.end());
         for (size_t i = 0; i < p.size(); ++i) {
             out_.points.push_back({static_cast<int32_t>(std::lround(p[i].x)), static_cast<int32_t>(std::lround(p[i].y))});
@@ -360,6 +371,8 @@ class Builder {
 
     WStrokeShape stroke_;
     double half_;
+    size_t mostPoints_ = SIZE_MAX;
+    bool over_ = false;
     WMatrix map_;
     WMatrix inverse_;
     bool valid_ = false;
@@ -405,9 +418,11 @@ bool CornersCutOtherwise(const std::vector<svgf::HostPoint>& points, const std::
 
 namespace {
 
-WOutlinePath TooLong() {
+WOutlinePath TooLong(size_t traced, bool pastMostTraced) {
     WOutlinePath none;
     none.tooLong = true;
+    none.traced = traced;
+    none.pastMostTraced = pastMostTraced;
     return none;
 }
 
@@ -415,23 +430,29 @@ WOutlinePath TooLong() {
 
 WOutlinePath StrokeOutline(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
                            const WMatrix& toHost, const WStrokeShape& stroke, const WDashes& dashes,
-                           size_t mostSegments) {
+                           size_t mostSegments, size_t mostTraced) {
     Builder builder(toHost, stroke);
     if (!builder.Valid()) return {};
     std::vector<Polyline> lines = Flatten(points, kinds);
+    size_t dashed = 0;
     if (!dashes.lengths.empty()) {
         WMatrix toUser(toHost.a, toHost.b, toHost.c, toHost.d, 0, 0);
         if (toUser.Invert() == 0) return {};
         if (dashes.start) {
             for (Polyline& line : lines) BeginAt(line, *dashes.start, toUser);
         }
-        if (!Dash(lines, toUser, dashes.lengths, dashes.offset, mostSegments)) return TooLong();
+        if (!Dash(lines, toUser, dashes.lengths, dashes.offset, std::min(mostSegments, mostTraced), dashed))
+            return TooLong(dashed, mostTraced < mostSegments);
     }
     size_t segments = 0;
     for (const Polyline& line : lines) segments += line.points.size();
-    if (segments > mostSegments) return TooLong();
+    if (segments > mostSegments) return TooLong(dashed, false);
+    builder.Limit(mostTraced - std::min(mostTraced, dashed));
     for (const Polyline& line : lines) builder.Add(line);
-    return builder.Take();
+    if (builder.Over()) return TooLong(dashed + builder.Made(), true);
+    WOutlinePath out = builder.Take();
+    out.traced = dashed + out.points.size();
+    return out;
 }
 
 }  // namespace SVG

@@ -27,20 +27,37 @@ uint32_t Crc32(const std::string& bytes) {
     return ~crc;
 }
 
+std::string Big(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return Big(static_cast<uint32_t>(data.size())) + body + Big(Crc32(body));
+}
+
 // A PNG of the given size whose data is cut short after its first bytes:
 // its header is whole (with its check sums), so a reader that checks the
 // size first refuses it for that, and one that reads on finds its data
 // missing.
 std::string PngCutShort(uint32_t width, uint32_t height) {
-    const auto big = [](uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
-    const auto chunk = [&](const std::string& type, const std::string& data) {
-        const std::string body = type + data;
-        return big(static_cast<uint32_t>(data.size())) + body + big(Crc32(body));
-    };
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", big(width) + big(height) + std::string("\x08\x02\0\0\0", 5)) +
-           chunk("IDAT", "\x78\x9c") + chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", Big(width) + Big(height) + std::string("\x08\x02\0\0\0", 5)) +
+           PngChunk("IDAT", "\x78\x9c") + PngChunk("IEND", "");
+}
+
+// A PNG of one red pixel, its row stored as it is.
+std::string RedPixelPng() {
+    const std::string row("\0\xFF\0\0", 4);  // no filter, then red
+    uint32_t a = 1, b = 0;
+    for (const char c : row) {
+        a = (a + static_cast<uint8_t>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    const std::string stored = std::string("\x78\x01\x01\x04\x00\xFB\xFF", 7) + row + Big((b << 16) | a);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", Big(1) + Big(1) + std::string("\x08\x02\0\0\0", 5)) + PngChunk("IDAT", stored) +
+           PngChunk("IEND", "");
 }
 
 // Run from the document's folder with a name relative to it: the module
@@ -100,6 +117,28 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
             << errors;
         EXPECT_EQ(errors.find(temp_), std::string::npos) << errors;
     }
+}
+
+// A picture's opacity, its own or its group's, reaches the host as the
+// image's transparency, which a bitmap of the description cannot hold: the
+// import tells it once, with how often; an opaque picture says nothing.
+TEST_F(ImportWarnings, APictureOfSomeOpacityIsToldDrawnOpaque) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    Write("red.png", RedPixelPng());
+    const std::string image = "<image width='5' height='5' xlink:href='red.png'";
+    const std::string svg = Write("o.svg", kSvg + image + " opacity='0.5'/><g opacity='0.5'>" + image +
+                                               "/></g>" + image + "/></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors), 0) << errors;
+    EXPECT_EQ(errors, "svgfilter: " + svg +
+                          ": a picture was drawn opaque: a bitmap of the drawing description holds no transparency "
+                          "(the picture's opacity, its groups', or a mask's) (2 times)\n");
+    const std::string description = Read(root_ + "/o.json");
+    size_t bitmaps = 0;
+    for (size_t at = description.find("\"bitmap\""); at != std::string::npos;
+         at = description.find("\"bitmap\"", at + 1))
+        ++bitmaps;
+    EXPECT_EQ(bitmaps, 3u) << description;
 }
 
 // Characters the import places past the host's 32-bit coordinates (some

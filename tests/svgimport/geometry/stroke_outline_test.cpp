@@ -3,6 +3,7 @@
 // the dashes it is cut into, and the maps that need it at all.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -229,6 +230,40 @@ TEST(StrokeOutline, TooManyDashesAreRefused) {
     EXPECT_TRUE(StrokeOutline(line.points, line.kinds, WMatrix(), {2, 0, 0, 4}, {{1, 1}, 0, {}}, 1000).points.empty());
     EXPECT_FALSE(StrokeOutline(line.points, line.kinds, WMatrix(), {2, 0, 0, 4}, {{1000, 1000}, 0, {}}, 1000)
                      .points.empty());
+}
+
+// What a stroke traces (its dashes' points and its region's) is counted and
+// bound by `mostTraced`: a stroke that would pass it is refused, having
+// traced no more than its bound, whether the dashes or their region (round
+// caps make it the larger) would pass it; one past `mostSegments` is
+// refused for that.
+TEST(StrokeOutline, TracingStaysWithinItsBound) {
+    const Shape line = Line({0, 0}, {100000, 0});
+    const WDashes dashes{{1000, 1000}, 0, {}};
+    const WStrokeShape pen{200, cap::kRound, join::kMiter, 4};
+    const WOutlinePath whole = StrokeOutline(line.points, line.kinds, WMatrix(), pen, dashes);
+    ASSERT_FALSE(whole.tooLong);
+    ASSERT_GT(whole.traced, whole.points.size());
+    const struct {
+        size_t mostSegments, mostTraced;
+        bool refused, pastMostTraced;
+    } rows[] = {
+        {kMostOutlineSegments, whole.traced, false, false},
+        {kMostOutlineSegments, whole.traced - 1, true, true},  // in the region
+        {kMostOutlineSegments, 60, true, true},                // in the dashes
+        {60, SIZE_MAX, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mostTraced);
+        const WOutlinePath out =
+            StrokeOutline(line.points, line.kinds, WMatrix(), pen, dashes, row.mostSegments, row.mostTraced);
+        EXPECT_EQ(out.tooLong, row.refused);
+        EXPECT_EQ(out.pastMostTraced, row.pastMostTraced);
+        EXPECT_EQ(out.points.empty(), row.refused);
+        if (row.pastMostTraced) {
+            EXPECT_LE(out.traced, row.mostTraced + 2);
+        }
+    }
 }
 
 TEST(StrokeOutline, MiterBeyondItsLimitIsBevelled) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ using namespace reader_test;
 using host::import::ImportHost;
 
 // The host's call log of the elements; `leftOut` receives what the canvas
-// says it left out or drew otherwise.
-std::string ImportLog(const std::string& elements, std::vector<std::string>* leftOut = nullptr) {
+// says it left out or drew otherwise; `dashes`, when given, bounds the
+// dashes the canvas traces.
+std::string ImportLog(const std::string& elements, std::vector<std::string>* leftOut = nullptr,
+                      const WDashLimits* dashes = nullptr) {
     host::StandInHost host{&import_test::NoModule};
     ImportHost import{host};
     SvgDom dom(SceneDocument(elements));
@@ -34,6 +37,7 @@ std::string ImportLog(const std::string& elements, std::vector<std::string>* lef
     canvas_test::WithCanvas(
         host,
         [&](WCanvas_UDI& canvas) {
+            if (dashes != nullptr) canvas.SetDashLimits(*dashes);
             EXPECT_EQ(reader.Parse(&canvas), 1);
             if (leftOut != nullptr) *leftOut = canvas.DescribeLeftOut();
         },
@@ -356,5 +360,78 @@ INSTANTIATE_TEST_SUITE_P(
             {"Path outline=2 start=0"},
             true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The document's dashes are traced within one budget. Once a stroke does
+// not fit in what is left, it and every later stroke whose dashes need
+// tracing go as their lines at the share the dashes cover (a gradient's as
+// its line's region, filled at that share), one whose dashes the host's
+// outline holds as that outline; the canvas tells it once, with how many.
+TEST(DashBudget, PastItStrokesGoAsTheirLines) {
+    // 850 dashes, each two points and a region of five: 5,952 points.
+    const std::string fine = kLine + R"svg( stroke-dasharray="0.1"/>)svg";
+    const std::string gradientFine =
+        "<linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"5\" x2=\"175\">" + kStops +
+        "</linearGradient>" + R"svg(<line x1="5" y1="120" x2="175" y2="120" fill="none" stroke="url(#g)" stroke-width="2" stroke-dasharray="0.1"/>)svg";
+    // Held dashes, traced only for a corner the host's miter limit cuts.
+    const std::string mitred =
+        R"svg(<polyline points="20,150 160,150 20,120" fill="none" stroke="#000000" stroke-width="2" stroke-miterlimit="10" stroke-dasharray="4 2"/>)svg";
+    const WDashLimits limits{8000, 0};
+    std::vector<std::string> leftOut;
+    const std::string log = ImportLog(fine + fine + gradientFine + mitred, &leftOut, &limits);
+    EXPECT_EQ(Joined(Outlines(log)), Joined({"Path outline=2 start=49.80392157", "Path outline=4 dashes=2:[2 1] -"}))
+        << log;
+    // The first line's dashes, then the gradient's line at half strength.
+    EXPECT_EQ(Joined(Summary(log)), Joined({"Path fill=1 outline=1", "Path fill=0 outline=2 alpha",
+                                            "Path fill=2.1 outline=1 alpha", "Path fill=0 outline=4"}))
+        << log;
+    const std::vector<std::string> paths = Calls(log, "Path");
+    ASSERT_EQ(paths.size(), 4u);
+    EXPECT_NE(paths[2].find(" start=49.80392157 "), std::string::npos) << paths[2];
+    EXPECT_EQ(Joined(leftOut),
+              Joined({"dashes too fine for the host's outline were traced up to 8000 points in all: past them 2 "
+                      "dashed strokes went as their solid lines, at the share of the line the dashes cover"}));
+}
+
+// An ordinary document never reaches the budget: 10^4 elements, dashed
+// strokes of usual patterns (the host's outline holds them) and one in ten
+// with dashes finer than half its width (traced), import alike with the
+// budget and without.
+TEST(DashBudget, AnOrdinaryDocumentNeverReachesIt) {
+    std::string elements;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string x = std::to_string(i % 100 * 1.8), y = std::to_string(i / 100 * 1.8);
+        switch (i % 10) {
+            case 0:
+                elements += "<line x1=\"" + x + "\" y1=\"" + y + "\" x2=\"" + x + "\" y2=\"" +
+                            std::to_string(i / 100 * 1.8 + 150) +
+                            "\" stroke=\"#000000\" stroke-width=\"3\" stroke-dasharray=\"1 2\"/>";
+                break;
+            case 1:
+            case 2:
+                elements += "<rect x=\"" + x + "\" y=\"" + y +
+                            "\" width=\"20\" height=\"10\" fill=\"none\" stroke=\"#0000FF\" stroke-dasharray=\"6 3\"/>";
+                break;
+            case 3:
+            case 4:
+                elements += "<circle cx=\"" + x + "\" cy=\"" + y +
+                            "\" r=\"5\" fill=\"#FFFF00\" stroke=\"#000000\" stroke-width=\"2\" "
+                            "stroke-linecap=\"round\" stroke-dasharray=\"2 2\"/>";
+                break;
+            default:
+                elements += "<path d=\"M" + x + " " + y + " l30 10 l-10 20\" fill=\"none\" stroke=\"#FF0000\" "
+                            "stroke-dasharray=\"8 4 2 4\"/>";
+        }
+    }
+    std::vector<std::string> leftOut, leftOutUnbounded;
+    const WDashLimits unbounded{INFINITY, 0};
+    const std::string log = ImportLog(elements, &leftOut);
+    EXPECT_EQ(log, ImportLog(elements, &leftOutUnbounded, &unbounded));
+    EXPECT_EQ(leftOut, leftOutUnbounded);
+    EXPECT_TRUE(leftOut.empty()) << Joined(leftOut);
+    // The fine dashes went as their regions.
+    size_t regions = 0;
+    for (const std::string& item : Summary(log)) regions += item.rfind("Path fill=1 outline=1", 0) == 0;
+    EXPECT_GE(regions, 1000u);
+}
 
 }  // namespace

@@ -37,6 +37,18 @@ class WCanvas_UDI;
 // corner of the pattern's own lattice; the tile then has no phase.
 void StartTilesOnLattice(WPatternTile& tile, svgf::HostBox& box);
 
+// The dashes an import traces into regions (those the host's outline
+// cannot hold, and those of a gradient or pattern stroke), in all: `points`
+// of the dashes and their regions, and `perElement` more for each element of
+// the document. Once a stroke does not fit in what is left, it and every
+// later such stroke go as their lines at the share their dashes cover: a
+// document of any number of strokes of dashes however fine costs time in
+// proportion to its size, and hands the host regions within the bound.
+struct WDashLimits {
+    double points = 2e6;
+    double perElement = 64;
+};
+
 // Asked before each primitive with its value; 0 stops the primitive.
 using WContinuationFn = int32_t (*)(void* value);
 
@@ -67,6 +79,11 @@ class WCanvas_UDI : public WCanvas {
     // One line for each kind of content the drawing left out ("... was
     // left out") or drew otherwise, empty when it left out none.
     std::vector<std::string> DescribeLeftOut() const;
+
+    // The bound of dashes traced (WDashLimits() unless set), granted by
+    // the document's elements as the reader tells them.
+    void SetDashLimits(const WDashLimits& limits) { dashLimits_ = limits; }
+    void SetDocumentElements(long elements) override { elements_ = elements; }
 
     int32_t DrawEllipse(const WEllipse& ellipse) override;
     int32_t DrawImage(const WImage& image) override;
@@ -187,6 +204,8 @@ class WCanvas_UDI : public WCanvas {
     int32_t DrawPlaced(const WText& text, const TextLayout& layout, const Passes& passes);
 
     bool Continue() const;
+    // The points of dashes the document may trace.
+    size_t DashBudget() const;
 
     // Paints the host cannot show as they are, drawn as other objects: a
     // fill of rings (a banded radial gradient) or of tiles cell by cell (a
@@ -279,10 +298,17 @@ class WCanvas_UDI : public WCanvas {
     // While a shape's substitutes are drawn: what the shape itself leaves out.
     Omitted omit_;
     bool substituting_ = false;
+    // While a stroke past the dash budget is drawn as its line.
+    bool lineForBudget_ = false;
     bool latticeWarned_ = false;
+    WDashLimits dashLimits_;
+    long elements_ = 0;
+    size_t dashTraced_ = 0;
+    bool dashBudgetSpent_ = false;  // a stroke did not fit in what was left
     // Content left out, for DescribeLeftOut.
     long strokesTooLong_ = 0;     // gradient or pattern strokes past the outline's segments
     long dashesAsLines_ = 0;      // dashed outlines drawn as their lines
+    long dashesPastBudget_ = 0;   // dashed strokes drawn as their lines past the dash budget
     long picturesNotLoaded_ = 0;  // linked pictures the host did not load, nor tell of
     std::string firstPictureNotLoaded_;
 };

@@ -6,6 +6,7 @@
 #ifndef SVGIMPORT_STROKE_OUTLINE_H
 #define SVGIMPORT_STROKE_OUTLINE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -51,18 +52,24 @@ bool CornersCutOtherwise(const std::vector<svgf::HostPoint>& points, const std::
 // the non-zero rule they add up to their union; a dashed stroke is the
 // union of its dashes, each subpath's pattern starting afresh. Empty when
 // the path has no extent or more than `mostSegments` segments once
-// flattened (and dashed).
+// flattened (and dashed), or when the points traced (the dashes' and the
+// region's) would pass `mostTraced`: what a document's budget has left
+// bounds the work and the region of its next stroke.
 // The most segments a stroke's region is made of.
 inline constexpr size_t kMostOutlineSegments = 20000;
 
 struct WOutlinePath {
     std::vector<svgf::HostPoint> points;
     std::vector<uint8_t> kinds;
-    bool tooLong = false;  // empty for `mostSegments`, not for want of extent
+    bool tooLong = false;         // empty for a bound, not for want of extent
+    bool pastMostTraced = false;  // the bound was `mostTraced`
+    // The points traced: the dashes' and the region's (of a path too long,
+    // those made before it stopped).
+    size_t traced = 0;
 };
 WOutlinePath StrokeOutline(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
                            const WMatrix& toHost, const WStrokeShape& stroke, const WDashes& dashes,
-                           size_t mostSegments = kMostOutlineSegments);
+                           size_t mostSegments = kMostOutlineSegments, size_t mostTraced = SIZE_MAX);
 inline WOutlinePath StrokeOutline(const std::vector<svgf::HostPoint>& points, const std::vector<uint8_t>& kinds,
                                   const WMatrix& toHost, const WStrokeShape& stroke,
                                   size_t mostSegments = kMostOutlineSegments) {

@@ -696,8 +696,10 @@ TextFont DrawingReader::ReadFont() {
     const uint32_t seen = Members(names, 0, [&](size_t m, uint32_t) {
         switch (m) {
             case 0:
-                out.family = HostText();
+                // As the font library names families: UTF-8, any script.
+                out.family = std::string(String());
                 if (out.family.empty()) Fail("the family name is empty");
+                if (out.family.find('\0') != std::string::npos) Fail("the text holds a NUL character");
                 break;
             case 1:
                 out.size = Size();

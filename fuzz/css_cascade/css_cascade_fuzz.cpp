@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pane.SetTree(&tree);
     markup::AttrElement* parent = Element("p", "a");
     tree.AppendChild(parent);
-    markup::AttrElement* child = Element("x", "a b");
+    // A class word beyond ASCII (U+0414, in the UTF-8 of an XML document).
+    markup::AttrElement* child = Element("x", "a b \xD0\x94");
     for (std::uint32_t a = 3; a <= 4; ++a) {
         auto extra = std::make_unique<markup::Attribute>(a);
         extra->value = attribute;

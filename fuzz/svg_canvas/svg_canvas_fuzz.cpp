@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (wide[text.WideLength()] != 0) __builtin_trap();
     }
     text.CollapseWhitespace();
-    Latin1Of(text.Text());
+    Utf8Of(text.Text());
     ImageFormatOf(line);
     const std::string path = LinkedImagePath("/doc/folder/drawing.svg", line);
     if (path.size() > line.size() + 20) __builtin_trap();

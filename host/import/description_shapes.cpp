@@ -281,7 +281,8 @@ std::string FontJson(const std::string& family, int32_t size, uint32_t styleWord
             break;
         }
     }
-    std::string out = "{\"family\": " + JsonString(Latin1ToUtf8(family)) + ", \"size\": " + Int(std::max(size, 1));
+    std::string out =
+        "{\"family\": " + JsonString(Utf8OrLatin1ToUtf8(family)) + ", \"size\": " + Int(std::max(size, 1));
     if (weight != 400) out += ", \"weight\": " + Int(weight);
     if (italic) out += ", \"italic\": true";
     if ((styleWord & 0x40000000u) != 0) {

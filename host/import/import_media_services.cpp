@@ -61,8 +61,8 @@ int32_t SVGF_CALL FontByDescription(svgf::FontRecord* record, uint32_t styleWord
 
 int32_t SVGF_CALL FontByName(const char* family, svgf::FontRecord* record, HostWord zero1, HostWord zero2) {
     const Logged log([&] {
-        return std::string("FontByName family=" + LogLatin1(family) + " record=" + LogFontRecord(record) +
-                           " " + Int(zero1) + " " + Int(zero2));
+        return std::string("FontByName family=" + LogUtf8(family) + " record=" + LogFontRecord(record) + " " +
+                           Int(zero1) + " " + Int(zero2));
     });
     const int32_t font = log.import != nullptr && family != nullptr ? log.import->FontValue(family) : 0;
     if (font != 0) Complete(record, font, record != nullptr ? record->styleFlags : 0);

@@ -19,6 +19,9 @@ inline std::string Int(int64_t v) {
 std::string JsonString(std::string_view utf8);
 // UTF-8 of Latin-1 bytes (each byte one character).
 std::string Latin1ToUtf8(std::string_view latin1);
+// UTF-8 of a text that should be UTF-8: its well-formed sequences as they
+// stand, each other byte read as Latin-1.
+std::string Utf8OrLatin1ToUtf8(std::string_view text);
 // UTF-8 of UTF-16 codes; a surrogate pair is its one character, a half
 // without its other becomes U+FFFD and counts in `replaced`.
 std::string Utf16ToUtf8(const uint16_t* text, size_t count, size_t* replaced = nullptr);

@@ -50,6 +50,10 @@ std::string LogLatin1(const char* text) {
     return text == nullptr ? "null" : JsonString(Latin1ToUtf8(text));
 }
 
+std::string LogUtf8(const char* text) {
+    return text == nullptr ? "null" : JsonString(Utf8OrLatin1ToUtf8(text));
+}
+
 std::string LogPoint(svgf::HostPoint p) {
     return "(" + Int(p.x) + "," + Int(p.y) + ")";
 }

@@ -16,6 +16,7 @@ std::string LogNumber(double value);
 std::string LogHex(uint32_t value);
 std::string LogText(const uint16_t* text, size_t count);
 std::string LogLatin1(const char* text);
+std::string LogUtf8(const char* text);
 
 std::string LogPoint(svgf::HostPoint p);
 std::string LogPoints(const svgf::HostPoint* points, size_t count);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "css_name_characters.h"
 #include "markup/style/css_selector_match.h"
 
 namespace markup::style {
@@ -14,8 +15,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+// The ASCII name characters; those beyond it are detail::NonAsciiNameLength's.
 bool IsNameStart(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0xA0 || c == '\\';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '\\';
 }
 
 bool IsNameChar(unsigned char c) {
@@ -35,6 +37,7 @@ class Reader {
 
     bool AtEnd() const { return at_ >= text_.size(); }
     char Peek(std::size_t ahead = 0) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }
+    std::string_view Slice(std::size_t n) const { return text_.substr(std::min(at_, text_.size()), n); }
     void Skip(std::size_t n = 1) { at_ = std::min(text_.size(), at_ + n); }
     bool SkipBlanks() {
         const std::size_t from = at_;
@@ -42,14 +45,24 @@ class Reader {
         return at_ != from;
     }
 
+    // The bytes of the name character here (a backslash counts as one, its
+    // escape follows), 0 where none is.
+    std::size_t NameCharHere(bool start) const {
+        if (AtEnd()) return 0;
+        const auto c = static_cast<unsigned char>(Peek());
+        if (c >= 0x80) return detail::NonAsciiNameLength(text_, at_);
+        return (start ? IsNameStart(c) : IsNameChar(c)) ? 1 : 0;
+    }
+
     // One escape after its backslash: up to six hexadecimal digits and one
-    // blank, or the next character itself. Characters beyond one byte have
-    // no place in the engine's Latin-1 text and become "?".
+    // blank, the character of that code in UTF-8, as the document's text
+    // holds it; or the next character itself, all its bytes.
     void Escape(std::string& out) {
         if (AtEnd()) return;
         if (HexValue(Peek()) < 0) {
-            out += Peek();
-            Skip();
+            const std::size_t n = std::max<std::size_t>(1, detail::Utf8SequenceLength(text_, at_));
+            out.append(Slice(n));
+            Skip(n);
             return;
         }
         std::uint32_t code = 0;
@@ -58,7 +71,7 @@ class Reader {
             Skip();
         }
         if (IsBlank(Peek())) Skip();
-        out += code > 0 && code < 256 ? static_cast<char>(code) : '?';
+        detail::AppendEscapedCharacter(code, out);
     }
 
     // An identifier (a leading "-" allowed); false when none starts here.
@@ -66,18 +79,18 @@ class Reader {
         out.clear();
         std::size_t start = at_;
         if (Peek() == '-') Skip();
-        if (AtEnd() || !IsNameStart(static_cast<unsigned char>(Peek())) || (Peek() == '\\' && AtEnd())) {
+        if (NameCharHere(true) == 0) {
             at_ = start;
             return false;
         }
         if (text_[start] == '-') out += '-';
-        while (!AtEnd() && IsNameChar(static_cast<unsigned char>(Peek()))) {
+        for (std::size_t n = NameCharHere(false); n > 0; n = NameCharHere(false)) {
             if (Peek() == '\\') {
                 Skip();
                 Escape(out);
             } else {
-                out += Peek();
-                Skip();
+                out.append(Slice(n));
+                Skip(n);
             }
         }
         return true;
@@ -259,13 +272,13 @@ bool ReadStep(Reader& r, SelectorStep& step, Counts& counts) {
             r.Skip();
             std::string id;
             // An id is a name: it may start with a digit.
-            while (!r.AtEnd() && IsNameChar(static_cast<unsigned char>(r.Peek()))) {
+            for (std::size_t n = r.NameCharHere(false); n > 0; n = r.NameCharHere(false)) {
                 if (r.Peek() == '\\') {
                     r.Skip();
                     r.Escape(id);
                 } else {
-                    id += r.Peek();
-                    r.Skip();
+                    id += r.Slice(n);
+                    r.Skip(n);
                 }
             }
             if (id.empty()) return false;

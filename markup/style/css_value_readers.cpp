@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "css_name_characters.h"
 #include "markup/style/css_colours.h"
 #include "markup/style/css_declarations.h"
 #include "markup/style/css_ids.h"
@@ -238,6 +239,16 @@ class ValueReader {
         }
     }
 
+    // A family name with its escapes read: the characters a font is named by.
+    static String FamilyText(const String& text) {
+        const std::string_view written(text.Text() ? text.Text() : "", text.Length());
+        if (written.find('\\') == std::string_view::npos) return text;
+        const std::string read = detail::CSSUnescaped(written);
+        String out(static_cast<std::uint32_t>(read.size() + 1));
+        out.Append(read.data(), static_cast<std::uint32_t>(read.size()));
+        return out;
+    }
+
     // Runs of identifiers (one family name of several words) and strings
     // become values, in the list's order; generic families move to the
     // generic-family property. Applying them takes the first installed.
@@ -253,10 +264,11 @@ class ValueReader {
                     text += token->Text();
                     run.push_back(cursor_.Position());
                 }
-                value = MakeValue(run, text, kCSSIdentifier, propertyId);
+                value = MakeValue(run, FamilyText(text), kCSSIdentifier, propertyId);
             } else {
                 if (token->Type() == kCSSString) {
-                    value = MakeValue(*token, propertyId);
+                    value =
+                        MakeValue({cursor_.Position()}, FamilyText(token->Text()), kCSSString, propertyId);
                 } else if (token->Type() == kCSSComma) {
                     cursor_.Consume(token);
                 }

@@ -111,9 +111,9 @@ bool WCanvas_UDI::FrameText(const WText& text, TextLayout& out) {
         // The runs of a text mostly share their family.
         if (font->family.Text() != familyText_) {
             familyText_.assign(font->family.Text());
-            familyLatin1_ = Latin1Of(familyText_);
+            familyUtf8_ = Utf8Of(familyText_);
         }
-        out.font = byName(familyLatin1_.c_str(), &record, 0, 0);
+        out.font = byName(familyUtf8_.c_str(), &record, 0, 0);
     }
     out.em = std::isfinite(font->size.value) ? std::fabs(font->size.value) : 0;
     out.size = TruncateHost(out.em);

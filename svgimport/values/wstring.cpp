@@ -113,10 +113,26 @@ std::vector<uint8_t> WideUnitsByByte(std::string_view text) {
     return units;
 }
 
-std::string Latin1Of(std::string_view text) {
+std::string Utf8Of(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    ForEachCharacter(text, [&](char32_t code) { out.push_back(code < 0x100 ? static_cast<char>(code) : '?'); });
+    ForEachCharacter(text, [&](char32_t code) {
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    });
     return out;
 }
 

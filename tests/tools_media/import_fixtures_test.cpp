@@ -216,6 +216,9 @@ const FixtureRow kRows[] = {
     // A sheet linked by an instruction before a DOCTYPE with an external
     // identifier.
     {&kCss, "sheet_before_doctype", 0.01, kDefaults, ""},
+    // Class and id names of scripts beyond Latin-1, as characters and as
+    // escapes, in the document's sheet and in a linked one.
+    {&kCss, "script_names", 0.01, kDefaults, ""},
 
     {&kGeometry, "units_inch", 0.01, kDefaults, ""},
     {&kGeometry, "units_relative", 0.01, kDefaults, ""},

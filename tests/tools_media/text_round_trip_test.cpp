@@ -1,7 +1,11 @@
-// The sample drawing's text exported and imported again by the tool.
+// The sample drawing's text exported and imported again by the tool, and
+// family names of any script imported.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tool_renders.h"
 
@@ -24,6 +28,51 @@ TEST(TextRoundTrip, TheSampleTextComesBackAsWritten) {
               std::string::npos)
         << imported;
     EXPECT_EQ(imported.find("&#"), std::string::npos);
+}
+
+// Family names of any script reach the description as written, however
+// the document gives them (an attribute, a style attribute, a rule, the
+// font shorthand; quoted or not; with escapes), and the description
+// exports again.
+TEST(TextRoundTrip, FamilyNamesOfAnyScriptReachTheDescriptionAsWritten) {
+    struct Family {
+        const char* declared;
+        const char* family;
+    };
+    const Family kFamilies[] = {
+        {"font-family=\"\xD0\x94\"", "\xD0\x94"},  // Д
+        {"font-family=\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\"",
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},  // 日本語
+        {"style=\"font-family: '\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA'\"",
+         "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA"},  // メイリオ
+        {"class=\"\xD0\xA8\"", "Noto Sans \xD0\x94"},          // .Ш
+        {"style=\"font-family: \\5FAE\\8F6F\\96C5\\9ED1\"",
+         "\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91"},
+        {"style=\"font: 12px '\\5B8B\\4F53'\"", "\xE5\xAE\x8B\xE4\xBD\x93"},  // 宋体
+        {"font-family=\"\xF0\x9F\x98\x80 Sans\"", "\xF0\x9F\x98\x80 Sans"},
+        {"font-family=\"Caf\xC3\xA9\"", "Caf\xC3\xA9"},
+    };
+    media_test::TempFolder folder;
+    {
+        std::ofstream out(folder / "families.svg", std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "width=\"100\" height=\"100\"><style>.\xD0\xA8 { font-family: Noto Sans \xD0\x94 }</style>";
+        for (const Family& f : kFamilies) out << "<text x=\"5\" y=\"20\" " << f.declared << ">x</text>";
+        out << "</svg>";
+    }
+    std::string errors;
+    ASSERT_EQ(Tool(folder, "import families.svg families.json", &errors), 0) << errors;
+    const std::string json = ReadFile(folder / "families.json");
+    std::vector<std::string> families;
+    for (size_t at = json.find("\"family\": \""); at != std::string::npos;
+         at = json.find("\"family\": \"", at + 1)) {
+        const size_t start = at + 11;
+        families.push_back(json.substr(start, json.find('"', start) - start));
+    }
+    ASSERT_EQ(families.size(), std::size(kFamilies)) << json;
+    for (size_t i = 0; i < families.size(); ++i)
+        EXPECT_EQ(families[i], kFamilies[i].family) << kFamilies[i].declared;
+    EXPECT_EQ(Tool(folder, "export families.json again.svg", &errors), 0) << errors;
 }
 
 }  // namespace

@@ -247,8 +247,9 @@ using ImageLoadFn = HostWord(SVGF_CALL*)(HostWord picture);
 // 0x1f0: the font value for a font record (zero-filled: the host's default
 // font) and a font style word. The host completes the record.
 using FontByDescriptionFn = int32_t(SVGF_CALL*)(FontRecord* record, uint32_t styleWord);
-// 0x1f4: the font value of a family (zero-terminated ISO-8859-1), the record
-// completed as for 0x1f0; 0 when the host has no font.
+// 0x1f4: the font value of a family (zero-terminated UTF-8, as font
+// libraries name families), the record completed as for 0x1f0; 0 when the
+// host has no font.
 using FontByNameFn = int32_t(SVGF_CALL*)(const char* family, FontRecord* record, HostWord zero1,
                                          HostWord zero2);
 // 0x244: writes the markup dictionaries' folder, zero-terminated, into a

@@ -87,7 +87,7 @@ inline constexpr uint32_t kAllCapitals = 0x40000000;
 
 // A text object's font.
 struct TextFont {
-    std::string family;
+    std::string family;    // UTF-8
     int32_t size = 0;      // host units
     int32_t weight = 400;  // 100 to 900
     bool italic = false;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -178,6 +179,80 @@ TEST(ParsedCascade, ReferencesFindTheFirstElementWithTheId) {
     EXPECT_EQ(fills[201], "url(pattern)");
     EXPECT_EQ(fills[202], "url(?)");  // "TWICE" is not "twice"
 }
+
+// Class and id names of any script, as the document's UTF-8 holds them:
+// each rule selects its element, whether written as the characters, as
+// escapes or (in the attribute) as character references. A selector with
+// U+0085 or a broken byte in its name selects nothing, and the rules after
+// it still apply.
+struct ScriptName {
+    const char* selector;
+    const char* attribute;
+    bool applies;
+};
+
+const ScriptName kScriptNames[] = {
+    {".\xD0\x94", "class=\"\xD0\x94\"", true},                                  // Д
+    {".\xC4\x80", "class=\"\xC4\x80\"", true},                                  // Ā
+    {".\xE6\x97\xA5\xE6\x9C\xAC", "class=\"\xE6\x97\xA5\xE6\x9C\xAC\"", true},  // 日本
+    {".\xE3\x81\x82", "class=\"x \xE3\x81\x82\"", true},                        // あ
+    {".\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC_1",
+     "class=\"\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC_1\"", true},                 // レイヤー_1
+    {".\xF0\x9F\x98\x80", "class=\"\xF0\x9F\x98\x80\"", true},                              // 😀
+    {"#\xC4\x80", "id=\"\xC4\x80\"", true},                                                 // #Ā
+    {".\xC3\xA9", "class=\"\xC3\xA9\"", true},                                              // é
+    {".\xD0\xB4", "class=\"\xD0\xB4\"", true},                                              // д
+    {".\xCE\xA9", "class=\"\xCE\xA9\"", true},                                              // Ω
+    {".\\65e5\\672c\xE8\xAA\x9E", "class=\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\"", true},  // 日本語
+    {"#\\1F600", "id=\"\xF0\x9F\x98\x80\"", true},
+    {".\\E9t\\E9", "class=\"&#233;t&#xE9;\"", true},
+    {".\xD0\x9F\xD1\x80", "class=\"&#x41F;&#1088;\"", true},  // Пр
+    {".a\xC2\x85", "class=\"a\xC2\x85\"", false},
+    {".b\x94", "class=\"b\x94\"", false},
+    {".\xD0\xA0\xD0\xB8", "class=\"\xD0\xA0\xD0\xB8\"", true},  // Ри, after both
+};
+
+std::string ScriptColour(std::size_t i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(16 + i), 0x40, 0x80);
+    return text;
+}
+
+class ScriptNames : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ScriptNames, SelectTheirElements) {
+    const bool linked = GetParam();
+    markup_test::TempDir dir;
+    std::string sheet;
+    std::string body;
+    for (std::size_t i = 0; i < std::size(kScriptNames); ++i) {
+        sheet += std::string(kScriptNames[i].selector) + " { fill: " + ScriptColour(i) + " }\n";
+        body += "<rect " + std::string(kScriptNames[i].attribute) + "/>";
+    }
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    if (linked) {
+        std::ofstream(dir.File("names.css"), std::ios::binary) << sheet;
+        text += "<?xml-stylesheet href=\"names.css\" type=\"text/css\"?>\n<svg>";
+    } else {
+        text += "<svg><style>" + sheet + "</style>";
+    }
+    const std::string file = dir.File("names.svg");
+    std::ofstream(file, std::ios::binary) << text + body + "</svg>";
+    ParsedDocument document(file);
+    ASSERT_TRUE(document.Tree());
+    std::vector<std::string> fills;
+    document.Cascade(document.Tree()->Root(), nullptr, [&](Node* node, StyleProperties& style) {
+        if (document.Name(node) == "rect") fills.push_back(Paint(style, true, document));
+    });
+    ASSERT_EQ(fills.size(), std::size(kScriptNames));
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        EXPECT_EQ(fills[i] == ScriptColour(i), kScriptNames[i].applies)
+            << kScriptNames[i].selector << " gives " << fills[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ScriptNames, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Linked" : "Internal"); });
 
 // Every element of the sample but the glyphs' outlines: name, fill,
 // stroke, width, cap, join, dashes, clip, and for text the font. Ids and

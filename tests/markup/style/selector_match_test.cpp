@@ -482,4 +482,44 @@ TEST(Selecting, TheIndexKeyIsTheLastStepsIdThenClassThenType) {
     }
 }
 
+// Names beyond ASCII are the UTF-8 characters they are, escapes too; a
+// byte that begins no character is one of ISO-8859-1 from 0xA0 (0xC2
+// aside) and no name character below it, nor are U+0080 to U+009F.
+TEST(Selecting, NamesBeyondAsciiAreTheirCharacters) {
+    struct Name {
+        const char* selector;
+        const char* key;  // nullptr: no selector
+    };
+    for (const Name& n : {Name{".\xD0\x94", "\xD0\x94"},
+                          Name{"#\xC4\x80", "\xC4\x80"},
+                          Name{".\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+                          Name{"rect.\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC_1",
+                               "\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC_1"},
+                          Name{".\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+                          Name{".caf\xE9", "caf\xE9"},
+                          Name{".\\414", "\xD0\x94"},
+                          Name{".\\65e5\\672c\xE8\xAA\x9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+                          Name{".\\65e5 \\672c", "\xE6\x97\xA5\xE6\x9C\xAC"},
+                          Name{"#\\1F600", "\xF0\x9F\x98\x80"},
+                          Name{".\\E9", "\xC3\xA9"},
+                          Name{".\\\xD0\x94", "\xD0\x94"},
+                          Name{".\\\xC2\x85", "\xC2\x85"},
+                          Name{".\\0", "\xEF\xBF\xBD"},
+                          Name{".\\D800", "\xEF\xBF\xBD"},
+                          Name{".\\110000", "\xEF\xBF\xBD"},
+                          Name{".a\x94", nullptr},
+                          Name{".a\xC2\x85", nullptr},
+                          Name{".\xE6\x97", nullptr},
+                          Name{".\x94", nullptr},
+                          Name{".\xC2", nullptr}}) {
+        ParsedSelector selector;
+        if (n.key == nullptr) {
+            EXPECT_FALSE(ParseSelector(n.selector, selector)) << n.selector;
+            continue;
+        }
+        ASSERT_TRUE(ParseSelector(n.selector, selector)) << n.selector;
+        EXPECT_EQ(selector.key, n.key) << n.selector;
+    }
+}
+
 }  // namespace

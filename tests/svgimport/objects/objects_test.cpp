@@ -100,9 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, Collapse,
                                            CollapseRow{"Nothing", "x", "x"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WStringTest, Latin1ForTheHostsFamilies) {
-    EXPECT_EQ(Latin1Of("Caf\xC3\xA9 Sans"), "Caf\xE9 Sans");
-    EXPECT_EQ(Latin1Of("\xE2\x82\xAC"), "?");
+// Families go to the host as UTF-8, whatever script they are in; a byte
+// that begins no character is the ISO-8859-1 one it reads as.
+TEST(WStringTest, Utf8ForTheHostsFamilies) {
+    for (const char* utf8 :
+         {"Caf\xC3\xA9 Sans", "\xD0\x94", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xF0\x9F\x98\x80"})
+        EXPECT_EQ(Utf8Of(utf8), utf8);
+    EXPECT_EQ(Utf8Of("Caf\xE9"), "Caf\xC3\xA9");
+    EXPECT_EQ(Utf8Of("\xD0x\x94"), "\xC3\x90x\xC2\x94");
 }
 
 TEST(WPathTest, KindBytesOfSegmentCodes) {

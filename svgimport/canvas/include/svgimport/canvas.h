@@ -175,8 +175,8 @@ class WCanvas_UDI : public WCanvas {
     // the size around them, the last one's advance left out.
     svgf::HostBox TextBox(const TextLayout& layout, int64_t first, int64_t last, int64_t bottom = 0,
                           int64_t top = 0);
-    // The last text's family and its ISO-8859-1 form.
-    std::string familyText_, familyLatin1_;
+    // The last text's family and the UTF-8 the host takes it in.
+    std::string familyText_, familyUtf8_;
 
     // One drawing of an object: its fill, its outline or both, under one
     // uniform opacity (0..255).

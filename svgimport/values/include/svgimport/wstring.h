@@ -61,9 +61,10 @@ std::u16string WideOf(std::string_view text);
 // character.
 std::vector<uint8_t> WideUnitsByByte(std::string_view text);
 
-// The text as ISO-8859-1 for the host's 8-bit entries (font families): the
-// characters Wide() reads, those beyond U+00FF as "?".
-std::string Latin1Of(std::string_view text);
+// The text as well-formed UTF-8 for the host's font families: the
+// characters Wide() reads, a byte that begins no UTF-8 character as the
+// ISO-8859-1 one it is.
+std::string Utf8Of(std::string_view text);
 
 }  // namespace SVG
 

@@ -1,0 +1,105 @@
+// The characters of CSS names beyond ASCII, as UTF-8.
+#include "css_name_characters.h"
+
+#include <algorithm>
+
+namespace markup::style::detail {
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+std::size_t NonAsciiNameLength(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0xA0) return 0;
+    if (const std::size_t length = Utf8SequenceLength(text, at)) {
+        // 0xC2 0x80 to 0x9F are U+0080 to U+009F.
+        return lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0 ? 0 : length;
+    }
+    return lead == 0xC2 ? 0 : 1;
+}
+
+void AppendEscapedCharacter(std::uint32_t code, std::string& out) {
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string CSSUnescaped(std::string_view text) {
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t backslash = text.find('\\', at);
+        out.append(text.substr(at, backslash - at));
+        if (backslash == std::string_view::npos || backslash + 1 == text.size()) {
+            if (backslash != std::string_view::npos) out += '\\';
+            break;
+        }
+        at = backslash + 1;
+        const char c = text[at];
+        if (hex(c) >= 0) {
+            std::uint32_t code = 0;
+            for (int n = 0; n < 6 && at < text.size() && hex(text[at]) >= 0; ++n) {
+                code = code * 16 + static_cast<std::uint32_t>(hex(text[at++]));
+            }
+            if (text.substr(at, 2) == "\r\n") {
+                at += 2;
+            } else if (at < text.size() &&
+                       std::string_view(" \t\r\n\f").find(text[at]) != std::string_view::npos) {
+                ++at;
+            }
+            AppendEscapedCharacter(code, out);
+        } else if (c == '\r' || c == '\n' || c == '\f') {
+            at += text.substr(at, 2) == "\r\n" ? 2 : 1;
+        } else {
+            const std::size_t n = std::max<std::size_t>(1, Utf8SequenceLength(text, at));
+            out.append(text.substr(at, n));
+            at += n;
+        }
+    }
+    return out;
+}
+
+}  // namespace markup::style::detail

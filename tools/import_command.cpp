@@ -77,6 +77,14 @@ std::string ImportDictionaries(const std::string& given) {
 // failure's text; empty when the module showed none.
 constexpr std::string_view kImportErrorBox = "error: SVG import: ";
 
+// Whether a text names a dictionary of the folder the host named
+// ("dics/CSS.dic: ..."): the import failed on that file, not the document.
+bool NamesDictionary(const std::string& text, const std::string& folder) {
+    const size_t colon = text.find(": ");
+    if (folder.empty() || colon == std::string::npos || text.compare(0, folder.size(), folder) != 0) return false;
+    return std::string_view(text).substr(0, colon).ends_with(".dic");
+}
+
 // "FILE: text" for a text that names no file of its own yet. A text that
 // names the document in another spelling (the module's full path) names it
 // as it was given, once.
@@ -208,7 +216,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             if (standIn.Context().errorCode != 0)
                 failure += " (error " + std::to_string(standIn.Context().errorCode) + ")";
         }
-        err << "svgfilter: " << OnDocument(svgPath, failure) << '\n';
+        err << "svgfilter: " << (NamesDictionary(failure, folder) ? failure : OnDocument(svgPath, failure)) << '\n';
         return 1;
     }
     if (const host::import::ImportBalance balance = import.Balance(); !balance.Balanced()) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "tool_command_line.h"
 
 namespace tool_test {
@@ -70,6 +72,57 @@ TEST_F(Messages, StandardOutputOnAPipeIsNamedAsGiven) {
         EXPECT_EQ(Read(status), "1\n");
         EXPECT_EQ(Read(errorFile), "svgfilter: /dev/stdout: it is not a regular file; only a regular file is replaced\n");
     }
+}
+
+// A dictionary that cannot be read whole fails the import, named with the
+// cause: one cut short would leave the styles unread and draw all black.
+TEST_F(Messages, ADictionaryThatCannotBeReadWholeFailsTheImport) {
+    const std::string css = Read(std::string(SVGFILTER_DICTIONARY_DIR) + "CSS.dic");
+    ASSERT_GT(css.size(), 5000u);
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                           "<rect width='5' height='5' fill='red'/></svg>");
+    // A document type with a dictionary file of its name in the folder.
+    const std::string typed = Write("t.svg", "<!DOCTYPE drawing SYSTEM 'd.dtd'><svg "
+                                             "xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    const std::string damaged = ": a dictionary file could not be read completely; it is damaged or cut short\n";
+    const std::string folderMark = "/";  // CSS.dic as a folder
+    const struct {
+        std::string name;
+        std::string document;
+        std::optional<std::string> css;  // CSS.dic's bytes, or none there
+        std::string other;               // another dictionary, and its bytes
+        std::string otherBytes;
+        std::string message;             // after the folder's path
+    } cases[] = {
+        {"cut", svg, css.substr(0, 5000), "", "", "/CSS.dic" + damaged},
+        {"cut-late", svg, css.substr(0, css.size() - 40), "", "", "/CSS.dic" + damaged},
+        {"empty", svg, "", "", "", "/CSS.dic" + damaged},
+        {"none", svg, std::nullopt, "", "", "/CSS.dic: cannot open the CSS dictionary: no such file or directory\n"},
+        {"folder", svg, folderMark, "", "", "/CSS.dic: cannot open the CSS dictionary: it is a folder\n"},
+        {"doctype", typed, css, "drawing.dic", "not a dictionary", "/drawing.dic" + damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = root_ + "/" + c.name;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        if (c.css == folderMark) {
+            ASSERT_EQ(::mkdir((folder + "/CSS.dic").c_str(), 0755), 0);
+        } else if (c.css) {
+            Write(c.name + "/CSS.dic", *c.css);
+        }
+        if (!c.other.empty()) Write(c.name + "/" + c.other, c.otherBytes);
+        std::string errors;
+        EXPECT_EQ(Tool("import " + Quote(c.document) + " " + Quote(root_ + "/o.json") + " --dictionaries " +
+                           Quote(folder),
+                       &errors),
+                  1);
+        EXPECT_EQ(errors, "svgfilter: " + folder + c.message);
+        EXPECT_EQ(::access((root_ + "/o.json").c_str(), F_OK), -1);
+    }
+    // The same folder with the whole dictionary imports.
+    Write("cut/CSS.dic", css);
+    EXPECT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json") + " --dictionaries " + Quote(root_ + "/cut")),
+              0);
 }
 
 // The module's warnings and the host's read alike, each told once.

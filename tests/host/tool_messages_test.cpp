@@ -17,6 +17,7 @@ TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
     const std::string r = root_;
     const std::string empty = Write("e.json", Description(""));
     const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    Write("flat.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='0'><rect width='5' height='5'/></svg>");
     ASSERT_EQ(::mkdir((r + "/folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((r + "/pipe").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((r + "/out.css").c_str(), 0600), 0);
@@ -41,6 +42,9 @@ TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
         {"import " + r + "/folder " + r + "/o.json", "svgfilter: " + r + "/folder: cannot open the file: it is a folder\n"},
         {"import " + r + "/pipe " + r + "/o.json",
          "svgfilter: " + r + "/pipe: cannot open the file: it is not a regular file\n"},
+        // SVG draws nothing of a root of no height; nor does the import.
+        {"import " + r + "/flat.svg " + r + "/o.json",
+         "svgfilter: " + r + "/flat.svg: the drawing's root has a width or height of 0, which draws nothing\n"},
         {"import " + svg + " " + r + "/folder",
          "svgfilter: " + r + "/folder: it is a folder; only a regular file is replaced\n"},
         {"parse " + r + "/s.svg/x.svg", "svgfilter: " + r + "/s.svg/x.svg: cannot open the file: not a directory\n"},

@@ -7,6 +7,7 @@
 
 #include "command_arguments.h"
 #include "host/drawing_export.h"
+#include "host/file_checks.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "interruption.h"
@@ -64,7 +65,22 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     const std::string& drawingPath = args[first];
     const std::string& outputPath = args[first + 1];
-    // The host refuses outputs that are no regular file, or an input.
+    if (std::string problem = OutputNameProblem(outputPath); !problem.empty()) {
+        Tell(err, outputPath, problem);
+        return 1;
+    }
+    // The host refuses outputs that are no regular file, or an input. One
+    // named through standard error is followed to its file before the
+    // module's messages take that descriptor, and refused here, by the name
+    // given, when it is no regular file (a terminal, a pipe).
+    std::string exportPath = outputPath;
+    if (LinksToStandardError(outputPath)) {
+        exportPath = host::FollowOutputLinks(outputPath);
+        if (std::string problem = host::OutputKindProblem(exportPath); !problem.empty()) {
+            Tell(err, outputPath, problem);
+            return 1;
+        }
+    }
     const std::string modulePath = host::ResolveModulePath();
     std::string error;
     std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(modulePath, &error);
@@ -92,7 +108,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         ProgressLine::Counters{[&watch] { return watch.bytesRead.load(std::memory_order_relaxed); },
                                [&watch] { return watch.objectsWritten.load(std::memory_order_relaxed); }});
     const host::ExportResult result = host::ExportDrawingFile(
-        standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
+        standIn, drawingPath, exportPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
         &watch);
     if (result.ok) Interruption::SetFarewell({});
     progress.Stop();
@@ -117,7 +133,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return Interruption::ExitStatus();
     }
     if (!result.ok) {
-        err << "svgfilter: " << result.Describe(drawingPath) << '\n';
+        err << "svgfilter: " << result.Describe(Shown(drawingPath)) << '\n';
         return 1;
     }
     out << "wrote " << outputPath << '\n';

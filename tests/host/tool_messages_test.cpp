@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tool_command_line.h"
 
@@ -75,6 +77,56 @@ TEST_F(Messages, StandardOutputOnAPipeIsNamedAsGiven) {
                   0);
         EXPECT_EQ(Read(status), "1\n");
         EXPECT_EQ(Read(errorFile), "svgfilter: /dev/stdout: it is not a regular file; only a regular file is replaced\n");
+    }
+}
+
+// An empty output name is refused before anything is written (an export
+// wrote its images folder "_Images" and blamed the description), and an
+// empty name shows as '' in the message.
+TEST_F(Messages, AnEmptyNameIsShownAndNothingIsWritten) {
+    const std::string drawing =
+        Write("b.json", Description(Bitmap(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png")));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    const std::vector<std::string> before = Entries(root_);
+    const std::string emptyOutput = "svgfilter: '': cannot write it: the name is empty\n";
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"export " + Quote(drawing) + " ''", emptyOutput},
+        {"export " + Quote(drawing) + " '' --css external", emptyOutput},
+        {"import " + Quote(svg) + " ''", emptyOutput},
+        {"export '' o.svg", "svgfilter: '': cannot open the file: no such file or directory\n"},
+        {"import '' o.json", "svgfilter: '': cannot open the file: no such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string errors;
+        EXPECT_EQ(Tool(c.arguments, &errors, "cd " + Quote(root_) + " && "), 1);
+        EXPECT_EQ(errors, c.message);
+        EXPECT_EQ(Entries(root_), before);
+    }
+}
+
+// While the module runs the tool holds its standard error for the module's
+// messages: an output named through it is the standard error the user gave,
+// refused by its name when it is no regular file, written through when it is.
+TEST_F(Messages, AnOutputNamedThroughStandardErrorIsTheOneGiven) {
+    const std::string empty = Write("e.json", Description(""));
+    const std::string status = root_ + "/status.txt", errorFile = root_ + "/errors.txt";
+    for (const std::string name : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(std::system(("(" + Command("export " + Quote(empty) + " " + name) + " 2>&1 >/dev/null; echo $? >" +
+                               Quote(status) + ") | cat >" + Quote(errorFile))
+                                  .c_str()),
+                  0);
+        EXPECT_EQ(Read(status), "1\n");
+        EXPECT_EQ(Read(errorFile), "svgfilter: " + name + ": it is not a regular file; only a regular file is replaced\n");
+        const std::string written = root_ + "/written.svg";
+        EXPECT_EQ(std::system((Command("export " + Quote(empty) + " " + name) + " >/dev/null 2>" + Quote(written)).c_str()),
+                  0);
+        EXPECT_NE(Read(written).find("<svg"), std::string::npos) << Read(written);
+        ::unlink(written.c_str());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "options_command.h"
 #include "options_flags_driver.h"
 #include "progress_line.h"
+#include "settings_warning.h"
 #include "tool_messages.h"
 
 namespace tools {
@@ -81,6 +82,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             return 1;
         }
     }
+    // Told before the module takes standard error for its messages; the
+    // export goes on with the defaults.
+    if (std::optional<std::string> warning = SettingsWarning()) err << "svgfilter: " << *warning << '\n';
     const std::string modulePath = host::ResolveModulePath();
     std::string error;
     std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(modulePath, &error);

@@ -130,6 +130,38 @@ TEST_F(Messages, AnOutputNamedThroughStandardErrorIsTheOneGiven) {
     }
 }
 
+// Settings the export reads that cannot be read are told (the export goes
+// on with the defaults); a settings file at the default path that the user
+// never made is no fault.
+TEST_F(Messages, SettingsThatCannotBeReadAreTold) {
+    const std::string empty = Write("e.json", Description(""));
+    const std::string r = root_;
+    Write("good.ini", "[SOFTWARE\\Tavix\\SVGFont]\nShorthand=1\n");
+    Write("cut.ini", "[SOFTWARE\\Tavix\\SVGFont\nShorthand=1\n");
+    Write("noise.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17) + "x\n");
+    const std::string notRead = ": the settings were not read: ";
+    const struct {
+        std::string settings;
+        std::string warning;
+    } cases[] = {
+        {"SVGFILTER_SETTINGS=" + r + "/none.ini", r + "/none.ini" + notRead + "no such file or directory"},
+        {"SVGFILTER_SETTINGS=" + r, r + notRead + "it is a folder"},
+        {"SVGFILTER_SETTINGS=" + r + "/cut.ini", r + "/cut.ini:1" + notRead + "a section name without its closing \"]\""},
+        {"SVGFILTER_SETTINGS=" + r + "/noise.ini",
+         r + "/noise.ini:1" + notRead + "a line that is no section, value or comment (4 lines that do not read)"},
+        {"SVGFILTER_SETTINGS=" + r + "/good.ini", ""},
+        {"SVGFILTER_SETTINGS= XDG_CONFIG_HOME=" + r + "/config", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::string errors;
+        EXPECT_EQ(Tool("export " + Quote(empty) + " " + Quote(r + "/o.svg"), &errors, c.settings + " "), 0);
+        EXPECT_EQ(errors, c.warning.empty() ? "" : "svgfilter: " + c.warning + "\n");
+        EXPECT_EQ(::access((r + "/o.svg").c_str(), F_OK), 0);
+        ::unlink((r + "/o.svg").c_str());
+    }
+}
+
 // A dictionary that cannot be read whole fails the import, named with the
 // cause: one cut short would leave the styles unread and draw all black.
 TEST_F(Messages, ADictionaryThatCannotBeReadWholeFailsTheImport) {

@@ -133,7 +133,18 @@ bool JsonCursor::Refill() {
     return got > 0;
 }
 
+void JsonCursor::SkipByteOrderMark() {
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    keep_ = pos_;
+    while (size_ - pos_ < 3 && Refill()) {
+    }
+    if (size_ - pos_ >= 3 && std::memcmp(data_ + pos_, kMark, 3) == 0) pos_ += 3;
+}
+
 int JsonCursor::SkipSpace() {
+    // RFC 8259 lets a reader pass over a UTF-8 byte-order mark that starts
+    // the text (editors write one); anywhere else it is no JSON.
+    if (base_ + pos_ == 0) SkipByteOrderMark();
     for (;;) {
         const char* p = data_ + pos_;
         const char* const end = data_ + size_;

@@ -1,6 +1,12 @@
 // The settings file: sections are keys, "name=value" lines their values.
 #include "platform/ini_settings_store.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/settings_tree.h"
@@ -15,35 +21,84 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-SettingsTree LoadTree(const std::string& path) {
+// Each line that does not read is noted in `check`, when given.
+SettingsTree LoadTree(const std::string& path, SettingsFileCheck* check = nullptr) {
     SettingsTree tree;
     std::ifstream file(path, std::ios::binary);
     std::string line;
     std::string key;
     bool inKey = false;
+    bool badKey = false;  // under a section name that does not read
+    size_t number = 0;
+    const auto fault = [&](const char* cause) {
+        if (check == nullptr) return;
+        if (check->faults++ == 0) {
+            check->firstFault = number;
+            check->firstCause = cause;
+        }
+    };
     while (std::getline(file, line)) {
+        ++number;
         std::string_view text = Trim(line);
         if (text.empty() || text.front() == ';' || text.front() == '#') continue;
         if (text.front() == '[') {
             inKey = text.size() >= 2 && text.back() == ']';
+            badKey = !inKey;
             if (inKey) {
                 key = std::string(Trim(text.substr(1, text.size() - 2)));
                 tree.AddKey(key);
+            } else {
+                // Its values, which would go to the section before, are not read.
+                fault("a section name without its closing \"]\"");
             }
             continue;
         }
         const size_t equals = text.find('=');
-        if (!inKey || equals == std::string_view::npos) continue;
+        if (equals == std::string_view::npos) {
+            fault("a line that is no section, value or comment");
+            continue;
+        }
+        // Values under a section name that does not read are told with it.
+        if (!inKey) {
+            if (!badKey) fault("a value before any section");
+            continue;
+        }
         std::string_view name = Trim(text.substr(0, equals));
         if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
             name = name.substr(1, name.size() - 2);
-        if (auto value = SettingsTree::ParseValue(text.substr(equals + 1)))
+        if (auto value = SettingsTree::ParseValue(text.substr(equals + 1))) {
             tree.Set(key, name, std::move(*value));
+            if (check != nullptr) ++check->values;
+        } else {
+            fault("a value that does not read");
+        }
     }
     return tree;
 }
 
 }  // namespace
+
+SettingsFileCheck CheckSettingsFile(const std::string& path) {
+    SettingsFileCheck check;
+    struct stat st {};
+    int error = 0;
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        check.problem = "it is a folder";
+        return check;
+    } else if (::access(path.c_str(), R_OK) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        check.problem = std::strerror(error);
+        if (!check.problem.empty())
+            check.problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(check.problem[0])));
+        return check;
+    }
+    LoadTree(path, &check);
+    return check;
+}
 
 bool IniSettingsStore::HasKey(std::string_view key) {
     return LoadTree(path_).HasKey(key);

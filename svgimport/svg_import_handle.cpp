@@ -2,11 +2,13 @@
 // document parsed and styled, the reader drawing it through the host canvas.
 #include "svgimport/svg_import_handle.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -41,6 +43,14 @@ namespace {
 // The size of the buffer service 0x244 writes the folder into.
 constexpr uint32_t kFolderBufferSize = 260;
 
+// A sentence of the engines' as the tail of "FILE: ...".
+std::string AsCause(std::string sentence) {
+    if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
+    if (!sentence.empty())
+        sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
+    return sentence;
+}
+
 // The messages the engines show while a run is under way. A failed run shows
 // one error box of its own, which says what they would have said, so they are
 // held back and shown only when the run succeeds.
@@ -52,8 +62,18 @@ class HeldMessages : public platform::MessageSink {
     HeldMessages& operator=(const HeldMessages&) = delete;
 
     void Show(platform::MessageKind kind, const std::string& title, const std::string& text) override {
+        // The engine names a dictionary file it could not read whole in its
+        // error box's title: without all of it, styles and names go wrong.
+        if (kind == platform::MessageKind::Error && !title.empty() && failedFile_.empty()) {
+            failedFile_ = title;
+            failure_ = AsCause(text);
+        }
         held_.push_back({kind, title, text});
     }
+    // The first dictionary file that could not be read whole, and why;
+    // empty when none.
+    const std::string& FailedFile() const { return failedFile_; }
+    const std::string& Failure() const { return failure_; }
     // The run succeeded: what was held is shown.
     void Release() {
         Restore();
@@ -75,14 +95,28 @@ class HeldMessages : public platform::MessageSink {
     platform::MessageSink* previous_;
     bool restored_ = false;
     std::vector<platform::RecordingMessageSink::Entry> held_;
+    std::string failedFile_;
+    std::string failure_;
 };
 
-// A sentence of the reader's as the tail of "FILE: ...".
-std::string AsCause(std::string sentence) {
-    if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
-    if (!sentence.empty())
-        sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
-    return sentence;
+// Why a dictionary file that the engine could not open did not open, in
+// the system's words ("no such file or directory", "it is a folder").
+std::string DictionaryOpenProblem(const std::string& path) {
+    struct stat st {};
+    int error = 0;
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        return "it is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        return "it is not a regular file";
+    } else if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd < 0) {
+        error = errno;
+    } else {
+        ::close(fd);
+        return "it could not be opened";
+    }
+    return AsCause(std::strerror(error));
 }
 
 // The host's folder of markup dictionaries, ending in its separator; empty
@@ -125,7 +159,10 @@ markup::String DocumentURL(const char* fileName) {
 // and the zoom manager, the styles before the document, the document before
 // the parser that made it and the CSS manager its tree keeps, the graphics
 // back end and its fonts last.
-int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::string& cause) {
+// A failure about another file than the document (a dictionary) names it in
+// `causeFile`.
+int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const HeldMessages& held,
+                       std::string& cause, std::string& causeFile) {
     if (context.fileName == nullptr || context.fileName[0] == '\0') {
         cause = "the host named no document to import";
         return 0;
@@ -176,11 +213,18 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, std::str
     parser->Init(markup::String(folder.c_str()));
     // Nothing the import reads needs a tag's text past the element's name.
     parser->SetKeepTagTexts(false);
-    // The registry loaded the CSS dictionary from the folder; without it no
-    // style could be read, and every element would draw black.
+    // The registry loaded the CSS dictionary from the folder; without all
+    // of it no style could be read, and every element would draw black.
     markup::CSSDictionary* cssDictionary = markup::DictionaryRegistry::Instance().CSS();
-    if (cssDictionary == nullptr || cssDictionary->Properties().EntryCount() == 0) {
-        cause = "the CSS dictionary " + folder + markup::CSSDictionary::kFileName + " could not be read";
+    if (!held.FailedFile().empty()) {
+        causeFile = held.FailedFile();
+        cause = held.Failure();
+        return 0;
+    }
+    if (cssDictionary == nullptr || cssDictionary->LoadStatus() != markup::kErr_None ||
+        cssDictionary->Properties().EntryCount() == 0) {
+        causeFile = folder + markup::CSSDictionary::kFileName;
+        cause = "cannot open the CSS dictionary: " + DictionaryOpenProblem(causeFile);
         return 0;
     }
     css = std::make_unique<markup::style::CSSManager>(*cssDictionary);
@@ -271,11 +315,12 @@ int32_t SvgImportHandle::Run(FilterContext& context) {
     CloseDocumentHandle(context);
     HeldMessages messages;
     std::string cause;
+    std::string causeFile;
     int32_t result = 0;
     // The engines' faults end the run here, after the objects it made are
     // gone and the host has its callback record back.
     try {
-        result = ImportDocument(context, this, cause);
+        result = ImportDocument(context, this, messages, cause, causeFile);
     } catch (const std::bad_alloc&) {
         context.errorCode = kErrNoMemory;
         cause = "there was not enough memory";
@@ -289,13 +334,25 @@ int32_t SvgImportHandle::Run(FilterContext& context) {
     } catch (...) {
         cause = "an unexpected error stopped the import";
     }
+    // A dictionary a document type named (the document's or one a `use`
+    // reads) that could not be read whole fails the run as the CSS
+    // dictionary does; whatever else went wrong then followed from it.
+    if (!messages.FailedFile().empty()) {
+        result = 0;
+        causeFile = messages.FailedFile();
+        cause = messages.Failure();
+    }
     if (result != 0) {
         messages.Release();
         return result;
     }
     if (cause.empty()) cause = "the document could not be imported";
     const bool named = context.fileName != nullptr && context.fileName[0] != '\0';
-    messages.Fail(named ? std::string(context.fileName) + ": " + cause : cause);
+    if (!causeFile.empty()) {
+        messages.Fail(causeFile + ": " + cause);
+    } else {
+        messages.Fail(named ? std::string(context.fileName) + ": " + cause : cause);
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "command_arguments.h"
 #include "host/drawing_export.h"
+#include "host/file_checks.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "interruption.h"
@@ -14,6 +15,7 @@
 #include "options_command.h"
 #include "options_flags_driver.h"
 #include "progress_line.h"
+#include "settings_warning.h"
 #include "tool_messages.h"
 
 namespace tools {
@@ -64,7 +66,25 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     const std::string& drawingPath = args[first];
     const std::string& outputPath = args[first + 1];
-    // The host refuses outputs that are no regular file, or an input.
+    if (std::string problem = OutputNameProblem(outputPath); !problem.empty()) {
+        Tell(err, outputPath, problem);
+        return 1;
+    }
+    // The host refuses outputs that are no regular file, or an input. One
+    // named through standard error is followed to its file before the
+    // module's messages take that descriptor, and refused here, by the name
+    // given, when it is no regular file (a terminal, a pipe).
+    std::string exportPath = outputPath;
+    if (LinksToStandardError(outputPath)) {
+        exportPath = host::FollowOutputLinks(outputPath);
+        if (std::string problem = host::OutputKindProblem(exportPath); !problem.empty()) {
+            Tell(err, outputPath, problem);
+            return 1;
+        }
+    }
+    // Told before the module takes standard error for its messages; the
+    // export goes on with the defaults.
+    if (std::optional<std::string> warning = SettingsWarning()) err << "svgfilter: " << *warning << '\n';
     const std::string modulePath = host::ResolveModulePath();
     std::string error;
     std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(modulePath, &error);
@@ -92,7 +112,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         ProgressLine::Counters{[&watch] { return watch.bytesRead.load(std::memory_order_relaxed); },
                                [&watch] { return watch.objectsWritten.load(std::memory_order_relaxed); }});
     const host::ExportResult result = host::ExportDrawingFile(
-        standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
+        standIn, drawingPath, exportPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
         &watch);
     if (result.ok) Interruption::SetFarewell({});
     progress.Stop();
@@ -117,7 +137,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return Interruption::ExitStatus();
     }
     if (!result.ok) {
-        err << "svgfilter: " << result.Describe(drawingPath) << '\n';
+        err << "svgfilter: " << result.Describe(Shown(drawingPath)) << '\n';
         return 1;
     }
     out << "wrote " << outputPath << '\n';

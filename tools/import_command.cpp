@@ -77,6 +77,14 @@ std::string ImportDictionaries(const std::string& given) {
 // failure's text; empty when the module showed none.
 constexpr std::string_view kImportErrorBox = "error: SVG import: ";
 
+// Whether a text names a dictionary of the folder the host named
+// ("dics/CSS.dic: ..."): the import failed on that file, not the document.
+bool NamesDictionary(const std::string& text, const std::string& folder) {
+    const size_t colon = text.find(": ");
+    if (folder.empty() || colon == std::string::npos || text.compare(0, folder.size(), folder) != 0) return false;
+    return std::string_view(text).substr(0, colon).ends_with(".dic");
+}
+
 // "FILE: text" for a text that names no file of its own yet. A text that
 // names the document in another spelling (the module's full path) names it
 // as it was given, once.
@@ -128,6 +136,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const std::string& svgPath = paths[0];
     if (std::string problem = InputProblem(svgPath); !problem.empty()) {
         Tell(err, svgPath, problem);
+        return 1;
+    }
+    if (std::string problem = OutputNameProblem(paths[1]); !problem.empty()) {
+        Tell(err, paths[1], problem);
         return 1;
     }
     // A link given as the output is written through: the link stays.
@@ -208,7 +220,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             if (standIn.Context().errorCode != 0)
                 failure += " (error " + std::to_string(standIn.Context().errorCode) + ")";
         }
-        err << "svgfilter: " << OnDocument(svgPath, failure) << '\n';
+        err << "svgfilter: " << (NamesDictionary(failure, folder) ? failure : OnDocument(svgPath, failure)) << '\n';
         return 1;
     }
     if (const host::import::ImportBalance balance = import.Balance(); !balance.Balanced()) {

@@ -16,6 +16,12 @@
 #include "terminal_line.h"
 
 namespace tools {
+namespace {
+
+// The cells a terminal echoes an interrupt character in ("^C").
+constexpr size_t kEchoCells = 2;
+
+}  // namespace
 
 bool ReadPosition(const std::string& path, uint64_t* position) {
     struct stat target {};
@@ -96,8 +102,12 @@ void ProgressLine::Draw() {
             std::snprintf(counts, sizeof counts, "reading, %u%% of %.1f MB", percent, static_cast<double>(size_) / 1e6);
         }
     }
-    // Asked each time: the terminal may have been resized.
-    Put("\r\033[K" + FitLine(label_, name_, counts, TerminalColumns(fd_)));
+    // Asked each time: the terminal may have been resized. The line leaves
+    // room after it for the terminal's echo of Ctrl-C ("^C"): an echo that
+    // wrapped would leave the line on the row above the one an interrupt
+    // clears.
+    const size_t columns = TerminalColumns(fd_);
+    Put("\r\033[K" + FitLine(label_, name_, counts, columns > kEchoCells ? columns - kEchoCells : 0));
 }
 
 void ProgressLine::Put(const std::string& line) {

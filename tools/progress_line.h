@@ -3,8 +3,9 @@
 // objects have been drawn; or, for a command that reads and writes at once,
 // both side by side. Redrawn in place at most ten times a second from
 // a thread of its own, fitted to the terminal's width (the file's name cut
-// first), and cleared at the end; nothing at all when the terminal
-// descriptor is not a terminal (a pipe, a file).
+// first, and room left for the echo of a Ctrl-C), and cleared at the end;
+// nothing at all when the terminal descriptor is not a terminal (a pipe, a
+// file).
 #ifndef TOOLS_PROGRESS_LINE_H
 #define TOOLS_PROGRESS_LINE_H
 

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     noted.sa_handler = [](int) { host::NoteFileSizeLimitReached(); };
     sigemptyset(&noted.sa_mask);
     ::sigaction(SIGXFSZ, &noted, nullptr);
+    const tools::NotedStandardOutput output;
     int status = RunCommand(std::vector<std::string>(argv + 1, argv + argc));
     // Standard output is a command's result (a tree, the options, the help):
     // one that could not be written all is a failure, not a success.

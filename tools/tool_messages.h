@@ -11,8 +11,16 @@
 
 namespace tools {
 
+// A file's name as messages show it: an empty one as '' (as a shell would
+// take it), so that the message still names a file.
+std::string Shown(const std::string& file);
+
 // Writes "svgfilter: FILE: message" and a line end.
 void Tell(std::ostream& err, const std::string& file, const std::string& message);
+
+// Why an output of that name cannot be written before anything is looked
+// at: "cannot write it: the name is empty"; else empty.
+std::string OutputNameProblem(const std::string& path);
 
 // Each warning once, in the order first met, with how often it came ("...
 // (3 times)"): a warning about each of thousands of objects is told once.
@@ -24,8 +32,28 @@ void TellOnce(std::ostream& err, const host::WarningList& warnings);
 // when it opens. A device or a pipe is refused before it is opened.
 std::string InputProblem(const std::string& path);
 
+// Whether the path is a link to the file standard error is open on now
+// (/dev/stderr, /dev/fd/2): while the module runs, that descriptor is taken
+// for its messages, and the link would lead to where they go.
+bool LinksToStandardError(const std::string& path);
+
+// While it lives, std::cout writes through stdio and notes the system's
+// cause of the first write that fails: by the time the command asks, errno
+// tells of other calls.
+class NotedStandardOutput {
+  public:
+    NotedStandardOutput();
+    ~NotedStandardOutput();
+    NotedStandardOutput(const NotedStandardOutput&) = delete;
+    NotedStandardOutput& operator=(const NotedStandardOutput&) = delete;
+
+  private:
+    std::streambuf* previous_;
+};
+
 // Flushes standard output: "cannot write it: CAUSE" when anything written
-// to it (through std::cout or stdio) could not be, else empty.
+// to it (through std::cout or stdio) could not be, else empty. The cause is
+// the first failure's, where NotedStandardOutput noted it.
 std::string StandardOutputProblem();
 
 // The module could not be loaded: its path and the loader's cause.

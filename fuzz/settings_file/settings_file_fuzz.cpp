@@ -1,9 +1,11 @@
 // The settings file on arbitrary text: lines that do not parse are skipped,
 // and a value comes back whole into a buffer large enough, or with its size
-// and kMoreData into one too small, never past the buffer's end.
+// and kMoreData into one too small, never past the buffer's end; the check
+// that tells of skipped lines counts within the text's lines.
 //
 // Besides the value the module reads ("Shorthand" under its font key), the
 // first section and the first name in the input are asked for.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -53,5 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     store.HasKey(key);
     for (uint32_t capacity : {0u, 3u, 256u}) Ask(store, key, name, capacity);
+
+    // The check reads the same lines: what it counts stays within them.
+    const platform::SettingsFileCheck check = platform::CheckSettingsFile(store.Path());
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (!check.problem.empty() || (check.faults == 0) != (check.firstFault == 0) || check.firstFault > lines ||
+        check.values + check.faults > lines || (check.faults == 0) != check.firstCause.empty()) {
+        std::fprintf(stderr, "check of %zu lines: %zu values, %zu faults, the first at %zu (%s); %s\n", lines,
+                     check.values, check.faults, check.firstFault, check.firstCause.c_str(), check.problem.c_str());
+        std::abort();
+    }
     return 0;
 }

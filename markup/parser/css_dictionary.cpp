@@ -33,7 +33,8 @@ CSSDictionary* CSSDictionary::Get(std::unique_ptr<CSSDictionary>& holder) {
 
 ReturnCodeEnum CSSDictionary::Load(const String& fileName) {
     fileName_ = fileName;
-    return detail::ReadDictionaryFile(fileName_, [this](InStream& stream) { return ReadStream(stream); });
+    loadStatus_ = detail::ReadDictionaryFile(fileName_, [this](InStream& stream) { return ReadStream(stream); });
+    return loadStatus_;
 }
 
 ReturnCodeEnum CSSDictionary::ReadStream(InStream& stream) {

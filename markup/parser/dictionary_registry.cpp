@@ -48,8 +48,9 @@ void DictionaryRegistry::Init(const String& folder) {
     cssPath += CSSDictionary::kFileName;
     if (!css_) {
         css_ = std::make_unique<CSSDictionary>();
-    } else if (css_->FileName() == cssPath && css_->Properties().EntryCount() > 0) {
-        return;  // already the one of this folder
+    } else if (css_->FileName() == cssPath && css_->LoadStatus() == kErr_None &&
+               css_->Properties().EntryCount() > 0) {
+        return;  // already the one of this folder, read whole
     }
     // Loaded in place: the CSS engine may hold the dictionary, and a file
     // that does not open must not leave the properties of another folder.

@@ -69,6 +69,10 @@ const char* DescribeReadStatus(WReadStatus status) {
             return "The document is not an SVG drawing: its first element is not svg.";
         case WReadStatus::kEmptyViewBox:
             return "The drawing's view box has no width or no height.";
+        case WReadStatus::kEmptyRoot:
+            return "The drawing's root has a width or height of 0, which draws nothing.";
+        case WReadStatus::kNegativeRoot:
+            return "The drawing's root has a negative width or height.";
     }
     return "";
 }
@@ -122,6 +126,17 @@ int32_t WParser::ParseRoot(const WDOMHandle& root) {
     UpdateInverse();
     WLength width = attributes.Length(attribute::kWidth);
     WLength height = attributes.Length(attribute::kHeight);
+    // A width or height of 0, in any unit, disables the drawing's rendering;
+    // a negative one is an error (SVG 1.1, the `svg` element).
+    const auto given = [](const WLength& length) { return length.kind != unit::kNone; };
+    if ((given(width) && width.value < 0) || (given(height) && height.value < 0)) {
+        status_ = WReadStatus::kNegativeRoot;
+        return 0;
+    }
+    if ((given(width) && width.value == 0) || (given(height) && height.value == 0)) {
+        status_ = WReadStatus::kEmptyRoot;
+        return 0;
+    }
     // A share of a viewport the document does not have (width="100%") is
     // no size: the view box, else the content, gives it.
     const bool hasWidth = width.kind != unit::kNone && width.kind != unit::kPercent;

@@ -55,6 +55,7 @@ struct FailureCase {
     const char* folder;    // the dictionary folder the host names; null: the build's
     const char* cause;
     bool callbackInstalled;  // the canvas was made (the document parsed)
+    const char* about = nullptr;  // the file the box names when it is not the document
 };
 
 class ImportFailure : public ImportDriver, public ::testing::WithParamInterface<FailureCase> {};
@@ -67,7 +68,8 @@ TEST_P(ImportFailure, AnswersFailureWithOneErrorBoxAndDrawsNothing) {
     ASSERT_EQ(messages_.entries.size(), 1u);
     EXPECT_EQ(messages_.entries[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(messages_.entries[0].title, "SVG import");
-    EXPECT_EQ(messages_.entries[0].text.rfind(path + ": ", 0), 0u) << messages_.entries[0].text;
+    const std::string about = c.about != nullptr ? c.about : path;
+    EXPECT_EQ(messages_.entries[0].text.rfind(about + ": ", 0), 0u) << messages_.entries[0].text;
     EXPECT_NE(messages_.entries[0].text.find(c.cause), std::string::npos) << messages_.entries[0].text;
     EXPECT_EQ(Drawn(), 0u) << log();
     EXPECT_TRUE(import_.Balance().Balanced()) << import_.Balance().problems.front();
@@ -86,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "<svg width='10' height='10' viewBox='0 0 0 10'><rect width='5' height='5'/></svg>",
                     nullptr, "view box has no width", true},
         FailureCase{"no_dictionary_folder", kRect, "", "named no folder of markup dictionaries", false},
-        FailureCase{"no_css_dictionary", kRect, "/nonexistent-dictionaries/", "CSS.dic could not be read",
-                    false}),
+        FailureCase{"no_css_dictionary", kRect, "/nonexistent-dictionaries/",
+                    "cannot open the CSS dictionary: no such file or directory", false,
+                    "/nonexistent-dictionaries/CSS.dic"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportDriver, ClosesTheHostsOpenFileFirstAlsoWhenTheImportFails) {

@@ -104,6 +104,26 @@ TEST(JsonCursor, BadTextFailsAtTheByteThatMakesItBad) {
     for (const auto& c : cases) EXPECT_EQ(Read(c.text, SkipAll), c.outcome) << c.text;
 }
 
+// A UTF-8 byte-order mark that starts the text is passed over (RFC 8259
+// allows it), also when the reader comes back to the start; anywhere else
+// it is no JSON.
+TEST(JsonCursor, AByteOrderMarkStartingTheTextIsPassedOver) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const auto skipTwice = [](JsonCursor& json) {
+        json.Skip();
+        json.Finish();
+        json.Resume({0, false});
+        return SkipAll(json);
+    };
+    EXPECT_EQ(Read(mark + "{\"a\": [1]}", skipTwice), "ok");
+    EXPECT_EQ(Read(mark + " \n[]", skipTwice), "ok");
+    EXPECT_EQ(Read(mark, SkipAll), "3: syntax error: the text ends where a value should stand");
+    EXPECT_EQ(Read(" " + mark + "[]", SkipAll), "1: syntax error: expected a value");
+    EXPECT_EQ(Read("[" + mark + "]", SkipAll), "1: syntax error: expected a value");
+    EXPECT_EQ(Read(mark + mark + "[]", SkipAll), "3: syntax error: expected a value");
+    EXPECT_EQ(Read("\xEF\xBB[]", SkipAll), "0: syntax error: expected a value");
+}
+
 TEST(JsonCursor, LineAndColumnCountFromOne) {
     const std::string text = "{\n  \"a\": 1,\n\t\"b\": x\n}";
     TextFile file(text);

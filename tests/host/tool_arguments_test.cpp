@@ -70,9 +70,15 @@ TEST_F(Arguments, HtmlWithoutItsDictionaryFails) {
 TEST_F(Arguments, StandardOutputThatCannotBeWrittenFailsTheCommand) {
     if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
     const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    // A tree longer than the output's buffer fails in the middle of the
+    // command, not at its end: the cause is that write's.
+    std::string rects;
+    for (int i = 0; i < 2000; ++i) rects += "<rect width='" + std::to_string(i) + "' height='5'/>";
+    const std::string big = Write("big.svg", "<svg xmlns='http://www.w3.org/2000/svg'>" + rects + "</svg>");
     const std::string errorFile = root_ + "/errors.txt";
-    for (const std::string& arguments : {"parse " + Quote(svg), std::string("options"), std::string("options --no-ui"),
-                                        std::string("--help"), std::string("parse --help")}) {
+    for (const std::string& arguments : {"parse " + Quote(svg), "parse " + Quote(big), std::string("options"),
+                                        std::string("options --no-ui"), std::string("--help"),
+                                        std::string("parse --help")}) {
         SCOPED_TRACE(arguments);
         const int status = std::system((Command(arguments) + " >/dev/full 2>" + Quote(errorFile)).c_str());
         ASSERT_TRUE(WIFEXITED(status));

@@ -6,11 +6,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -276,6 +278,109 @@ TEST_F(Interrupt, AnInterruptedImportClearsItsProgressLineAndSaysSo) {
     EXPECT_EQ(shown.substr(shown.size() - words.size()), words) << shown;
     EXPECT_TRUE(Entries(out_).empty());
     EXPECT_TRUE(Entries(temp_).empty());
+}
+
+// The rows a terminal `columns` wide shows after the bytes, by the rules of
+// the terminals the tool draws on as far as it and the terminal's echo use
+// them: text (one cell a byte), carriage return, line feed, erasing to the
+// end of the line; a character put in the last column leaves the cursor
+// there until the next character wraps it onto the next row.
+std::vector<std::string> Screen(const std::string& bytes, size_t columns) {
+    std::vector<std::string> rows(1);
+    size_t row = 0, column = 0;
+    bool wrapNext = false;
+    const auto nextRow = [&] {
+        if (++row == rows.size()) rows.emplace_back();
+        wrapNext = false;
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+            column = 0;
+            wrapNext = false;
+        } else if (c == '\n') {
+            nextRow();
+        } else if (c == '\033' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+                ++end;
+            if (end < bytes.size() && bytes[end] == 'K' && rows[row].size() > column) rows[row].resize(column);
+            i = end;
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
+            if (wrapNext) {
+                nextRow();
+                column = 0;
+            }
+            if (rows[row].size() <= column) rows[row].resize(column + 1, ' ');
+            rows[row][column] = c;
+            if (column + 1 < columns) {
+                ++column;
+            } else {
+                wrapNext = true;
+            }
+        }
+    }
+    return rows;
+}
+
+// Ctrl-C typed on the terminal: its echo, "^C", follows a progress line that
+// fills the terminal's width; the interrupt leaves no part of the line on
+// the screen, at any width (the echo wrapped a line drawn up to the last
+// column but one, and only the row it wrapped onto was cleared).
+TEST_F(Interrupt, CtrlCLeavesNothingOfAProgressLineOnTheScreen) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><g fill='red'>";
+    for (int i = 0; i < 200000; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
+    // A name longer than any line: the line is cut to fill the width.
+    const std::string document = Write(std::string(150, 'd') + ".svg", svg + "</g></svg>");
+    for (const unsigned short columns : {60, 100}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        const std::string output = out_ + "/d" + std::to_string(columns) + ".json";
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(::grantpt(terminal), 0);
+        ASSERT_EQ(::unlockpt(terminal), 0);
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = columns;
+        ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
+        const std::string side = ::ptsname(terminal);
+        // The terminal is the tool's controlling terminal, whose Ctrl-C goes
+        // to the tool as SIGINT, echoed as the terminal does.
+        const std::string command = "exec env TMPDIR=" + Quote(temp_) + " " + SVGFILTER_TOOL_LAUNCHER +
+                                    Quote(SVGFILTER_TOOL) + " import " + Quote(document) + " " + Quote(output) +
+                                    " <" + Quote(side) + " >/dev/null 2>" + Quote(side);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setsid();
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(child, 0);
+        running_.push_back(child);
+        std::string shown;
+        bool typed = false;
+        for (;;) {
+            pollfd wait{terminal, POLLIN, 0};
+            if (::poll(&wait, 1, 60000) <= 0) break;
+            char bytes[4096];
+            const ssize_t n = ::read(terminal, bytes, sizeof bytes);
+            if (n <= 0) break;
+            shown.append(bytes, static_cast<size_t>(n));
+            if (!typed && shown.find("svgfilter import ...") != std::string::npos) {
+                ASSERT_EQ(::write(terminal, "\003", 1), 1);
+                typed = true;
+            }
+        }
+        ::close(terminal);
+        ASSERT_TRUE(typed) << shown;
+        EXPECT_EQ(Wait(child), 128 + SIGINT);
+        std::string screen;
+        for (const std::string& row : Screen(shown, columns)) screen += row + "|\n";
+        EXPECT_EQ(screen.find("svgfilter import"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("MB"), std::string::npos) << screen;
+        EXPECT_NE(shown.find(output + ": the import was interrupted"), std::string::npos) << shown;
+    }
+    EXPECT_TRUE(Entries(out_).empty());
 }
 
 // The export waits on a pipe for its description; the interrupt ends it.

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tool_command_line.h"
 
 namespace tool_test {
@@ -15,6 +19,7 @@ TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
     const std::string r = root_;
     const std::string empty = Write("e.json", Description(""));
     const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    Write("flat.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='0'><rect width='5' height='5'/></svg>");
     ASSERT_EQ(::mkdir((r + "/folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((r + "/pipe").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((r + "/out.css").c_str(), 0600), 0);
@@ -39,6 +44,9 @@ TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
         {"import " + r + "/folder " + r + "/o.json", "svgfilter: " + r + "/folder: cannot open the file: it is a folder\n"},
         {"import " + r + "/pipe " + r + "/o.json",
          "svgfilter: " + r + "/pipe: cannot open the file: it is not a regular file\n"},
+        // SVG draws nothing of a root of no height; nor does the import.
+        {"import " + r + "/flat.svg " + r + "/o.json",
+         "svgfilter: " + r + "/flat.svg: the drawing's root has a width or height of 0, which draws nothing\n"},
         {"import " + svg + " " + r + "/folder",
          "svgfilter: " + r + "/folder: it is a folder; only a regular file is replaced\n"},
         {"parse " + r + "/s.svg/x.svg", "svgfilter: " + r + "/s.svg/x.svg: cannot open the file: not a directory\n"},
@@ -70,6 +78,139 @@ TEST_F(Messages, StandardOutputOnAPipeIsNamedAsGiven) {
         EXPECT_EQ(Read(status), "1\n");
         EXPECT_EQ(Read(errorFile), "svgfilter: /dev/stdout: it is not a regular file; only a regular file is replaced\n");
     }
+}
+
+// An empty output name is refused before anything is written (an export
+// wrote its images folder "_Images" and blamed the description), and an
+// empty name shows as '' in the message.
+TEST_F(Messages, AnEmptyNameIsShownAndNothingIsWritten) {
+    const std::string drawing =
+        Write("b.json", Description(Bitmap(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png")));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    const std::vector<std::string> before = Entries(root_);
+    const std::string emptyOutput = "svgfilter: '': cannot write it: the name is empty\n";
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"export " + Quote(drawing) + " ''", emptyOutput},
+        {"export " + Quote(drawing) + " '' --css external", emptyOutput},
+        {"import " + Quote(svg) + " ''", emptyOutput},
+        {"export '' o.svg", "svgfilter: '': cannot open the file: no such file or directory\n"},
+        {"import '' o.json", "svgfilter: '': cannot open the file: no such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string errors;
+        EXPECT_EQ(Tool(c.arguments, &errors, "cd " + Quote(root_) + " && "), 1);
+        EXPECT_EQ(errors, c.message);
+        EXPECT_EQ(Entries(root_), before);
+    }
+}
+
+// While the module runs the tool holds its standard error for the module's
+// messages: an output named through it is the standard error the user gave,
+// refused by its name when it is no regular file, written through when it is.
+TEST_F(Messages, AnOutputNamedThroughStandardErrorIsTheOneGiven) {
+    const std::string empty = Write("e.json", Description(""));
+    const std::string status = root_ + "/status.txt", errorFile = root_ + "/errors.txt";
+    for (const std::string name : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(std::system(("(" + Command("export " + Quote(empty) + " " + name) + " 2>&1 >/dev/null; echo $? >" +
+                               Quote(status) + ") | cat >" + Quote(errorFile))
+                                  .c_str()),
+                  0);
+        EXPECT_EQ(Read(status), "1\n");
+        EXPECT_EQ(Read(errorFile), "svgfilter: " + name + ": it is not a regular file; only a regular file is replaced\n");
+        const std::string written = root_ + "/written.svg";
+        EXPECT_EQ(std::system((Command("export " + Quote(empty) + " " + name) + " >/dev/null 2>" + Quote(written)).c_str()),
+                  0);
+        EXPECT_NE(Read(written).find("<svg"), std::string::npos) << Read(written);
+        ::unlink(written.c_str());
+    }
+}
+
+// Settings the export reads that cannot be read are told (the export goes
+// on with the defaults); a settings file at the default path that the user
+// never made is no fault.
+TEST_F(Messages, SettingsThatCannotBeReadAreTold) {
+    const std::string empty = Write("e.json", Description(""));
+    const std::string r = root_;
+    Write("good.ini", "[SOFTWARE\\Tavix\\SVGFont]\nShorthand=1\n");
+    Write("cut.ini", "[SOFTWARE\\Tavix\\SVGFont\nShorthand=1\n");
+    Write("noise.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17) + "x\n");
+    const std::string notRead = ": the settings were not read: ";
+    const struct {
+        std::string settings;
+        std::string warning;
+    } cases[] = {
+        {"SVGFILTER_SETTINGS=" + r + "/none.ini", r + "/none.ini" + notRead + "no such file or directory"},
+        {"SVGFILTER_SETTINGS=" + r, r + notRead + "it is a folder"},
+        {"SVGFILTER_SETTINGS=" + r + "/cut.ini", r + "/cut.ini:1" + notRead + "a section name without its closing \"]\""},
+        {"SVGFILTER_SETTINGS=" + r + "/noise.ini",
+         r + "/noise.ini:1" + notRead + "a line that is no section, value or comment (4 lines that do not read)"},
+        {"SVGFILTER_SETTINGS=" + r + "/good.ini", ""},
+        {"SVGFILTER_SETTINGS= XDG_CONFIG_HOME=" + r + "/config", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::string errors;
+        EXPECT_EQ(Tool("export " + Quote(empty) + " " + Quote(r + "/o.svg"), &errors, c.settings + " "), 0);
+        EXPECT_EQ(errors, c.warning.empty() ? "" : "svgfilter: " + c.warning + "\n");
+        EXPECT_EQ(::access((r + "/o.svg").c_str(), F_OK), 0);
+        ::unlink((r + "/o.svg").c_str());
+    }
+}
+
+// A dictionary that cannot be read whole fails the import, named with the
+// cause: one cut short would leave the styles unread and draw all black.
+TEST_F(Messages, ADictionaryThatCannotBeReadWholeFailsTheImport) {
+    const std::string css = Read(std::string(SVGFILTER_DICTIONARY_DIR) + "CSS.dic");
+    ASSERT_GT(css.size(), 5000u);
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                           "<rect width='5' height='5' fill='red'/></svg>");
+    // A document type with a dictionary file of its name in the folder.
+    const std::string typed = Write("t.svg", "<!DOCTYPE drawing SYSTEM 'd.dtd'><svg "
+                                             "xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    const std::string damaged = ": a dictionary file could not be read completely; it is damaged or cut short\n";
+    const std::string folderMark = "/";  // CSS.dic as a folder
+    const struct {
+        std::string name;
+        std::string document;
+        std::optional<std::string> css;  // CSS.dic's bytes, or none there
+        std::string other;               // another dictionary, and its bytes
+        std::string otherBytes;
+        std::string message;             // after the folder's path
+    } cases[] = {
+        {"cut", svg, css.substr(0, 5000), "", "", "/CSS.dic" + damaged},
+        {"cut-late", svg, css.substr(0, css.size() - 40), "", "", "/CSS.dic" + damaged},
+        {"empty", svg, "", "", "", "/CSS.dic" + damaged},
+        {"none", svg, std::nullopt, "", "", "/CSS.dic: cannot open the CSS dictionary: no such file or directory\n"},
+        {"folder", svg, folderMark, "", "", "/CSS.dic: cannot open the CSS dictionary: it is a folder\n"},
+        {"doctype", typed, css, "drawing.dic", "not a dictionary", "/drawing.dic" + damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = root_ + "/" + c.name;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        if (c.css == folderMark) {
+            ASSERT_EQ(::mkdir((folder + "/CSS.dic").c_str(), 0755), 0);
+        } else if (c.css) {
+            Write(c.name + "/CSS.dic", *c.css);
+        }
+        if (!c.other.empty()) Write(c.name + "/" + c.other, c.otherBytes);
+        std::string errors;
+        EXPECT_EQ(Tool("import " + Quote(c.document) + " " + Quote(root_ + "/o.json") + " --dictionaries " +
+                           Quote(folder),
+                       &errors),
+                  1);
+        EXPECT_EQ(errors, "svgfilter: " + folder + c.message);
+        EXPECT_EQ(::access((root_ + "/o.json").c_str(), F_OK), -1);
+    }
+    // The same folder with the whole dictionary imports.
+    Write("cut/CSS.dic", css);
+    EXPECT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json") + " --dictionaries " + Quote(root_ + "/cut")),
+              0);
 }
 
 // The module's warnings and the host's read alike, each told once.

@@ -42,6 +42,20 @@ TEST_F(PipedDescription, ExportsAsTheSameFileDoes) {
     EXPECT_TRUE(Entries(temp_).empty()) << Entries(temp_).front();
 }
 
+// A description that starts with a UTF-8 byte-order mark, as some editors
+// write it, exports as it does without, from a file and from a pipe.
+TEST_F(PipedDescription, AByteOrderMarkIsPassedOver) {
+    const std::string plain = Write("d.json", kOutOfOrder);
+    const std::string marked = Write("bom.json", "\xEF\xBB\xBF" + std::string(kOutOfOrder));
+    ASSERT_EQ(Tool("export " + Quote(plain) + " " + Quote(root_ + "/plain.svg")), 0);
+    std::string errors;
+    EXPECT_EQ(Tool("export " + Quote(marked) + " " + Quote(root_ + "/file.svg"), &errors), 0) << errors;
+    EXPECT_EQ(Tool("export /dev/stdin " + Quote(root_ + "/pipe.svg"), &errors, "cat " + Quote(marked) + " | "), 0)
+        << errors;
+    EXPECT_EQ(Read(root_ + "/file.svg"), Read(root_ + "/plain.svg"));
+    EXPECT_EQ(Read(root_ + "/pipe.svg"), Read(root_ + "/plain.svg"));
+}
+
 // A writer that never stops: the fault is told where it stands, and the
 // export ends there (it was read whole before, filling memory).
 TEST_F(PipedDescription, AFaultIsToldWhereItStandsWhileTheWriterGoesOn) {

@@ -83,6 +83,36 @@ TEST(IniSettingsStore, TooSmallBufferAndMissingThings) {
     EXPECT_EQ(Read(absent, kKey, "Shorthand").status, SettingsStatus::kNotFound);
 }
 
+// What the check of a file tells of it: a file that is not there or no
+// file, or the first of its lines that do not read, with the values that do.
+TEST(IniSettingsStore, ACheckTellsWhatWasNotRead) {
+    const struct {
+        std::string text;
+        size_t values, faults, firstFault;
+        std::string firstCause;
+    } cases[] = {
+        {"; settings\n[SOFTWARE\\Tavix\\SVGFont]\nShorthand=1\n\n# end\n", 1, 0, 0, ""},
+        // A section cut short: its values are not read, nor told again.
+        {"[SOFTWARE\\Tavix\\SVGFont\nShorthand=1\nOther=2\n", 0, 1, 1, "a section name without its closing \"]\""},
+        {"[A]\nx=1\n[B\ny=2\n[C]\nz=3\n", 2, 1, 3, "a section name without its closing \"]\""},
+        {"Shorthand=1\n[A]\n", 0, 1, 1, "a value before any section"},
+        {"[A]\nCount=dword:zz\nx=1\n", 1, 1, 2, "a value that does not read"},
+        {std::string("\x89\x01\xfe\n\x00\x13[\n", 9) + "junk\n", 0, 3, 1,
+         "a line that is no section, value or comment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const platform::SettingsFileCheck check = platform::CheckSettingsFile(WriteFile("check.ini", c.text));
+        EXPECT_EQ(check.problem, "");
+        EXPECT_EQ(check.values, c.values);
+        EXPECT_EQ(check.faults, c.faults);
+        EXPECT_EQ(check.firstFault, c.firstFault);
+        EXPECT_EQ(check.firstCause, c.firstCause);
+    }
+    EXPECT_EQ(platform::CheckSettingsFile(testing::TempDir() + "no-such.ini").problem, "no such file or directory");
+    EXPECT_EQ(platform::CheckSettingsFile(testing::TempDir()).problem, "it is a folder");
+}
+
 TEST(MemorySettingsStore, RecordsEveryRead) {
     platform::MemorySettingsStore store;
     store.SetText(kKey, "Shorthand", "1");

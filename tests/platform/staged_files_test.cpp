@@ -80,4 +80,31 @@ TEST(StagedFiles, AnInterruptUndoesWhatIsStillStagedAndNothingElse) {
     std::system(("rm -rf " + folder).c_str());
 }
 
+// The list of files to remove stays linked when an entry in its middle is
+// taken back: its successor points back past it, so that taking that one
+// back too, then staging another in a freed slot, leaves a list that ends.
+// Run in a child bounded by an alarm: a list that goes round would hold the
+// table's lock for ever.
+TEST(StagedFilesDeathTest, TakingBackNeighboursKeepsTheListWhole) {
+    char pattern[] = "/tmp/svgfilter-stagedXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const auto path = [&](const char* name) { return folder + "/" + name; };
+    for (const char* name : {"a", "b", "c", "d"}) std::ofstream(path(name)) << "new";
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            // Entered at the list's head: c, b, a.
+            for (const char* name : {"a", "b", "c"}) platform::StageFile(path(name).c_str());
+            platform::UnstagePath(path("b").c_str());
+            platform::UnstagePath(path("a").c_str());
+            platform::StageFile(path("d").c_str());
+            platform::UnstagePath(path("c").c_str());
+            platform::RemoveStagedFiles();
+            ::_exit(Exists(path("a")) && Exists(path("b")) && Exists(path("c")) && !Exists(path("d")) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::system(("rm -rf " + folder).c_str());
+}
+
 }  // namespace

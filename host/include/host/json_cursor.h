@@ -126,6 +126,7 @@ class JsonCursor {
     // The next piece of the pipe, kept in the spool too; 0 at its end.
     size_t ReadPipe(char* into, size_t size);
     int SkipSpace();
+    void SkipByteOrderMark();
     [[noreturn]] void Fail(std::string reason) const { throw JsonSyntaxError{base_ + pos_, std::move(reason)}; }
     [[noreturn]] void FailAt(uint64_t offset, std::string reason) const {
         throw JsonSyntaxError{offset, std::move(reason)};

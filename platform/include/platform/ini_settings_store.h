@@ -7,7 +7,8 @@
 //   Count=dword:0000000a     a number, four bytes little-endian
 //   Raw=hex:31,00            bytes as given
 //
-// A missing file is a store without keys; lines that do not parse are skipped.
+// A missing file is a store without keys; lines that do not parse are skipped
+// (CheckSettingsFile tells of them).
 #ifndef PLATFORM_INI_SETTINGS_STORE_H
 #define PLATFORM_INI_SETTINGS_STORE_H
 
@@ -17,6 +18,17 @@
 #include "platform/settings_store.h"
 
 namespace platform {
+
+// What reading a settings file met, for a warning: why it was not read at
+// all, or which of its lines were passed over.
+struct SettingsFileCheck {
+    std::string problem;  // the system's cause, or "it is a folder"; empty when it was read
+    size_t values = 0;    // values read
+    size_t faults = 0;    // lines that do not read
+    size_t firstFault = 0;   // the first of them, counted from 1
+    std::string firstCause;  // what it is ("a section name without its closing \"]\"", ...)
+};
+SettingsFileCheck CheckSettingsFile(const std::string& path);
 
 class IniSettingsStore : public SettingsStore {
   public:

@@ -12,6 +12,7 @@
 
 #include "http_test_server.h"
 #include "markup/url_mapper.h"
+#include "platform/messages.h"
 #include "platform/web_access.h"
 #include "sample_dictionary.h"
 #include "temp_dir.h"
@@ -122,6 +123,24 @@ TEST_F(RegistryTest, InitAgainLoadsTheCssDictionaryInPlace) {
     registry_->Init(Folder().c_str());
     EXPECT_EQ(registry_->CSS(), css);
     EXPECT_EQ(css->Properties().EntryCount(), 0u);  // nothing stale from the other folder
+}
+
+// A CSS dictionary cut short keeps what was read before the cut, and tells
+// it; the folder's file, once whole, is read again rather than kept so.
+TEST_F(RegistryTest, ACssDictionaryCutShortIsReadAgainOnceWhole) {
+    platform::RecordingMessageSink messages;
+    platform::ScopedMessageSink sink(&messages);
+    const std::string whole = markup_test::ReadAll(SVGFILTER_DICTIONARY_DIR "CSS.dic");
+    registry_.folder.Write("CSS.dic", whole.substr(0, whole.size() / 2));
+    registry_->Init(Folder().c_str());
+    CSSDictionary* css = registry_->CSS();
+    EXPECT_NE(css->LoadStatus(), kErr_None);
+    EXPECT_GT(css->Properties().EntryCount(), 0u);
+    EXPECT_EQ(messages.entries.size(), 1u);
+    registry_.folder.Write("CSS.dic", whole);
+    registry_->Init(Folder().c_str());
+    EXPECT_EQ(css->LoadStatus(), kErr_None);
+    EXPECT_EQ(css->Properties().EntryCount(), 119u);
 }
 
 TEST_F(RegistryTest, ForgettingDropsWhatDocumentsTaughtAndKeepsTheDefaultAndCss) {

@@ -126,6 +126,13 @@ TEST(Root, RefusesWhatCannotBeDrawn) {
         {R"svg(<svg width="90" height="90" viewBox="0 0 0 50"><rect width="1" height="1"/></svg>)svg",
          WReadStatus::kEmptyViewBox},
         {R"svg(<svg viewBox="0 0 100 -1"/>)svg", WReadStatus::kEmptyViewBox},
+        // A root of no width or height draws nothing, in any unit; a
+        // negative one is an error, with or without a view box.
+        {R"svg(<svg width="0" height="90"><rect width="1" height="1"/></svg>)svg", WReadStatus::kEmptyRoot},
+        {R"svg(<svg width="90" height="0mm" viewBox="0 0 10 10"/>)svg", WReadStatus::kEmptyRoot},
+        {R"svg(<svg width="0%" height="90"/>)svg", WReadStatus::kEmptyRoot},
+        {R"svg(<svg width="-90" height="90"/>)svg", WReadStatus::kNegativeRoot},
+        {R"svg(<svg width="90" height="-1in" viewBox="0 0 10 10"/>)svg", WReadStatus::kNegativeRoot},
     };
     for (const Case& c : cases) {
         Read read(c.text);

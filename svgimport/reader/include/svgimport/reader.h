@@ -48,6 +48,8 @@ enum class WReadStatus {
     kNoRoot,        // the document has no element
     kNotSvg,        // its first element is not `svg`
     kEmptyViewBox,  // the root's view box has no width or no height
+    kEmptyRoot,     // the root's width or height is 0, which disables its rendering
+    kNegativeRoot,  // the root's width or height is negative, an error
 };
 // A sentence for the user.
 const char* DescribeReadStatus(WReadStatus status);

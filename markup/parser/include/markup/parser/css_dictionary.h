@@ -42,6 +42,9 @@ class CSSDictionary {
     // answers its open status and leaves the dictionary empty; a file that
     // fails later shows the host's message 10007 and answers the status.
     ReturnCodeEnum Load(const String& fileName);
+    // What the last Load answered: kErr_None only when the file was read
+    // whole (a file cut short keeps the properties read before the cut).
+    ReturnCodeEnum LoadStatus() const { return loadStatus_; }
     ReturnCodeEnum ReadStream(InStream& stream);
     ReturnCodeEnum WriteStream(OutStream& stream) const;
     // Writes the file (created, or replaced whole); the close's status counts.
@@ -80,6 +83,7 @@ class CSSDictionary {
     String fileName_;
     CrossReference<CSSAttributeDef> properties_;
     std::uint32_t header_ = 0;
+    ReturnCodeEnum loadStatus_ = kErr_None;
 };
 
 }  // namespace markup

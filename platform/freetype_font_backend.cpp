@@ -24,6 +24,7 @@
 
 #include "font_backends.h"
 #include "platform/font_backend.h"
+#include "platform/seeded_hash.h"
 
 namespace platform {
 
@@ -400,7 +401,8 @@ class FreeTypeFontBackend : public FontBackend {
     // By face index and file; as few as the installed faces matched.
     std::unordered_map<std::string, FT_Face> faces_;
     FontHandle next_ = 1;
-    std::unordered_map<std::string, Match> matches_;
+    // Keyed by the documents' family names.
+    std::unordered_map<std::string, Match, SeededTextHash, std::equal_to<>> matches_;
     size_t misses_ = 0;  // choices kept of families not found
     // The face of each generic family kind, or none.
     std::map<std::uint8_t, std::optional<std::string>> preferred_;

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/seeded_hash.h"
+
 struct hb_buffer_t;
 struct hb_font_t;
 
@@ -72,7 +74,8 @@ class Shaper {
     hb_buffer_t* buffer_ = nullptr;
     std::unordered_map<FT_Face, hb_font_t*> fonts_;
     std::map<std::pair<FT_Face, uint32_t>, bool> wordsApart_;
-    std::unordered_map<std::u16string, std::vector<int32_t>> kept_;
+    // Keyed by the documents' text.
+    std::unordered_map<std::u16string, std::vector<int32_t>, platform::SeededTextHash> kept_;
     std::u16string key_;
 };
 

@@ -68,9 +68,12 @@ class FontLibrary {
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // Enters a font id into the table (replacing an earlier entry). The style
-    // is used where the module's style flags select none. Family names that
-    // no installed font carries fall back to DejaVu, so the same drawing lays
-    // out the same way on every machine with those fonts.
+    // is used where the module's style flags select none. A family that no
+    // installed font carries takes the face fontconfig binds in its place
+    // with the same metrics, where there is one (Liberation Sans for
+    // Arial), as renderers that ask fontconfig draw it; any other falls
+    // back to DejaVu, so the same drawing lays out the same way on every
+    // machine with those fonts.
     void AddFont(int32_t fontId, std::string family, FontStyle style = {});
     bool HasFont(int32_t fontId) const;
     std::optional<ResolvedFont> Resolve(int32_t fontId, uint32_t styleFlags);

@@ -24,6 +24,8 @@
 
 #include "font_backends.h"
 #include "platform/font_backend.h"
+#include "platform/fontconfig_families.h"
+#include "platform/seeded_hash.h"
 
 namespace platform {
 
@@ -49,6 +51,14 @@ std::uint8_t FamilyBits(const std::string& family, bool mono) {
     const std::string lower = Lower(family);
     if (lower.find("serif") != std::string::npos && lower.find("sans") == std::string::npos) return kFamilyRoman;
     return kFamilySwiss;
+}
+
+// Whether a face's format is an OpenType one, of TrueType or PostScript
+// outlines, both of which GDI reports as TrueType faces.
+bool TrueTypeFormat(const FcChar8* format) {
+    if (format == nullptr) return false;
+    const std::string f = reinterpret_cast<const char*>(format);
+    return f == "TrueType" || f == "CFF";
 }
 
 struct MadeFont {
@@ -208,7 +218,7 @@ class FreeTypeFontBackend : public FontBackend {
             FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
             FcChar8* format = nullptr;
             const bool trueType = FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-                                  std::string(reinterpret_cast<const char*>(format)) == "TrueType";
+                                  TrueTypeFormat(format);
             FaceInfo& info = families[Lower(family)];
             if (info.face.empty()) {
                 info.face = family;
@@ -217,6 +227,17 @@ class FreeTypeFontBackend : public FontBackend {
             info.trueType = info.trueType || trueType;
         }
         FcFontSetDestroy(set);
+        // A family no face carries is there in the face fontconfig binds in
+        // its place with the same metrics, where it has one.
+        if (families.empty() && wanted[0]) {
+            const Match found = MatchOf(wanted, false, false);
+            if (!found.family.empty()) {
+                FaceInfo& info = families[Lower(found.family)];
+                info.face = found.family;
+                info.pitchAndFamily = FamilyBits(found.family, found.spacing == FC_MONO);
+                info.trueType = found.trueType;
+            }
+        }
         for (const auto& [key, info] : families) {
             if (!report(info)) return;
         }
@@ -271,7 +292,7 @@ class FreeTypeFontBackend : public FontBackend {
         FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
         const bool named = FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch;
         const bool trueType = FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-                              std::string(reinterpret_cast<const char*>(format)) == "TrueType";
+                              TrueTypeFormat(format);
         if (named) face = reinterpret_cast<const char*>(name);
         FcPatternDestroy(match);
         const bool sameKind = kindBits == kFamilyScript || kindBits == kFamilyDecorative ||
@@ -280,8 +301,11 @@ class FreeTypeFontBackend : public FontBackend {
     }
 
     // fontconfig's best scalable face for a family (and what `refine` adds
-    // to the request), or null; the caller destroys it.
-    FcPattern* BestMatch(const char* family, const std::function<void(FcPattern*)>& refine) {
+    // to the request), or null; the caller destroys it. `standsFor`, where
+    // given, tells whether the face is one of the family or of a family of
+    // the same metrics bound in its place.
+    FcPattern* BestMatch(const char* family, const std::function<void(FcPattern*)>& refine,
+                         bool* standsFor = nullptr) {
         g_matches.fetch_add(1, std::memory_order_relaxed);
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -291,18 +315,22 @@ class FreeTypeFontBackend : public FontBackend {
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config_, pattern, &result);
+        if (standsFor != nullptr) *standsFor = FaceStandsForFamily(pattern, match);
         FcPatternDestroy(pattern);
         return match;
     }
 
     // What fontconfig chose for one family, weight and slant: the family
-    // (empty when it substituted another), the file and the face's fields.
+    // (the face's own name for a family of the same metrics bound in its
+    // place; empty when it substituted any other), the file and the face's
+    // fields.
     struct Match {
         std::string family;
         std::string file;
         int index = 0;
         int weight = FC_WEIGHT_REGULAR;
         int spacing = FC_PROPORTIONAL;
+        bool trueType = false;
     };
 
     // The configuration is loaded once and never rescanned, so a choice
@@ -321,20 +349,30 @@ class FreeTypeFontBackend : public FontBackend {
         if (const auto hit = matches_.find(key); hit != matches_.end()) return hit->second;
 
         Match made;
-        FcPattern* match = BestMatch(family.c_str(), [&](FcPattern* pattern) {
-            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-            FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        });
+        bool standsFor = false;
+        FcPattern* match = BestMatch(
+            family.c_str(),
+            [&](FcPattern* pattern) {
+                FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+                FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+            },
+            &standsFor);
         if (!match) return made;
 
-        // A substitute of another family is not the face asked for.
+        // A substitute of another family is not the face asked for, unless
+        // the configuration binds it in the family's place with the same
+        // metrics: the face then goes by its own name.
         FcChar8* name = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        for (int i = 0; standsFor && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
             if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) {
                 made.family = reinterpret_cast<const char*>(name);
                 break;
             }
         }
+        if (standsFor && made.family.empty() && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+            made.family = reinterpret_cast<const char*>(name);
+        FcChar8* format = nullptr;
+        made.trueType = FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch && TrueTypeFormat(format);
         FcPatternGetInteger(match, FC_WEIGHT, 0, &made.weight);
         FcPatternGetInteger(match, FC_SPACING, 0, &made.spacing);
         FcPatternGetInteger(match, FC_INDEX, 0, &made.index);
@@ -400,7 +438,8 @@ class FreeTypeFontBackend : public FontBackend {
     // By face index and file; as few as the installed faces matched.
     std::unordered_map<std::string, FT_Face> faces_;
     FontHandle next_ = 1;
-    std::unordered_map<std::string, Match> matches_;
+    // Keyed by the documents' family names.
+    std::unordered_map<std::string, Match, SeededTextHash, std::equal_to<>> matches_;
     size_t misses_ = 0;  // choices kept of families not found
     // The face of each generic family kind, or none.
     std::map<std::uint8_t, std::optional<std::string>> preferred_;

@@ -189,12 +189,13 @@ struct FontLibrary::Impl {
         return face != nullptr ? face : record.face;
     }
 
-    // Each character's advance to the next one in host units, from the
-    // run shaped as a renderer shapes a line: in items of one script and
-    // one face each (a character the record's face lacks in the face
-    // that draws it), each item as a whole (kerning, ligatures and joining
-    // as the font's own tables give them).
-    bool Advances(const FontRecord& record, const uint16_t* text, size_t count, int32_t* out) {
+    // Splits the run as a renderer shapes a line: into items of one script
+    // and one face each (a character the record's face lacks in the face
+    // that draws it), handed in order to `item(face, script, start, end)`,
+    // which shapes each as a whole over `unicode`, the run's text as the
+    // characters it stands for. False as soon as an item fails.
+    template <typename Item>
+    bool ForEachItem(const FontRecord& record, const uint16_t* text, size_t count, Item item) {
         // The Windows-1252 codes as the characters they stand for.
         unicode.assign(text, text + count);
         for (uint16_t& code : unicode) code = static_cast<uint16_t>(ToUnicode(code));
@@ -221,17 +222,7 @@ struct FontLibrary::Impl {
         size_t start = 0;
         FT_Face face = nullptr;
         uint32_t itemScript = script;
-        std::vector<int32_t>& units = shaped;
-        const auto shape = [&](size_t end) {
-            if (end <= start) return true;
-            units.resize(end - start);
-            if (!shaper.Advances(face, itemScript, unicode.data(), count, start, end - start, units.data()))
-                return false;
-            for (size_t k = start; k < end; ++k) {
-                if (!ScaleToHost(units[k - start], record.size, face->units_per_EM, &out[k])) return false;
-            }
-            return true;
-        };
+        const auto shape = [&](size_t end) { return end <= start || item(face, itemScript, start, end); };
         for (size_t i = 0, n = 0; i < count; i += n) {
             const uint32_t c = characterAt(i, &n);
             const uint32_t s = detail::ScriptOf(c);
@@ -248,6 +239,22 @@ struct FontLibrary::Impl {
         return shape(count);
     }
 
+    // Each character's advance to the next one in host units, from the
+    // run shaped in its items, each as a whole (kerning, ligatures and
+    // joining as the font's own tables give them).
+    bool Advances(const FontRecord& record, const uint16_t* text, size_t count, int32_t* out) {
+        std::vector<int32_t>& units = shaped;
+        return ForEachItem(record, text, count, [&](FT_Face face, uint32_t script, size_t start, size_t end) {
+            units.resize(end - start);
+            if (!shaper.Advances(face, script, unicode.data(), count, start, end - start, units.data()))
+                return false;
+            for (size_t k = start; k < end; ++k) {
+                if (!ScaleToHost(units[k - start], record.size, face->units_per_EM, &out[k])) return false;
+            }
+            return true;
+        });
+    }
+
     bool Advance(const FontRecord& record, uint32_t previous, uint32_t character, int32_t* out) {
         if (previous > 0xFFFF || character > 0xFFFF) return false;
         const uint16_t pair[2] = {static_cast<uint16_t>(previous), static_cast<uint16_t>(character)};
@@ -260,6 +267,23 @@ struct FontLibrary::Impl {
     FontRecord* FindFont(svgf::HostHandle font) {
         auto it = fonts.find(font);
         return it == fonts.end() ? nullptr : &it->second;
+    }
+
+    // A glyph's outline at `size` host units to the em, or null.
+    static OutlinePtr Outline(FT_Face face, FT_UInt index, int32_t size) {
+        if (index == 0 || FT_Load_Glyph(face, index, kLoadFlags) != 0) return nullptr;
+        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
+        OutlineBuilder builder(static_cast<double>(size) / face->units_per_EM);
+        DecomposeState state{&builder};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = OnMove;
+        funcs.line_to = OnLine;
+        funcs.conic_to = OnConic;
+        funcs.cubic_to = OnCubic;
+        funcs.shift = 1;
+        if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &state) != 0) return nullptr;
+        if (state.started) builder.Close();
+        return builder.Finish();
     }
 };
 
@@ -339,22 +363,7 @@ bool FontLibrary::GlyphOutline(svgf::HostHandle font, uint32_t character, svgf::
     if (outline != nullptr) *outline = nullptr;
     Impl::FontRecord* record = impl_->FindFont(font);
     if (record == nullptr || glyph == nullptr || outline == nullptr) return false;
-    FT_Face face = record->face;
-    const FT_UInt index = FT_Get_Char_Index(face, ToUnicode(character));
-    if (index == 0 || FT_Load_Glyph(face, index, kLoadFlags) != 0) return false;
-    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-
-    OutlineBuilder builder(static_cast<double>(record->size) / face->units_per_EM);
-    DecomposeState state{&builder};
-    FT_Outline_Funcs funcs{};
-    funcs.move_to = OnMove;
-    funcs.line_to = OnLine;
-    funcs.conic_to = OnConic;
-    funcs.cubic_to = OnCubic;
-    funcs.shift = 1;
-    if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &state) != 0) return false;
-    if (state.started) builder.Close();
-    OutlinePtr block = builder.Finish();
+    OutlinePtr block = Impl::Outline(record->face, FT_Get_Char_Index(record->face, ToUnicode(character)), record->size);
     if (!block) return false;
 
     const svgf::HostHandle handle = impl_->NewHandle();
@@ -363,6 +372,34 @@ bool FontLibrary::GlyphOutline(svgf::HostHandle font, uint32_t character, svgf::
     ++impl_->counts.glyphsCreated;
     *glyph = handle;
     return true;
+}
+
+bool FontLibrary::RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t count, const RunGlyphSink& glyph) {
+    Impl::FontRecord* record = impl_->FindFont(font);
+    if (record == nullptr || (text == nullptr && count != 0)) return false;
+    std::vector<detail::ShapedGlyph> glyphs;
+    bool stopped = false;
+    const bool walked = impl_->ForEachItem(*record, text, count, [&](FT_Face face, uint32_t script, size_t start,
+                                                                      size_t end) {
+        // What the font lacks, drawn in another face as text, is left out.
+        if (face != record->face) return true;
+        glyphs.clear();
+        if (!impl_->shaper.Glyphs(face, script, impl_->unicode.data(), count, start, end - start, glyphs))
+            return false;
+        for (const detail::ShapedGlyph& shaped : glyphs) {
+            svgf::HostPoint offset;
+            if (!ScaleToHost(shaped.x, record->size, face->units_per_EM, &offset.x) ||
+                !ScaleToHost(shaped.y, record->size, face->units_per_EM, &offset.y))
+                continue;
+            OutlinePtr outline = Impl::Outline(face, shaped.glyph, record->size);
+            if (outline && !glyph(shaped.character, offset, *outline)) {
+                stopped = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    return walked || stopped;
 }
 
 bool FontLibrary::ReleaseGlyphOutline(svgf::HostHandle glyph) {

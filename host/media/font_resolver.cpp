@@ -1,5 +1,7 @@
-// Font resolution through fontconfig, with DejaVu as the fixed fallback so
-// that layout does not depend on which other fonts a machine happens to have.
+// Font resolution through fontconfig: a family's own faces, or those of a
+// family of the same metrics fontconfig puts in its place, with DejaVu as
+// the fixed fallback for any other, so that layout does not depend on
+// which other fonts a machine happens to have.
 #include "font_resolver.h"
 
 #include <fontconfig/fontconfig.h>
@@ -7,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+
+#include "platform/fontconfig_families.h"
 
 namespace host::media::detail {
 namespace {
@@ -84,13 +88,10 @@ std::optional<ResolvedFont> FontResolver::Match(const std::string& family, FontS
         return std::nullopt;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
 
-    // fontconfig always answers something; only a font that lists the
-    // family among its names really has it.
-    const std::string wanted = Lower(family);
-    FcChar8* alias = nullptr;
-    for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &alias) == FcResultMatch; ++i) {
-        if (Lower(reinterpret_cast<const char*>(alias)) == wanted) *familyFound = true;
-    }
+    // fontconfig always answers something; only a font of the family, or
+    // of a family of the same metrics the configuration binds in its
+    // place, stands for it.
+    *familyFound = platform::FaceStandsForFamily(pattern.get(), match.get());
     return ResolvedFont{reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(file), index};
 }
 

@@ -25,8 +25,10 @@ class FontResolver {
     FontResolver& operator=(const FontResolver&) = delete;
 
     // The installed font that stands for the family: the family itself when
-    // installed, otherwise the DejaVu face of the same kind, otherwise
-    // whatever fontconfig offers. Answers are cached.
+    // installed, or the face fontconfig substitutes for it with a binding
+    // of the same metrics (Liberation Sans for Arial), otherwise the DejaVu
+    // face of the same kind, otherwise whatever fontconfig offers. Answers
+    // are cached.
     std::optional<ResolvedFont> Resolve(const std::string& family, FontStyle style);
 
     // The installed font that draws `character` for the family where the

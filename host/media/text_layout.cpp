@@ -88,36 +88,30 @@ bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_vie
     if (held.handle() == 0) return false;
     double c = 1.0, s = 0.0;
     Direction(angle, &c, &s);
-    // One glyph at a time: its buffers are used again for the next.
+    // One glyph at a time: its buffers are used again for the next. Each
+    // stands where shaping puts it from its character's origin, a mark on
+    // its letter.
     TextPath placed;
-    for (size_t i = 0; i < text.size(); ++i) {
-        svgf::HostHandle glyph = 0;
-        svgf::HostOutline* outline = nullptr;
-        const bool found = fonts.GlyphOutline(held.handle(), text[i], &glyph, &outline);
+    const auto place = [&](size_t character, svgf::HostPoint offset, svgf::HostOutline& outline) {
         placed.points.clear();
         placed.nodeTypes.clear();
-        bool inRange = true;
-        if (found && outline != nullptr) {
-            const svgf::HostPoint* points = svgf::OutlinePoints(outline);
-            const uint8_t* types = svgf::OutlineTypes(outline);
-            const svgf::HostPoint at = origins[i];
-            for (uint16_t n = 0; n < outline->nodeCount && inRange; ++n) {
-                const double x = points[n].x, y = points[n].y;
-                svgf::HostPoint p;
-                inRange = RoundToHost(at.x + x * c - y * s, &p.x) && RoundToHost(at.y + x * s + y * c, &p.y);
-                placed.points.push_back(p);
-                placed.nodeTypes.push_back(types[n]);
+        const svgf::HostPoint* points = svgf::OutlinePoints(&outline);
+        const uint8_t* types = svgf::OutlineTypes(&outline);
+        const svgf::HostPoint at = origins[character];
+        for (uint16_t n = 0; n < outline.nodeCount; ++n) {
+            const double x = static_cast<double>(points[n].x) + offset.x;
+            const double y = static_cast<double>(points[n].y) + offset.y;
+            svgf::HostPoint p;
+            if (!RoundToHost(at.x + x * c - y * s, &p.x) || !RoundToHost(at.y + x * s + y * c, &p.y)) {
+                if (leftOut != nullptr) ++*leftOut;
+                return true;
             }
+            placed.points.push_back(p);
+            placed.nodeTypes.push_back(types[n]);
         }
-        if (glyph != 0) {
-            fonts.ReleaseGlyphOutline(glyph);
-            fonts.ReleaseGlyph(glyph);
-        }
-        if (!inRange && leftOut != nullptr) ++*leftOut;
-        if (!inRange || placed.points.empty()) continue;
-        if (!sink(placed)) break;
-    }
-    return true;
+        return placed.points.empty() || sink(placed);
+    };
+    return fonts.RunGlyphs(held.handle(), reinterpret_cast<const uint16_t*>(text.data()), text.size(), place);
 }
 
 }  // namespace host::media

@@ -7,6 +7,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -122,8 +123,8 @@ const std::u16string& Shaper::Key(FT_Face face, uint32_t script, const uint16_t*
     return key_;
 }
 
-bool Shaper::Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
-                   int32_t* out) {
+void Shaper::ShapeIntoBuffer(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from,
+                             size_t count) {
     hb_buffer_clear_contents(buffer_);
     hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     // Room for the run at once, rather than by steps that copy it.
@@ -139,6 +140,11 @@ bool Shaper::Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t l
     }
     hb_buffer_guess_segment_properties(buffer_);
     hb_shape(FontOf(face), buffer_, nullptr, 0);
+}
+
+bool Shaper::Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
+                   int32_t* out) {
+    ShapeIntoBuffer(face, script, text, length, from, count);
     unsigned int glyphs = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &glyphs);
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &glyphs);
@@ -202,6 +208,38 @@ bool Shaper::Advances(FT_Face face, uint32_t script, const uint16_t* text, size_
         if (at == count) break;
         at = end;
     }
+    return true;
+}
+
+bool Shaper::Glyphs(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
+                    std::vector<ShapedGlyph>& out) {
+    if (buffer_ == nullptr || face == nullptr || (text == nullptr && length != 0) || length > (1u << 30) ||
+        from > length || count > length - from)
+        return false;
+    if (count == 0) return true;
+    ShapeIntoBuffer(face, script, text, length, from, count);
+    unsigned int glyphs = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &glyphs);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &glyphs);
+    const size_t first = out.size();
+    // The pen within a cluster: a cluster's glyphs lie side by side in the
+    // buffer, in the order they are drawn.
+    size_t cluster = SIZE_MAX;
+    int32_t penX = 0, penY = 0;
+    for (unsigned int g = 0; g < glyphs; ++g) {
+        if (info[g].cluster != cluster) {
+            cluster = info[g].cluster;
+            penX = penY = 0;
+        }
+        if (cluster >= from && cluster - from < count)
+            out.push_back({cluster, info[g].codepoint, penX + position[g].x_offset, penY + position[g].y_offset});
+        penX += position[g].x_advance;
+        penY += position[g].y_advance;
+    }
+    // A right-to-left item comes out in visual order: its clusters go back
+    // into the text's order, each keeping its glyphs' order.
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                     [](const ShapedGlyph& a, const ShapedGlyph& b) { return a.character < b.character; });
     return true;
 }
 

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/seeded_hash.h"
+
 struct hb_buffer_t;
 struct hb_font_t;
 
@@ -33,6 +35,18 @@ uint32_t ScriptOf(uint32_t character);
 // which take the script of the characters around them.
 bool RealScript(uint32_t script);
 
+// One glyph of a shaped item: the character its cluster starts at (a
+// UTF-16 index of the whole text), its glyph in the face, and where it
+// stands from that character's origin in font units, y up: its shaping
+// offset, a mark's place on its letter, plus the advances of the glyphs
+// before it in the cluster.
+struct ShapedGlyph {
+    size_t character = 0;
+    uint32_t glyph = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 class Shaper {
   public:
     Shaper();
@@ -47,6 +61,13 @@ class Shaper {
     // surrogate's second half). False when the face cannot be shaped.
     bool Advances(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from,
                   size_t count, int32_t* out);
+    // The glyphs text[from, from + count) shapes to in `face` (the whole
+    // text its context), appended to `out` by their characters in the
+    // text's order: a ligature or a letter composed with its marks on the
+    // cluster's first character, none on the others. False when the face
+    // cannot be shaped.
+    bool Glyphs(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
+                std::vector<ShapedGlyph>& out);
     // Lets go of every HarfBuzz object; the FreeType faces must outlive it.
     void Clear();
 
@@ -62,6 +83,9 @@ class Shaper {
     // (no substitution or positioning reads or writes it): its words then
     // shape alone as they do within a line.
     bool WordsApart(FT_Face face, uint32_t script);
+    // Shapes text[from, from + count) into the buffer.
+    void ShapeIntoBuffer(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from,
+                         size_t count);
     // Shapes text[from, from + count) and writes its advances.
     bool Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
                int32_t* out);
@@ -72,7 +96,8 @@ class Shaper {
     hb_buffer_t* buffer_ = nullptr;
     std::unordered_map<FT_Face, hb_font_t*> fonts_;
     std::map<std::pair<FT_Face, uint32_t>, bool> wordsApart_;
-    std::unordered_map<std::u16string, std::vector<int32_t>> kept_;
+    // Keyed by the documents' text.
+    std::unordered_map<std::u16string, std::vector<int32_t>, platform::SeededTextHash> kept_;
     std::u16string key_;
 };
 

@@ -241,6 +241,49 @@ bool WCanvas_UDI::AppendTextOutlines(const WText& text, WPath& out) {
     return true;
 }
 
+namespace {
+
+// The host's origins of a text's places (host units, y up), one after
+// another: each rounded, but one a whole number of units from the place
+// before keeps that distance exactly wherever rounding would give it
+// another, so that a letter's marks stand where its advance ends even when
+// the letter's turned place lies half a unit from whole (as sin 30 degrees
+// puts it), and the export keeps the cluster one piece.
+class PlaceRounding {
+  public:
+    svgf::HostPoint Next(double x, double y) {
+        svgf::HostPoint origin{Host(x), Host(y)};
+        if (any_ && std::isfinite(x) && std::isfinite(y) && std::isfinite(lastX_) && std::isfinite(lastY_)) {
+            const double dx = x - lastX_, dy = y - lastY_;
+            const double wholeX = std::round(dx), wholeY = std::round(dy);
+            // The turns that lay places out leave some units of the last
+            // place of their coordinates.
+            const double noise = 1e-6 + 1e-12 * (std::fabs(x) + std::fabs(y));
+            const double keptX = last_.x + wholeX, keptY = last_.y + wholeY;
+            // The distance kept, as long as the origin still rounds the place.
+            if (std::fabs(dx - wholeX) <= noise && std::fabs(dy - wholeY) <= noise &&
+                std::fabs(keptX - x) <= 0.5 + noise && std::fabs(keptY - y) <= 0.5 + noise)
+                origin = {Host(keptX), Host(keptY)};
+        }
+        any_ = true;
+        lastX_ = x;
+        lastY_ = y;
+        last_ = origin;
+        return origin;
+    }
+
+  private:
+    static int32_t Host(double v) {
+        return static_cast<int32_t>(std::clamp(std::isfinite(v) ? std::round(v) : 0.0, double{INT32_MIN},
+                                               double{INT32_MAX}));
+    }
+    bool any_ = false;
+    double lastX_ = 0, lastY_ = 0;
+    svgf::HostPoint last_{};
+};
+
+}  // namespace
+
 // A text whose characters stand where the reader put them: their origins
 // in the text's frame (host units, y up), each its place scaled as the
 // frame is; no text object is asked for advances. The text box spans
@@ -257,11 +300,8 @@ int32_t WCanvas_UDI::DrawPlaced(const WText& text, const TextLayout& layout, con
     } catch (const std::bad_alloc&) {
         return 1;
     }
-    const auto host = [](double v) {
-        return static_cast<int32_t>(std::clamp(std::isfinite(v) ? std::round(v) : 0.0, double{INT32_MIN},
-                                               double{INT32_MAX}));
-    };
-    for (const WPoint& at : text.origins) origins.push_back({host(at.x * scale), host(-at.y * scale)});
+    PlaceRounding rounding;
+    for (const WPoint& at : text.origins) origins.push_back(rounding.Next(at.x * scale, -at.y * scale));
     int64_t left = origins[0].x, right = left, bottom = origins[0].y, top = bottom;
     for (const svgf::HostPoint& p : origins) {
         left = std::min<int64_t>(left, p.x);

@@ -15,7 +15,18 @@
 
 namespace host::media::testing {
 
-enum FontId : int32_t { kSans = 1, kSerif = 2, kSansBold = 3, kMissingFamily = 4, kCourier = 5, kTimes = 6 };
+enum FontId : int32_t {
+    kSans = 1,
+    kSerif = 2,
+    kSansBold = 3,
+    kMissingFamily = 4,
+    kCourier = 5,
+    kTimes = 6,
+    // Families the tests' font configuration binds to a DejaVu face: with
+    // the same metrics (binding "same"), and as a weak preference only.
+    kSameMetrics = 7,
+    kWeakAlias = 8,
+};
 inline constexpr int32_t kUnknownId = 99;
 
 // 100 host units per DejaVu font unit (2048 units per em), so unscaled
@@ -30,6 +41,8 @@ inline std::unique_ptr<FontLibrary> MakeFonts() {
     fonts->AddFont(kMissingFamily, "No Such Family Anywhere");
     fonts->AddFont(kCourier, "Courier New");
     fonts->AddFont(kTimes, "Times New Roman");
+    fonts->AddFont(kSameMetrics, "Typewriter Metrics");
+    fonts->AddFont(kWeakAlias, "Bookish Metrics");
     return fonts;
 }
 

@@ -2,9 +2,17 @@
 // that may be turned.
 #include "host/media/text_layout.h"
 
-#include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
+#include <gtest/gtest.h>
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "font_reference.h"
 
@@ -95,6 +103,87 @@ TEST_F(TextLayoutTest, WhatLiesPastTheCoordinatesIsLeftOut) {
     EXPECT_EQ(leftOut, 1u);
     ASSERT_EQ(glyphs.size(), 1u);
     for (const svgf::HostPoint& p : glyphs.front().points) EXPECT_LT(p.x, w);
+}
+
+// Where a glyph's outline starts: its first contour's first point, in font
+// units.
+FT_Vector FirstPoint(const ReferenceFace& ref, hb_codepoint_t glyph) {
+    EXPECT_EQ(FT_Load_Glyph(ref.get(), glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+    FT_Vector first{};
+    bool found = false;
+    FT_Outline_Funcs funcs{};
+    struct Seen {
+        FT_Vector* first;
+        bool* found;
+    } seen{&first, &found};
+    funcs.move_to = [](const FT_Vector* to, void* user) {
+        auto* s = static_cast<Seen*>(user);
+        if (!*s->found) *s->first = *to;
+        *s->found = true;
+        return 0;
+    };
+    funcs.line_to = [](const FT_Vector*, void*) { return 0; };
+    funcs.conic_to = [](const FT_Vector*, const FT_Vector*, void*) { return 0; };
+    funcs.cubic_to = [](const FT_Vector*, const FT_Vector*, const FT_Vector*, void*) { return 0; };
+    EXPECT_EQ(FT_Outline_Decompose(&ref->glyph->outline, &funcs, &seen), 0);
+    EXPECT_TRUE(found) << glyph;
+    return first;
+}
+
+// Text as curves draws the glyphs HarfBuzz shapes the run to, each at its
+// character's origin moved as shaping moves it: a mark on its letter (by
+// its offset; stacked on another mark), a letter composed with its mark, a
+// ligature on its first character, turned with the baseline.
+TEST_F(TextLayoutTest, GlyphsStandWhereShapingPutsThem) {
+    const FontRequest exact{kSans, 0, kExactSize};
+    ReferenceFace ref(fonts->Resolve(kSans, 0).value());
+    hb_face_t* face = hb_ft_face_create_referenced(ref.get());
+    hb_font_t* font = hb_font_create(face);
+    hb_font_set_scale(font, ref->units_per_EM, ref->units_per_EM);
+    for (const std::u16string text : {u"ax\u0301", u"o\u0308\u0302", u"fi"}) {
+        for (const int32_t degrees : {0, 90}) {
+            SCOPED_TRACE(::testing::Message() << "run of " << text.size() << " codes at " << degrees);
+            const int32_t angle = degrees * svgf::svc::kFontRotationUnitsPerDegree;
+            const auto origins = LayoutRun(*fonts, exact, text, {1000, 2000}, angle);
+            ASSERT_TRUE(origins);
+            std::vector<svgf::HostPoint> firsts;
+            size_t leftOut = 0;
+            ASSERT_TRUE(GlyphCurves(*fonts, exact, text, *origins, angle, &leftOut, [&](const TextPath& glyph) {
+                firsts.push_back(glyph.points.front());
+                return true;
+            }));
+            // The run shaped whole: each glyph at its cluster's origin, plus
+            // its offset and the advances of the glyphs before it there.
+            hb_buffer_t* buffer = hb_buffer_create();
+            hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+                                0, static_cast<int>(text.size()));
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(font, buffer, nullptr, 0);
+            unsigned int count = 0;
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+            const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+            ASSERT_EQ(firsts.size(), count);
+            int32_t pen = 0;
+            for (unsigned int g = 0; g < count; ++g) {
+                if (g > 0 && info[g].cluster != info[g - 1].cluster) pen = 0;
+                const FT_Vector p = FirstPoint(ref, info[g].codepoint);
+                const int64_t along = 100 * (pen + position[g].x_offset + p.x);
+                const int64_t across = 100 * (position[g].y_offset + p.y);
+                const svgf::HostPoint at = (*origins)[info[g].cluster];
+                const svgf::HostPoint expected =
+                    degrees == 0 ? svgf::HostPoint{static_cast<int32_t>(at.x + along), static_cast<int32_t>(at.y + across)}
+                                 : svgf::HostPoint{static_cast<int32_t>(at.x - across), static_cast<int32_t>(at.y + along)};
+                EXPECT_EQ(firsts[g].x, expected.x) << "glyph " << g;
+                EXPECT_EQ(firsts[g].y, expected.y) << "glyph " << g;
+                pen += position[g].x_advance;
+            }
+            hb_buffer_destroy(buffer);
+        }
+    }
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    EXPECT_EQ(fonts->Counts().LiveFonts(), 0u);
 }
 
 }  // namespace

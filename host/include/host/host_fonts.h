@@ -46,12 +46,14 @@ class HostFonts {
     virtual std::optional<std::vector<svgf::HostPoint>> Layout(int32_t fontId, uint32_t styleFlags,
                                                                int32_t size, std::u16string_view text,
                                                                svgf::HostPoint start, int32_t angle) = 0;
-    // The outline of each character, placed at its origin and turned by
+    // The outlines of each character's glyphs, placed at its origin where
+    // shaping puts them from there (a mark on its letter) and turned by
     // `angle` about it, for text drawn as curves: handed to `glyph` one
-    // character at a time, in order, as the outlines are made (a glyph is
-    // never split; `glyph` answers false to stop). Characters without a
-    // glyph hand nothing; one that reaches past the host's coordinates is
-    // left out and counted in `leftOut`. False when the font cannot be used.
+    // glyph at a time, in the characters' order, as the outlines are made
+    // (a glyph is never split; `glyph` answers false to stop). Characters
+    // without a glyph hand nothing; a glyph that reaches past the host's
+    // coordinates is left out and counted in `leftOut`. False when the font
+    // cannot be used.
     virtual bool Curves(int32_t fontId, uint32_t styleFlags, int32_t size, std::u16string_view text,
                         const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
                         const GlyphSink& glyph) = 0;

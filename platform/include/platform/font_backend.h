@@ -105,7 +105,9 @@ class FontBackend {
     virtual bool CaretSlope(FontHandle font, std::int32_t& rise, std::int32_t& run) = 0;
     // Reports installed faces, each family once, in a fixed order: every
     // family when the filter's face is empty, else that family only (its
-    // name compared without case). The report answers false to stop.
+    // name compared without case) or, where no face carries it, the face
+    // the platform puts in its place with the same metrics (Liberation
+    // Sans for Arial). The report answers false to stop.
     virtual void EnumerateFaces(const LogFont& filter, const std::function<bool(const FaceInfo&)>& report) = 0;
     // The installed face the platform itself prefers for a family (roman,
     // swiss or modern bits), when it has such a preference: a generic

@@ -8,7 +8,9 @@
 
 #include <svgfilter/filter_abi.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +70,12 @@ class FontLibrary {
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // Enters a font id into the table (replacing an earlier entry). The style
-    // is used where the module's style flags select none. Family names that
-    // no installed font carries fall back to DejaVu, so the same drawing lays
-    // out the same way on every machine with those fonts.
+    // is used where the module's style flags select none. A family that no
+    // installed font carries takes the face fontconfig binds in its place
+    // with the same metrics, where there is one (Liberation Sans for
+    // Arial), as renderers that ask fontconfig draw it; any other falls
+    // back to DejaVu, so the same drawing lays out the same way on every
+    // machine with those fonts.
     void AddFont(int32_t fontId, std::string family, FontStyle style = {});
     bool HasFont(int32_t fontId) const;
     std::optional<ResolvedFont> Resolve(int32_t fontId, uint32_t styleFlags);
@@ -99,6 +104,16 @@ class FontLibrary {
     // false; a blank glyph answers true with an outline of no nodes.
     bool GlyphOutline(svgf::HostHandle font, uint32_t character, svgf::HostHandle* glyph,
                       svgf::HostOutline** outline);
+    // A run's glyphs as shaping gives them, for drawing it as curves: for
+    // each character in turn, the outlines of its cluster's glyphs (a
+    // ligature, or a letter composed with its marks, on the cluster's first
+    // character and none on the others; none for a character the font
+    // lacks), each handed to `glyph` with the character's index and where
+    // the glyph stands from the character's origin, in host units, y up (a
+    // mark's place on its letter). `glyph` answers false to stop. False
+    // when the font is unknown or the run cannot be shaped.
+    using RunGlyphSink = std::function<bool(size_t character, svgf::HostPoint offset, svgf::HostOutline& outline)>;
+    bool RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t count, const RunGlyphSink& glyph);
     // The two release steps of a glyph, in this order: the first frees the
     // outline, the second the handle. The second alone also frees
     // everything, but leaves the counts unbalanced so the slip shows.

@@ -28,11 +28,14 @@ std::optional<std::vector<svgf::HostPoint>> LayoutRun(FontLibrary& fonts, const 
                                                       std::u16string_view text, svgf::HostPoint start,
                                                       int32_t baselineAngle);
 
-// The characters' outlines at the origins LayoutRun gave, each turned by
-// `angle` (as for LayoutRun) about its origin: text drawn as curves, handed
-// to `sink` one glyph at a time (HostFonts::Curves). A glyph that reaches
-// past the 32-bit range is left out, and counted in `leftOut`. False when
-// the font is unknown or `origins` does not match the text.
+// The glyphs the run shapes to, each at its character's origin (as
+// LayoutRun gives them) moved by where shaping puts it from there (a mark
+// on its letter; a ligature or a letter composed with its marks on the
+// first character of its cluster), turned by `angle` (as for LayoutRun)
+// about the origin: text drawn as curves, handed to `sink` one glyph at a
+// time (HostFonts::Curves). A glyph that reaches past the 32-bit range is
+// left out, and counted in `leftOut`. False when the font is unknown or
+// `origins` does not match the text.
 bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_view text,
                  const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
                  const GlyphSink& sink);

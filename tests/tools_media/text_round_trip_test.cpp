@@ -1,5 +1,6 @@
 // The sample drawing's text exported and imported again by the tool, and
-// family names of any script imported.
+// family names of any script imported, and a turned letter kept whole with
+// its marks.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -2,9 +2,14 @@
 // the time and memory per tenfold show how that dimension costs.
 #include "scale_inputs.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "flat_picture.h"
+#include "ordinary_styles.h"
 
 namespace bench {
 namespace {
@@ -385,6 +390,133 @@ std::string PictureUses(long long n) {
     return s + "</svg>\n";
 }
 
+// Drawings of n shapes in groups under sheets of ordinary rules
+// (ordinary_styles.h): every rule's work is what the document needs.
+std::string OrdinaryCharts2000(long long n) {
+    return OrdinaryStyledDrawing(StyleMix::kCharts, 2000, n);
+}
+std::string OrdinaryCharts10000(long long n) {
+    return OrdinaryStyledDrawing(StyleMix::kCharts, 10000, n);
+}
+std::string OrdinaryStructure2000(long long n) {
+    return OrdinaryStyledDrawing(StyleMix::kStructure, 2000, n);
+}
+std::string OrdinaryStructure10000(long long n) {
+    return OrdinaryStyledDrawing(StyleMix::kStructure, 10000, n);
+}
+
+// Short rules under classes that 2,000 rectangles name, a thousand each:
+// each is offered a thousandth of the sheet's rules for each class, every
+// one of which matches, its values read from rules all over the sheet.
+std::string RulesUnderEachElementsClasses(long long n) {
+    std::string classes;
+    for (int k = 0; k < 1000; ++k) classes += (k ? " k" : "k") + N(k);
+    std::string s = std::string(kHead) + "<style>";
+    s.reserve(static_cast<size_t>(n) + 14000000);
+    for (long long i = 0, bytes = 0; bytes < n; ++i) {
+        const std::string rule = ".k" + N(i % 1000) + "{fill:red}\n";
+        bytes += static_cast<long long>(rule.size());
+        s += rule;
+    }
+    s += "</style>";
+    for (int i = 0; i < 2000; ++i)
+        s += "<rect class=\"" + classes + "\" x=\"" + N(i % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    return s + "</svg>\n";
+}
+
+// One rule, as many times as n bytes hold, that each of 2,000 rectangles
+// matches.
+std::string RulesEveryElementMatches(long long n) {
+    std::string s = std::string(kHead) + "<style>" + RulesOf("rect", n) + "</style>";
+    for (int i = 0; i < 2000; ++i) s += "<rect x=\"" + N(i % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    return s + "</svg>\n";
+}
+
+// Rules of an attribute test that no element passes, tried on every one.
+std::string AttributeRulesNoneMatches(long long n) {
+    std::string s = std::string(kHead) + "<style>" + RulesOf("[nope]", n) + "</style>";
+    for (int i = 0; i < 2000; ++i) s += "<rect x=\"" + N(i % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    return s + "</svg>\n";
+}
+
+// Sibling rules against 2,000 rectangles with 50 comments between each
+// and the next, which each step back looks through.
+std::string SiblingsAcrossComments(long long n) {
+    std::string comments;
+    for (int c = 0; c < 50; ++c) comments += "<!---->";
+    std::string s = std::string(kHead) + "<style>" + RulesOf("rect + rect", n) + "</style><g>";
+    for (int i = 0; i < 2000; ++i) s += "<rect width=\"5\" height=\"5\"/>" + comments + "\n";
+    return s + "</g></svg>\n";
+}
+
+// Class names whose hash under libstdc++'s std::hash (folded to 32 bits,
+// as a table of that hash takes it) agrees in the low 15 bits: found by
+// brute force, as anyone can, some 32,768 tries a name (20 s of processor
+// time for 10^5 names). Kept for the run.
+const std::vector<std::string>& CollidingNames(long long n) {
+    const auto bucket = [](std::string_view name) {
+        const std::size_t hash = std::hash<std::string_view>()(name);
+        return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32)) & 0x7FFF;
+    };
+    static const std::uint32_t wanted = bucket("n0");
+    static std::vector<std::string> names;
+    static std::string next = "n0";
+    while (names.size() < static_cast<size_t>(n)) {
+        if (bucket(next) == wanted) names.push_back(next);
+        // The number after "n" counted up in place.
+        std::size_t at = next.size();
+        while (at > 1 && next[at - 1] == '9') next[--at] = '0';
+        if (at == 1) {
+            next.insert(next.begin() + 1, '1');
+        } else {
+            ++next[at - 1];
+        }
+    }
+    return names;
+}
+
+// Names as long as those.
+std::vector<std::string> OrdinaryNames(long long n) {
+    std::vector<std::string> names;
+    for (long long i = 0; i < n; ++i) names.push_back("c" + N(1000000000 + i));
+    return names;
+}
+
+// A rule for each of n class names, and 200 rectangles each naming one of
+// them 1,000 times: each name of a class list is looked up in the index.
+std::string NamesLookedUp(const std::vector<std::string>& names, long long n) {
+    std::string s = std::string(kHead) + "<style>";
+    for (long long i = 0; i < n; ++i) s += "." + names[static_cast<size_t>(i)] + "{fill:red}\n";
+    s += "</style>";
+    for (long long r = 0; r < 200; ++r) {
+        const std::string& name = names[static_cast<size_t>(r * 97 % n)];
+        std::string classes = name;
+        for (int k = 1; k < 1000; ++k) classes += " " + name;
+        s += "<rect class=\"" + classes + "\" width=\"5\" height=\"5\"/>\n";
+    }
+    return s + "</svg>\n";
+}
+
+// Rules of n class names, filed as the sheet is read, and one rectangle.
+std::string NamesFiled(const std::vector<std::string>& names, long long n) {
+    std::string s = std::string(kHead) + "<style>";
+    for (long long i = 0; i < n; ++i) s += "." + names[static_cast<size_t>(i)] + "{fill:red}\n";
+    return s + "</style><rect width=\"5\" height=\"5\"/></svg>\n";
+}
+
+std::string CollidingNamesLookedUp(long long n) {
+    return NamesLookedUp(CollidingNames(n), n);
+}
+std::string OrdinaryNamesLookedUp(long long n) {
+    return NamesLookedUp(OrdinaryNames(n), n);
+}
+std::string CollidingNamesFiled(long long n) {
+    return NamesFiled(CollidingNames(n), n);
+}
+std::string OrdinaryNamesFiled(long long n) {
+    return NamesFiled(OrdinaryNames(n), n);
+}
+
 }  // namespace
 
 const std::vector<ScaleInput>& ScaleInputs() {
@@ -412,6 +544,18 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"20 compounds on groups of 50 classes", "bytes of CSS", CompoundsOnLongClassLists},
         {"20 attribute conditions", "bytes of CSS", AttributeConditions},
         {"20 sibling compounds", "bytes of CSS", SiblingCompounds},
+        {"short rules under each element's 1,000 classes", "bytes of CSS", RulesUnderEachElementsClasses},
+        {"rules every element matches", "bytes of CSS", RulesEveryElementMatches},
+        {"attribute rules no element matches", "bytes of CSS", AttributeRulesNoneMatches},
+        {"sibling rules across comments", "bytes of CSS", SiblingsAcrossComments},
+        {"ordinary rules, 2,000 of charts", "elements", OrdinaryCharts2000},
+        {"ordinary rules, 10,000 of charts", "elements", OrdinaryCharts10000},
+        {"ordinary rules, 2,000 of structure", "elements", OrdinaryStructure2000},
+        {"ordinary rules, 10,000 of structure", "elements", OrdinaryStructure10000},
+        {"class names colliding in a fixed hash, looked up", "names", CollidingNamesLookedUp},
+        {"ordinary class names, looked up", "names", OrdinaryNamesLookedUp},
+        {"class names colliding in a fixed hash, filed", "names", CollidingNamesFiled},
+        {"ordinary class names, filed", "names", OrdinaryNamesFiled},
         {"spans in one text", "spans", TextSpans},
         {"stops in one gradient", "stops", GradientStops},
         {"shapes in one clip path", "shapes", ClipShapes},

@@ -269,10 +269,13 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
     if (styled([](const CSSManager& manager) { return manager.StyleSheet().MatchesCut(); })) {
         using markup::style::CSSStyleSheet;
         leftOut.push_back("matching style rules to elements stopped at its budget (" +
-                          std::to_string(CSSStyleSheet::kMatchesGranted) + " tests, " +
-                          std::to_string(CSSStyleSheet::kMatchesPerByte) + " more for each byte of style sheet and " +
-                          std::to_string(CSSStyleSheet::kMatchesPerElement) +
-                          " for each element styled); the elements styled after that took none of the sheets' rules");
+                          std::to_string(CSSStyleSheet::kMatchesGranted) +
+                          " tests beyond what each element is granted: " +
+                          std::to_string(CSSStyleSheet::kMatchesPerElement) + " and " +
+                          std::to_string(CSSStyleSheet::kMatchesPerCandidate) +
+                          " for each rule it is offered, at most " +
+                          std::to_string(CSSStyleSheet::kMostMatchesPerElement) +
+                          "); the elements styled after that took none of the sheets' rules");
     }
     if (styled([](const CSSManager& manager) { return manager.StyleSheet().DeclarationsCut(); })) {
         leftOut.push_back("a style rule's declarations are read up to " +

@@ -207,7 +207,6 @@ void CSSManager::ApplyCascade(Node* node, StyleProperties* style) {
         explicit Nested(int& d) : depth(++d) {}
         ~Nested() { --depth; }
     } nested(cascadeDepth_);
-    styleSheet_->AllowMatches(CSSStyleSheet::kMatchesPerElement);
     std::vector<CSSAppliedDeclaration> sheet;
     CollectMatchingValues(node, sheet);
     const detail::DeclarationMemo::Values* inline_ = StyleAttributeValues(node);

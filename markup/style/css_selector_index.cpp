@@ -2,19 +2,19 @@
 #include "css_selector_index.h"
 
 #include <cstring>
-#include <functional>
 
 namespace markup::style::detail {
 
-std::uint32_t SelectorIndex::Hash(std::string_view key) {
-    const std::size_t hash = std::hash<std::string_view>()(key);
-    return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+std::uint32_t SelectorIndex::Hash(std::string_view key, const platform::HashSeed& seed) {
+    const std::uint64_t hash = platform::SeededHash(key.data(), key.size(), seed);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 std::uint32_t SelectorIndex::KeyOf(std::string_view key, std::uint32_t hash) const {
     if (buckets_.empty()) return kNone;
     for (std::uint32_t k = buckets_[hash & (buckets_.size() - 1)]; k != kNone; k = keys_[k].nextKey) {
         const Key& at = keys_[k];
+        ++probes_;
         if (at.length == key.size() && std::memcmp(at.bytes, key.data(), key.size()) == 0) return k;
     }
     return kNone;

@@ -5,6 +5,9 @@
 // Each key is a record in pieces that never move (its bytes are not copied
 // but must outlive the index: they lie in the sheet's kept text), chained
 // from a table of buckets, 4 bytes each, that doubles as the keys come.
+// The keys are the document's names, so a key's bucket comes from a hash
+// under a seed drawn for the process: names that a sheet chose to share a
+// bucket under one seed are spread under the next process's.
 // Every list links its entries through one array, so a key filed once costs
 // a record, a bucket or two and an entry, where a hash map of vectors cost
 // some 100 bytes; and a table of whole records that doubled would hold
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "css_pieced_array.h"
+#include "platform/seeded_hash.h"
 
 namespace markup::style::detail {
 
@@ -28,6 +32,12 @@ class SelectorIndex {
     };
     // The entries of every index of a sheet.
     using Entries = PiecedArray<Entry>;
+
+    // Buckets by the process's seed, or (for tests) by another.
+    SelectorIndex() : SelectorIndex(platform::ProcessHashSeed()) {}
+    explicit SelectorIndex(const platform::HashSeed& seed) : seed_(seed) {}
+    // The hash a key's bucket comes from, under that seed.
+    static std::uint32_t Hash(std::string_view key, const platform::HashSeed& seed);
 
     // Puts the selector at the head of the key's list.
     void File(std::string_view key, std::uint32_t selector, Entries& entries);
@@ -47,6 +57,9 @@ class SelectorIndex {
         for (std::size_t k = 0; k < keys_.size(); ++k) keys_[k].laid = lay(keys_[k].head);
     }
     bool Empty() const { return keys_.size() == 0; }
+    // The keys compared so far, filing and finding: the work the buckets'
+    // chains cost.
+    std::uint64_t Probes() const { return probes_; }
 
   private:
     struct Key {
@@ -56,13 +69,15 @@ class SelectorIndex {
         std::uint32_t nextKey;  // in the bucket's chain, kNone at its end
         mutable std::uint32_t laid;
     };
-    static std::uint32_t Hash(std::string_view key);
+    std::uint32_t Hash(std::string_view key) const { return Hash(key, seed_); }
     // The key's record, kNone when it has none.
     std::uint32_t KeyOf(std::string_view key, std::uint32_t hash) const;
     void Grow();
 
+    platform::HashSeed seed_;
     PiecedArray<Key> keys_;
     std::vector<std::uint32_t> buckets_;  // a power of two of chain heads
+    mutable std::uint64_t probes_ = 0;
 };
 
 }  // namespace markup::style::detail

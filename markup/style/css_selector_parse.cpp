@@ -379,7 +379,10 @@ void Finish(ParsedSelector& out, const Counts& counts) {
 }  // namespace
 
 std::uint64_t AncestorKey(char kind, std::string_view name) {
-    // FNV-1a over the kind and the name.
+    // FNV-1a over the kind and the name. Its seed is fixed: what a try
+    // costs the budget depends on the filter's answer, and where the budget
+    // stops must not change from run to run. Names chosen to pass the filter
+    // cost no more than selectors that pass it: their tests, each paid.
     std::uint64_t hash = 14695981039346656037ull;
     const auto mix = [&](unsigned char c) { hash = (hash ^ c) * 1099511628211ull; };
     mix(static_cast<unsigned char>(kind));

@@ -65,7 +65,6 @@ bool CSSStyleSheet::WithoutLongParts(const String& text, String& shorter) {
 }
 
 void CSSStyleSheet::AddText(const String& whole, std::uint8_t origin, std::int32_t position) {
-    budget_.allowed += kMatchesPerByte * whole.Length();
     // The text is read where it is unless parts of rules are cut out of it.
     String shorter;
     const String& text = WithoutLongParts(whole, shorter) ? shorter : whole;
@@ -405,34 +404,28 @@ constexpr std::uint64_t kListsPerUnit = 16;
 
 }  // namespace
 
-bool CSSStyleSheet::Spend(std::uint64_t tests) const {
-    if (budget_.cut || budget_.allowed - budget_.spent < tests) {
-        budget_.cut = true;
-        return false;
-    }
-    budget_.spent += tests;
-    return true;
-}
-
 template <class Take>
 void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements::Handle element,
                               Take&& take) const {
-    // Once the budget is spent nothing matches, and nothing is read.
+    // Once the allowance is spent nothing matches, and nothing is read.
     if (budget_.cut) return;
     const detail::KeptRules& kept = *kept_;
     constexpr std::uint32_t kNone = detail::KeptRules::kNone;
     Scratch& s = scratch_;
     detail::ElementChain& chain = *chain_;
     s.lists.clear();
-    // Everything matching this element does is paid from one work: what is
-    // left of the budget, settled into it before each rule is taken and
-    // when matching ends.
+    // Everything matching this element does is paid from one work: what
+    // is granted to the element and what is left of the allowance. What
+    // it did past its grant is drawn from the allowance when it ends.
     MatchWork work;
-    work.left = budget_.allowed - budget_.spent;
+    const std::uint64_t left = budget_.allowed - budget_.drawn;
+    std::uint64_t granted = kMatchesPerElement;
+    work.left = left + granted;
     const auto settle = [&] {
-        budget_.spent = budget_.allowed - work.left;
+        const std::uint64_t done = left + granted - work.left;
+        budget_.done += done;
+        budget_.drawn += done > granted ? done - granted : 0;
         if (work.exhausted) budget_.cut = true;
-        return !work.exhausted;
     };
     // The candidates: the lists under the element's id, each of its
     // classes and its type, and the universal one. Each selector is filed
@@ -501,6 +494,12 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
         return;
     }
     if (kept.UniversalLaid() != kNone) s.lists.push_back(kept.UniversalLaid());
+    // The element is granted a test of each selector offered it.
+    std::uint64_t offered = 0;
+    for (const std::uint32_t laid : s.lists) offered += kept.List(laid).count;
+    const std::uint64_t grant = std::min(kMostMatchesPerElement, granted + kMatchesPerCandidate * offered);
+    work.left += grant - granted;
+    granted = grant;
     for (const std::uint32_t laid : s.lists) {
         const detail::KeptRules::SettledList list = kept.List(laid);
         for (std::size_t at = 0; at < list.count; ++at) {
@@ -527,10 +526,9 @@ void CSSStyleSheet::EachMatch(const SelectorElements& elements, SelectorElements
                     continue;
                 }
             }
-            if (!settle()) return;
-            take(index, selector);
-            if (budget_.cut) return;
-            work.left = budget_.allowed - budget_.spent;
+            const std::uint32_t values = kept.DeclarationsPerSelector(selector.rule);
+            if (!work.Pay(values * kMatchesPerValue)) break;
+            take(index, selector, values);
         }
         if (work.exhausted) break;
     }
@@ -550,12 +548,11 @@ void CSSStyleSheet::CollectMatching(const SelectorElements& elements, SelectorEl
     Scratch& s = scratch_;
     s.matched.clear();
     s.order.clear();
-    EachMatch(elements, element, [&](std::uint32_t index, const detail::KeptSelector& selector) {
+    const auto take = [&](std::uint32_t index, const detail::KeptSelector& selector, std::uint32_t) {
         // Every value of the rule, with the selector's place among the
         // rule's: the sheet's order of declarations.
         if (index >= madeSelectors_.size() || !madeSelectors_[index].selector) Made(selector.rule);
         const MadeSelector& made = madeSelectors_[index];
-        if (!Spend(made.valueCount * kMatchesPerValue)) return;
         std::uint64_t place = made.firstPlace;
         for (std::uint32_t v = made.firstValue; v < made.firstValue + made.valueCount; ++v) {
             const MadeValue& value = madeValues_[v];
@@ -563,7 +560,8 @@ void CSSStyleSheet::CollectMatching(const SelectorElements& elements, SelectorEl
             s.order.emplace_back(order, (place++ << 32) + s.matched.size());
             s.matched.push_back(Match{made.selector, value.property, value.value});
         }
-    });
+    };
+    EachMatch(elements, element, take);
     SortMatches();
     ReserveSlots(out, static_cast<std::uint32_t>(s.order.size()));
     for (const auto& [order, place] : s.order) {
@@ -587,11 +585,9 @@ void CSSStyleSheet::CollectMatchingValues(const SelectorElements& elements, Sele
     Scratch& s = scratch_;
     s.matchedValues.clear();
     s.order.clear();
-    EachMatch(elements, element, [&](std::uint32_t index, const detail::KeptSelector& selector) {
+    const auto take = [&](std::uint32_t index, const detail::KeptSelector& selector, std::uint32_t count) {
         const CSSAppliedValue* values = MadeValues(selector.rule);
         const detail::KeptRule& rule = kept_->Rule(selector.rule);
-        const std::uint32_t count = kept_->DeclarationsPerSelector(selector.rule);
-        if (!Spend(count * kMatchesPerValue)) return;
         std::uint64_t place = rule.firstDeclaration + std::uint64_t{index - rule.firstSelector} * count;
         const CSSAppliedValue* declaration = values;
         for (const CSSAppliedValue* value = values; value != values + count; ++value) {
@@ -600,7 +596,8 @@ void CSSStyleSheet::CollectMatchingValues(const SelectorElements& elements, Sele
             s.order.emplace_back(order, (place++ << 32) + s.matchedValues.size());
             s.matchedValues.push_back(CSSAppliedDeclaration{value, declaration});
         }
-    });
+    };
+    EachMatch(elements, element, take);
     SortMatches();
     out.reserve(s.order.size());
     for (const auto& [order, place] : s.order) out.push_back(s.matchedValues[place & 0xFFFFFFFFu]);

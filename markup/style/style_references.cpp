@@ -18,6 +18,7 @@
 #include "markup/url_mapper.h"
 #include "markup/web_fetch.h"
 #include "platform/latin1_text.h"
+#include "platform/seeded_hash.h"
 #include "style_values.h"
 
 namespace markup::style {
@@ -85,7 +86,8 @@ struct AttributeIndex {
     const DocTree* document = nullptr;
     std::uint32_t attributeId = 0;
     std::uint64_t edits = 0;
-    std::unordered_map<std::string, Node*> first;
+    // Keyed by the document's values, under the process's seed.
+    std::unordered_map<std::string, Node*, platform::SeededTextHash> first;
 };
 
 const AttributeIndex& IndexOf(DocTree* document, std::uint32_t attributeId) {

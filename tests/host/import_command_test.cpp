@@ -290,26 +290,14 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
                  ")\"><rect width=\"50\" height=\"50\" fill=\"white\"/></mask>";
     }
     patterns += R"svg(<pattern id="p300" width="10" height="10" patternUnits="userSpaceOnUse"><rect width="5" height="5"/></pattern>)svg";
-    // Each rect tries every rule: some eight million tests in all.
-    std::string rules = "<style>", rects;
-    for (int i = 0; i < 2000; ++i) {
-        rules += "rect{fill:red}";
-        rects += R"svg(<rect width="1" height="1"/>)svg";
-    }
+    // Each rect tries 5,000 rules, each of which looks through its 42
+    // attributes: some 200,000 units a rect, most past its grant, so that
+    // the allowance is spent after some 340 of the 400.
+    std::string rules = "<style>", rects, attributes;
+    for (int i = 0; i < 5000; ++i) rules += "[nope]{fill:red}";
     rules += "</style>";
-    // Rules of compounds of classes, an attribute and :first-child joined
-    // by ">" tried by rects under six groups of 50 classes: each try
-    // compares the 50 words of every group it climbs, some 30 units, and
-    // 400 rules against 600 rects spend the budget.
-    std::string classRules = "<style>", classGroups, classWords;
-    for (int i = 0; i < 50; ++i) classWords += " k" + std::to_string(i);
-    for (int i = 0; i < 400; ++i)
-        classRules += ".k49 > .k49 > .k49 > .k49 > .k49 > .k49 > [id]:first-child > rect.k49{fill:red}";
-    classRules += "</style>";
-    for (int i = 0; i < 6; ++i)
-        classGroups += "<g id=\"g" + std::to_string(i) + "\" class=\"" + classWords + "\">";
-    for (int i = 0; i < 600; ++i) classGroups += R"svg(<rect class="k49" width="1" height="1"/>)svg";
-    for (int i = 0; i < 6; ++i) classGroups += "</g>";
+    for (int i = 0; i < 40; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    for (int i = 0; i < 400; ++i) rects += "<rect" + attributes + " width=\"1\" height=\"1\"/>";
     // 600 uses of a pattern whose chain is 250 links long: 150,000 links.
     std::string linked;
     for (int i = 0; i < 250; ++i)
@@ -337,8 +325,6 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         {"masks", kSvg + masks + R"svg(<rect width="100" height="100" mask="url(#m300)"/></svg>)svg",
          ": clip paths or masks nested deeper than 256 levels were left out"},
         {"style matches", kSvg + rules + rects + "</svg>", ": matching style rules to elements stopped at its budget"},
-        {"class lists", kSvg + classRules + classGroups + "</svg>",
-         ": matching style rules to elements stopped at its budget"},
         {"href links", kSvg + linked + "</svg>", ": xlink:href links of patterns and gradients stopped after "},
         {"long attributes",
          kSvg + "<rect width=\"9\" height=\"9\" stroke=\"red\" stroke-dasharray=\"" + std::string(70000, '1') +

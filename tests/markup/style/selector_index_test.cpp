@@ -1,12 +1,15 @@
 // The index of a sheet's selectors by key: every key filed is found with
 // its own list, newest first, across the table's growth, and a key never
-// filed (a prefix or an extension of one that was) is not.
+// filed (a prefix or an extension of one that was) is not; names chosen to
+// share a bucket cost no more than ordinary ones in another process.
 #include "css_selector_index.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/seeded_hash.h"
 
 namespace {
 
@@ -48,6 +51,45 @@ TEST(SelectorIndex, EachKeyFindsItsOwnListAcrossGrowth) {
     }
     for (const char* absent : {"", "k", "k5000", "k01", "K1", "k1 "})
         EXPECT_EQ(index.FindLaid(absent), SelectorIndex::kNone) << absent;
+}
+
+}  // namespace
+
+namespace {
+
+// The keys compared to file each key and then find it, one at a time.
+std::uint64_t ProbesToFileAndFind(const std::vector<std::string>& keys, const platform::HashSeed& seed) {
+    SelectorIndex index(seed);
+    SelectorIndex::Entries entries;
+    for (std::size_t k = 0; k < keys.size(); ++k) index.File(keys[k], static_cast<std::uint32_t>(k), entries);
+    for (const std::string& key : keys) index.FindLaid(key);
+    return index.Probes();
+}
+
+// Names a sheet chose to share one bucket under a seed it knew, as a hash
+// of fixed seed lets it, are spread under the seed another process draws:
+// filing and finding them compares at most twice the keys ordinary names
+// cost, where under the seed they were chosen for each is compared with
+// the hundreds filed before it.
+TEST(SelectorIndex, NamesChosenToCollideUnderOneSeedAreSpreadUnderAnother) {
+    const platform::HashSeed chosenFor{0x0123456789abcdefULL, 0xfedcba9876543210ULL};
+    const platform::HashSeed drawn = platform::DrawHashSeed();
+    // 512 keys fill a table of 512 buckets: names that agree in the low
+    // 9 bits of their hash share one bucket at every size it grows through.
+    constexpr std::size_t kKeys = 512;
+    constexpr std::uint32_t kMask = kKeys - 1;
+    std::vector<std::string> colliding, ordinary;
+    const std::uint32_t bucket = SelectorIndex::Hash("n0", chosenFor) & kMask;
+    for (int i = 0; colliding.size() < kKeys; ++i) {
+        std::string name = "n" + std::to_string(i);
+        if ((SelectorIndex::Hash(name, chosenFor) & kMask) == bucket) colliding.push_back(std::move(name));
+    }
+    for (std::size_t i = 0; i < kKeys; ++i) ordinary.push_back("c" + std::to_string(i));
+
+    const std::uint64_t where = ProbesToFileAndFind(colliding, chosenFor);
+    const std::uint64_t plain = ProbesToFileAndFind(ordinary, chosenFor);
+    EXPECT_GT(where, 50 * plain) << "the names collide under the seed they were chosen for";
+    EXPECT_LE(ProbesToFileAndFind(colliding, drawn), 2 * ProbesToFileAndFind(ordinary, drawn));
 }
 
 }  // namespace

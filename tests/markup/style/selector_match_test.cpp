@@ -227,35 +227,49 @@ TEST(Selecting, TheCascadesValuesAreTheDeclarationsValues) {
 }
 
 // Matching spends a budget: each selector tried against an element costs
-// one and each value of a matching one kMatchesPerValue more, and the
-// sheet grants kMatchesPerByte for each byte of its text. Once the budget
-// cannot pay for a match, nothing matches any more, whatever is granted
-// later, and the sheet tells.
-TEST(Selecting, MatchingStopsWhereItsBudgetIsSpent) {
+// one and each value of a matching one kMatchesPerValue more. An element's
+// own grant pays first (kMatchesPerElement, and kMatchesPerCandidate for
+// each selector the index offers it, at most kMostMatchesPerElement), so
+// that an element whose matching stays within it is styled however many
+// came before and however short the sheet; what one does past it is drawn
+// from the sheet's allowance. Once that cannot pay, nothing matches any
+// more, whatever is granted later, and the sheet tells.
+TEST(Selecting, EachElementIsGrantedItsCandidatesAndThenTheAllowancePays) {
     const Tree tree;
-    // A rect tries its one candidate and takes two values; a text has none
-    // and costs nothing; a circle takes one value. The text's bytes grant
-    // as many rects as they pay for, and less than a circle is left.
-    const std::string text = "rect { fill: red; stroke: blue }     circle { fill: red }";
-    const std::uint64_t granted = CSSStyleSheet::kMatchesPerByte * text.size();
-    const std::uint64_t aRect = 1 + 2 * CSSStyleSheet::kMatchesPerValue;
-    const std::uint64_t aCircle = 1 + CSSStyleSheet::kMatchesPerValue;
-    ASSERT_LT(granted % aRect, aCircle);
-    CSSStyleSheet sheet(style_test::Css(), 0);
+    // A rect is offered one rule of two values; a circle a hundred of eight
+    // values, which cost more than the hundred candidates grant.
+    std::string text = "rect { fill: red; stroke: blue }";
+    constexpr std::uint64_t kRules = 100, kValues = 8;
+    for (std::uint64_t i = 0; i < kRules; ++i) {
+        text += " circle { fill: red; stroke: blue; stroke-width: 2; opacity: .5; fill-opacity: .5;"
+                " stroke-opacity: .5; stroke-linecap: round; stroke-linejoin: bevel }";
+    }
+    constexpr std::uint64_t aCircle = kRules * (1 + kValues * CSSStyleSheet::kMatchesPerValue);
+    constexpr std::uint64_t circleGrant =
+        CSSStyleSheet::kMatchesPerElement + kRules * CSSStyleSheet::kMatchesPerCandidate;
+    static_assert(circleGrant < aCircle && circleGrant < CSSStyleSheet::kMostMatchesPerElement);
+    constexpr std::uint64_t drawn = aCircle - circleGrant;
+    // The allowance pays for three circles and half of a fourth.
+    CSSStyleSheet sheet(style_test::Css(), 3 * drawn + drawn / 2);
     sheet.AddText(style_test::Text(text), 0);
-    const auto rect = tree.At(std::size_t{3}), text1 = tree.At(std::size_t{2}), circle = tree.At(std::size_t{6});
+    const auto rect = tree.At(std::size_t{3}), circle = tree.At(std::size_t{6});
     std::vector<CSSAppliedDeclaration> values;
-    for (std::uint64_t k = 0; k < granted / aRect; ++k) {
+    for (int k = 0; k < 10000; ++k) {
         sheet.CollectMatchingValues(tree, rect, values);
         ASSERT_EQ(values.size(), 2u) << k;
-        sheet.CollectMatchingValues(tree, text1, values);
-        ASSERT_TRUE(values.empty());
+    }
+    for (int k = 0; k < 3; ++k) {
+        sheet.CollectMatchingValues(tree, circle, values);
+        ASSERT_EQ(values.size(), kRules * kValues) << k;
     }
     EXPECT_FALSE(sheet.MatchesCut());
+    EXPECT_EQ(sheet.MatchesSpent(), 10000 * (1 + 2 * CSSStyleSheet::kMatchesPerValue) + 3 * aCircle);
+    // The fourth keeps the matches its grant and the rest paid for.
     sheet.CollectMatchingValues(tree, circle, values);
-    EXPECT_TRUE(values.empty());
+    constexpr std::uint64_t aMatch = 1 + kValues * CSSStyleSheet::kMatchesPerValue;
+    EXPECT_EQ(values.size(), (circleGrant + drawn / 2) / aMatch * kValues);
     EXPECT_TRUE(sheet.MatchesCut());
-    sheet.AllowMatches(1000);
+    sheet.AllowMatches(1000000);
     sheet.CollectMatchingValues(tree, rect, values);
     EXPECT_TRUE(values.empty());
     markup::Vector<CSSDeclaration> out;
@@ -290,16 +304,12 @@ TEST(Selecting, MatchingPaysForEachCompoundTested) {
     CSSStyleSheet sheet(style_test::Css(), 0);
     sheet.AddText(style_test::Text(text), 0);
     constexpr std::uint64_t kTry = 22 + 10 * 8 + 1 + 10 * 2;
-    sheet.AllowMatches(3 * kTry);
-    const std::uint64_t tries = (CSSStyleSheet::kMatchesPerByte * text.size() + 3 * kTry) / kTry;
     std::vector<CSSAppliedDeclaration> values;
-    for (std::uint64_t k = 0; k < tries; ++k) {
+    for (std::uint64_t k = 0; k < 10; ++k) {
         sheet.CollectMatchingValues(nest, rect, values);
-        ASSERT_FALSE(sheet.MatchesCut()) << k;
+        EXPECT_TRUE(values.empty());
     }
-    EXPECT_EQ(sheet.MatchesSpent(), tries * kTry);
-    sheet.CollectMatchingValues(nest, rect, values);
-    EXPECT_TRUE(sheet.MatchesCut());
+    EXPECT_EQ(sheet.MatchesSpent(), 10 * kTry);
 }
 
 // Ancestors that share a class or an id find the rule filed under it once.

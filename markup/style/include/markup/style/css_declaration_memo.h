@@ -19,6 +19,7 @@
 #include "markup/style/css_element.h"
 #include "markup/style/css_token.h"
 #include "markup/style/css_tokenizer.h"
+#include "platform/seeded_hash.h"
 
 namespace markup::style::detail {
 
@@ -53,12 +54,10 @@ class DeclarationMemo {
     const Values& Get(std::string_view text, bool firstOnly, CSSTokenizer& tokenizer, const CSSDictionary& css);
 
   private:
-    // Looked up by the text itself, so that a text already kept costs no copy.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    using Kept = std::unordered_map<std::string, std::unique_ptr<Values>, TextHash, std::equal_to<>>;
+    // Looked up by the text itself, so that a text already kept costs no
+    // copy, under the process's seed, as a document's texts fill it.
+    using Kept =
+        std::unordered_map<std::string, std::unique_ptr<Values>, platform::SeededTextHash, std::equal_to<>>;
 
     // Style-attribute texts and presentation texts apart: the latter's
     // reading stops after its first declaration.

@@ -34,18 +34,15 @@
 #include "markup/style/css_tokenizer.h"
 #include "markup/style/graphics.h"
 #include "markup/style/style_properties.h"
+#include "platform/seeded_hash.h"
 
 namespace markup::style {
 
 // The names of presentation attributes in their order, with the places of
-// each name.
+// each name, which a document's attribute names are looked up in.
 struct PresentationNames {
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-    };
     std::vector<std::string> names;
-    std::unordered_multimap<std::string, std::uint32_t, Hash, std::equal_to<>> places;
+    std::unordered_multimap<std::string, std::uint32_t, platform::SeededTextHash, std::equal_to<>> places;
 
     void Add(std::string name) {
         places.emplace(name, static_cast<std::uint32_t>(names.size()));

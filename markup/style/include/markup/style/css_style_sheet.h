@@ -42,26 +42,33 @@ class KeptRules;
 class CSSStyleSheet {
   public:
     // Matching has a budget, so that many rules tried against many
-    // elements cannot take time out of proportion to the sheet and the
-    // document, each unit priced to stand for about as much work. Each
-    // selector tried against an element costs one, which pays for the
-    // first compound it tests; each further compound it tests, each step
-    // to an ancestor or a sibling and what the tests read (the words they
-    // compare, long values, what the document looks through) cost more
-    // (MatchWork), and so do the ancestors the index reads and their keys;
-    // each value a matching one gives costs kMatchesPerValue, for it is
-    // collected, sorted and applied. The sheet grants kMatchesGranted at
-    // first and kMatchesPerByte for each byte of text added; the cascade
-    // of an element grants kMatchesPerElement (AllowMatches). Once spent,
-    // no rule matches any element any more (an element may keep part of
-    // its matches), and MatchesCut() tells.
-    static constexpr std::uint64_t kMatchesGranted = std::uint64_t{1} << 22;
-    static constexpr std::uint64_t kMatchesPerByte = 4;
-    static constexpr std::uint64_t kMatchesPerElement = 512;
+    // elements cannot take time out of proportion to the document, each
+    // unit priced to stand for about as much work. Each selector tried
+    // against an element costs one, which pays for the first compound it
+    // tests; each further compound it tests, each step to an ancestor or a
+    // sibling and what the tests read (the words they compare, long values,
+    // what the document looks through) cost more (MatchWork), and so do
+    // the ancestors the index reads and their keys; each value a matching
+    // one gives costs kMatchesPerValue, for it is collected, sorted and
+    // applied. Each element is granted kMatchesPerElement and
+    // kMatchesPerCandidate for each selector the index offers it, at most
+    // kMostMatchesPerElement: an ordinary element's tests of all its
+    // candidates. The grant pays for that element's matching alone, so
+    // that cheap elements cannot save it up for costly ones; what an
+    // element does past it is drawn from an allowance, kMatchesGranted
+    // (and what AllowMatches adds), the same however long the sheet. Once
+    // that is spent, no rule matches any element any more (an element may
+    // keep part of its matches), and MatchesCut() tells.
+    static constexpr std::uint64_t kMatchesGranted = std::uint64_t{1} << 26;
+    static constexpr std::uint64_t kMatchesPerElement = 256;
+    static constexpr std::uint64_t kMatchesPerCandidate = 16;
+    static constexpr std::uint64_t kMostMatchesPerElement = std::uint64_t{1} << 14;
     static constexpr std::uint64_t kMatchesPerValue = 4;
+    static_assert(kMostMatchesPerElement >= kMatchesPerElement);
     void AllowMatches(std::uint64_t tests) { budget_.allowed += tests; }
     bool MatchesCut() const { return budget_.cut; }
-    std::uint64_t MatchesSpent() const { return budget_.spent; }
+    // The work matching has done, granted or drawn from the allowance.
+    std::uint64_t MatchesSpent() const { return budget_.done; }
     // A rule's block is read up to this many bytes (reading holds some 80
     // bytes for each byte of it): the declarations that end past them are
     // left out, and DeclarationsCut() tells. So is a rule's selector group:
@@ -72,7 +79,7 @@ class CSSStyleSheet {
     bool SelectorsCut() const { return selectorsCut_; }
 
     // The dictionary gives the properties and keywords; it must outlive
-    // the sheet. `matchesGranted` is the matching budget's start.
+    // the sheet. `matchesGranted` is the matching allowance.
     explicit CSSStyleSheet(const CSSDictionary& css, std::uint64_t matchesGranted = kMatchesGranted);
     ~CSSStyleSheet();
     CSSStyleSheet(const CSSStyleSheet&) = delete;
@@ -149,7 +156,7 @@ class CSSStyleSheet {
     // The properties of the rule's kept block, which refer to the tokens.
     void ReadKeptBlock(std::uint32_t rule, CSSList<CSSToken>& tokens, Vector<CSSProperty>& properties) const;
     // Calls `take` with the index of each selector of the sheet that
-    // matches the element and its kept form.
+    // matches the element, its kept form and the values it gives.
     template <class Take>
     void EachMatch(const SelectorElements& elements, SelectorElements::Handle element, Take&& take) const;
     // Sorts the matches into the cascade's order.
@@ -227,11 +234,11 @@ class CSSStyleSheet {
     std::unique_ptr<detail::ElementChain> chain_;
     struct MatchBudget {
         std::uint64_t allowed = kMatchesGranted;
-        std::uint64_t spent = 0;
+        // Drawn from `allowed`, and all the work done.
+        std::uint64_t drawn = 0;
+        std::uint64_t done = 0;
         bool cut = false;
     };
-    // False, and the cut noted, once the budget cannot pay `tests`.
-    bool Spend(std::uint64_t tests) const;
     mutable MatchBudget budget_;
 };
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <functional>
 #include <numbers>
 #include <string_view>
 
 #include "markup/attr_element.h"
 #include "markup/parser/dom/dom_element.h"
 #include "markup/xml_names.h"
+#include "platform/seeded_hash.h"
 #include "reader_detail.h"
 #include "svgimport/dash_pattern.h"
 #include "svgimport/path_data.h"
@@ -40,7 +40,9 @@ void TakeFallback(WStylePaint& paint, bool paintServer, const WBox* box) {
 // open-addressed table, each the name's hash (high word) and its place in
 // the list plus one (low word), so that most probes compare a word rather
 // than reach a name elsewhere in memory. A set of strings took several
-// cache misses a name, and an element may have a million attributes.
+// cache misses a name, and an element may have a million attributes. The
+// hash is the process's seeded one, so that no document can choose names
+// that all fall on one run of slots.
 class NamesMet {
   public:
     explicit NamesMet(uint32_t names) {
@@ -53,7 +55,7 @@ class NamesMet {
     // Whether the list holds the name; if not, the next Add files the
     // list's new last entry under it.
     bool Holds(std::string_view name, const std::vector<Attribute>& list) {
-        hash_ = static_cast<uint32_t>(std::hash<std::string_view>()(name));
+        hash_ = static_cast<uint32_t>(platform::SeededHash(name));
         const uint64_t mask = slots_.size() - 1;
         for (at_ = hash_ & mask; slots_[at_] != 0; at_ = (at_ + 1) & mask) {
             if (slots_[at_] >> 32 == hash_ && list[(slots_[at_] & 0xFFFFFFFFu) - 1].name == name) return true;

@@ -23,6 +23,7 @@
 #include "text_sink.h"
 #include "record_text.h"
 #include "../utf8.h"
+#include "platform/files.h"
 #include "platform/staged_outputs.h"
 
 namespace host::import {
@@ -432,9 +433,8 @@ svgf::HostWord ImportHost::AddPicture(const std::string& path) {
     if (!temporary.has_filename()) temporary = temporary.parent_path();
     const std::filesystem::path kept = std::filesystem::path(pictures_[picture]);
     if (!error && !temporary.empty() && kept.parent_path() == temporary) {
-        std::ifstream in(kept, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) keptPictures_[picture] = std::move(bytes);
+        std::string bytes;
+        if (platform::ReadRegularFile(kept.string(), bytes)) keptPictures_[picture] = std::move(bytes);
     }
     return picture;
 }

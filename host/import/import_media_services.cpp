@@ -4,8 +4,10 @@
 // sub-context, an image handle and the module's load callback). A host
 // built without the font and image libraries offers none of them.
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -117,13 +119,20 @@ int32_t SVGF_CALL SetText(HostHandle object, const uint16_t* text, int32_t count
 }
 
 // The file's first bytes name its format; the host's import filter for a
-// format takes only files of it.
+// format takes only files of it. Only a regular file is looked into,
+// opened without blocking: a FIFO's open would wait for a writer for ever.
 bool FileIsOfFormat(const char* path, uint32_t formatCode) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
+    const int file = platform::OpenRegularFile(path);
+    if (file < 0) return false;
     unsigned char head[4] = {};
-    const size_t n = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    size_t n = 0;
+    while (n < sizeof head) {
+        const ssize_t got = ::read(file, head + n, sizeof head - n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        n += static_cast<size_t>(got);
+    }
+    ::close(file);
     if (n < 3) return false;
     switch (formatCode) {
         case svgf::kFormatPng:

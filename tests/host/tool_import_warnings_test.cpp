@@ -58,6 +58,7 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
     Write("cut.dat", PngCutShort(2, 2));
     Write("notes.png", "no picture");
     Write("notes", "no picture");
+    ASSERT_EQ(::mkfifo((root_ + "/fifo.png").c_str(), 0600), 0);
     const std::string image = "<image width='5' height='5' xlink:href='";
     const struct {
         const char* name;
@@ -87,6 +88,9 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
          "the picture " + root_ + "/cut.dat is skipped: PNG data is not readable: "},
         {"files that are no pictures", image + "notes.png'/>" + image + "notes'/>",
          "2 linked pictures could not be loaded and were left out (the first: notes.png)\n"},
+        // A FIFO without a writer is refused as it is opened, not waited on.
+        {"a picture that is a FIFO", image + "fifo.png'/>",
+         "a linked picture could not be loaded and was left out (the first: fifo.png)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

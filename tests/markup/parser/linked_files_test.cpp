@@ -142,6 +142,13 @@ TEST_F(LinkedFiles, ALinkedStyleSheetIsReadOnlyFromTheAllowedFolders) {
     }
 }
 
+// A dictionary the document type names that is a FIFO is not waited on:
+// the document parses without it.
+TEST_F(LinkedFiles, ADictionaryThatIsAFifoIsNotWaitedOn) {
+    ASSERT_EQ(::mkfifo((registry_.folder.Path() + "/pipe.dic").c_str(), 0600), 0);
+    EXPECT_NE(Parse("<!DOCTYPE pipe SYSTEM \"none.dtd\">\n<x/>"), "no document");
+}
+
 // An xml-stylesheet instruction applies wherever it stands in the prolog:
 // after the DOCTYPE, or before one, with or without an external identifier
 // or an internal subset (whose dictionary then replaces the one the

@@ -29,10 +29,12 @@ bool Within(const std::string& file, const std::string& folder) {
 
 }  // namespace
 
-LinkedFileCheck CheckLinkedFile(const String& path, const std::vector<String>& folders, std::uint64_t maxBytes) {
+LinkedFileCheck CheckLinkedFile(const String& path, const std::vector<String>& folders, std::uint64_t maxBytes,
+                                LinkedFileIdentity* identity) {
     if (path.IsEmpty()) return LinkedFileCheck::kMissing;
     struct stat st {};
     if (::stat(path.Text(), &st) != 0) return LinkedFileCheck::kMissing;
+    if (identity != nullptr) *identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     const std::string file = Resolved(path.Text());
     bool inside = false;
     for (const String& folder : folders) {

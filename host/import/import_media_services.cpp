@@ -213,10 +213,12 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
     }
     // The drawing keeps only the file's name: the pixels are decoded to see
     // that it is a picture, and not kept for the rest of the process. A
-    // file is decoded once an import, however many images show it; one
-    // that did not decode is told again with its cause.
+    // file is decoded once an import, however many images show it by
+    // whatever names; one that did not decode is told again with its cause,
+    // by the name it was first asked by, so that it is one warning told as
+    // often as it came.
     HostWord picture = log.import->PictureOf(file);
-    const std::string* failure = picture == 0 ? log.import->PictureFailure(file) : nullptr;
+    const ImportHost::PictureFailureNote* failure = picture == 0 ? log.import->PictureFailure(file) : nullptr;
     if (picture == 0 && failure == nullptr && !StandInImages().Decodes(file)) {
         log.import->NotePictureFailure(file, StandInImages().lastCause());
         failure = log.import->PictureFailure(file);
@@ -226,10 +228,10 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
         // from the document (a data: URI), under a name that is gone after
         // the import: it is the document's embedded picture.
         const std::string temporary = platform::TemporaryFolder() + "/";
-        if (file.compare(0, temporary.size(), temporary) == 0) {
-            log.import->Warn("an embedded picture is skipped: " + *failure);
+        if (failure->file.compare(0, temporary.size(), temporary) == 0) {
+            log.import->Warn("an embedded picture is skipped: " + failure->cause);
         } else {
-            log.import->Warn("the picture " + file + " is skipped: " + *failure);
+            log.import->Warn("the picture " + failure->file + " is skipped: " + failure->cause);
         }
         // Told here with its cause: the module need not tell of it again.
         sub->errorCode = svgf::kErrPictureToldByHost;

@@ -106,6 +106,19 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
     }
 }
 
+// A document named with its folder ("./p.svg") has the picture beside it
+// asked for once: the link as written is the same file, told once.
+TEST_F(ImportWarnings, APictureBesideADocumentNamedWithItsFolderIsToldOnce) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    Write("huge.png", PngCutShort(9000, 9000));
+    Write("p.svg", kSvg + "<image width='5' height='5' xlink:href='huge.png'/></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import ./p.svg o.json", &errors, "cd " + Quote(root_) + " && "), 0) << errors;
+    EXPECT_EQ(errors,
+              "svgfilter: ./p.svg: the picture ./huge.png is skipped: PNG data is not readable: image size 9000 x 9000 "
+              "is outside the supported range: more than 67108864 pixels\n");
+}
+
 // Characters the import places past the host's 32-bit coordinates (some
 // 8 km from the page's corner) stand at their edge in the description, as
 // a shape that reaches there runs along it; that is told. The export, which

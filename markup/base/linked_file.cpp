@@ -1,4 +1,9 @@
 // The containment and status checks of files a document links.
+
+// Large files and inode numbers on 32-bit builds too.
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
 #include "markup/linked_file.h"
 
 #include <sys/stat.h>

@@ -2,6 +2,11 @@
 // the document, the format a picture file's bytes show (else its name's
 // extension), a data: URI written out to a temporary file (once for each
 // picture), and the pixel size a picture's header declares.
+
+// Large files and inode numbers on 32-bit builds too.
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
 #include <sys/stat.h>
 
 #include <algorithm>

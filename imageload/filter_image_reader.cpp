@@ -16,6 +16,7 @@
 #include "imageload/filter_callbacks.h"
 #include "imageload/image_handler.h"
 #include "kernels/palette.h"
+#include "platform/files.h"
 #include "platform/libraries.h"
 #include "platform/messages.h"
 
@@ -114,10 +115,16 @@ void FilterImageReader::ReleaseContext() {
 }
 
 int FilterImageReader::MapFile() {
-    const int fd = ::open(context_->fileName, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    // A picture a document names may be a FIFO: opened without blocking,
+    // and only as a regular file.
+    platform::ReadOpenProblem problem = platform::ReadOpenProblem::kNone;
+    const int fd = platform::OpenRegularFile(context_->fileName, &problem);
+    if (fd < 0) {
+        if (problem != platform::ReadOpenProblem::kSystem) context_->error = kErrorMappingNotCreated;
+        return 0;
+    }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+    if (::fstat(fd, &status) != 0 || status.st_size <= 0 ||
         static_cast<std::uint64_t>(status.st_size) > 0xFFFFFFFFu) {
         ::close(fd);
         context_->error = kErrorMappingNotCreated;

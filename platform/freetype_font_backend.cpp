@@ -26,6 +26,7 @@
 #include "platform/font_backend.h"
 #include "platform/fontconfig_families.h"
 #include "platform/seeded_hash.h"
+#include "platform/freetype_files.h"
 
 namespace platform {
 
@@ -404,7 +405,7 @@ class FreeTypeFontBackend : public FontBackend {
         const std::string key = std::to_string(index) + ':' + file;
         if (const auto hit = faces_.find(key); hit != faces_.end()) return hit->second;
         FT_Face face = nullptr;
-        if (FT_New_Face(library_, file.c_str(), index, &face) != 0) return nullptr;
+        if (OpenFontFace(library_, file.c_str(), index, &face) != 0) return nullptr;
         faces_.emplace(key, face);
         return face;
     }

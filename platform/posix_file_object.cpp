@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/file_object.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -85,7 +86,16 @@ FileCause FileObject::Open(const char* path, unsigned flags) {
         oflags |= O_CREAT;
         if (!(flags & kFileNoTruncate)) oflags |= O_TRUNC;
     }
-    const int fd = ::open(path, oflags | O_CLOEXEC, 0666);
+    int fd = -1;
+    if (oflags == O_RDONLY) {
+        // A file only read is one a document names: opened without blocking
+        // and only when it is a regular file.
+        ReadOpenProblem problem = ReadOpenProblem::kNone;
+        fd = OpenRegularFile(path, &problem);
+        if (problem == ReadOpenProblem::kNotRegular) return FileCause::invalidFile;
+    } else {
+        fd = ::open(path, oflags | O_CLOEXEC, 0666);
+    }
     if (fd < 0) return CauseFromErrno(errno);
     // A directory opens for reading on POSIX; the engine treats it as a file
     // it may not read, as the other platforms do.

@@ -258,6 +258,70 @@ std::string FollowSymbolicLinks(const std::string& path, bool* looped) {
     return path;
 }
 
+namespace {
+
+ReadOpenProblem KindProblem(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return ReadOpenProblem::kNone;
+    return S_ISDIR(st.st_mode) ? ReadOpenProblem::kFolder : ReadOpenProblem::kNotRegular;
+}
+
+}  // namespace
+
+int OpenRegularFile(const char* path, ReadOpenProblem* problem) {
+    const auto fail = [problem](ReadOpenProblem why, int error) {
+        if (problem != nullptr) *problem = why;
+        errno = why == ReadOpenProblem::kFolder ? EISDIR : error;
+        return -1;
+    };
+    if (path == nullptr) return fail(ReadOpenProblem::kSystem, ENOENT);
+    struct stat st {};
+    // A name that shows no regular file is not opened at all: opening some
+    // devices does something.
+    if (::stat(path, &st) == 0 && KindProblem(st) != ReadOpenProblem::kNone) return fail(KindProblem(st), 0);
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return fail(ReadOpenProblem::kSystem, errno);
+    // What the descriptor shows settles it: the name may stand for a pipe
+    // since it was looked at. Reads of a regular file never wait; the flag
+    // goes so that the descriptor behaves as a plain open's would.
+    ReadOpenProblem found = ReadOpenProblem::kSystem;
+    int error = 0;
+    if (::fstat(descriptor, &st) != 0) {
+        error = errno;
+    } else if ((found = KindProblem(st)) == ReadOpenProblem::kNone) {
+        const int flags = ::fcntl(descriptor, F_GETFL);
+        if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            found = ReadOpenProblem::kSystem;
+            error = errno;
+        }
+    }
+    if (found != ReadOpenProblem::kNone) {
+        ::close(descriptor);
+        return fail(found, error);
+    }
+    if (problem != nullptr) *problem = ReadOpenProblem::kNone;
+    return descriptor;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProblem* problem) {
+    bytes.clear();
+    const int descriptor = OpenRegularFile(path.c_str(), problem);
+    if (descriptor < 0) return false;
+    char chunk[65536];
+    bool read = true;
+    for (;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) read = false;
+        if (got <= 0) break;
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    const int cause = errno;
+    ::close(descriptor);
+    if (!read && problem != nullptr) *problem = ReadOpenProblem::kSystem;
+    errno = cause;
+    return read;
+}
+
 FileService& SystemFiles() {
     static PosixFileService service;
     return service;

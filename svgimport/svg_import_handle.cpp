@@ -287,6 +287,11 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
                           std::to_string(markup::style::CSSStyleSheet::kMostBlockBytes) +
                           " bytes: the selectors ending past them were left out");
     }
+    if (styled([](const CSSManager& manager) { return manager.StyleTextsCut(); })) {
+        leftOut.push_back("a document's style elements and linked style sheets are read up to " +
+                          std::to_string(CSSManager::kMostStyleTextBytes) +
+                          " bytes in all: those that would pass them were left out");
+    }
     if (styled([](const CSSManager& manager) { return manager.AttributeTextsCut(); })) {
         leftOut.push_back("style and presentation attributes are read up to " +
                           std::to_string(markup::style::detail::DeclarationMemo::kMostTextBytes) +

@@ -23,6 +23,7 @@
 #include "text_sink.h"
 #include "record_text.h"
 #include "../utf8.h"
+#include "platform/files.h"
 #include "platform/staged_outputs.h"
 
 namespace host::import {
@@ -388,43 +389,44 @@ svgf::HostImageCallbackBlock* ImportHost::ImageBlock(svgf::HostHandle handle) co
     return it == imageHandles_.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// The name a picture file is known by: its absolute path, made plain.
-std::string PictureKey(const std::string& path) {
+ImportHost::PictureFileKey ImportHost::PictureKey(const std::string& path) {
+    PictureFileKey key;
+    if (IdentityOf(path, key.identity)) return key;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    key.path = (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    return key;
 }
-
-}  // namespace
 
 svgf::HostWord ImportHost::PictureOf(const std::string& path) const {
     const auto it = pictureOfFile_.find(PictureKey(path));
     return it != pictureOfFile_.end() ? it->second : 0;
 }
 
-const std::string* ImportHost::PictureFailure(const std::string& path) const {
+const ImportHost::PictureFailureNote* ImportHost::PictureFailure(const std::string& path) const {
     const auto it = failedPictures_.find(PictureKey(path));
     return it != failedPictures_.end() ? &it->second : nullptr;
 }
 
 void ImportHost::NotePictureFailure(const std::string& path, std::string cause) {
-    failedPictures_[PictureKey(path)] = std::move(cause);
+    failedPictures_.try_emplace(PictureKey(path), PictureFailureNote{path, std::move(cause)});
 }
 
 svgf::HostWord ImportHost::AddPicture(const std::string& path) {
-    std::string file = PictureKey(path);
+    PictureFileKey key = PictureKey(path);
     // Pictures live to the end of the import: one per file keeps them within
     // their numbers.
-    if (const auto it = pictureOfFile_.find(file); it != pictureOfFile_.end()) return it->second;
+    if (const auto it = pictureOfFile_.find(key); it != pictureOfFile_.end()) return it->second;
     if (pictures_.size() >= kHandleNumbers) {
         warnings_.push_back("an image was not loaded: more image files than the host has picture handles for");
         return 0;
     }
     const svgf::HostWord picture = kPictureTag | static_cast<svgf::HostWord>(pictures_.size() + 1);
-    pictureOfFile_.emplace(file, picture);
-    pictures_[picture] = std::move(file);
+    pictureOfFile_.emplace(std::move(key), picture);
+    // The description names it by its absolute path, made plain.
+    std::error_code absent;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, absent);
+    pictures_[picture] = (absent ? std::filesystem::path(path) : absolute).lexically_normal().string();
     // A file in the temporary folder is the module's, gone after the
     // import: the host keeps the picture itself.
     std::error_code error;
@@ -432,9 +434,8 @@ svgf::HostWord ImportHost::AddPicture(const std::string& path) {
     if (!temporary.has_filename()) temporary = temporary.parent_path();
     const std::filesystem::path kept = std::filesystem::path(pictures_[picture]);
     if (!error && !temporary.empty() && kept.parent_path() == temporary) {
-        std::ifstream in(kept, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) keptPictures_[picture] = std::move(bytes);
+        std::string bytes;
+        if (platform::ReadRegularFile(kept.string(), bytes)) keptPictures_[picture] = std::move(bytes);
     }
     return picture;
 }

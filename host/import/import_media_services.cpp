@@ -4,8 +4,10 @@
 // sub-context, an image handle and the module's load callback). A host
 // built without the font and image libraries offers none of them.
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -117,13 +119,20 @@ int32_t SVGF_CALL SetText(HostHandle object, const uint16_t* text, int32_t count
 }
 
 // The file's first bytes name its format; the host's import filter for a
-// format takes only files of it.
+// format takes only files of it. Only a regular file is looked into,
+// opened without blocking: a FIFO's open would wait for a writer for ever.
 bool FileIsOfFormat(const char* path, uint32_t formatCode) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
+    const int file = platform::OpenRegularFile(path);
+    if (file < 0) return false;
     unsigned char head[4] = {};
-    const size_t n = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    size_t n = 0;
+    while (n < sizeof head) {
+        const ssize_t got = ::read(file, head + n, sizeof head - n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        n += static_cast<size_t>(got);
+    }
+    ::close(file);
     if (n < 3) return false;
     switch (formatCode) {
         case svgf::kFormatPng:
@@ -204,10 +213,12 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
     }
     // The drawing keeps only the file's name: the pixels are decoded to see
     // that it is a picture, and not kept for the rest of the process. A
-    // file is decoded once an import, however many images show it; one
-    // that did not decode is told again with its cause.
+    // file is decoded once an import, however many images show it by
+    // whatever names; one that did not decode is told again with its cause,
+    // by the name it was first asked by, so that it is one warning told as
+    // often as it came.
     HostWord picture = log.import->PictureOf(file);
-    const std::string* failure = picture == 0 ? log.import->PictureFailure(file) : nullptr;
+    const ImportHost::PictureFailureNote* failure = picture == 0 ? log.import->PictureFailure(file) : nullptr;
     if (picture == 0 && failure == nullptr && !StandInImages().Decodes(file)) {
         log.import->NotePictureFailure(file, StandInImages().lastCause());
         failure = log.import->PictureFailure(file);
@@ -217,10 +228,10 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
         // from the document (a data: URI), under a name that is gone after
         // the import: it is the document's embedded picture.
         const std::string temporary = platform::TemporaryFolder() + "/";
-        if (file.compare(0, temporary.size(), temporary) == 0) {
-            log.import->Warn("an embedded picture is skipped: " + *failure);
+        if (failure->file.compare(0, temporary.size(), temporary) == 0) {
+            log.import->Warn("an embedded picture is skipped: " + failure->cause);
         } else {
-            log.import->Warn("the picture " + file + " is skipped: " + *failure);
+            log.import->Warn("the picture " + failure->file + " is skipped: " + failure->cause);
         }
         // Told here with its cause: the module need not tell of it again.
         sub->errorCode = svgf::kErrPictureToldByHost;

@@ -17,6 +17,7 @@
 #include "font_resolver.h"
 #include "font_services_detail.h"
 #include "host/media/outline_builder.h"
+#include "platform/freetype_files.h"
 #include "text_shaper.h"
 
 namespace host::media {
@@ -150,7 +151,7 @@ struct FontLibrary::Impl {
         const auto key = std::make_pair(resolved.file, resolved.faceIndex);
         if (auto it = faces.find(key); it != faces.end()) return it->second;
         FT_Face face = nullptr;
-        if (FT_New_Face(ft, resolved.file.c_str(), resolved.faceIndex, &face) != 0) return nullptr;
+        if (platform::OpenFontFace(ft, resolved.file.c_str(), resolved.faceIndex, &face) != 0) return nullptr;
         if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
             FT_Done_Face(face);
             return nullptr;

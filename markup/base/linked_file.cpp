@@ -1,4 +1,9 @@
 // The containment and status checks of files a document links.
+
+// Large files and inode numbers on 32-bit builds too.
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
 #include "markup/linked_file.h"
 
 #include <sys/stat.h>
@@ -29,10 +34,12 @@ bool Within(const std::string& file, const std::string& folder) {
 
 }  // namespace
 
-LinkedFileCheck CheckLinkedFile(const String& path, const std::vector<String>& folders, std::uint64_t maxBytes) {
+LinkedFileCheck CheckLinkedFile(const String& path, const std::vector<String>& folders, std::uint64_t maxBytes,
+                                LinkedFileIdentity* identity) {
     if (path.IsEmpty()) return LinkedFileCheck::kMissing;
     struct stat st {};
     if (::stat(path.Text(), &st) != 0) return LinkedFileCheck::kMissing;
+    if (identity != nullptr) *identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     const std::string file = Resolved(path.Text());
     bool inside = false;
     for (const String& folder : folders) {

@@ -70,21 +70,27 @@ void PostHandler::Enter(Node* node, DocTree* tree) {
 void PostHandler::Leave(Node* node, DocTree* tree) {
     auto* element = DocElement::Of(node);
     if (!element || !tree || !tree->StyleManager()) return;
-    if (IsStyleElement(*element, *tree)) tree->StyleManager()->CollectStyleElements();
+    if (IsStyleElement(*element, *tree)) {
+        tree->StyleManager()->CollectStyleElements();
+        ++styleTexts_;
+    }
 }
 
-String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, String& documentFolder) const {
+String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, String& href,
+                               String& documentFolder) const {
+    href.Empty();
     const DictionaryBase* dictionary = tree.Dictionary();
     const bool caseSensitive = CaseSensitive(dictionary);
-    const Attribute* href = nullptr;
-    for (std::uint32_t i = 0; i < element.AttributeCount() && !href; ++i) {
+    const Attribute* link = nullptr;
+    for (std::uint32_t i = 0; i < element.AttributeCount() && !link; ++i) {
         const Attribute* attribute = element.AttributeAt(i);
-        if (attribute && SameName(attribute->GetName(dictionary), "href", caseSensitive)) href = attribute;
+        if (attribute && SameName(attribute->GetName(dictionary), "href", caseSensitive)) link = attribute;
     }
-    if (!href || href->value.IsEmpty()) return String();
+    if (!link || link->value.IsEmpty()) return String();
 
     // The document's address is on the document node; its links resolve
-    // against the folder of the file that address names.
+    // against the folder of the file that address names. A document read
+    // from no file has nothing to resolve them against.
     const AttrElement* document = AsAttrElement(tree.Root());
     const Attribute* address =
         document ? document->FindAttribute(Tokenizer::kAddressAttributeId, false) : nullptr;
@@ -95,48 +101,86 @@ String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, 
     String documentFile;
     mapper.URLToLocalPath(base, documentFile, false);
     if (documentFile.IsEmpty()) return String();
+    href = link->value;
     String local;
     documentFolder = StripFileName(documentFile);
-    if (!mapper.Resolve(href->value, base.HostRef(), documentFolder, local, false)) return String();
+    if (!mapper.Resolve(link->value, base.HostRef(), documentFolder, local, false)) return String();
     return local;
 }
+
+void PostHandler::TellSheetNotRead(std::uint32_t code, const String& sheet, const char* why) {
+    if (!reporter_) return;
+    String text = sheet;
+    text += " was not read: ";
+    text += why;
+    reporter_->ReportText(code, nullptr, text);
+}
+
+namespace {
+
+// The cause of a failed open, in the words of the import's messages.
+const char* OpenFailure(ReturnCodeEnum status) {
+    switch (status) {
+        case kErr_StreamFileNotFound:
+            return "it does not exist";
+        case kErr_StreamAccessDenied:
+            return "it cannot be opened: permission denied";
+        case kErr_StreamInvalidFile:
+            return "it is not a regular file";
+        default:
+            return "it could not be opened";
+    }
+}
+
+}  // namespace
 
 void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
     const AttrElement* element = AsAttrElement(node);
     if (!element || !tree || !tree->StyleManager()) return;
+    String href;
     String file;
     String documentFolder;
     try {
-        file = LinkedFile(*element, *tree, documentFolder);
+        file = LinkedFile(*element, *tree, href, documentFolder);
     } catch (const InvalidArgumentFault&) {
-        return;  // an address or link the URL rules refuse names no sheet
+        file.Empty();  // an address or link the URL rules refuse names no file
     }
-    if (file.IsEmpty()) return;
-    // Checked before opening: a FIFO would block the open, a device would be
-    // read without end, and a path elsewhere on the disk is not the
-    // document's to read.
-    const LinkedFileCheck check = CheckLinkedFile(
-        file, {documentFolder, DictionaryRegistry::Instance().Folder(), URLMapper::Instance().RootFolder()},
-        kMaxLinkedSheetBytes);
-    if (check == LinkedFileCheck::kMissing) return;
-    if (check != LinkedFileCheck::kReadable) {
-        if (reporter_) {
-            String why = file;
-            why += " was not read: ";
-            why += DescribeLinkedFileCheck(check);
-            reporter_->ReportText(check == LinkedFileCheck::kTooLarge ? kDiag_SheetTooLarge : kDiag_LinkedFileRefused,
-                                  nullptr, why);
-        }
+    if (href.IsEmpty()) return;
+    if (file.IsEmpty()) {
+        TellSheetNotRead(kDiag_LinkedFileRefused, href, "it names no file the import may read");
         return;
     }
+    // Checked before opening: a device would be read without end, and a
+    // path elsewhere on the disk is not the document's to read.
+    LinkedFileIdentity identity;
+    const LinkedFileCheck check = CheckLinkedFile(
+        file, {documentFolder, DictionaryRegistry::Instance().Folder(), URLMapper::Instance().RootFolder()},
+        kMaxLinkedSheetBytes, &identity);
+    if (check != LinkedFileCheck::kReadable) {
+        TellSheetNotRead(check == LinkedFileCheck::kTooLarge ? kDiag_SheetTooLarge : kDiag_LinkedFileRefused, file,
+                         DescribeLinkedFileCheck(check));
+        return;
+    }
+    // A sheet linked again, under any name, with no style text added since
+    // it was is already all there: the later copy's rules would only repeat
+    // the earlier's in the same place of the cascade.
+    const auto added = sheetsAdded_.find(identity);
+    if (added != sheetsAdded_.end() && added->second == styleTexts_) return;
 
     StreamManager& manager = StreamManager::Instance();
     ReturnCodeEnum status = kErr_None;
     ManagedStream stream(manager, manager.OpenStream(file, status));
-    if (status != kErr_None || !stream.Get() || stream.Get()->Open(-1, kStreamRead) != kErr_None) return;
+    if (status == kErr_None && !stream.Get()) status = kErr_OutOfMemory;
+    if (status == kErr_None) status = stream.Get()->Open(-1, kStreamRead);
+    if (status != kErr_None) {
+        if (status == kErr_OutOfMemory) throw MemoryAllocationFault();
+        TellSheetNotRead(kDiag_LinkedFileRefused, file, OpenFailure(status));
+        return;
+    }
+    // The file may have grown since it was looked at.
     const std::int32_t length = stream.Get()->UpdateLength();
     if (length < 0 || static_cast<std::uint32_t>(length) > kMaxLinkedSheetBytes) {
-        if (reporter_) reporter_->ReportCode(kDiag_SheetTooLarge);
+        TellSheetNotRead(kDiag_SheetTooLarge, file, DescribeLinkedFileCheck(LinkedFileCheck::kTooLarge));
         return;
     }
     const std::uint32_t size = static_cast<std::uint32_t>(length);
@@ -155,6 +199,7 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
     text.Append(buffer.get(), total);
     buffer.reset();
     tree->StyleManager()->AddStyleText(text, 0);
+    sheetsAdded_[identity] = ++styleTexts_;
 }
 
 }  // namespace markup

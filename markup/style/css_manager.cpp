@@ -180,6 +180,11 @@ void CSSManager::CollectStyleElements() {
 }
 
 void CSSManager::AddStyleText(const String& text, std::uint8_t origin) {
+    if (text.Length() > kMostStyleTextBytes - styleTextBytes_) {
+        styleTextsCut_ = true;
+        return;
+    }
+    styleTextBytes_ += text.Length();
     styleSheet_->AddText(text, origin, -1);
 }
 

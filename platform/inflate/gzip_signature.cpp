@@ -1,23 +1,25 @@
 // The gzip signature and the size scan, common to both builds.
-#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/inflating_file.h"
 
 namespace platform {
 
 bool IsGzipFile(const char* path) {
-    // Only a regular file is opened to look: a FIFO would block the open.
-    struct stat st {};
-    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
+    // Only a regular file is looked into: a FIFO would block the open.
+    const int file = OpenRegularFile(path);
+    if (file < 0) return false;
     unsigned char head[2] = {0, 0};
-    const bool gzip = std::fread(head, 1, 2, file) == 2 && head[0] == 0x1F && head[1] == 0x8B;
-    std::fclose(file);
-    return gzip;
+    ssize_t got = 0;
+    do {
+        got = ::read(file, head, 2);
+    } while (got < 0 && errno == EINTR);
+    ::close(file);
+    return got == 2 && head[0] == 0x1F && head[1] == 0x8B;
 }
 
 std::int64_t InflatedSizeUpTo(const char* path, std::int64_t limit) {

@@ -1,6 +1,8 @@
 // InflatingFile over zlib's gzip file reader.
+#include <unistd.h>
 #include <zlib.h>
 
+#include "platform/files.h"
 #include "platform/inflating_file.h"
 
 namespace platform {
@@ -21,7 +23,12 @@ bool InflatingFile::Available() {
 
 bool InflatingFile::Open(const char* path) {
     Close();
-    state_->file = gzopen(path, "rb");
+    // A document or sheet is read only from a regular file, opened without
+    // blocking.
+    const int descriptor = OpenRegularFile(path);
+    if (descriptor < 0) return false;
+    state_->file = gzdopen(descriptor, "rb");
+    if (state_->file == nullptr) ::close(descriptor);
     return state_->file != nullptr;
 }
 

@@ -2,6 +2,13 @@
 // the document, the format a picture file's bytes show (else its name's
 // extension), a data: URI written out to a temporary file (once for each
 // picture), and the pixel size a picture's header declares.
+
+// Large files and inode numbers on 32-bit builds too.
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -15,6 +22,7 @@
 #include "platform/file_object.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/seeded_hash.h"
 #include "svgimport/data_uri.h"
 #include "svgimport/import_caption.h"
 
@@ -113,7 +121,7 @@ std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& for
     }
     // A picture embedded again (an image drawn through `use`, say) is the
     // file written for it before, which the host decodes only once.
-    const size_t key = std::hash<std::string>{}(bytes);
+    const uint64_t key = platform::SeededHash(bytes);
     const auto [first, last] = embeddedFiles_.equal_range(key);
     for (auto it = first; it != last; ++it) {
         if (FileHolds(it->second, bytes)) return it->second;
@@ -167,12 +175,20 @@ std::string LocalFileOf(std::string_view name) {
     return path;
 }
 
+// Whether both paths name one file (device and inode, through links);
+// false when either is missing.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // The format and size a regular file's first bytes show (a device or pipe
-// is never opened). Most headers lie in the first kilobytes; only a JPEG
-// with large metadata needs more, up to kPictureHeaderBytes.
+// is refused as it is opened, without blocking). Most headers lie in the
+// first kilobytes; only a JPEG with large metadata needs more, up to
+// kPictureHeaderBytes.
 WCanvas_UDI::PictureFacts ReadPictureFacts(const std::string& path) {
     WCanvas_UDI::PictureFacts facts;
-    if (path.empty() || platform::SystemFiles().KindOf(path) != platform::PathKind::kRegular) return facts;
     platform::FileObject file;
     if (file.Open(path.c_str(), platform::kFileRead | platform::kFileBinary) != platform::FileCause::none)
         return facts;
@@ -196,17 +212,23 @@ WCanvas_UDI::PictureFacts ReadPictureFacts(const std::string& path) {
 
 std::vector<std::string> WCanvas_UDI::PictureFiles(std::string_view link) const {
     std::vector<std::string> files{LinkedImagePath(context_ != nullptr ? context_->fileName : nullptr, link)};
-    if (files.front() != link) files.emplace_back(link);
+    // The link as written may be the same file by another name (the
+    // document named from its own folder, "./d.svg"): asked for once.
+    if (files.front() != link && !SameFile(LocalFileOf(files.front()), LocalFileOf(link))) files.emplace_back(link);
     return files;
 }
 
 const WCanvas_UDI::PictureFacts& WCanvas_UDI::FactsOf(const std::string& file) {
-    // Each file is read once per import, however many images show it.
-    std::string local = LocalFileOf(file);
-    const auto known = pictureFacts_.find(local);
+    // Each file is read once per import, however many images show it by
+    // whatever names.
+    static const PictureFacts kNone;
+    const std::string local = LocalFileOf(file);
+    struct stat st {};
+    if (local.empty() || ::stat(local.c_str(), &st) != 0) return kNone;
+    const std::pair<uint64_t, uint64_t> identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    const auto known = pictureFacts_.find(identity);
     if (known != pictureFacts_.end()) return known->second;
-    PictureFacts facts = ReadPictureFacts(local);
-    return pictureFacts_.emplace(std::move(local), facts).first->second;
+    return pictureFacts_.emplace(identity, ReadPictureFacts(local)).first->second;
 }
 
 std::optional<WPictureSize> WCanvas_UDI::PictureSize(std::string_view link) {

@@ -75,6 +75,7 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
     Write("cut.dat", PngCutShort(2, 2));
     Write("notes.png", "no picture");
     Write("notes", "no picture");
+    ASSERT_EQ(::mkfifo((root_ + "/fifo.png").c_str(), 0600), 0);
     const std::string image = "<image width='5' height='5' xlink:href='";
     const struct {
         const char* name;
@@ -104,6 +105,9 @@ TEST_F(ImportWarnings, EachPictureIsNamedOnceByANameTheUserKnows) {
          "the picture " + root_ + "/cut.dat is skipped: PNG data is not readable: "},
         {"files that are no pictures", image + "notes.png'/>" + image + "notes'/>",
          "2 linked pictures could not be loaded and were left out (the first: notes.png)\n"},
+        // A FIFO without a writer is refused as it is opened, not waited on.
+        {"a picture that is a FIFO", image + "fifo.png'/>",
+         "a linked picture could not be loaded and was left out (the first: fifo.png)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +143,19 @@ TEST_F(ImportWarnings, APictureOfSomeOpacityIsToldDrawnOpaque) {
          at = description.find("\"bitmap\"", at + 1))
         ++bitmaps;
     EXPECT_EQ(bitmaps, 3u) << description;
+}
+
+// A document named with its folder ("./p.svg") has the picture beside it
+// asked for once: the link as written is the same file, told once.
+TEST_F(ImportWarnings, APictureBesideADocumentNamedWithItsFolderIsToldOnce) {
+    if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
+    Write("huge.png", PngCutShort(9000, 9000));
+    Write("p.svg", kSvg + "<image width='5' height='5' xlink:href='huge.png'/></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import ./p.svg o.json", &errors, "cd " + Quote(root_) + " && "), 0) << errors;
+    EXPECT_EQ(errors,
+              "svgfilter: ./p.svg: the picture ./huge.png is skipped: PNG data is not readable: image size 9000 x 9000 "
+              "is outside the supported range: more than 67108864 pixels\n");
 }
 
 // Characters the import places past the host's 32-bit coordinates (some

@@ -12,13 +12,18 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "font_reference.h"
+#include "media_fixtures.h"
+#include "platform/freetype_files.h"
 
 namespace host::media {
 namespace {
@@ -73,6 +78,31 @@ TEST_F(FontLibraryTest, FamilyNamesComeFromTheResolvedFont) {
         ASSERT_TRUE(fonts->FamilyName(c.id, buffer, sizeof buffer)) << c.id;
         EXPECT_STREQ(buffer, c.family) << c.id;
     }
+}
+
+// A font file is opened as every file read on a document's behalf: only a
+// regular file, and without blocking (a FIFO would hold FreeType's own open
+// for ever); the face is the file's, as FreeType opens it.
+TEST_F(FontLibraryTest, FontFilesOpenOnlyAsRegularFilesWithoutBlocking) {
+    const ResolvedFont sans = ResolveOrFail(kSans);
+    const ReferenceFace reference(sans);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(platform::OpenFontFace(library, sans.file.c_str(), sans.faceIndex, &face), 0) << sans.file;
+    EXPECT_EQ(face->num_glyphs, reference->num_glyphs);
+    EXPECT_STREQ(face->family_name, reference->family_name);
+    FT_Done_Face(face);
+
+    media_test::TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.ttf").c_str(), 0600), 0);
+    std::ofstream(folder / "notes.ttf") << "no font";
+    for (const std::string& path : {folder / "pipe.ttf", folder.path(), folder / "notes.ttf", folder / "none.ttf"}) {
+        face = nullptr;
+        EXPECT_NE(platform::OpenFontFace(library, path.c_str(), 0, &face), 0) << path;
+        EXPECT_EQ(face, nullptr) << path;
+    }
+    FT_Done_FreeType(library);
 }
 
 TEST_F(FontLibraryTest, FamilyNameFailsWithoutOverrunningOrCutting) {

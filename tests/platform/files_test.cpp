@@ -12,11 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/inflating_file.h"
 #include "platform/scripted_files.h"
 
 namespace {
@@ -183,6 +185,58 @@ TEST(SystemFiles, WriteToFullDeviceFailsAndStaysFailed) {
     EXPECT_FALSE(file->Flush());
     file.reset();
     ::close(descriptor);
+}
+
+// A file read on a document's behalf is opened without blocking and only
+// as a regular file: a FIFO with no writer, a device or a folder is refused
+// at once, and a regular file's descriptor blocks as a plain open's does.
+TEST(SystemFiles, OnlyRegularFilesOpenForReadingAndNoneBlocks) {
+    TempFolder folder;
+    const std::string file = folder.Path() + "/sheet.css";
+    const std::string fifo = folder.Path() + "/pipe.css";
+    std::ofstream(file) << "a{}";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    using platform::ReadOpenProblem;
+    const struct {
+        std::string path;
+        ReadOpenProblem problem;
+        int error;
+    } cases[] = {
+        {file, ReadOpenProblem::kNone, 0},
+        {fifo, ReadOpenProblem::kNotRegular, 0},
+        {"/dev/null", ReadOpenProblem::kNotRegular, 0},
+        {folder.Path(), ReadOpenProblem::kFolder, EISDIR},
+        {folder.Path() + "/none", ReadOpenProblem::kSystem, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ReadOpenProblem problem = ReadOpenProblem::kSystem;
+        errno = 0;
+        const int descriptor = platform::OpenRegularFile(c.path.c_str(), &problem);
+        const int error = errno;
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(descriptor >= 0, c.problem == ReadOpenProblem::kNone);
+        if (c.error != 0) {
+            EXPECT_EQ(error, c.error);
+        }
+        if (descriptor >= 0) {
+            EXPECT_EQ(::fcntl(descriptor, F_GETFL) & O_NONBLOCK, 0);
+            ::close(descriptor);
+        }
+        platform::FileObject object;
+        const platform::FileCause cause = object.Open(c.path.c_str(), platform::kFileRead);
+        EXPECT_EQ(cause == platform::FileCause::none, c.problem == ReadOpenProblem::kNone);
+        if (c.problem == ReadOpenProblem::kNotRegular) {
+            EXPECT_EQ(cause, platform::FileCause::invalidFile);
+        }
+    }
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadRegularFile(file, bytes));
+    EXPECT_EQ(bytes, "a{}");
+    EXPECT_FALSE(platform::ReadRegularFile(fifo, bytes));
+    EXPECT_FALSE(platform::IsGzipFile(fifo.c_str()));
+    platform::InflatingFile inflating;
+    EXPECT_FALSE(inflating.Open(fifo.c_str()));
 }
 
 TEST(ScriptedFiles, FailsOnDemandAndCountsLiveParts) {

@@ -109,6 +109,24 @@ TEST_F(LinkedImages, ALinkNotBesideTheDocumentIsTriedAsWritten) {
     EXPECT_TRUE(import.Balance().Balanced());
 }
 
+// A document named from its own folder ("./drawing.svg") has its pictures
+// beside it asked for by that name alone: the link as written is the same
+// file.
+TEST_F(LinkedImages, APictureBesideTheDocumentIsAskedForOnce) {
+    std::ofstream(folder_ / "notes.png") << "no picture";
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder_.path());
+    import.SetDocument("./drawing.svg");
+    DrawLinks({"notes.png"});
+    std::filesystem::current_path(cwd);
+    size_t runs = 0;
+    const std::string log = import.Log().Text();
+    for (size_t at = log.find("RunImageImport "); at != std::string::npos; at = log.find("RunImageImport ", at + 1))
+        ++runs;
+    EXPECT_EQ(runs, 1u) << log;
+    EXPECT_TRUE(import.Balance().Balanced());
+}
+
 // Each RunImageImport of the log as "FILE FORMAT -> RESULT", the test's
 // folder written as $DIR.
 std::vector<std::string> ImportRuns(const std::string& log, const std::string& folder) {
@@ -146,8 +164,9 @@ TEST_F(LinkedImages, AreAskedForInTheFormatTheirBytesShow) {
 }
 
 // However many images show a picture, its file is decoded once an import:
-// linked by one name or another, embedded in the same data: URI, or
-// damaged (then told each time, with its cause).
+// linked by one name or another (a symbolic or hard link to it included),
+// embedded in the same data: URI, or damaged (then told each time, with its
+// cause, in the same words whatever name shows it).
 TEST_F(LinkedImages, EachPictureIsDecodedOnce) {
     const std::vector<uint8_t> png = media_test::ReadBytes(folder_ / "pic.png");
     std::string uri = "data:image/png,";
@@ -157,10 +176,16 @@ TEST_F(LinkedImages, EachPictureIsDecodedOnce) {
         uri += escape;
     }
     media_test::WriteBytes(folder_ / "broken.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2));
+    std::filesystem::create_symlink("pic.png", folder_ / "alias.png");
+    std::filesystem::create_hard_link(folder_ / "pic.png", folder_ / "hard.png");
+    std::filesystem::create_symlink("broken.png", folder_ / "broken-alias.png");
     std::vector<std::string> links(10, "pic.png");
     links.push_back(folder_ / "pic.png");
+    links.push_back("alias.png");
+    links.push_back("hard.png");
     links.insert(links.end(), 3, uri);
     links.insert(links.end(), 3, "broken.png");
+    links.push_back("broken-alias.png");
     const size_t before = host::StandInImages().decodedFiles();
     DrawLinks(links);
     EXPECT_EQ(host::StandInImages().decodedFiles() - before, 3u);
@@ -169,14 +194,14 @@ TEST_F(LinkedImages, EachPictureIsDecodedOnce) {
     size_t images = 0;
     for (size_t at = log.find("\nImage handle="); at != std::string::npos; at = log.find("\nImage handle=", at + 1))
         ++images;
-    EXPECT_EQ(images, 14u);
+    EXPECT_EQ(images, 16u);
     // Two pictures: the file's and the embedded one's.
     EXPECT_NE(log.find("picture=0x30002"), std::string::npos) << log;
     EXPECT_EQ(log.find("picture=0x30003"), std::string::npos) << log;
     const host::WarningList& warnings = import.Warnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings.front().find(" is skipped: PNG data is not readable"), std::string::npos) << warnings.front();
-    EXPECT_EQ(warnings.Times(0), 3u);
+    EXPECT_EQ(warnings.Times(0), 4u);
     EXPECT_TRUE(import.Balance().Balanced());
 }
 

@@ -1,9 +1,10 @@
 // The compiler's entry points: a stream, a file, a text.
-#include <fstream>
 #include <sstream>
+#include <string>
 
 #include "markup/dtd/dtd_compiler.h"
 #include "markup/parser/dictionary.h"
+#include "platform/files.h"
 
 namespace markup::dtd {
 
@@ -14,8 +15,11 @@ std::unique_ptr<Dictionary> CompileDtd(std::istream* input, DiagnosticSink& sink
 }
 
 std::unique_ptr<Dictionary> CompileDtdFromFile(const String& path, DiagnosticSink& sink) {
-    std::ifstream input(path.Text());
-    if (!input) return nullptr;
+    // Only a regular file, opened without blocking: a DTD a document names
+    // may be a FIFO.
+    std::string text;
+    if (!platform::ReadRegularFile(path.Text(), text)) return nullptr;
+    std::istringstream input(std::move(text));
     return CompileDtd(&input, sink);
 }
 

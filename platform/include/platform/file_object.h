@@ -53,6 +53,9 @@ class FileObject {
     FileObject(const FileObject&) = delete;
     FileObject& operator=(const FileObject&) = delete;
 
+    // A file opened for reading alone must be a regular file: it is opened
+    // without blocking, and a device, FIFO or socket is refused
+    // (invalidFile), a folder too (accessDenied).
     FileCause Open(const char* path, unsigned flags);
     bool IsOpen() const { return file_ != nullptr; }
 

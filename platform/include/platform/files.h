@@ -95,6 +95,27 @@ class FileService {
 // The system's files.
 FileService& SystemFiles();
 
+// Why OpenRegularFile gave no descriptor.
+enum class ReadOpenProblem {
+    kNone,
+    kSystem,      // the open failed: errno holds the system's cause
+    kFolder,      // a folder stands there
+    kNotRegular,  // a device, a FIFO or a socket
+};
+
+// Opens a file that is read on a document's behalf (a picture, a style
+// sheet, another document, a dictionary, a font): without blocking, since
+// a FIFO with no writer would hold a plain open for ever, and only when the
+// open descriptor shows a regular file, so that a name swapped for a pipe
+// or a device after a look at it is refused all the same. The descriptor
+// then blocks as any file's does; the caller closes it. -1 when no regular
+// file could be opened, with `problem` telling why.
+int OpenRegularFile(const char* path, ReadOpenProblem* problem = nullptr);
+
+// The whole of a file opened as OpenRegularFile opens it; false when it
+// could not be opened (`problem` tells why) or read.
+bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProblem* problem = nullptr);
+
 // The folder for the system's temporary files: $TMPDIR, or /tmp when unset.
 std::string TemporaryFolder();
 

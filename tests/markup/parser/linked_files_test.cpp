@@ -142,6 +142,29 @@ TEST_F(LinkedFiles, ALinkedStyleSheetIsReadOnlyFromTheAllowedFolders) {
     }
 }
 
+// A sheet linked again, by whatever name (a symbolic link, a hard link,
+// "./"), adds nothing while no other style text came after it; after
+// another sheet it comes again, so that its rules keep their place in the
+// cascade.
+TEST_F(LinkedFiles, ASheetLinkedAgainComesAgainOnlyWhereItChangesTheOrder) {
+    docs_.Write("sub/other.css", "b{fill:blue}");
+    std::filesystem::create_symlink("good.css", Sub() + "/alias.css");
+    std::filesystem::create_hard_link(Sub() + "/good.css", Sub() + "/hard.css");
+    std::string head;
+    for (const char* name : {"good.css", "./good.css", "alias.css", "hard.css", "other.css", "good.css", "hard.css"})
+        head += "<?xml-stylesheet href=\"" + std::string(name) + "\" type=\"text/css\"?>\n";
+    RecordingCSSManager manager;
+    Parse(head + "<svg/>", &manager);
+    EXPECT_EQ(manager.events, (std::vector<std::string>{"text a{fill:red}", "text b{fill:blue}", "text a{fill:red}"}));
+}
+
+// A dictionary the document type names that is a FIFO is not waited on:
+// the document parses without it.
+TEST_F(LinkedFiles, ADictionaryThatIsAFifoIsNotWaitedOn) {
+    ASSERT_EQ(::mkfifo((registry_.folder.Path() + "/pipe.dic").c_str(), 0600), 0);
+    EXPECT_NE(Parse("<!DOCTYPE pipe SYSTEM \"none.dtd\">\n<x/>"), "no document");
+}
+
 // An xml-stylesheet instruction applies wherever it stands in the prolog:
 // after the DOCTYPE, or before one, with or without an external identifier
 // or an internal subset (whose dictionary then replaces the one the

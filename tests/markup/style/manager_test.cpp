@@ -140,6 +140,21 @@ TEST(CSSManager, TheTextRunsAreAddedAsOneText) {
     EXPECT_EQ(manager.StyleSheet().Rules().Count(), 2u);
 }
 
+// A document's style texts take at most kMostStyleTextBytes in all: one
+// that would pass them is left out whole (unread), and one that still
+// fits after it is taken.
+TEST_F(ManagerTest, StyleTextsPastTheDocumentsBoundAreLeftOut) {
+    manager.AddStyleText("a{fill:red}", 0);
+    EXPECT_FALSE(manager.StyleTextsCut());
+    markup::String large;
+    const auto bound = static_cast<std::uint32_t>(CSSManager::kMostStyleTextBytes);
+    large.Append(std::string(bound, 'b').c_str(), bound);
+    manager.AddStyleText(large, 0);
+    EXPECT_TRUE(manager.StyleTextsCut());
+    manager.AddStyleText("c{fill:blue}", 0);
+    EXPECT_EQ(RuleTexts(), "a;c;");
+}
+
 TEST(CSSManager, AStyleElementWithoutChildrenAddsNothing) {
     RecordingManager manager;
     manager.CollectStyleElements();  // no style element yet

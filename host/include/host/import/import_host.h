@@ -36,6 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/file_checks.h"
 #include "host/import/import_log.h"
 #include "host/stand_in_host.h"
 #include "host/warning_list.h"
@@ -179,10 +180,16 @@ class ImportHost {
     svgf::HostWord AddPicture(const std::string& path);
     bool HasPicture(svgf::HostWord picture) const { return pictures_.count(picture) != 0; }
     // What the image import found of a file before in this import, so that
-    // each file is decoded once: its picture (0 for none yet), or why it
-    // did not decode (null when it was not tried or did).
+    // each file is decoded once however many names it is asked by (a file
+    // is known by its device and inode, through links): its picture (0 for
+    // none yet), or why it did not decode, with the name it was first asked
+    // by, which tells of it every time (null when it was not tried or did).
+    struct PictureFailureNote {
+        std::string file;
+        std::string cause;
+    };
     svgf::HostWord PictureOf(const std::string& path) const;
-    const std::string* PictureFailure(const std::string& path) const;
+    const PictureFailureNote* PictureFailure(const std::string& path) const;
     void NotePictureFailure(const std::string& path, std::string cause);
 
     void Warn(std::string warning) { warnings_.push_back(std::move(warning)); }
@@ -266,8 +273,17 @@ class ImportHost {
     // "the picture FILE that the document shows" when path is one of the
     // document's own pictures (not a copy kept for the description), else empty.
     std::string ShownPictureAt(const std::string& path) const;
-    std::map<std::string, svgf::HostWord> pictureOfFile_;
-    std::map<std::string, std::string> failedPictures_;  // by file, with the cause
+    // What a picture file is known by: its device and inode, or, where it
+    // cannot be looked at, its absolute path made plain. Ordered, so that
+    // names a document chooses cannot crowd one bucket.
+    struct PictureFileKey {
+        FileIdentity identity;
+        std::string path;
+        auto operator<=>(const PictureFileKey&) const = default;
+    };
+    static PictureFileKey PictureKey(const std::string& path);
+    std::map<PictureFileKey, svgf::HostWord> pictureOfFile_;
+    std::map<PictureFileKey, PictureFailureNote> failedPictures_;
 
     WarningList warnings_;
     std::vector<std::string> problems_;

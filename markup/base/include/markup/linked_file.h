@@ -7,6 +7,7 @@
 // test, so neither climbs out of an allowed folder.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +26,17 @@ enum class LinkedFileCheck {
     kTooLarge,    // larger than the bound
 };
 
+// The file a path names as the system knows it, whatever its name.
+struct LinkedFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const LinkedFileIdentity&) const = default;
+};
+
 // Empty folders in the list are skipped; an empty list allows no folder.
+// `identity`, when given, is set for a file that exists.
 LinkedFileCheck CheckLinkedFile(const String& path, const std::vector<String>& folders,
-                                std::uint64_t maxBytes = kMaxLinkedFileBytes);
+                                std::uint64_t maxBytes = kMaxLinkedFileBytes, LinkedFileIdentity* identity = nullptr);
 
 // "it lies outside the document's and the dictionaries' folders", ...
 const char* DescribeLinkedFileCheck(LinkedFileCheck check);

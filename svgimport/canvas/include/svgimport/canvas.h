@@ -137,10 +137,12 @@ class WCanvas_UDI : public WCanvas {
         std::optional<WPictureSize> size;
     };
     // The facts of the file a path or a local file: URL names, read once
-    // per import; none for a file the module cannot read.
+    // per import for each file, whatever names show it; none for a file the
+    // module cannot read.
     const PictureFacts& FactsOf(const std::string& file);
     // Where a link's picture is asked for: beside the document
-    // (LinkedImagePath), then as the link is written.
+    // (LinkedImagePath), then as the link is written when that names
+    // another file.
     std::vector<std::string> PictureFiles(std::string_view link) const;
 
     // The handle drawn on: the import's, or a pattern tile's while the host
@@ -291,10 +293,11 @@ class WCanvas_UDI : public WCanvas {
     WEvenOddBudget evenOdd_;  // shared by the import's even-odd fills
     // The temporary files of embedded pictures, removed with the canvas.
     std::vector<std::string> pictureFiles_;
-    // Those written whole, by the hash of the picture's bytes.
-    std::multimap<size_t, std::string> embeddedFiles_;
-    // The facts of picture files read so far, by local path.
-    std::map<std::string, PictureFacts> pictureFacts_;
+    // Those written whole, by the keyed hash of the picture's bytes (a
+    // document cannot choose pictures that share one).
+    std::multimap<uint64_t, std::string> embeddedFiles_;
+    // The facts of picture files read so far, by the file's device and inode.
+    std::map<std::pair<uint64_t, uint64_t>, PictureFacts> pictureFacts_;
     // While a shape's substitutes are drawn: what the shape itself leaves out.
     Omitted omit_;
     bool substituting_ = false;

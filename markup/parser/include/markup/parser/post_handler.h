@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "markup/attr_element.h"
 #include "markup/doc_tree.h"
+#include "markup/linked_file.h"
 #include "markup/node.h"
 #include "markup/parser/parse_diagnostics.h"
 #include "markup/string.h"
@@ -33,17 +35,25 @@ class PostHandler {
     // After them: the style element's text is collected.
     void Leave(Node* node, DocTree* tree);
     // Reads the sheet the node's "href" names, resolved against the
-    // document's address, and adds it as one style text. A missing href, an
-    // address that maps to no file or a file that does not open adds nothing.
-    // Only a regular file within the document's folder, the dictionary
-    // folder or the URL mapper's cache is opened; another is refused
-    // unopened (diagnostic 43).
+    // document's address, and adds it as one style text. A node without an
+    // href, or a document read from no file, adds nothing. Only a regular
+    // file within the document's folder, the dictionary folder or the URL
+    // mapper's cache is opened; a link that maps to no file, a file that is
+    // missing, lies elsewhere or is no regular file is told (diagnostic 43,
+    // its value "FILE was not read: CAUSE"), as is one too large (42). A
+    // file already added, by whatever name, is not read again while no other
+    // style text has come after it.
     void LoadLinkedStyleSheet(Node* node, DocTree* tree);
 
-    // Where a refused or too large sheet is reported; may be null.
+    // Where a sheet not read is reported; may be null.
     void SetReporter(ParseErrorHandler* reporter) { reporter_ = reporter; }
-    // Forgets the style id looked up for the last tree's dictionary.
-    void Reset() { styleDictionary_ = nullptr; }
+    // Forgets the style id looked up for the last tree's dictionary and the
+    // sheets the last document added.
+    void Reset() {
+        styleDictionary_ = nullptr;
+        sheetsAdded_.clear();
+        styleTexts_ = 0;
+    }
 
   private:
     // The id of "style" in the tree's dictionary; 0 when it has none.
@@ -51,13 +61,19 @@ class PostHandler {
     // A style element: of that id, or in XML written with a prefix bound to
     // the SVG or XHTML namespace (`svg:style`).
     bool IsStyleElement(const DocElement& element, const DocTree& tree);
-    // The local file the node's href names, or empty; documentFolder is
-    // set to the folder of the document's own file.
-    String LinkedFile(const AttrElement& element, const DocTree& tree, String& documentFolder) const;
+    // The local file the node's href names, or empty; `href` is set to the
+    // link as written when the document has an address to resolve it
+    // against, and documentFolder to the folder of the document's own file.
+    String LinkedFile(const AttrElement& element, const DocTree& tree, String& href, String& documentFolder) const;
+    void TellSheetNotRead(std::uint32_t code, const String& sheet, const char* why);
 
     ParseErrorHandler* reporter_ = nullptr;
     const DictionaryBase* styleDictionary_ = nullptr;
     std::uint32_t styleId_ = 0;
+    // Style texts handed to the manager so far, and the linked files added,
+    // each with the count when it was.
+    std::uint64_t styleTexts_ = 0;
+    std::map<LinkedFileIdentity, std::uint64_t> sheetsAdded_;
 };
 
 }  // namespace markup

@@ -66,8 +66,14 @@ class CSSManager : public CSSBaseManager {
     // (type 165) are passed over, and an element with no children adds
     // nothing. InvalidArgumentFault for a terminal that is not a DocElement.
     void CollectStyleElements() override;
-    // Appends the text to the sheet after the texts already there.
+    // Appends the text to the sheet after the texts already there. The
+    // document's style texts, its style elements' and its linked sheets',
+    // take at most kMostStyleTextBytes in all: a text that would pass them
+    // is left out whole (StyleTextsCut tells it), so that many sheets cost
+    // no more than one large one.
     void AddStyleText(const String& text, std::uint8_t origin) override;
+    static constexpr std::uint64_t kMostStyleTextBytes = std::uint64_t{32} << 20;
+    bool StyleTextsCut() const { return styleTextsCut_; }
     // The cascade into a StyleProperties record (any other object is left
     // alone), applied in CSS's order so that each later one overwrites:
     // the presentation attributes, the sheet's normal declarations, the
@@ -180,6 +186,8 @@ class CSSManager : public CSSBaseManager {
     std::unique_ptr<Vector<CSSToken>> attributeTokens_;
     std::unique_ptr<CSSTokenizer> tokenizer_;
     std::unique_ptr<Vector<CSSProperty>> attributeProperties_;
+    std::uint64_t styleTextBytes_ = 0;
+    bool styleTextsCut_ = false;
     // The presentation attributes' names.
     std::shared_ptr<const PresentationNames> presentationNames_;
     // The values of the declaration texts the cascade read, and how many

@@ -1,0 +1,85 @@
+// Style sheets a document links with <?xml-stylesheet?>: one that is not
+// read is told with its cause, each file is read once however many names
+// link it, and the sheets of a document count against one bound.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tool_command_line.h"
+
+namespace tool_test {
+namespace {
+
+using LinkedSheets = ToolCommandLine;
+
+std::string Linking(const std::vector<std::string>& sheets) {
+    std::string head;
+    for (const std::string& sheet : sheets) head += "<?xml-stylesheet href='" + sheet + "' type='text/css'?>\n";
+    return head + "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='5' height='5'/></svg>";
+}
+
+// The import goes on without the sheet, and says so: an export made with
+// --css external and copied without its sheet would otherwise come back
+// all black without a word.
+TEST_F(LinkedSheets, ASheetThatIsNotReadIsToldWithItsCause) {
+    ASSERT_EQ(::mkdir((root_ + "/doc").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((root_ + "/doc/folder.css").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((root_ + "/doc/pipe.css").c_str(), 0600), 0);
+    Write("outside.css", "rect{fill:red}");
+    const std::string beyondRoot = "../../../../../../../../../../../../../../x.css";
+    const struct {
+        std::string link;
+        std::string told;  // after "svgfilter: DOCUMENT: "
+    } cases[] = {
+        {"nope.css", root_ + "/doc/nope.css was not read: it does not exist"},
+        {"../outside.css",
+         root_ + "/outside.css was not read: it lies outside the document's and the dictionaries' folders"},
+        {beyondRoot, beyondRoot + " was not read: it names no file the import may read"},
+        {"pipe.css", root_ + "/doc/pipe.css was not read: it is not a regular file"},
+        {"folder.css", root_ + "/doc/folder.css was not read: it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string svg = Write("doc/d.svg", Linking({c.link}));
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors), 0) << errors;
+        EXPECT_EQ(errors, "svgfilter: " + svg + ": " + c.told + "\n");
+        EXPECT_NE(Read(root_ + "/o.json").find("\"kind\": \"rectangle\""), std::string::npos);
+    }
+}
+
+// A sheet of some 11 MB, mostly one comment, that fills rectangles with the
+// colour given.
+std::string LargeSheet(const std::string& colour) {
+    return "rect{fill:" + colour + "} /*" + std::string(11 << 20, '-') + "*/";
+}
+
+// Linked under four names it is read once: four reads would pass the
+// document's bound. Three files of that size do pass it: the one that
+// would is left out, with one warning, and the others still apply.
+TEST_F(LinkedSheets, EachFileIsReadOnceAndAllCountAgainstOneBound) {
+    Write("red.css", LargeSheet("#ff0000"));
+    Write("copy.css", LargeSheet("#ff0000"));
+    Write("blue.css", LargeSheet("#0000ff"));
+    ASSERT_EQ(::symlink("red.css", (root_ + "/symbolic.css").c_str()), 0);
+    ASSERT_EQ(::link((root_ + "/red.css").c_str(), (root_ + "/hard.css").c_str()), 0);
+    const std::string description = root_ + "/o.json";
+
+    std::string errors;
+    const std::string once = Write("once.svg", Linking({"red.css", "./red.css", "symbolic.css", "hard.css"}));
+    ASSERT_EQ(Tool("import " + Quote(once) + " " + Quote(description), &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(Read(description).find("#FF0000"), std::string::npos);
+
+    const std::string three = Write("three.svg", Linking({"red.css", "copy.css", "blue.css"}));
+    ASSERT_EQ(Tool("import " + Quote(three) + " " + Quote(description), &errors), 0) << errors;
+    EXPECT_EQ(errors, "svgfilter: " + three +
+                          ": a document's style elements and linked style sheets are read up to 33554432 bytes in "
+                          "all: those that would pass them were left out\n");
+    EXPECT_NE(Read(description).find("#FF0000"), std::string::npos);
+    EXPECT_EQ(Read(description).find("#0000FF"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tool_test

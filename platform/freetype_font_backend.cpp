@@ -25,8 +25,8 @@
 #include "font_backends.h"
 #include "platform/font_backend.h"
 #include "platform/fontconfig_families.h"
-#include "platform/seeded_hash.h"
 #include "platform/freetype_files.h"
+#include "platform/seeded_hash.h"
 
 namespace platform {
 

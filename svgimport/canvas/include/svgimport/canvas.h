@@ -44,9 +44,11 @@ void StartTilesOnLattice(WPatternTile& tile, svgf::HostBox& box);
 // later such stroke go as their lines at the share their dashes cover: a
 // document of any number of strokes of dashes however fine costs time in
 // proportion to its size, and hands the host regions within the bound.
+// A chart of 10^5 elements, most of them stroked with short dashes ("2 2"
+// on lines 4 wide), traces some 160 points an element.
 struct WDashLimits {
-    double points = 2e6;
-    double perElement = 64;
+    double points = 4e6;
+    double perElement = 256;
 };
 
 // Asked before each primitive with its value; 0 stops the primitive.

@@ -161,13 +161,13 @@ bool SubsetEntities::IsPredefined(const std::string& name, char* character) {
 }
 
 void SubsetEntities::Declare(std::string_view subset) {
-    std::unordered_map<std::string, std::string> parameters;
+    NameMap<std::string> parameters;
     std::size_t budget = kMaxExpandedBytes;
     DeclareIn(subset, parameters, budget, 0);
 }
 
-void SubsetEntities::DeclareIn(std::string_view subset, std::unordered_map<std::string, std::string>& parameters,
-                               std::size_t& budget, int depth) {
+void SubsetEntities::DeclareIn(std::string_view subset, NameMap<std::string>& parameters, std::size_t& budget,
+                               int depth) {
     std::size_t at = 0;
     while ((at = subset.find_first_of("<%", at)) != std::string_view::npos) {
         if (subset[at] == '%') {

@@ -612,49 +612,4 @@ void Tokenizer::CheckNamespaces() {
     namespaces_.EndStartTag(selfClosing_ == 0);
 }
 
-std::size_t Tokenizer::TagNames::SlotOf(std::string_view name) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>()(name) & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = slots_[i];
-        if (slot == 0 || NameOf(spilled_[slot - 1]) == name) return i;
-    }
-}
-
-void Tokenizer::TagNames::Spill(const Entry& entry) {
-    if ((spilled_.size() + 1) * 2 > slots_.size()) {
-        std::vector<std::uint32_t> grown(slots_.empty() ? 4 * kListed : slots_.size() * 2, 0);
-        slots_.swap(grown);
-        for (std::size_t i = 0; i < spilled_.size(); ++i)
-            slots_[SlotOf(NameOf(spilled_[i]))] = static_cast<std::uint32_t>(i + 1);
-    }
-    spilled_.push_back(entry);
-    slots_[SlotOf(NameOf(entry))] = static_cast<std::uint32_t>(spilled_.size());
-}
-
-bool Tokenizer::TagNames::Add(std::uint32_t id, std::uint32_t at, std::uint32_t length) {
-    const Entry added{id, at, length};
-    if (slots_.empty()) {
-        for (std::size_t i = 0; i < listed_; ++i) {
-            const Entry& entry = entries_[i];
-            if (entry.id == id && entry.length == length && NameOf(entry) == NameOf(added)) return false;
-        }
-        if (listed_ < kListed) {
-            entries_[listed_++] = added;
-            return true;
-        }
-        for (const Entry& entry : entries_) Spill(entry);
-    }
-    if (slots_[SlotOf(NameOf(added))] != 0) return false;
-    Spill(added);
-    return true;
-}
-
-bool Tokenizer::TagNames::Holds(std::string_view name) const {
-    if (!slots_.empty()) return slots_[SlotOf(name)] != 0;
-    for (std::size_t i = 0; i < listed_; ++i) {
-        if (NameOf(entries_[i]) == name) return true;
-    }
-    return false;
-}
-
 }  // namespace markup

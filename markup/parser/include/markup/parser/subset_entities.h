@@ -22,8 +22,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "markup/name_table.h"
 
 namespace markup::detail {
 
@@ -87,7 +88,7 @@ class SubsetEntities {
     std::size_t Spent() const { return spent_; }
 
   private:
-    void DeclareIn(std::string_view subset, std::unordered_map<std::string, std::string>& parameters,
+    void DeclareIn(std::string_view subset, NameMap<std::string>& parameters,
                    std::size_t& budget, int depth);
     // What one use of a declared entity costs: its bytes and kReferenceCost
     // for it and each use inside it, and how many levels of references it
@@ -113,10 +114,10 @@ class SubsetEntities {
     // Appends the expansion of a replacement text whose cost was paid.
     void AppendExpansion(std::string_view text, std::string& out);
 
-    std::unordered_map<std::string, std::string> values_;
-    std::unordered_map<std::string, Cost> costs_;
-    std::unordered_map<std::string, std::string> kept_;
-    std::unordered_map<std::string, bool> balanced_;
+    NameMap<std::string> values_;
+    NameMap<Cost> costs_;
+    NameMap<std::string> kept_;
+    NameMap<bool> balanced_;
     std::size_t spent_ = 0;
     std::vector<std::string> attributeLists_;
 };

@@ -95,7 +95,7 @@ WParser::WParser(const WDOMHandle& document, WStyleSource* styles, WReadLimits l
     // The root's name in the namespaces it declares itself; the indexing
     // walk reads every element's anew.
     NoteName(element, detail::Attributes(element));
-    namespaces_.clear();
+    namespaces_.Clear();
     if (KindOf(element) != element::kSvg) {
         status_ = WReadStatus::kNotSvg;
         return;
@@ -298,7 +298,7 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     if (type != markup::kDOMElementNode || depth > kMaxDepth) return;
     ++elements_;
     const detail::Attributes attributes(node);
-    const size_t scope = namespaces_.size();
+    const size_t scope = namespaces_.Mark();
     NoteName(node, attributes);
     NoteUnreadTransforms(node, attributes);
     // A later element with the same id replaces the earlier one.
@@ -306,7 +306,7 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         IndexIds(child, depth + 1, into);
     }
-    namespaces_.resize(scope);
+    namespaces_.Restore(scope);
 }
 
 void WParser::NoteUnreadTransforms(const WDOMHandle& element, const detail::Attributes& attributes) {
@@ -511,10 +511,10 @@ WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, con
         const auto [at, added] = linkedIds_.try_emplace(identity);
         // Its names are read in its own namespaces, from an empty scope.
         if (added) {
-            std::vector<std::pair<std::string, std::string>> outer;
-            outer.swap(namespaces_);
+            markup::PrefixBindings outer;
+            std::swap(outer, namespaces_);
             IndexIds(root, 0, at->second);
-            namespaces_.swap(outer);
+            std::swap(namespaces_, outer);
         }
         index = &at->second;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "markup/attr_element.h"
+#include "markup/doc_tree.h"
 #include "markup/name_places.h"
 #include "markup/parser/dom/dom_element.h"
 #include "markup/xml_names.h"
@@ -39,11 +40,12 @@ void TakeFallback(WStylePaint& paint, bool paintServer, const WBox* box) {
 
 // The name an attribute goes by: a link written with another prefix bound
 // to the XLink namespace (`l:href`) is xlink:href.
-std::string_view XlinkName(std::string_view name, const markup::Node* node,
-                           const markup::DictionaryBase* dictionary) {
+std::string_view XlinkName(std::string_view name, const markup::Node* node, const markup::DocTree* tree) {
     const markup::QualifiedName parts = markup::SplitName(name);
     if (parts.prefix.empty() || parts.prefix == "xlink" || parts.local != "href") return name;
-    return markup::NamespaceOf(parts.prefix, node, dictionary) == markup::kXlinkNamespace ? "xlink:href" : name;
+    const std::string_view space = tree != nullptr ? tree->Namespaces().Find(parts.prefix, node, tree->Dictionary())
+                                                   : markup::NamespaceOf(parts.prefix, node, nullptr);
+    return space == markup::kXlinkNamespace ? "xlink:href" : name;
 }
 
 }  // namespace
@@ -54,7 +56,8 @@ Attributes::Attributes(const WDOMHandle& element) {
     // again keeping its first value), without building the map.
     if (const auto* own = dynamic_cast<const markup::WDOMElement_WepImp*>(element.Get())) {
         if (const markup::AttrElement* node = markup::AsAttrElement(own->GetNode())) {
-            const markup::DictionaryBase* dictionary = own->GetTree() ? own->GetTree()->Dictionary() : nullptr;
+            const markup::DocTree* tree = own->GetTree();
+            const markup::DictionaryBase* dictionary = tree ? tree->Dictionary() : nullptr;
             const markup::AttributeList& all = node->Attributes();
             items_.reserve(all.Count());
             // Names met so far: looked up in the list while it is short, in
@@ -68,7 +71,7 @@ Attributes::Attributes(const WDOMHandle& element) {
                 const markup::Attribute* attribute = all.At(i);
                 if (attribute == nullptr) continue;
                 const markup::String name = attribute->GetName(dictionary);
-                const std::string_view nameText = XlinkName(std::string_view(name.Text(), name.Length()), node, dictionary);
+                const std::string_view nameText = XlinkName(std::string_view(name.Text(), name.Length()), node, tree);
                 if (shortList ? FindFirst(nameText) != nullptr
                               : met.Insert(nameText, static_cast<uint32_t>(items_.size() + 1), nameOf) != 0)
                     continue;

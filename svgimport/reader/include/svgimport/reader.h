@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "markup/parser/dom/dom_handle.h"
+#include "markup/prefix_bindings.h"
 #include "svgimport/coordinates.h"
 #include "svgimport/drawing_canvas.h"
 #include "svgimport/even_odd.h"
@@ -384,10 +385,9 @@ class WParser : public WCoordinates, public WTileDrawer {
 
     markup::WDOMHandle document_;
     markup::WDOMHandle root_;
-    // The namespace declarations in scope during the indexing walk, the
-    // innermost last: (prefix, namespace name), the empty prefix for the
-    // default namespace.
-    std::vector<std::pair<std::string, std::string>> namespaces_;
+    // The namespace declarations in scope during the indexing walk: each
+    // prefix's namespace name, the empty prefix for the default namespace.
+    markup::PrefixBindings namespaces_;
     // The elements not named as the parser names them: prefixed ones of
     // SVG's namespace and those of other namespaces, by node identity.
     struct ElementName {

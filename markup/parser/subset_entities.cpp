@@ -311,6 +311,30 @@ bool AppendLiteral(const Piece& piece, std::string& out) {
 
 }  // namespace
 
+bool SubsetEntities::HoldsUnknownReference(std::string_view text,
+                                           const std::function<bool(const std::string&)>& known) const {
+    bool unknown = false;
+    ForEachPiece(text, [&](const Piece& piece) {
+        if (unknown) return;
+        switch (piece.kind) {
+            case Piece::kPlain:
+                return;
+            case Piece::kAmpersand:
+                unknown = true;
+                return;
+            case Piece::kCharacter:
+                unknown = CharacterCode(piece.name) < 0;
+                return;
+            case Piece::kName: {
+                const std::string name(piece.name);
+                unknown = !IsPredefined(name) && !Declares(name) && !known(name);
+                return;
+            }
+        }
+    });
+    return unknown;
+}
+
 const SubsetEntities::Cost* SubsetEntities::CostOf(const std::string& name, int level) {
     if (const auto found = costs_.find(name); found != costs_.end()) return &found->second;
     if (level > kMaxDepth) return nullptr;

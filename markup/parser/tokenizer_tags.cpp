@@ -44,6 +44,15 @@ String ValueText(std::string_view bytes) {
     return text;
 }
 
+// "&name;" as the dictionary's entity table names it.
+String ToReference(const std::string& name) {
+    String reference;
+    reference.Append("&", 1);
+    reference.Append(name.data(), static_cast<std::uint32_t>(name.size()));
+    reference.Append(";", 1);
+    return reference;
+}
+
 // A tab or line end written in an XML value reads as a space; one written
 // as a character reference stays itself (XML 1.0, 3.3.3).
 void SpacesForLineEnds(std::string& value) {
@@ -434,6 +443,8 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
             fault = kDiag_LessThanInValue;
         } else if (references && detail::HoldsForbiddenReference(value)) {
             fault = kDiag_CharacterTooWide;
+        } else if (references && HoldsUnknownReference(value)) {
+            fault = kDiag_UnknownEntity;
         }
         SpacesForLineEnds(value);
         if (references) ExpandAttributeReferences(value);
@@ -442,6 +453,14 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     if (fault != 0) DiagnoseMalformed(fault, added);
     PushBack(c);
     state_ = kStateAttributeList;
+}
+
+bool Tokenizer::HoldsUnknownReference(const std::string& value) {
+    const Dictionary* dictionary = GetDictionary();
+    return entities_.HoldsUnknownReference(value, [&](const std::string& name) {
+        String text;
+        return dictionary != nullptr && dictionary->FindEntityText(ToReference(name), text);
+    });
 }
 
 void Tokenizer::AppendToText(const std::string& value) {

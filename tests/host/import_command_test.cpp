@@ -476,6 +476,10 @@ TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
          ":3" + kNotWellFormed + "the namespace prefix of p:rect is not declared"},
         {"empty namespace", kRoot + kRect + "<g xmlns:p=\"\"/>\n</svg>",
          ":3" + kNotWellFormed + "a namespace declaration has no prefix or no namespace name"},
+        {"ampersand in a value", kRoot + kRect + "<a href=\"http://example.com/?a=1&b=2\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value holds an unknown entity, or a \"&\" that begins no reference"},
+        {"undefined entity in a value", kRoot + kRect + "<rect title=\"a &nope; b\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value holds an unknown entity, or a \"&\" that begins no reference"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,13 @@ class SubsetEntities {
     // Expands every entity and character reference of a text (an attribute
     // value) in place; kOverLimit when some reference had to stay as written.
     Result ExpandText(std::string& text);
+    // Whether a text as written (an attribute value) holds an "&" that
+    // begins no reference (a name, then ";"), a character reference that
+    // names no character, or a reference to an entity neither declared,
+    // predefined, nor known to `known` (given the name without "&" and
+    // ";"): XML 1.0, 3.1 and 4.1. ExpandText keeps such references as
+    // written.
+    bool HoldsUnknownReference(std::string_view text, const std::function<bool(const std::string&)>& known) const;
     // An attribute default of the subset given to an element: copied into
     // each element that omits the attribute, it amplifies as an entity
     // does, and takes its bytes as written and kReferenceCost from the same

@@ -220,6 +220,10 @@ class Tokenizer : public ParseErrorHandler {
     void KeepReference();
     // The replacement text read up: reading goes on where it was.
     void LeaveInclusion();
+    // Whether an XML attribute value as written holds a malformed or
+    // unknown reference (one the subset, XML and the dictionary do not
+    // define).
+    bool HoldsUnknownReference(const std::string& value);
     // Entity and character references of an attribute value, in place.
     void ExpandAttributeReferences(std::string& value);
     // The expansion budget is spent: one diagnostic a document.

@@ -83,11 +83,12 @@ bool detail::ConditionsHold(const Attributes& attributes) {
 void WParser::NoteName(const WDOMHandle& element, const detail::Attributes& attributes) {
     // The namespaces the element declares hold for it and its content
     // (Namespaces in XML 1.0, 6.1); the caller drops them after the content.
+    // "xmlns:" with no prefix declares nothing (the parser told of it).
     constexpr std::string_view kDeclaration = "xmlns:";
     for (const detail::Attribute& a : attributes.All()) {
         if (a.name == "xmlns") {
             namespaces_.Bind({}, a.value);
-        } else if (a.name.starts_with(kDeclaration)) {
+        } else if (a.name.size() > kDeclaration.size() && a.name.starts_with(kDeclaration)) {
             namespaces_.Bind(std::string_view(a.name).substr(kDeclaration.size()), a.value);
         }
     }
@@ -128,6 +129,12 @@ std::string WParser::SvgName(const WDOMHandle& element) const {
 bool WParser::Foreign(const WDOMHandle& element) const {
     const ElementName* entry = NameEntry(element);
     return entry != nullptr && !entry->svg;
+}
+
+bool WParser::NamedSvgElsewhere(const WDOMHandle& element) const {
+    if (!Foreign(element)) return false;
+    const std::string name = WrittenName(element);
+    return std::string_view(name).substr(name.find(':') + 1) == "svg";
 }
 
 }  // namespace SVG

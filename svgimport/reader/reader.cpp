@@ -67,6 +67,8 @@ const char* DescribeReadStatus(WReadStatus status) {
             return "The document holds no element.";
         case WReadStatus::kNotSvg:
             return "The document is not an SVG drawing: its first element is not svg.";
+        case WReadStatus::kSvgElsewhere:
+            return "The document is not an SVG drawing: its first element, svg, is not in the SVG namespace.";
         case WReadStatus::kEmptyViewBox:
             return "The drawing's view box has no width or no height.";
     }
@@ -97,7 +99,7 @@ WParser::WParser(const WDOMHandle& document, WStyleSource* styles, WReadLimits l
     NoteName(element, detail::Attributes(element));
     namespaces_.Clear();
     if (KindOf(element) != element::kSvg) {
-        status_ = WReadStatus::kNotSvg;
+        status_ = NamedSvgElsewhere(element) ? WReadStatus::kSvgElsewhere : WReadStatus::kNotSvg;
         return;
     }
     root_ = element;

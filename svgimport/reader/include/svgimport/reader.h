@@ -48,6 +48,7 @@ enum class WReadStatus {
     kRead,          // the root was taken
     kNoRoot,        // the document has no element
     kNotSvg,        // its first element is not `svg`
+    kSvgElsewhere,  // its first element is an `svg` of no namespace or another than SVG's
     kEmptyViewBox,  // the root's view box has no width or no height
 };
 // A sentence for the user.
@@ -227,6 +228,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     void NoteName(const markup::WDOMHandle& element, const detail::Attributes& attributes);
     // Whether an element is of another namespace, and so not drawn.
     bool Foreign(const markup::WDOMHandle& element) const;
+    // Whether an element named svg is of another namespace (or of a prefix
+    // nothing binds).
+    bool NamedSvgElsewhere(const markup::WDOMHandle& element) const;
   public:
     // The element's kind, a prefixed name of SVG's namespace by its local
     // name; kUnknownName for another namespace's.

@@ -52,6 +52,8 @@ class Tokenizer : public ParseErrorHandler {
     static constexpr std::uint32_t kBufferSize = 4096;
     // The packed id of the document node's address attribute (72 x 65536 + 157).
     static constexpr std::uint32_t kAddressAttributeId = 4718749;
+    // A token text's buffer kept for the next token at most.
+    static constexpr std::size_t kKeptTextBytes = 64 * 1024;
 
     // The scanning states.
     enum State : std::uint32_t {
@@ -100,6 +102,14 @@ class Tokenizer : public ParseErrorHandler {
     // their attributes. Elements the dictionary does not name keep it all,
     // since their text names them.
     void SetKeepTagTexts(bool keep) { keepTagTexts_ = keep; }
+
+    // The bytes the tokenizer keeps for the texts of the current token and
+    // the next (its raw text, as read and as handed out, and an attribute
+    // value): a text that grew past kKeptTextBytes is let go once its token
+    // is done.
+    std::size_t HeldTextBytes() const {
+        return text_.capacity() + plainToken_.text.Capacity() + attributeValue_.capacity();
+    }
 
     std::uint32_t DocumentKind() const { return documentKind_; }
     std::uint32_t XmlMode() const { return xmlMode_; }
@@ -159,7 +169,6 @@ class Tokenizer : public ParseErrorHandler {
     // past kKeptTextBytes (a long style sheet or text run) is let go, so that
     // the document's largest text is not held twice more to the end.
     void ForgetText();
-    static constexpr std::size_t kKeptTextBytes = 64 * 1024;
     // Reports on the current token (and on the attribute, or else with the
     // value text, when given).
     void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});

@@ -38,6 +38,9 @@ std::string Malformation(const markup::ErrorSpec& entry) {
             return "the document is not well-formed: the end tag <" + Shortened(TextOf(entry.context)) +
                    "> closes no open element";
         case markup::kDiag_UnknownEntity:
+            if (!entry.attribute.IsEmpty())
+                return "the document is not well-formed: an attribute value holds an unknown entity, or a \"&\" "
+                       "that begins no reference";
             return "the document is not well-formed: an unknown entity, or a reference without its \";\"";
         case markup::kDiag_ValuelessAtTagEnd:
         case markup::kDiag_ValuelessAttribute:

@@ -54,7 +54,7 @@ bool PostHandler::IsStyleElement(const DocElement& element, const DocTree& tree)
     if (fixedKind || !CaseSensitive(tree.Dictionary())) return false;
     const QualifiedName name = SplitName(WrittenName(element));
     if (name.prefix.empty() || name.local != "style") return false;
-    const std::string_view space = NamespaceOf(name.prefix, &element, tree.Dictionary());
+    const std::string_view space = tree.Namespaces().Find(name.prefix, &element, tree.Dictionary());
     return space == kSvgNamespace || space == kXhtmlNamespace;
 }
 

@@ -1,8 +1,6 @@
 // Attribute defaults of a document's internal subset.
 #include "markup/parser/subset_defaults.h"
 
-#include <algorithm>
-
 namespace markup::detail {
 
 namespace {
@@ -92,16 +90,18 @@ void SubsetDefaults::DeclareList(std::string_view declaration) {
             if (keyword != "#FIXED" || !reader.Blanks()) return;
         }
         if (!reader.Literal(value)) return;
-        std::vector<Default>& list = defaults_[element];
-        const bool known = std::any_of(list.begin(), list.end(),
-                                       [&](const Default& d) { return d.attribute == attribute; });
-        if (!known) list.push_back({std::string(attribute), std::string(value), cdata});
+        // Names hold no blank: element and attribute are told apart.
+        std::string key = element;
+        key += ' ';
+        key += attribute;
+        if (!declared_.insert(std::move(key)).second) continue;
+        defaults_[element].push_back({std::string(attribute), std::string(value), cdata});
     }
 }
 
 const std::vector<SubsetDefaults::Default>* SubsetDefaults::For(std::string_view element) const {
     if (defaults_.empty()) return nullptr;
-    const auto found = defaults_.find(std::string(element));
+    const auto found = defaults_.find(element);
     return found != defaults_.end() ? &found->second : nullptr;
 }
 

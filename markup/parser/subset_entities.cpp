@@ -161,13 +161,13 @@ bool SubsetEntities::IsPredefined(const std::string& name, char* character) {
 }
 
 void SubsetEntities::Declare(std::string_view subset) {
-    std::unordered_map<std::string, std::string> parameters;
+    NameMap<std::string> parameters;
     std::size_t budget = kMaxExpandedBytes;
     DeclareIn(subset, parameters, budget, 0);
 }
 
-void SubsetEntities::DeclareIn(std::string_view subset, std::unordered_map<std::string, std::string>& parameters,
-                               std::size_t& budget, int depth) {
+void SubsetEntities::DeclareIn(std::string_view subset, NameMap<std::string>& parameters, std::size_t& budget,
+                               int depth) {
     std::size_t at = 0;
     while ((at = subset.find_first_of("<%", at)) != std::string_view::npos) {
         if (subset[at] == '%') {
@@ -310,6 +310,30 @@ bool AppendLiteral(const Piece& piece, std::string& out) {
 }
 
 }  // namespace
+
+bool SubsetEntities::HoldsUnknownReference(std::string_view text,
+                                           const std::function<bool(const std::string&)>& known) const {
+    bool unknown = false;
+    ForEachPiece(text, [&](const Piece& piece) {
+        if (unknown) return;
+        switch (piece.kind) {
+            case Piece::kPlain:
+                return;
+            case Piece::kAmpersand:
+                unknown = true;
+                return;
+            case Piece::kCharacter:
+                unknown = CharacterCode(piece.name) < 0;
+                return;
+            case Piece::kName: {
+                const std::string name(piece.name);
+                unknown = !IsPredefined(name) && !Declares(name) && !known(name);
+                return;
+            }
+        }
+    });
+    return unknown;
+}
 
 const SubsetEntities::Cost* SubsetEntities::CostOf(const std::string& name, int level) {
     if (const auto found = costs_.find(name); found != costs_.end()) return &found->second;

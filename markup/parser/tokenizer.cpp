@@ -315,6 +315,8 @@ void Tokenizer::ForgetText() {
     } else {
         text_.clear();
     }
+    // A long attribute value (path data) was copied into the tree.
+    if (attributeValue_.capacity() > kKeptTextBytes) std::string().swap(attributeValue_);
 }
 
 void Tokenizer::CommitText() {

@@ -44,6 +44,15 @@ String ValueText(std::string_view bytes) {
     return text;
 }
 
+// "&name;" as the dictionary's entity table names it.
+String ToReference(const std::string& name) {
+    String reference;
+    reference.Append("&", 1);
+    reference.Append(name.data(), static_cast<std::uint32_t>(name.size()));
+    reference.Append(";", 1);
+    return reference;
+}
+
 // A tab or line end written in an XML value reads as a space; one written
 // as a character reference stays itself (XML 1.0, 3.3.3).
 void SpacesForLineEnds(std::string& value) {
@@ -434,6 +443,8 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
             fault = kDiag_LessThanInValue;
         } else if (references && detail::HoldsForbiddenReference(value)) {
             fault = kDiag_CharacterTooWide;
+        } else if (references && HoldsUnknownReference(value)) {
+            fault = kDiag_UnknownEntity;
         }
         SpacesForLineEnds(value);
         if (references) ExpandAttributeReferences(value);
@@ -442,6 +453,14 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     if (fault != 0) DiagnoseMalformed(fault, added);
     PushBack(c);
     state_ = kStateAttributeList;
+}
+
+bool Tokenizer::HoldsUnknownReference(const std::string& value) {
+    const Dictionary* dictionary = GetDictionary();
+    return entities_.HoldsUnknownReference(value, [&](const std::string& name) {
+        String text;
+        return dictionary != nullptr && dictionary->FindEntityText(ToReference(name), text);
+    });
 }
 
 void Tokenizer::AppendToText(const std::string& value) {
@@ -610,51 +629,6 @@ void Tokenizer::CheckNamespaces() {
     }
     unboundNames_.clear();
     namespaces_.EndStartTag(selfClosing_ == 0);
-}
-
-std::size_t Tokenizer::TagNames::SlotOf(std::string_view name) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>()(name) & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = slots_[i];
-        if (slot == 0 || NameOf(spilled_[slot - 1]) == name) return i;
-    }
-}
-
-void Tokenizer::TagNames::Spill(const Entry& entry) {
-    if ((spilled_.size() + 1) * 2 > slots_.size()) {
-        std::vector<std::uint32_t> grown(slots_.empty() ? 4 * kListed : slots_.size() * 2, 0);
-        slots_.swap(grown);
-        for (std::size_t i = 0; i < spilled_.size(); ++i)
-            slots_[SlotOf(NameOf(spilled_[i]))] = static_cast<std::uint32_t>(i + 1);
-    }
-    spilled_.push_back(entry);
-    slots_[SlotOf(NameOf(entry))] = static_cast<std::uint32_t>(spilled_.size());
-}
-
-bool Tokenizer::TagNames::Add(std::uint32_t id, std::uint32_t at, std::uint32_t length) {
-    const Entry added{id, at, length};
-    if (slots_.empty()) {
-        for (std::size_t i = 0; i < listed_; ++i) {
-            const Entry& entry = entries_[i];
-            if (entry.id == id && entry.length == length && NameOf(entry) == NameOf(added)) return false;
-        }
-        if (listed_ < kListed) {
-            entries_[listed_++] = added;
-            return true;
-        }
-        for (const Entry& entry : entries_) Spill(entry);
-    }
-    if (slots_[SlotOf(NameOf(added))] != 0) return false;
-    Spill(added);
-    return true;
-}
-
-bool Tokenizer::TagNames::Holds(std::string_view name) const {
-    if (!slots_.empty()) return slots_[SlotOf(name)] != 0;
-    for (std::size_t i = 0; i < listed_; ++i) {
-        if (NameOf(entries_[i]) == name) return true;
-    }
-    return false;
 }
 
 }  // namespace markup

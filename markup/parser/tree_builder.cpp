@@ -638,6 +638,8 @@ bool TreeBuilder::AttachRoot() {
         element->Unlink();
         element->DeleteSubtree();
     }
+    // The handler's reads of the namespaces go with the nodes they read.
+    tree_->Namespaces().Clear();
     carried_.clear();
     cursor_ = root;
     tree_->GoRoot();

@@ -83,22 +83,23 @@ bool detail::ConditionsHold(const Attributes& attributes) {
 void WParser::NoteName(const WDOMHandle& element, const detail::Attributes& attributes) {
     // The namespaces the element declares hold for it and its content
     // (Namespaces in XML 1.0, 6.1); the caller drops them after the content.
+    // "xmlns:" with no prefix declares nothing (the parser told of it).
+    constexpr std::string_view kDeclaration = "xmlns:";
     for (const detail::Attribute& a : attributes.All()) {
         if (a.name == "xmlns") {
-            namespaces_.emplace_back(std::string(), a.value);
-        } else if (a.name.starts_with("xmlns:")) {
-            namespaces_.emplace_back(a.name.substr(6), a.value);
+            namespaces_.Bind({}, a.value);
+        } else if (a.name.size() > kDeclaration.size() && a.name.starts_with(kDeclaration)) {
+            namespaces_.Bind(std::string_view(a.name).substr(kDeclaration.size()), a.value);
         }
     }
     const std::string name = WrittenName(element);
     const size_t colon = name.find(':');
     const std::string_view prefix = colon == std::string::npos ? std::string_view() : std::string_view(name).substr(0, colon);
-    const auto bound = std::find_if(namespaces_.rbegin(), namespaces_.rend(),
-                                    [&](const auto& declared) { return declared.first == prefix; });
+    const std::string* bound = namespaces_.Find(prefix);
     // An unprefixed name outside any default namespace counts as SVG's (a
     // document that declares none); a prefix nothing binds names no
     // namespace.
-    const bool svg = bound == namespaces_.rend() ? prefix.empty() : bound->second == kSvgNamespace;
+    const bool svg = bound == nullptr ? prefix.empty() : *bound == kSvgNamespace;
     if (svg && prefix.empty()) return;  // named as the parser names it
     ElementName entry;
     entry.svg = svg;
@@ -128,6 +129,12 @@ std::string WParser::SvgName(const WDOMHandle& element) const {
 bool WParser::Foreign(const WDOMHandle& element) const {
     const ElementName* entry = NameEntry(element);
     return entry != nullptr && !entry->svg;
+}
+
+bool WParser::NamedSvgElsewhere(const WDOMHandle& element) const {
+    if (!Foreign(element)) return false;
+    const std::string name = WrittenName(element);
+    return std::string_view(name).substr(name.find(':') + 1) == "svg";
 }
 
 }  // namespace SVG

@@ -67,6 +67,8 @@ const char* DescribeReadStatus(WReadStatus status) {
             return "The document holds no element.";
         case WReadStatus::kNotSvg:
             return "The document is not an SVG drawing: its first element is not svg.";
+        case WReadStatus::kSvgElsewhere:
+            return "The document is not an SVG drawing: its first element, svg, is not in the SVG namespace.";
         case WReadStatus::kEmptyViewBox:
             return "The drawing's view box has no width or no height.";
         case WReadStatus::kEmptyRoot:
@@ -99,9 +101,9 @@ WParser::WParser(const WDOMHandle& document, WStyleSource* styles, WReadLimits l
     // The root's name in the namespaces it declares itself; the indexing
     // walk reads every element's anew.
     NoteName(element, detail::Attributes(element));
-    namespaces_.clear();
+    namespaces_.Clear();
     if (KindOf(element) != element::kSvg) {
-        status_ = WReadStatus::kNotSvg;
+        status_ = NamedSvgElsewhere(element) ? WReadStatus::kSvgElsewhere : WReadStatus::kNotSvg;
         return;
     }
     root_ = element;
@@ -314,7 +316,7 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     if (type != markup::kDOMElementNode || depth > kMaxDepth) return;
     ++elements_;
     const detail::Attributes attributes(node);
-    const size_t scope = namespaces_.size();
+    const size_t scope = namespaces_.Mark();
     NoteName(node, attributes);
     NoteUnreadTransforms(node, attributes);
     // A later element with the same id replaces the earlier one.
@@ -322,7 +324,7 @@ void WParser::IndexIds(const WDOMHandle& node, int depth, IdIndex& into) {
     for (WDOMHandle child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         IndexIds(child, depth + 1, into);
     }
-    namespaces_.resize(scope);
+    namespaces_.Restore(scope);
 }
 
 void WParser::NoteUnreadTransforms(const WDOMHandle& element, const detail::Attributes& attributes) {
@@ -527,10 +529,10 @@ WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, con
         const auto [at, added] = linkedIds_.try_emplace(identity);
         // Its names are read in its own namespaces, from an empty scope.
         if (added) {
-            std::vector<std::pair<std::string, std::string>> outer;
-            outer.swap(namespaces_);
+            markup::PrefixBindings outer;
+            std::swap(outer, namespaces_);
             IndexIds(root, 0, at->second);
-            namespaces_.swap(outer);
+            std::swap(namespaces_, outer);
         }
         index = &at->second;
     }

@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "markup/attr_element.h"
+#include "markup/doc_tree.h"
+#include "markup/name_places.h"
 #include "markup/parser/dom/dom_element.h"
 #include "markup/xml_names.h"
-#include "platform/seeded_hash.h"
 #include "reader_detail.h"
 #include "svgimport/dash_pattern.h"
 #include "svgimport/path_data.h"
@@ -36,48 +37,14 @@ void TakeFallback(WStylePaint& paint, bool paintServer, const WBox* box) {
 }
 
 
-// The attribute names an element of many attributes has met: slots of an
-// open-addressed table, each the name's hash (high word) and its place in
-// the list plus one (low word), so that most probes compare a word rather
-// than reach a name elsewhere in memory. A set of strings took several
-// cache misses a name, and an element may have a million attributes. The
-// hash is the process's seeded one, so that no document can choose names
-// that all fall on one run of slots.
-class NamesMet {
-  public:
-    explicit NamesMet(uint32_t names) {
-        if (names == 0) return;
-        uint64_t size = 1;
-        while (size < uint64_t{names} * 2) size *= 2;
-        slots_.assign(size, 0);
-    }
-
-    // Whether the list holds the name; if not, the next Add files the
-    // list's new last entry under it.
-    bool Holds(std::string_view name, const std::vector<Attribute>& list) {
-        hash_ = static_cast<uint32_t>(platform::SeededHash(name));
-        const uint64_t mask = slots_.size() - 1;
-        for (at_ = hash_ & mask; slots_[at_] != 0; at_ = (at_ + 1) & mask) {
-            if (slots_[at_] >> 32 == hash_ && list[(slots_[at_] & 0xFFFFFFFFu) - 1].name == name) return true;
-        }
-        return false;
-    }
-
-    void Add(const std::vector<Attribute>& list) { slots_[at_] = uint64_t{hash_} << 32 | list.size(); }
-
-  private:
-    std::vector<uint64_t> slots_;
-    uint64_t at_ = 0;
-    uint32_t hash_ = 0;
-};
-
 // The name an attribute goes by: a link written with another prefix bound
 // to the XLink namespace (`l:href`) is xlink:href.
-std::string_view XlinkName(std::string_view name, const markup::Node* node,
-                           const markup::DictionaryBase* dictionary) {
+std::string_view XlinkName(std::string_view name, const markup::Node* node, const markup::DocTree* tree) {
     const markup::QualifiedName parts = markup::SplitName(name);
     if (parts.prefix.empty() || parts.prefix == "xlink" || parts.local != "href") return name;
-    return markup::NamespaceOf(parts.prefix, node, dictionary) == markup::kXlinkNamespace ? "xlink:href" : name;
+    const std::string_view space = tree != nullptr ? tree->Namespaces().Find(parts.prefix, node, tree->Dictionary())
+                                                   : markup::NamespaceOf(parts.prefix, node, nullptr);
+    return space == markup::kXlinkNamespace ? "xlink:href" : name;
 }
 
 }  // namespace
@@ -88,26 +55,30 @@ Attributes::Attributes(const WDOMHandle& element) {
     // again keeping its first value), without building the map.
     if (const auto* own = dynamic_cast<const markup::WDOMElement_WepImp*>(element.Get())) {
         if (const markup::AttrElement* node = markup::AsAttrElement(own->GetNode())) {
-            const markup::DictionaryBase* dictionary = own->GetTree() ? own->GetTree()->Dictionary() : nullptr;
+            const markup::DocTree* tree = own->GetTree();
+            const markup::DictionaryBase* dictionary = tree ? tree->Dictionary() : nullptr;
             const markup::AttributeList& all = node->Attributes();
             items_.reserve(all.Count());
             // Names met so far: looked up in the list while it is short, in
-            // a table for an element of many attributes.
+            // a table of their places for an element of many attributes.
             constexpr uint32_t kShortList = 16;
             const bool shortList = all.Count() <= kShortList;
-            NamesMet met(shortList ? 0 : all.Count());
+            markup::NamePlaces met;
+            if (!shortList) met.Reserve(all.Count());
+            const auto nameOf = [this](uint32_t place) { return std::string_view(items_[place - 1].name); };
             for (uint32_t i = 0; i < all.Count(); ++i) {
                 const markup::Attribute* attribute = all.At(i);
                 if (attribute == nullptr) continue;
                 const markup::String name = attribute->GetName(dictionary);
-                const std::string_view nameText = XlinkName(std::string_view(name.Text(), name.Length()), node, dictionary);
-                if (shortList ? FindFirst(nameText) != nullptr : met.Holds(nameText, items_)) continue;
+                const std::string_view nameText = XlinkName(std::string_view(name.Text(), name.Length()), node, tree);
+                if (shortList ? FindFirst(nameText) != nullptr
+                              : met.Insert(nameText, static_cast<uint32_t>(items_.size() + 1), nameOf) != 0)
+                    continue;
                 Attribute a;
                 a.name = std::string(nameText);
                 a.value = std::string_view(attribute->value.Text(), attribute->value.Length());
                 a.id = AttributeId(a.name);
                 items_.push_back(std::move(a));
-                if (!shortList) met.Add(items_);
             }
             return;
         }

@@ -82,6 +82,8 @@ TEST_F(ImportCommandLine, AFailureIsOneLineNamingTheFileAndTheCause) {
     } cases[] = {
         {"missing.svg", nullptr, "cannot open the file: no such file or directory"},
         {"page.svg", "<html><body/></html>", "is not an SVG drawing"},
+        {"other.svg", "<svg xmlns='urn:other' width='10' height='10'/>",
+         "is not an SVG drawing: its first element, svg, is not in the SVG namespace"},
         {"flat.svg", "<svg viewBox='0 0 10 0'/>", "view box has no width or no height"},
     };
     for (const auto& c : cases) {
@@ -465,6 +467,17 @@ TEST_F(ImportCommandLine, AMalformedDocumentIsToldAtItsFirstFaultAndImported) {
          ":3" + kNotWellFormed + "the namespace prefix of p:rect is not declared"},
         {"empty namespace", kRoot + kRect + "<g xmlns:p=\"\"/>\n</svg>",
          ":3" + kNotWellFormed + "a namespace declaration has no prefix or no namespace name"},
+        // Declaring no prefix, after the default namespace too, loses
+        // nothing: the rectangle is the group's.
+        {"no prefix on the root",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:=\"urn:p\" width=\"20\" height=\"20\">\n" + kRect + "</svg>",
+         ":1" + kNotWellFormed + "a namespace declaration has no prefix or no namespace name"},
+        {"no prefix on a group", kRoot + "<g xmlns:=\"urn:p\">\n" + kRect + "</g>\n</svg>",
+         ":2" + kNotWellFormed + "a namespace declaration has no prefix or no namespace name"},
+        {"ampersand in a value", kRoot + kRect + "<a href=\"http://example.com/?a=1&b=2\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value holds an unknown entity, or a \"&\" that begins no reference"},
+        {"undefined entity in a value", kRoot + kRect + "<rect title=\"a &nope; b\"/>\n</svg>",
+         ":3" + kNotWellFormed + "an attribute value holds an unknown entity, or a \"&\" that begins no reference"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

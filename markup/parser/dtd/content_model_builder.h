@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "markup/dtd/diagnostics.h"
+#include "markup/name_table.h"
 #include "markup/dtd/dtd_tokens.h"
 #include "markup/parser/content_symbol.h"
 
@@ -22,7 +22,7 @@ namespace markup::dtd {
 
 class ContentModelBuilder {
   public:
-    using ElementIds = std::unordered_map<std::string, std::uint32_t>;
+    using ElementIds = NameMap<std::uint32_t>;
 
     ContentModelBuilder(const ElementIds& elementIds, DiagnosticSink& sink)
         : elementIds_(elementIds), sink_(sink) {}

@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "markup/dtd/dtd_compiler.h"
+#include "markup/name_table.h"
 
 namespace markup {
 class Dictionary;
@@ -19,7 +19,7 @@ namespace markup::dtd {
 
 class DictionaryBuilder {
   public:
-    using ElementIds = std::unordered_map<std::string, std::uint32_t>;
+    using ElementIds = NameMap<std::uint32_t>;
 
     explicit DictionaryBuilder(DtdCompiler& compiler) : compiler_(compiler) {}
 

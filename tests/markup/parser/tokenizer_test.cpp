@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,33 @@ TEST(TokenizerTest, TokensRunAcrossBufferRefills) {
     EXPECT_EQ(Str(run->node->Text()), text);
     EXPECT_EQ(rig.Next()->typeId, markup_test::kBold);
     EXPECT_GT(rig.stream.reads, 20);  // 4096 bytes a read
+}
+
+// A long text, style sheet or value grows the tokenizer's text buffers; once
+// its token is done they go back to a small size, so that the document's
+// longest text is not held twice more to the end of the parse.
+TEST(TokenizerTest, ALongTokensBuffersAreLetGoOnceItIsDone) {
+    const std::string run(200000, 't');
+    const struct {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"a text run", "<p>" + run + "<b>"},
+        {"a style sheet", "<p><![CDATA[" + run + "]]><b>"},
+        {"a value", "<p class=\"" + run + "\"><b>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dictionary = markup_test::BuildTokenDictionary();
+        TokenizerRig rig(c.document, dictionary.get(), true);
+        std::size_t most = 0;
+        while (Token* token = rig.Next()) {
+            most = std::max(most, rig.tokenizer.HeldTextBytes());
+            if (token->typeId == markup_test::kBold) break;
+        }
+        EXPECT_GT(most, run.size());  // the long token was held while it was read
+        EXPECT_LT(rig.tokenizer.HeldTextBytes(), Tokenizer::kKeptTextBytes);
+    }
 }
 
 // Comments, CDATA sections, processing instructions and internal subsets
@@ -313,8 +341,10 @@ TEST(TokenizerTest, ADictionaryOutOfIdsSaysSoOnce) {
     auto dictionary = markup_test::BuildOpenDictionary();
     dictionary->SetHeader(1, 0xFFFD);  // two element ids left
     dictionary->SetHeader(2, 0xFFFD);  // two attribute ids left
-    TokenizerRig rig("<a x1=\"1\" x2=\"1\" x3=\"1\"/><b/><c x4=\"1\"/><d/><a x3=\"2\"/>", dictionary.get(),
-                     true);
+    // "y1" and "y2" share an id (0) and a length, and are two names all the
+    // same: XML takes each once, and neither is told as given twice.
+    TokenizerRig rig("<a x1=\"1\" x2=\"1\" x3=\"1\"/><b/><c x4=\"1\"/><d/><a x3=\"2\" y1=\"3\" y2=\"4\"/>",
+                     dictionary.get(), true);
     std::vector<std::uint32_t> types;
     std::vector<std::pair<std::uint32_t, std::string>> attributes;
     while (Token* token = rig.Next()) {
@@ -327,8 +357,13 @@ TEST(TokenizerTest, ADictionaryOutOfIdsSaysSoOnce) {
         }
     }
     EXPECT_EQ(types, (std::vector<std::uint32_t>{0xFFFE, 0xFFFF, 0, 0, 0xFFFE}));
-    EXPECT_EQ(attributes, (std::vector<std::pair<std::uint32_t, std::string>>{
-                              {0xFFFE, "x1"}, {0xFFFF, "x2"}, {0, "x3"}, {0, "x4"}, {0, "x3"}}));
+    EXPECT_EQ(attributes, (std::vector<std::pair<std::uint32_t, std::string>>{{0xFFFE, "x1"},
+                                                                            {0xFFFF, "x2"},
+                                                                            {0, "x3"},
+                                                                            {0, "x4"},
+                                                                            {0, "x3"},
+                                                                            {0, "y1"},
+                                                                            {0, "y2"}}));
     std::uint32_t told = 0;
     for (std::uint32_t i = 0; i < rig.errors.Count(); ++i) {
         const ErrorSpec& e = *rig.errors.At(i);
@@ -338,6 +373,8 @@ TEST(TokenizerTest, ADictionaryOutOfIdsSaysSoOnce) {
         EXPECT_EQ(e.line, 0u);
     }
     EXPECT_EQ(told, 1u);
+    for (std::uint32_t i = 0; i < rig.errors.Count(); ++i)
+        EXPECT_NE(rig.errors.At(i)->code, kDiag_DuplicateAttribute) << Str(rig.errors.At(i)->context);
 }
 
 }  // namespace

@@ -123,6 +123,11 @@ TEST(Root, RefusesWhatCannotBeDrawn) {
         {"<!-- nothing -->", WReadStatus::kNoRoot},
         {"<html/>", WReadStatus::kNotSvg},
         {"<Svg/>", WReadStatus::kNotSvg},
+        // Named svg, but not SVG's: of another namespace, or of a prefix
+        // nothing binds.
+        {R"svg(<svg xmlns="urn:other"/>)svg", WReadStatus::kSvgElsewhere},
+        {R"svg(<p:svg xmlns:p="urn:other"/>)svg", WReadStatus::kSvgElsewhere},
+        {"<p:svg/>", WReadStatus::kSvgElsewhere},
         {R"svg(<svg width="90" height="90" viewBox="0 0 0 50"><rect width="1" height="1"/></svg>)svg",
          WReadStatus::kEmptyViewBox},
         {R"svg(<svg viewBox="0 0 100 -1"/>)svg", WReadStatus::kEmptyViewBox},
@@ -473,14 +478,19 @@ TEST(Structure, ConditionsHoldForSwitchChildrenAndPlainElements) {
 }
 
 // Elements of other namespaces are not drawn, nor is what they hold; a
-// prefix bound to SVG's namespace names SVG's elements.
+// prefix bound to SVG's namespace names SVG's elements. "xmlns:" with no
+// prefix declares nothing, on the root or on a group, after the default
+// namespace's declaration too.
 TEST(Structure, OtherNamespacesAreNotDrawn) {
-    Read read(R"svg(<svg width="96" height="96" viewBox="0 0 254 254" xmlns="http://www.w3.org/2000/svg" xmlns:s="http://www.w3.org/2000/svg" xmlns:x="http://example.org/x">
+    Read read(R"svg(<svg width="96" height="96" viewBox="0 0 254 254" xmlns="http://www.w3.org/2000/svg" xmlns:="http://example.org/x" xmlns:s="http://www.w3.org/2000/svg" xmlns:x="http://example.org/x">
 <x:rect width="1" height="1"/><x:g><rect width="2" height="2"/></x:g>
 <g xmlns="http://www.w3.org/1999/xhtml"><rect width="3" height="3"/></g>
-<s:rect width="4" height="4"/><s:g><rect width="5" height="5"/></s:g></svg>)svg");
+<s:rect width="4" height="4"/><s:g><rect width="5" height="5"/></s:g>
+<g xmlns:="http://www.w3.org/1999/xhtml"><rect width="6" height="6"/></g></svg>)svg");
+    EXPECT_TRUE(read.reader.Rooted()) << DescribeReadStatus(read.reader.Status());
     EXPECT_EQ(read.canvas.Lines("rect"),
-              (std::vector<std::string>{"rect 0,250000 4000x4000 fill=#000000", "rect 0,249000 5000x5000 fill=#000000"}));
+              (std::vector<std::string>{"rect 0,250000 4000x4000 fill=#000000", "rect 0,249000 5000x5000 fill=#000000",
+                                        "rect 0,248000 6000x6000 fill=#000000"}));
 }
 
 // --- Texts and images -----------------------------------------------------------

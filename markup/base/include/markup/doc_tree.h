@@ -21,6 +21,7 @@
 #include "markup/extra_object.h"
 #include "markup/node_tree.h"
 #include "markup/string.h"
+#include "markup/xml_names.h"
 
 namespace markup {
 
@@ -106,6 +107,11 @@ class DocTree : public NodeTree, public Containable, public std::enable_shared_f
     DictionaryBase* Dictionary() const { return dictionary_; }
     void SetDictionary(DictionaryBase* dictionary) { dictionary_ = dictionary; }
 
+    // The namespaces its elements declare, read as they are asked for. A
+    // reader of the tree that deletes nodes or changes attribute lists
+    // clears it.
+    NamespaceIndex& Namespaces() const { return namespaces_; }
+
     // Zero until a pane finds the document's local file.
     FileTime GetFileTime() const { return fileTime_; }
     void SetFileTime(FileTime time) { fileTime_ = time; }
@@ -131,6 +137,7 @@ class DocTree : public NodeTree, public Containable, public std::enable_shared_f
     Node* heldPlaceholder_ = nullptr;
     Vector<std::uint32_t> heldPath_;
     std::unordered_set<Node*> outside_;
+    mutable NamespaceIndex namespaces_;
 };
 
 }  // namespace markup

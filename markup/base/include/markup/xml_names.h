@@ -3,10 +3,14 @@
 // its written name begins its text.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "markup/dictionary_base.h"
 #include "markup/doc_element.h"
+#include "markup/name_table.h"
 #include "markup/node.h"
 
 namespace markup {
@@ -25,7 +29,29 @@ struct QualifiedName {
 };
 QualifiedName SplitName(std::string_view name);
 // The namespace `prefix` is bound to where `node` stands: the nearest
-// `xmlns:prefix` on it or an ancestor; empty when none binds it.
+// `xmlns:prefix` on it or an ancestor; empty when none binds it. Each
+// ancestor's attributes are read through: a reader that asks of many nodes
+// keeps a NamespaceIndex.
 std::string_view NamespaceOf(std::string_view prefix, const Node* node, const DictionaryBase* dictionary);
+
+// NamespaceOf for many nodes of one tree: each element's declarations are
+// read once, so that a prefix costs one look-up an ancestor, however many
+// attributes the ancestors hold. The nodes asked of must stay in memory, and
+// their attributes as they are, while the index is kept.
+class NamespaceIndex {
+  public:
+    std::string_view Find(std::string_view prefix, const Node* node, const DictionaryBase* dictionary);
+    void Clear() {
+        declaring_.clear();
+        plain_.clear();
+    }
+
+  private:
+    // The element's own declarations, by prefix; null when it has none.
+    const NameMap<std::string>* DeclarationsOf(const Node* node, const DictionaryBase* dictionary);
+
+    std::unordered_map<const Node*, NameMap<std::string>> declaring_;
+    std::unordered_set<const Node*> plain_;
+};
 
 }  // namespace markup

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "markup/parser/dom/dom_handle.h"
+#include "markup/prefix_bindings.h"
 #include "svgimport/coordinates.h"
 #include "svgimport/drawing_canvas.h"
 #include "svgimport/even_odd.h"
@@ -47,6 +48,7 @@ enum class WReadStatus {
     kRead,          // the root was taken
     kNoRoot,        // the document has no element
     kNotSvg,        // its first element is not `svg`
+    kSvgElsewhere,  // its first element is an `svg` of no namespace or another than SVG's
     kEmptyViewBox,  // the root's view box has no width or no height
     kEmptyRoot,     // the root's width or height is 0, which disables its rendering
     kNegativeRoot,  // the root's width or height is negative, an error
@@ -228,6 +230,9 @@ class WParser : public WCoordinates, public WTileDrawer {
     void NoteName(const markup::WDOMHandle& element, const detail::Attributes& attributes);
     // Whether an element is of another namespace, and so not drawn.
     bool Foreign(const markup::WDOMHandle& element) const;
+    // Whether an element named svg is of another namespace (or of a prefix
+    // nothing binds).
+    bool NamedSvgElsewhere(const markup::WDOMHandle& element) const;
   public:
     // The element's kind, a prefixed name of SVG's namespace by its local
     // name; kUnknownName for another namespace's.
@@ -386,10 +391,9 @@ class WParser : public WCoordinates, public WTileDrawer {
 
     markup::WDOMHandle document_;
     markup::WDOMHandle root_;
-    // The namespace declarations in scope during the indexing walk, the
-    // innermost last: (prefix, namespace name), the empty prefix for the
-    // default namespace.
-    std::vector<std::pair<std::string, std::string>> namespaces_;
+    // The namespace declarations in scope during the indexing walk: each
+    // prefix's namespace name, the empty prefix for the default namespace.
+    markup::PrefixBindings namespaces_;
     // The elements not named as the parser names them: prefixed ones of
     // SVG's namespace and those of other namespaces, by node identity.
     struct ElementName {

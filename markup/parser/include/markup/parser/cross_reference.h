@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "markup/faults.h"
+#include "markup/name_table.h"
 #include "markup/parser/name_order.h"
 #include "markup/string.h"
 
@@ -297,7 +298,8 @@ class CrossReference {
     mutable std::vector<std::unique_ptr<T>> definitions_;
     mutable std::vector<std::unique_ptr<T>> waiting_;
     mutable std::unordered_map<std::uint32_t, T*> byId_;
-    mutable std::unordered_map<std::string_view, Namesakes> byName_;
+    // Keyed by the process's hash: a document chooses the names it adds.
+    mutable std::unordered_map<std::string_view, Namesakes, NameHash> byName_;
     mutable std::unordered_map<const T*, T*> nextNamesake_;
     mutable bool indexesStale_ = false;
     mutable bool idsStale_ = false;

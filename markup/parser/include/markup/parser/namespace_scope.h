@@ -7,18 +7,25 @@
 // follow its tags as written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "markup/prefix_bindings.h"
 
 namespace markup::detail {
 
 class NamespaceScope {
   public:
-    void Clear() { *this = NamespaceScope(); }
+    void Clear() {
+        bindings_.Clear();
+        frames_.clear();
+        depth_ = 0;
+        tagFirst_ = 0;
+    }
     // A prefix the start tag being read declares.
-    void Declare(std::string_view prefix);
+    void Declare(std::string_view prefix) { bindings_.Bind(prefix, {}); }
     // Whether a prefix is bound where the start tag being read stands, by
     // its own declarations or its ancestors'; "xml" always is.
     bool Declared(std::string_view prefix) const;
@@ -27,46 +34,36 @@ class NamespaceScope {
     void EndStartTag(bool open) {
         if (open) {
             ++depth_;
-            if (prefixes_.size() > tagFirst_) frames_.push_back({depth_, tagFirst_});
+            if (bindings_.Mark() > tagFirst_) frames_.push_back({depth_, tagFirst_});
         } else {
-            DropFrom(tagFirst_);
+            bindings_.Restore(tagFirst_);
         }
-        tagFirst_ = static_cast<std::uint32_t>(prefixes_.size());
+        tagFirst_ = bindings_.Mark();
     }
     // An end tag: the declarations of the element it closes end.
     void Close() {
         if (depth_ == 0) return;
         if (!frames_.empty() && frames_.back().depth == depth_) {
-            DropFrom(frames_.back().first);
+            bindings_.Restore(frames_.back().first);
             frames_.pop_back();
         }
         --depth_;
-        tagFirst_ = static_cast<std::uint32_t>(prefixes_.size());
+        tagFirst_ = bindings_.Mark();
     }
 
   private:
-    struct Prefix {
-        std::uint32_t at = 0;
-        std::uint32_t length = 0;
-    };
     // An open element that declared prefixes: its depth, and its first
     // declaration.
     struct Frame {
         std::uint32_t depth = 0;
-        std::uint32_t first = 0;
+        std::size_t first = 0;
     };
-    void DropFrom(std::uint32_t first) {
-        if (first >= prefixes_.size()) return;
-        text_.resize(prefixes_[first].at);
-        prefixes_.resize(first);
-    }
 
-    std::string text_;
-    std::vector<Prefix> prefixes_;
+    PrefixBindings bindings_;
     std::vector<Frame> frames_;
     std::uint32_t depth_ = 0;
     // The first declaration of the start tag being read.
-    std::uint32_t tagFirst_ = 0;
+    std::size_t tagFirst_ = 0;
 };
 
 }  // namespace markup::detail

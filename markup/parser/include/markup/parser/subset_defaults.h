@@ -6,8 +6,9 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "markup/name_table.h"
 
 namespace markup::detail {
 
@@ -22,7 +23,10 @@ class SubsetDefaults {
         bool cdata = true;
     };
 
-    void Clear() { defaults_.clear(); }
+    void Clear() {
+        defaults_.clear();
+        declared_.clear();
+    }
     // Reads attribute-list declarations ("<!ATTLIST ...>", each whole).
     void Declare(const std::vector<std::string>& lists);
     bool Empty() const { return defaults_.empty(); }
@@ -35,7 +39,10 @@ class SubsetDefaults {
   private:
     void DeclareList(std::string_view declaration);
 
-    std::unordered_map<std::string, std::vector<Default>> defaults_;
+    NameMap<std::vector<Default>> defaults_;
+    // Each element's attributes declared so far, as "element attribute":
+    // an element of many declared attributes finds each at once.
+    NameSet declared_;
 };
 
 }  // namespace markup::detail

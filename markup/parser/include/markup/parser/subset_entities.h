@@ -20,10 +20,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "markup/name_table.h"
 
 namespace markup::detail {
 
@@ -74,6 +76,13 @@ class SubsetEntities {
     // Expands every entity and character reference of a text (an attribute
     // value) in place; kOverLimit when some reference had to stay as written.
     Result ExpandText(std::string& text);
+    // Whether a text as written (an attribute value) holds an "&" that
+    // begins no reference (a name, then ";"), a character reference that
+    // names no character, or a reference to an entity neither declared,
+    // predefined, nor known to `known` (given the name without "&" and
+    // ";"): XML 1.0, 3.1 and 4.1. ExpandText keeps such references as
+    // written.
+    bool HoldsUnknownReference(std::string_view text, const std::function<bool(const std::string&)>& known) const;
     // An attribute default of the subset given to an element: copied into
     // each element that omits the attribute, it amplifies as an entity
     // does, and takes its bytes as written and kReferenceCost from the same
@@ -87,7 +96,7 @@ class SubsetEntities {
     std::size_t Spent() const { return spent_; }
 
   private:
-    void DeclareIn(std::string_view subset, std::unordered_map<std::string, std::string>& parameters,
+    void DeclareIn(std::string_view subset, NameMap<std::string>& parameters,
                    std::size_t& budget, int depth);
     // What one use of a declared entity costs: its bytes and kReferenceCost
     // for it and each use inside it, and how many levels of references it
@@ -113,10 +122,10 @@ class SubsetEntities {
     // Appends the expansion of a replacement text whose cost was paid.
     void AppendExpansion(std::string_view text, std::string& out);
 
-    std::unordered_map<std::string, std::string> values_;
-    std::unordered_map<std::string, Cost> costs_;
-    std::unordered_map<std::string, std::string> kept_;
-    std::unordered_map<std::string, bool> balanced_;
+    NameMap<std::string> values_;
+    NameMap<Cost> costs_;
+    NameMap<std::string> kept_;
+    NameMap<bool> balanced_;
     std::size_t spent_ = 0;
     std::vector<std::string> attributeLists_;
 };

@@ -32,6 +32,7 @@
 #include "markup/parser/parse_diagnostics.h"
 #include "markup/parser/subset_defaults.h"
 #include "markup/parser/subset_entities.h"
+#include "markup/parser/tag_names.h"
 #include "markup/parser/token.h"
 #include "markup/stream.h"
 #include "markup/string.h"
@@ -51,6 +52,8 @@ class Tokenizer : public ParseErrorHandler {
     static constexpr std::uint32_t kBufferSize = 4096;
     // The packed id of the document node's address attribute (72 x 65536 + 157).
     static constexpr std::uint32_t kAddressAttributeId = 4718749;
+    // A token text's buffer kept for the next token at most.
+    static constexpr std::size_t kKeptTextBytes = 64 * 1024;
 
     // The scanning states.
     enum State : std::uint32_t {
@@ -99,6 +102,14 @@ class Tokenizer : public ParseErrorHandler {
     // their attributes. Elements the dictionary does not name keep it all,
     // since their text names them.
     void SetKeepTagTexts(bool keep) { keepTagTexts_ = keep; }
+
+    // The bytes the tokenizer keeps for the texts of the current token and
+    // the next (its raw text, as read and as handed out, and an attribute
+    // value): a text that grew past kKeptTextBytes is let go once its token
+    // is done.
+    std::size_t HeldTextBytes() const {
+        return text_.capacity() + plainToken_.text.Capacity() + attributeValue_.capacity();
+    }
 
     std::uint32_t DocumentKind() const { return documentKind_; }
     std::uint32_t XmlMode() const { return xmlMode_; }
@@ -158,7 +169,6 @@ class Tokenizer : public ParseErrorHandler {
     // past kKeptTextBytes (a long style sheet or text run) is let go, so that
     // the document's largest text is not held twice more to the end.
     void ForgetText();
-    static constexpr std::size_t kKeptTextBytes = 64 * 1024;
     // Reports on the current token (and on the attribute, or else with the
     // value text, when given).
     void Diagnose(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});
@@ -219,6 +229,10 @@ class Tokenizer : public ParseErrorHandler {
     void KeepReference();
     // The replacement text read up: reading goes on where it was.
     void LeaveInclusion();
+    // Whether an XML attribute value as written holds a malformed or
+    // unknown reference (one the subset, XML and the dictionary do not
+    // define).
+    bool HoldsUnknownReference(const std::string& value);
     // Entity and character references of an attribute value, in place.
     void ExpandAttributeReferences(std::string& value);
     // The expansion budget is spent: one diagnostic a document.
@@ -238,49 +252,6 @@ class Tokenizer : public ParseErrorHandler {
     // The attribute made, on the token's node.
     const Attribute* AddAttribute(String value, bool valueless, bool atTagEnd);
     std::uint32_t AttributeId(const String& name, bool valueless, bool& unknownReported);
-    // The attributes a tag has written, by id and by where their names lie
-    // in the tag's text (which they are read from, not copied), to find one
-    // written twice and the defaults a tag leaves out. Its memory is kept
-    // from tag to tag.
-    class TagNames {
-      public:
-        explicit TagNames(const std::string& text) : text_(text) {}
-        void Clear() {
-            listed_ = 0;
-            // A tag of many attributes lets its table go: the next is most
-            // likely a tag of a few.
-            if (!slots_.empty()) {
-                std::vector<std::uint32_t>().swap(slots_);
-                std::vector<Entry>().swap(spilled_);
-            }
-        }
-        // The name written at `at` of the text, of `length` bytes; false
-        // when the tag holds the attribute already.
-        bool Add(std::uint32_t id, std::uint32_t at, std::uint32_t length);
-        bool Holds(std::string_view name) const;
-
-      private:
-        // A tag of a few attributes is searched through (ids first); one of
-        // many, hashed by name in an open table of places in its entries.
-        static constexpr std::size_t kListed = 16;
-        struct Entry {
-            std::uint32_t id = 0;
-            std::uint32_t at = 0;
-            std::uint32_t length = 0;
-        };
-        std::string_view NameOf(const Entry& entry) const {
-            return std::string_view(text_).substr(entry.at, entry.length);
-        }
-        const std::string& text_;
-        // Where the name is in slots_ (which holds its entry's place + 1),
-        // or the free slot where it would go (which holds 0).
-        std::size_t SlotOf(std::string_view name) const;
-        void Spill(const Entry& entry);
-        std::array<Entry, kListed> entries_;
-        std::size_t listed_ = 0;
-        std::vector<Entry> spilled_;
-        std::vector<std::uint32_t> slots_;  // a power of two, at most half full
-    };
     // Where the attribute name being read begins in the tag's text;
     // kNotWritten for a default the tag leaves out.
     static constexpr std::uint32_t kNotWritten = 0xFFFFFFFF;
@@ -400,7 +371,8 @@ class Tokenizer : public ParseErrorHandler {
     // does not read as one (XML takes most such characters in names): what
     // that makes of the tag's attributes tells nothing of its form.
     bool foreignName_ = false;
-    TagNames tagNames_{text_};
+    // The attributes the tag being read has written.
+    detail::TagNames tagNames_{text_};
     // The prefixes in scope, the length of the start tag's element prefix
     // (0 for none) and the tag's attribute names no declaration bound as
     // they were read.

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "markup/name_table.h"
 #include "markup/parser/dom/dom_counted.h"
 #include "markup/parser/dom/dom_handle.h"
 #include "markup/parser/dom/dom_interfaces.h"
@@ -35,7 +35,7 @@ class WDOMNamedNodeMap_WepImp : public WDOMCounted<WDOMNamedNodeMap> {
 
   private:
     std::vector<WDOMHandle> nodes_;
-    std::unordered_map<std::string, WDOMNode*> byName_;
+    NameMap<WDOMNode*> byName_;
 };
 
 class WDOMAttr_WepImp : public WDOMNodeImp<WDOMAttr> {

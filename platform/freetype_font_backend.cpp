@@ -75,11 +75,13 @@ class FreeTypeFontBackend : public FontBackend {
     FreeTypeFontBackend() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
         config_ = FcInitLoadConfigAndFonts();
+        if (config_) standIns_.emplace(config_);
     }
     ~FreeTypeFontBackend() override {
         // A face takes its sizes with it.
         for (auto& [file, face] : faces_) FT_Done_Face(face);
         if (library_) FT_Done_FreeType(library_);
+        standIns_.reset();
         if (config_) FcConfigDestroy(config_);
     }
 
@@ -303,7 +305,7 @@ class FreeTypeFontBackend : public FontBackend {
     // fontconfig's best scalable face for a family (and what `refine` adds
     // to the request), or null; the caller destroys it. `standsFor`, where
     // given, tells whether the face is one of the family or of a family of
-    // the same metrics bound in its place.
+    // the same metrics listed in its place ahead of the generic fallback.
     FcPattern* BestMatch(const char* family, const std::function<void(FcPattern*)>& refine,
                          bool* standsFor = nullptr) {
         g_matches.fetch_add(1, std::memory_order_relaxed);
@@ -315,7 +317,7 @@ class FreeTypeFontBackend : public FontBackend {
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config_, pattern, &result);
-        if (standsFor != nullptr) *standsFor = FaceStandsForFamily(pattern, match);
+        if (standsFor != nullptr) *standsFor = standIns_ && standIns_->FaceStandsForFamily(pattern, match);
         FcPatternDestroy(pattern);
         return match;
     }
@@ -434,6 +436,8 @@ class FreeTypeFontBackend : public FontBackend {
 
     FT_Library library_ = nullptr;
     FcConfig* config_ = nullptr;
+    // Which faces fontconfig gives stand for the family asked.
+    std::optional<FamilyStandIns> standIns_;
     std::map<FontHandle, MadeFont> fonts_;
     // By face index and file; as few as the installed faces matched.
     std::unordered_map<std::string, FT_Face> faces_;

@@ -78,22 +78,27 @@ size_t FamilyStandIns::GenericStart(const std::vector<std::string>& listed) cons
     return start;
 }
 
-bool FamilyStandIns::FaceStandsForFamily(FcPattern* request, FcPattern* match) const {
+bool FamilyStandIns::FaceStandsForFamily(FcPattern* request, FcPattern* match, bool* onlyWeakly) const {
+    if (onlyWeakly != nullptr) *onlyWeakly = false;
     if (request == nullptr || match == nullptr) return false;
     std::vector<bool> strong;
     const std::vector<std::string> listed = FamiliesOf(request, &strong);
     const size_t generic = GenericStart(listed);
+    // The family asked for and what a same-binding alias puts beside it
+    // are bound strongly; the aliases bound weakly come before the generic
+    // preferences.
+    bool weakly = false;
     FcChar8* name = nullptr;
     for (int j = 0; FcPatternGetString(match, FC_FAMILY, j, &name) == FcResultMatch; ++j) {
         const std::string face = reinterpret_cast<const char*>(name);
-        // The family asked for and what a same-binding alias puts beside it
-        // are bound strongly; the aliases bound weakly come before the
-        // generic preferences.
         for (size_t at = 0; at < listed.size(); ++at) {
-            if ((at < generic || strong[at]) && SameFamily(listed[at], face)) return true;
+            if (!SameFamily(listed[at], face)) continue;
+            if (strong[at]) return true;
+            weakly = weakly || at < generic;
         }
     }
-    return false;
+    if (onlyWeakly != nullptr) *onlyWeakly = weakly;
+    return weakly;
 }
 
 }  // namespace platform

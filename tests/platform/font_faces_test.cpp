@@ -51,12 +51,14 @@ TEST(FontFaces, AFamilyBoundToAFaceOfTheSameMetricsHasThatFace) {
     EXPECT_EQ(twin[0].face, "DejaVu Sans Mono");
     EXPECT_TRUE(twin[0].trueType);
     EXPECT_EQ(twin[0].pitchAndFamily & kFamilyMask, kFamilyModern);
+    EXPECT_FALSE(twin[0].weakAlias);
     EXPECT_EQ(MadeFace(fonts, "Typewriter Metrics"), "DejaVu Sans Mono");
     // A weak alias of the same metrics, as Helvetica's Arial, is too.
     const std::vector<FaceInfo> weak = FacesOf(fonts, "Bookish Metrics");
     ASSERT_EQ(weak.size(), 1u);
     EXPECT_EQ(weak[0].face, "DejaVu Serif");
     EXPECT_EQ(weak[0].pitchAndFamily & kFamilyMask, kFamilyRoman);
+    EXPECT_TRUE(weak[0].weakAlias);
     EXPECT_EQ(MadeFace(fonts, "Bookish Metrics"), "DejaVu Serif");
     // The generic family's face a family nothing stands for falls to is no
     // such face.
@@ -66,6 +68,7 @@ TEST(FontFaces, AFamilyBoundToAFaceOfTheSameMetricsHasThatFace) {
     const std::vector<FaceInfo> own = FacesOf(fonts, "DejaVu Serif");
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].face, "DejaVu Serif");
+    EXPECT_FALSE(own[0].weakAlias);
     // Asking again asks fontconfig nothing.
     const std::size_t before = FontMatchesMade();
     for (const char* family : {"Typewriter Metrics", "Bookish Metrics", "No Such Family Of Faces"})

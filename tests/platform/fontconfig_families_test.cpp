@@ -55,10 +55,12 @@ std::string GenericFamilies(const std::string& sansSerif) {
            sansSerif + "</prefer></alias>\n";
 }
 
-// fontconfig's face for `family` and whether it stands for the family.
+// fontconfig's face for `family`, whether it stands for the family and
+// whether only weakly.
 struct Answer {
     std::string face;
     bool standsFor = false;
+    bool weakly = false;
 };
 
 Answer Ask(FcConfig* config, const FamilyStandIns& standIns, const char* family) {
@@ -72,14 +74,16 @@ Answer Ask(FcConfig* config, const FamilyStandIns& standIns, const char* family)
     FcChar8* name = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch)
         answer.face = reinterpret_cast<const char*>(name);
-    answer.standsFor = standIns.FaceStandsForFamily(request.get(), match.get());
+    answer.standsFor = standIns.FaceStandsForFamily(request.get(), match.get(), &answer.weakly);
     return answer;
 }
+
+enum Stands { kNot, kStrongly, kWeakly };
 
 struct Case {
     const char* family;
     const char* face;
-    bool standsFor;
+    Stands stands;
 };
 
 void Check(const std::string& rules, std::initializer_list<Case> cases) {
@@ -88,7 +92,8 @@ void Check(const std::string& rules, std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
         const Answer answer = Ask(config.get(), standIns, c.family);
         EXPECT_EQ(answer.face, c.face) << c.family;
-        EXPECT_EQ(answer.standsFor, c.standsFor) << c.family;
+        EXPECT_EQ(answer.standsFor, c.stands != kNot) << c.family;
+        EXPECT_EQ(answer.weakly, c.stands == kWeakly) << c.family;
     }
 }
 
@@ -103,15 +108,15 @@ const std::string kMetricAliases = R"(
 TEST(FamilyStandIns, MetricAliasesStandForTheFamilyAndTheGenericFallbackDoesNot) {
     Check(kMetricAliases + GenericFamilies("<family>DejaVu Serif</family>"),
           {
-              {"DejaVu Sans Mono", "DejaVu Sans Mono", true},
-              {"dejavu serif", "DejaVu Serif", true},
-              {"Sans Twin", "DejaVu Sans", true},
-              {"Helvish", "DejaVu Sans", true},
+              {"DejaVu Sans Mono", "DejaVu Sans Mono", kStrongly},
+              {"dejavu serif", "DejaVu Serif", kStrongly},
+              {"Sans Twin", "DejaVu Sans", kStrongly},
+              {"Helvish", "DejaVu Sans", kWeakly},
               // No aliases: only the generic family's preference.
-              {"No Such Family", "DejaVu Serif", false},
+              {"No Such Family", "DejaVu Serif", kNot},
               // A generic family has no face of its own.
-              {"sans-serif", "DejaVu Serif", false},
-              {"serif", "DejaVu Serif", false},
+              {"sans-serif", "DejaVu Serif", kNot},
+              {"serif", "DejaVu Serif", kNot},
           });
 }
 
@@ -121,10 +126,10 @@ TEST(FamilyStandIns, MetricAliasesStandForTheFamilyAndTheGenericFallbackDoesNot)
 TEST(FamilyStandIns, AGenericFamilyPreferringTheAliasedFaceFirstIsStillTheFallback) {
     Check(kMetricAliases + GenericFamilies("<family>DejaVu Sans</family><family>DejaVu Serif</family>"),
           {
-              {"Helvish", "DejaVu Sans", true},
-              {"Sans Twin", "DejaVu Sans", true},
-              {"No Such Family", "DejaVu Sans", false},
-              {"sans-serif", "DejaVu Sans", false},
+              {"Helvish", "DejaVu Sans", kWeakly},
+              {"Sans Twin", "DejaVu Sans", kStrongly},
+              {"No Such Family", "DejaVu Sans", kNot},
+              {"sans-serif", "DejaVu Sans", kNot},
           });
 }
 
@@ -133,8 +138,8 @@ TEST(FamilyStandIns, AGenericFamilyPreferringTheAliasedFaceFirstIsStillTheFallba
 TEST(FamilyStandIns, AFamilyWithoutGenericPreferencesKeepsItsAliases) {
     Check(R"(<alias><family>Bookish</family><default><family>DejaVu Serif</family></default></alias>)",
           {
-              {"Bookish", "DejaVu Serif", true},
-              {"DejaVu Sans", "DejaVu Sans", true},
+              {"Bookish", "DejaVu Serif", kWeakly},
+              {"DejaVu Sans", "DejaVu Sans", kStrongly},
           });
     // What fontconfig picks from no list does not stand for the family.
     ConfigPtr config = Load("");

@@ -371,7 +371,7 @@ const FixtureRow kRows[] = {
     // A family no face carries, drawn in the face fontconfig lists in its
     // place with the same metrics, bound strongly (as Liberation Sans for
     // Arial) or weakly (as for Helvetica), named alone and after a missing
-    // family.
+    // family; a generic family after a weak one goes first.
     {&kText, "metric_aliases", 0.01, kDefaults, ""},
     {&kText, "per_character_spelled_out", 0.01, kDefaults, ""},
     {&kText, "text_path_spelled_out", 0.01, kDefaults, ""},

@@ -33,8 +33,9 @@ class FamilyStandIns {
     // one family, after the configuration's substitutions), is one of the
     // family asked, of a family bound as strongly in its place, or of a
     // family listed for it before any generic family's preferences begin.
-    // Family names are compared without case.
-    bool FaceStandsForFamily(_FcPattern* request, _FcPattern* match) const;
+    // `onlyWeakly`, where given, tells a face that stands for the family
+    // only as such a weak alias. Family names are compared without case.
+    bool FaceStandsForFamily(_FcPattern* request, _FcPattern* match, bool* onlyWeakly = nullptr) const;
 
   private:
     // Where the generic fallback begins among `listed`, a request's

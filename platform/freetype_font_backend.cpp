@@ -76,11 +76,13 @@ class FreeTypeFontBackend : public FontBackend {
     FreeTypeFontBackend() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
         config_ = FcInitLoadConfigAndFonts();
+        if (config_) standIns_.emplace(config_);
     }
     ~FreeTypeFontBackend() override {
         // A face takes its sizes with it.
         for (auto& [file, face] : faces_) FT_Done_Face(face);
         if (library_) FT_Done_FreeType(library_);
+        standIns_.reset();
         if (config_) FcConfigDestroy(config_);
     }
 
@@ -237,6 +239,7 @@ class FreeTypeFontBackend : public FontBackend {
                 info.face = found.family;
                 info.pitchAndFamily = FamilyBits(found.family, found.spacing == FC_MONO);
                 info.trueType = found.trueType;
+                info.weakAlias = found.weakAlias;
             }
         }
         for (const auto& [key, info] : families) {
@@ -304,9 +307,10 @@ class FreeTypeFontBackend : public FontBackend {
     // fontconfig's best scalable face for a family (and what `refine` adds
     // to the request), or null; the caller destroys it. `standsFor`, where
     // given, tells whether the face is one of the family or of a family of
-    // the same metrics bound in its place.
+    // the same metrics listed in its place ahead of the generic fallback,
+    // and `onlyWeakly` whether it is such a family listed weakly.
     FcPattern* BestMatch(const char* family, const std::function<void(FcPattern*)>& refine,
-                         bool* standsFor = nullptr) {
+                         bool* standsFor = nullptr, bool* onlyWeakly = nullptr) {
         g_matches.fetch_add(1, std::memory_order_relaxed);
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -316,7 +320,8 @@ class FreeTypeFontBackend : public FontBackend {
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config_, pattern, &result);
-        if (standsFor != nullptr) *standsFor = FaceStandsForFamily(pattern, match);
+        if (standsFor != nullptr)
+            *standsFor = standIns_ && standIns_->FaceStandsForFamily(pattern, match, onlyWeakly);
         FcPatternDestroy(pattern);
         return match;
     }
@@ -332,6 +337,7 @@ class FreeTypeFontBackend : public FontBackend {
         int weight = FC_WEIGHT_REGULAR;
         int spacing = FC_PROPORTIONAL;
         bool trueType = false;
+        bool weakAlias = false;  // a family listed in the family's place weakly
     };
 
     // The configuration is loaded once and never rescanned, so a choice
@@ -357,7 +363,7 @@ class FreeTypeFontBackend : public FontBackend {
                 FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
                 FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
             },
-            &standsFor);
+            &standsFor, &made.weakAlias);
         if (!match) return made;
 
         // A substitute of another family is not the face asked for, unless
@@ -435,6 +441,8 @@ class FreeTypeFontBackend : public FontBackend {
 
     FT_Library library_ = nullptr;
     FcConfig* config_ = nullptr;
+    // Which faces fontconfig gives stand for the family asked.
+    std::optional<FamilyStandIns> standIns_;
     std::map<FontHandle, MadeFont> fonts_;
     // By face index and file; as few as the installed faces matched.
     std::unordered_map<std::string, FT_Face> faces_;

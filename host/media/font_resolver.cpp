@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/fontconfig_families.h"
@@ -25,24 +26,38 @@ struct PatternFree {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 
+// The configuration, with the generic families' preferences under it.
+struct SharedFonts {
+    FcConfig* config = nullptr;
+    const platform::FamilyStandIns* standIns = nullptr;
+};
+
 // Loaded once a process and given back at its end: loading reads the
 // configuration files and the font caches (some ten milliseconds), which
 // every host paid again.
-FcConfig* SharedConfig() {
+SharedFonts Shared() {
     struct Loaded {
         FcConfig* config = FcInitLoadConfigAndFonts();
+        std::optional<platform::FamilyStandIns> standIns;
+        Loaded() {
+            if (config != nullptr) standIns.emplace(config);
+        }
         ~Loaded() {
+            standIns.reset();
             if (config != nullptr) FcConfigDestroy(config);
         }
     };
     static const Loaded loaded;
-    return loaded.config;
+    return {loaded.config, loaded.standIns ? &*loaded.standIns : nullptr};
 }
 
 }  // namespace
 
-FontResolver::FontResolver() : config_(SharedConfig()) {
-    if (config_ == nullptr) throw std::runtime_error("fontconfig: no configuration");
+FontResolver::FontResolver() {
+    const SharedFonts shared = Shared();
+    if (shared.config == nullptr) throw std::runtime_error("fontconfig: no configuration");
+    config_ = shared.config;
+    standIns_ = shared.standIns;
 }
 
 FontResolver::~FontResolver() = default;
@@ -89,9 +104,9 @@ std::optional<ResolvedFont> FontResolver::Match(const std::string& family, FontS
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
 
     // fontconfig always answers something; only a font of the family, or
-    // of a family of the same metrics the configuration binds in its
-    // place, stands for it.
-    *familyFound = platform::FaceStandsForFamily(pattern.get(), match.get());
+    // of a family of the same metrics the configuration lists in its place
+    // ahead of the generic fallback, stands for it.
+    *familyFound = standIns_->FaceStandsForFamily(pattern.get(), match.get());
     return ResolvedFont{reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(file), index};
 }
 

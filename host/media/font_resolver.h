@@ -14,6 +14,10 @@
 struct _FcConfig;
 struct _FcPattern;
 
+namespace platform {
+class FamilyStandIns;
+}
+
 namespace host::media::detail {
 
 class FontResolver {
@@ -25,8 +29,8 @@ class FontResolver {
     FontResolver& operator=(const FontResolver&) = delete;
 
     // The installed font that stands for the family: the family itself when
-    // installed, or the face fontconfig substitutes for it with a binding
-    // of the same metrics (Liberation Sans for Arial), otherwise the DejaVu
+    // installed, or the face of the same metrics fontconfig substitutes for
+    // it (Liberation Sans for Arial or Helvetica), otherwise the DejaVu
     // face of the same kind, otherwise whatever fontconfig offers. Answers
     // are cached.
     std::optional<ResolvedFont> Resolve(const std::string& family, FontStyle style);
@@ -48,6 +52,7 @@ class FontResolver {
     _FcPattern* Pattern(const std::string& family, FontStyle style);
 
     _FcConfig* config_ = nullptr;
+    const platform::FamilyStandIns* standIns_ = nullptr;
     std::map<std::tuple<std::string, int, bool>, std::optional<ResolvedFont>> cache_;
     std::map<std::tuple<std::string, int, bool, uint32_t>, std::optional<ResolvedFont>> covering_;
 };

@@ -67,6 +67,7 @@ class Applier {
             const CSSAppliedDeclaration& declaration = list_[index_];
             const bool fresh = declaration.declaration != previous || index_ == 0;
             if (fresh) {
+                TakeWeakAlias();
                 applied_ = false;
                 named_ = false;
                 paintURL_ = false;
@@ -76,6 +77,7 @@ class Applier {
             if (value.type == CSSAppliedValue::kNoAttribute || value.propertyId == kPropFontSize) continue;
             Take(value, fresh);
         }
+        TakeWeakAlias();
     }
 
     // The step each property id's values take.
@@ -134,18 +136,36 @@ class Applier {
         if (value.IsKeyword()) style_.SetKeyword(id, Keyword(value));
     }
 
-    // The first installed family of the list; while none is, the first
-    // named holds the place.
+    // The first family of the list with an installed face, or one the
+    // platform binds a face of the same metrics to, or generic family with
+    // a face; else the first whose face the platform puts in its place
+    // only weakly, since fontconfig lists those after the families of the
+    // list; while none is, the first named holds the place.
     void FontFamily(std::uint32_t, const CSSAppliedValue& value) {
         if (applied_) return;
         const String family = value.TextString();
-        if (style_.GetGraphics().HasFace(Unquoted(family))) {
+        bool weakly = false;
+        if (!style_.GetGraphics().HasFace(Unquoted(family), &weakly)) {
+            if (!named_) {
+                style_.SetFontFamily(family);
+                named_ = true;
+            }
+        } else if (!weakly) {
             style_.SetFontFamily(family);
             applied_ = true;
-        } else if (!named_) {
-            style_.SetFontFamily(family);
-            named_ = true;
+        } else if (weakAlias_.IsEmpty()) {
+            weakAlias_ = family;
         }
+    }
+
+    // At the end of a declaration: its list's first family of a weak
+    // alias, where nothing of the list went before it.
+    void TakeWeakAlias() {
+        if (!applied_ && !weakAlias_.IsEmpty()) {
+            style_.SetFontFamily(weakAlias_);
+            applied_ = true;
+        }
+        weakAlias_.Empty();
     }
 
     void GenericFamily(std::uint32_t, const CSSAppliedValue& value) {
@@ -566,6 +586,9 @@ class Applier {
     bool applied_ = false;
     // A family not installed was named by the declaration.
     bool named_ = false;
+    // The declaration's first family whose face is put in its place only
+    // weakly, while no family of the list went before it.
+    String weakAlias_;
     bool paintURL_ = false;  // the paint declaration so far is a reference
 };
 

@@ -160,14 +160,16 @@ bool GraphicsImp::FindFamilyFace(std::uint8_t family, String& face) {
     return found;
 }
 
-bool GraphicsImp::HasFace(const String& face) {
+bool GraphicsImp::HasFace(const String& face, bool* weakly) {
     platform::LogFont filter;
     filter.height = 12;
     filter.SetFaceName(face.Text());
     bool found = false;
+    if (weakly != nullptr) *weakly = false;
     backend_.EnumerateFaces(filter, [&](const platform::FaceInfo& info) {
         if (!info.trueType) return true;
         found = true;
+        if (weakly != nullptr) *weakly = info.weakAlias;
         return false;
     });
     return found;

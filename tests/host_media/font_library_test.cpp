@@ -61,9 +61,9 @@ TEST(FontStyleFlags, EachOfTheEighteenBitsSelectsOneWeightAndSlant) {
     EXPECT_EQ(StyleFromFlags(0x20001000), (FontStyle{700, false}));
 }
 
-// A family no face carries takes the face fontconfig binds in its place
-// with the same metrics; without one, the DejaVu face its name suggests,
-// whatever fontconfig prefers for it.
+// A family no face carries takes the face fontconfig lists in its place
+// with the same metrics, strongly or weakly bound; without one, the DejaVu
+// face its name suggests, whatever fontconfig prefers for it.
 TEST_F(FontLibraryTest, FamilyNamesComeFromTheResolvedFont) {
     const struct {
         int32_t id;
@@ -71,7 +71,7 @@ TEST_F(FontLibraryTest, FamilyNamesComeFromTheResolvedFont) {
     } cases[] = {
         {kSans, "DejaVu Sans"},          {kSerif, "DejaVu Serif"},       {kSansBold, "DejaVu Sans"},
         {kMissingFamily, "DejaVu Sans"}, {kCourier, "DejaVu Sans Mono"}, {kTimes, "DejaVu Serif"},
-        {kSameMetrics, "DejaVu Sans Mono"}, {kWeakAlias, "DejaVu Sans"},
+        {kSameMetrics, "DejaVu Sans Mono"}, {kWeakAlias, "DejaVu Serif"},
     };
     for (const auto& c : cases) {
         char buffer[svgf::svc::kFamilyNameBufferSize];

@@ -22,8 +22,9 @@ enum FontId : int32_t {
     kMissingFamily = 4,
     kCourier = 5,
     kTimes = 6,
-    // Families the tests' font configuration binds to a DejaVu face: with
-    // the same metrics (binding "same"), and as a weak preference only.
+    // Families the tests' font configuration binds to a DejaVu face of the
+    // same metrics: strongly (binding "same"), and weakly through a family
+    // bound so.
     kSameMetrics = 7,
     kWeakAlias = 8,
 };

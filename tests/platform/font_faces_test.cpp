@@ -1,7 +1,8 @@
 // Which installed faces the system font back end gives for a family: its
-// own, or those of a family fontconfig binds in its place with the same
+// own, or those of a family fontconfig lists in its place with the same
 // metrics (the tests' font configuration binds "Typewriter Metrics" so to
-// DejaVu Sans Mono, and "Bookish Metrics" only weakly to DejaVu Serif).
+// DejaVu Sans Mono, and "Bookish Metrics" weakly to a family bound so to
+// DejaVu Serif), but not the generic family's face a family falls to.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,17 +51,24 @@ TEST(FontFaces, AFamilyBoundToAFaceOfTheSameMetricsHasThatFace) {
     EXPECT_EQ(twin[0].face, "DejaVu Sans Mono");
     EXPECT_TRUE(twin[0].trueType);
     EXPECT_EQ(twin[0].pitchAndFamily & kFamilyMask, kFamilyModern);
+    EXPECT_FALSE(twin[0].weakAlias);
     EXPECT_EQ(MadeFace(fonts, "Typewriter Metrics"), "DejaVu Sans Mono");
-    // A weak preference, as a generic family's, is no such face; nor is
-    // the fallback of a family nothing stands for.
-    for (const char* family : {"Bookish Metrics", "No Such Family Of Faces"}) {
-        EXPECT_TRUE(FacesOf(fonts, family).empty()) << family;
-        EXPECT_EQ(MadeFace(fonts, family), "") << family;
-    }
+    // A weak alias of the same metrics, as Helvetica's Arial, is too.
+    const std::vector<FaceInfo> weak = FacesOf(fonts, "Bookish Metrics");
+    ASSERT_EQ(weak.size(), 1u);
+    EXPECT_EQ(weak[0].face, "DejaVu Serif");
+    EXPECT_EQ(weak[0].pitchAndFamily & kFamilyMask, kFamilyRoman);
+    EXPECT_TRUE(weak[0].weakAlias);
+    EXPECT_EQ(MadeFace(fonts, "Bookish Metrics"), "DejaVu Serif");
+    // The generic family's face a family nothing stands for falls to is no
+    // such face.
+    EXPECT_TRUE(FacesOf(fonts, "No Such Family Of Faces").empty());
+    EXPECT_EQ(MadeFace(fonts, "No Such Family Of Faces"), "");
     // A family's own faces are as before.
     const std::vector<FaceInfo> own = FacesOf(fonts, "DejaVu Serif");
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].face, "DejaVu Serif");
+    EXPECT_FALSE(own[0].weakAlias);
     // Asking again asks fontconfig nothing.
     const std::size_t before = FontMatchesMade();
     for (const char* family : {"Typewriter Metrics", "Bookish Metrics", "No Such Family Of Faces"})

@@ -368,9 +368,10 @@ const FixtureRow kRows[] = {
     {&kText, "fonts", 0.01, kDefaults, ""},
     {&kText, "data_uri_images", 0.01, kDefaults, ""},
     {&kText, "font_sizes", 0.01, kDefaults, ""},
-    // A family no face carries, drawn in the face fontconfig binds in its
-    // place with the same metrics (as Liberation Sans stands for Arial),
-    // named alone and after a missing family.
+    // A family no face carries, drawn in the face fontconfig lists in its
+    // place with the same metrics, bound strongly (as Liberation Sans for
+    // Arial) or weakly (as for Helvetica), named alone and after a missing
+    // family; a generic family after a weak one goes first.
     {&kText, "metric_aliases", 0.01, kDefaults, ""},
     {&kText, "per_character_spelled_out", 0.01, kDefaults, ""},
     {&kText, "text_path_spelled_out", 0.01, kDefaults, ""},

@@ -82,6 +82,10 @@ struct FaceInfo {
     std::string face;
     std::uint8_t pitchAndFamily = 0;
     bool trueType = false;
+    // The face of a family the platform puts in the family's place only
+    // weakly (Liberation Sans for Helvetica, through Arial): a later family
+    // of a list that has a face of its own, or a generic family, goes first.
+    bool weakAlias = false;
 };
 
 // A font the back end made; 0 is none.
@@ -107,7 +111,8 @@ class FontBackend {
     // family when the filter's face is empty, else that family only (its
     // name compared without case) or, where no face carries it, the face
     // the platform puts in its place with the same metrics (Liberation
-    // Sans for Arial). The report answers false to stop.
+    // Sans for Arial, and weakly for Helvetica). The report answers false
+    // to stop.
     virtual void EnumerateFaces(const LogFont& filter, const std::function<bool(const FaceInfo&)>& report) = 0;
     // The installed face the platform itself prefers for a family (roman,
     // swiss or modern bits), when it has such a preference: a generic

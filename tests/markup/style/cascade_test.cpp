@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,6 +382,53 @@ INSTANTIATE_TEST_SUITE_P(
         Row{kPropFontSize, "font:bold -12px serif", "16/1"},
         Row{kPropFontWeight, "font:bold -12px serif", "off"},
         Row{kPropStrokeDashoffset, "stroke-dashoffset:-2", "-2/3"}));
+
+// The fixed faces, and two families the platform puts a face of the same
+// metrics in place of: "Strong Twin" bound to it, "Weak Twin" only weakly
+// (as Helvetica takes Liberation Sans through Arial).
+class AliasingFonts : public platform::FixedFontBackend {
+  public:
+    void EnumerateFaces(const platform::LogFont& filter,
+                        const std::function<bool(const platform::FaceInfo&)>& report) override {
+        const std::string wanted = filter.faceName;
+        if (wanted == "Strong Twin") {
+            report(platform::FaceInfo{"DejaVu Sans Mono", platform::kFamilyModern, true, false});
+        } else if (wanted == "Weak Twin") {
+            report(platform::FaceInfo{"DejaVu Serif", platform::kFamilyRoman, true, true});
+        } else {
+            FixedFontBackend::EnumerateFaces(filter, report);
+        }
+    }
+};
+
+// A family of a weak alias is taken only where nothing of its list goes
+// before it: a later family with a face of its own or a strong alias, or a
+// generic family, does, as fontconfig lists weak aliases after the list.
+TEST_F(CascadeTest, AWeakAliasGivesWayToALaterFamilyOfItsList) {
+    AliasingFonts aliasing;
+    GraphicsImp aliasingGraphics{aliasing};
+    const struct {
+        const char* style;
+        const char* family;
+    } cases[] = {
+        {"font-family:'Weak Twin'", "'Weak Twin'"},
+        {"font-family:Missing, 'Weak Twin', Other", "'Weak Twin'"},
+        {"font-family:'Weak Twin', serif", "DejaVu Serif"},
+        {"font-family:'Weak Twin', monospace", "DejaVu Sans Mono"},
+        {"font-family:'Weak Twin', 'DejaVu Sans'", "'DejaVu Sans'"},
+        {"font-family:'Weak Twin', 'Strong Twin'", "'Strong Twin'"},
+        {"font-family:'Strong Twin', serif", "'Strong Twin'"},
+        // Each declaration's list is its own.
+        {"font-family:'Weak Twin';font-family:Missing", "Missing"},
+        {"font-family:Missing;font-family:'Weak Twin'", "'Weak Twin'"},
+    };
+    for (const auto& c : cases) {
+        AttrElement* rect = E(kRect);
+        WithAttribute(rect, kStyleAttribute, c.style);
+        tree.AppendChild(rect);
+        EXPECT_EQ(Readout(*Styled(rect), kPropFontFamily), c.family) << c.style;
+    }
+}
 
 TEST_F(CascadeTest, SheetThenAttributeThenNothingElse) {
     manager.AddStyleText(".fil0{fill:#FF0000} #r2{stroke:#00FF00;stroke-width:3} #r3{stroke:#0000FF}"

@@ -133,8 +133,11 @@ class Graphics {
     // `family` (a pitch-and-family byte); false with the face emptied when
     // there is none or `family` has no family bits.
     virtual bool FindFamilyFace(std::uint8_t family, String& face) = 0;
-    // Whether a TrueType face of that name is installed.
-    virtual bool HasFace(const String& face) = 0;
+    // Whether a TrueType face of that name is installed, or one the
+    // platform puts in its place with the same metrics; `weakly`, where
+    // given, tells one put there only weakly, which a later family of a
+    // list that has a face of its own, or a generic family, goes before.
+    virtual bool HasFace(const String& face, bool* weakly = nullptr) = 0;
     virtual Font* CreateFont(std::int32_t size, bool bold, bool italic, bool underline, bool strikeOut,
                              const String& face) = 0;
     // The cached font of the request; the default font when none can be

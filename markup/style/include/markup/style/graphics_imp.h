@@ -25,7 +25,7 @@ class GraphicsImp : public Graphics {
     ~GraphicsImp() override;
 
     bool FindFamilyFace(std::uint8_t family, String& face) override;
-    bool HasFace(const String& face) override;
+    bool HasFace(const String& face, bool* weakly = nullptr) override;
     Font* CreateFont(std::int32_t size, bool bold, bool italic, bool underline, bool strikeOut,
                      const String& face) override;
     Font* CreateFontFromRequest(const FontRequest& request) override;

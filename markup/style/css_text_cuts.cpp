@@ -129,22 +129,30 @@ CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokeniz
     constexpr std::uint32_t kNoComma = 0xFFFFFFFFu;
     CSSLongRuleParts parts;
     auto& found = parts.declarations;
+    // Offsets in the text, where the parts are cut, and beside them, to
+    // compare with `most`, what the reader holds of the text before them:
+    // its bytes, one for each comment or run of blanks (a token of a few
+    // bytes, its text as the reader keeps it, however long it is written).
     std::uint32_t at = 0;
-    std::uint32_t block = 0;  // where the block being read starts
-    std::uint32_t start = 0;  // of the declaration being read
+    std::uint32_t held = 0;
+    int before = 0;           // the type of the scanner's result before
+    std::uint32_t block = 0;  // what is held where the block being read starts
+    std::uint32_t start = 0;  // the offset of the declaration being read
     int depth = 0;            // of {} pairs, 1 inside a rule's block
     int pairs = 0;            // open () and [] pairs inside it, or in the prelude
     bool stopped = false;
-    std::uint32_t prelude = 0;          // where the prelude being read starts
+    std::uint32_t prelude = 0;           // where the prelude being read starts
+    std::uint32_t preludeHeld = 0;       // what is held there
     std::uint32_t lastComma = kNoComma;  // its last top-level "," within `most`
     const auto newPrelude = [&] {
         prelude = at;
+        preludeHeld = held;
         lastComma = kNoComma;
         pairs = 0;
     };
     // Declarations in a row that go are one stretch, their ";" with them.
-    const auto end = [&](std::uint32_t offset) {
-        if (offset - block <= most) return;
+    const auto end = [&](std::uint32_t offset, std::uint32_t heldThere) {
+        if (heldThere - block <= most) return;
         if (!found.empty() && found.back().second + 1 == start) {
             found.back().second = offset;
         } else {
@@ -155,24 +163,33 @@ CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokeniz
     // no declaration, and a "}" inside one closes the pair.
     scanner.Scan(text, [&](int type, const char* token, std::uint32_t length) {
         const std::uint32_t offset = at;
+        const std::uint32_t heldThere = held;
         at += length;
+        const auto kind = static_cast<std::uint32_t>(type);
+        if (!IsBlankTokenType(kind)) {
+            held += length;
+        } else if (!ContinuesToken(static_cast<std::uint32_t>(before), kind)) {
+            ++held;
+        }
+        before = type;
         if (stopped) return;
         if (type == kCSSEnd) {
-            if (depth > 0) end(offset);
+            if (depth > 0) end(offset, heldThere);
             stopped = true;
             return;
         }
         const char single = type == kCSSOther && length == 1 ? token[0] : '\0';
         if (depth == 0) {
             if (type == kCSSBlockOpen) {
-                if (offset - prelude > most)
+                if (heldThere - preludeHeld > most)
                     parts.selectors.emplace_back(lastComma != kNoComma ? lastComma : prelude, offset);
                 depth = 1;
                 pairs = 0;
-                block = start = at;
+                block = held;
+                start = at;
             } else if (type == kCSSSemicolon || type == kCSSBlockClose || type == kCSSMediaOpen) {
                 newPrelude();
-            } else if (type == kCSSComma && pairs == 0 && offset - prelude <= most) {
+            } else if (type == kCSSComma && pairs == 0 && heldThere - preludeHeld <= most) {
                 lastComma = offset;
             } else if (single == '(' || single == '[') {
                 ++pairs;
@@ -188,12 +205,12 @@ CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokeniz
             if (pairs > 0) {
                 --pairs;
             } else if (--depth == 0) {
-                end(offset);
+                end(offset, heldThere);
                 newPrelude();
             }
         }
         if (type == kCSSSemicolon && depth == 1 && pairs == 0) {
-            end(offset);
+            end(offset, heldThere);
             start = at;
         }
     });

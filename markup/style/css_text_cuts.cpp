@@ -3,6 +3,8 @@
 // that quick reading cannot follow, the scanner's own tokens give the cuts.
 #include "markup/style/css_text_cuts.h"
 
+#include <cstring>
+
 #include "markup/style/css_token.h"
 #include "markup/style/css_tokenizer.h"
 
@@ -15,6 +17,15 @@ namespace {
 // tokens this reading does not follow.
 constexpr std::string_view kUnfollowed("@\\<\x04", 4);
 
+// Whether the text holds any of them: one memchr each, which passes over
+// a long text many times faster than find_first_of, a test per byte.
+bool HasUnfollowed(std::string_view text) {
+    for (const char c : kUnfollowed) {
+        if (!text.empty() && std::memchr(text.data(), c, text.size())) return true;
+    }
+    return false;
+}
+
 bool IsLetter(char c, char lower) {
     return c == lower || c == lower - 'a' + 'A';
 }
@@ -23,9 +34,17 @@ bool IsLetter(char c, char lower) {
 
 std::vector<std::uint32_t> CSSTextCuts(std::string_view text, std::uint32_t minPiece) {
     std::vector<std::uint32_t> cuts;
-    if (text.find_first_of(kUnfollowed) != std::string_view::npos) return cuts;
+    if (HasUnfollowed(text)) return cuts;
     const std::size_t n = text.size();
     std::size_t last = 0;
+    // The next "*/" and "-->" at or after where they were last looked
+    // for, each looked for again only once passed: a sheet of many comments
+    // and no "-->" would otherwise search to its end for each of them.
+    std::size_t star = 0, arrow = 0;
+    const auto next = [&](std::size_t& found, std::string_view what, std::size_t from) {
+        if (found != std::string_view::npos && found < from) found = text.find(what, from);
+        return found;
+    };
     int depth = 0;
     // Open () and [] pairs: a "}" inside one closes no block.
     int pairs = 0;
@@ -41,9 +60,9 @@ std::vector<std::uint32_t> CSSTextCuts(std::string_view text, std::uint32_t minP
         if (c == '/' && i + 1 < n && text[i + 1] == '*') {
             // A comment ends at "*/" or "-->"; without either it runs to
             // the end of the text.
-            const std::size_t star = text.find("*/", i + 2), arrow = text.find("-->", i + 2);
-            if (star == std::string_view::npos && arrow == std::string_view::npos) return cuts;
-            i = star < arrow ? star + 2 : arrow + 3;
+            const std::size_t close = next(star, "*/", i + 2), closeArrow = next(arrow, "-->", i + 2);
+            if (close == std::string_view::npos && closeArrow == std::string_view::npos) return cuts;
+            i = close < closeArrow ? close + 2 : closeArrow + 3;
             continue;
         }
         if (IsLetter(c, 'u') && i + 2 < n && IsLetter(text[i + 1], 'r') && IsLetter(text[i + 2], 'l')) {
@@ -116,7 +135,7 @@ std::vector<std::uint32_t> CSSScannedCuts(const String& text, std::uint32_t minP
 
 std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPiece, CSSTokenizer& scanner) {
     const std::string_view whole(text.Text(), text.Length());
-    if (whole.find_first_of(kUnfollowed) == std::string_view::npos) return CSSTextCuts(whole, minPiece);
+    if (!HasUnfollowed(whole)) return CSSTextCuts(whole, minPiece);
     return CSSScannedCuts(text, minPiece, scanner);
 }
 

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"a{x:'}b{}", "6 ", "6 "},
         // A comment that never ends, nested and stray braces.
         CutCase{"a{}/* b{}", "3 ", "3 "}, CutCase{"a{b{}c}d{}", "7 ", "7 "}, CutCase{"}a{}b{}", "4 ", "4 "},
+        // A comment ends at the first "*/" or "-->" after it.
+        CutCase{"/* a */x{}/* b --> c{} */d{}", "10 22 ", "10 22 "},
         // At-rules, escapes and end characters leave the text whole to the
         // quick reading. To the scanner a skipped at-rule's braces close
         // nothing and an applying media block is one block; no piece starts

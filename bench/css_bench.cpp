@@ -10,6 +10,10 @@
 // The scanner on a comment of 10^3 to 10^5 NUL bytes beside the same
 // comment of 1 bytes: a NUL, which flex's buffer takes for its end, costs
 // what any other byte does.
+//
+// CSSStyleSheet::AddText on a sheet of 10^3 to 10^5 rules each followed by
+// a comment, and on one comment of 10^5 to 10^7 bytes before a rule: the
+// time grows with the text's bytes, not with its comments times its bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include "markup/parser/css_dictionary.h"
 #include "markup/parser/dictionary.h"
 #include "markup/style/css_manager.h"
+#include "markup/style/css_style_sheet.h"
 #include "markup/style/css_tokenizer.h"
 
 namespace {
@@ -192,6 +197,30 @@ void BM_ScanComment(benchmark::State& state, char fill) {
 
 BENCHMARK_CAPTURE(BM_ScanComment, nul_bytes, '\0')->RangeMultiplier(10)->Range(1000, 100000);
 BENCHMARK_CAPTURE(BM_ScanComment, one_bytes, '\1')->RangeMultiplier(10)->Range(1000, 100000);
+
+void AddSheet(benchmark::State& state, const std::string& text) {
+    markup::String css;
+    css.Append(text.data(), static_cast<std::uint32_t>(text.size()));
+    for (auto _ : state) {
+        CSSStyleSheet sheet(Css());
+        sheet.AddText(css, 0);
+        benchmark::DoNotOptimize(sheet.Declarations().Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_AddSheetOfCommentedRules(benchmark::State& state) {
+    std::string text;
+    for (std::int64_t i = 0; i < state.range(0); ++i) text += ".c" + std::to_string(i) + " { stroke-width: 1px } /* a */\n";
+    AddSheet(state, text);
+}
+
+void BM_AddSheetOfOneComment(benchmark::State& state) {
+    AddSheet(state, "/*" + std::string(static_cast<std::size_t>(state.range(0)), 'x') + "*/ rect { fill: red }");
+}
+
+BENCHMARK(BM_AddSheetOfCommentedRules)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSheetOfOneComment)->RangeMultiplier(10)->Range(100000, 10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 // are, styled by their own sheets.
 #include "linked_documents.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "markup/doc_element.h"
+#include "markup/link_target.h"
 #include "markup/linked_file.h"
 #include "markup/url_mapper.h"
 #include "parse_warnings.h"
@@ -40,21 +40,6 @@ markup::WDOMHandle FirstElement(const markup::WDOMHandle& document) {
     return {};
 }
 
-// Whether a reference names a document on another machine: a URL whose
-// scheme (a letter, then letters, digits, "+", "-" or ".", then ":") is not
-// "file". One letter before the ":" is a drive, not a scheme.
-bool IsRemote(std::string_view reference) {
-    const size_t colon = reference.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(reference[0])))
-        return false;
-    for (const char c : reference.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
-    }
-    std::string scheme(reference.substr(0, colon));
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme != "file";
-}
-
 markup::String DocumentURL(const std::string& path) {
     markup::String url;
     bool isHttp = false;
@@ -84,18 +69,21 @@ const std::string& LinkedDocuments::PathOf(const markup::WDOMHandle& element) {
 
 markup::WDOMHandle LinkedDocuments::Root(const markup::WDOMHandle& from, std::string_view file) {
     // Nothing is fetched for a `use`, as for a picture or a style sheet:
-    // told once, by the address as written.
-    if (IsRemote(file)) {
+    // told once, by the address as written. A file: URL names a local file.
+    markup::LinkTarget target = markup::ClassifyLink(file);
+    if (target.kind == markup::LinkKind::kRemote || target.kind == markup::LinkKind::kNoFile) {
         const std::string address(file);
         if (byPath_.try_emplace(address).second) {
             platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
-                                  main_.path + ": " + address +
-                                      " was not read: it is a remote document, and the import reads local files only");
+                                  main_.path + ": " + address + " was not read: " +
+                                      (target.kind == markup::LinkKind::kRemote ? markup::kRemoteLinkCause
+                                                                                : markup::kNoFileLinkCause));
         }
         return {};
     }
     // A reference is relative to the document that holds it.
-    std::filesystem::path path(std::string{file});
+    std::filesystem::path path(target.kind == markup::LinkKind::kLocalFile ? std::move(target.path)
+                                                                           : std::string{file});
     if (path.is_relative()) path = std::filesystem::path(PathOf(from)).parent_path() / path;
     const std::string whole = WholePath(path);
     if (whole == main_.path) return main_.root;

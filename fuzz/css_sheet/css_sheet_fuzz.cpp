@@ -4,9 +4,10 @@
 // as a "style" attribute, and the first text's start is given to the value
 // classes as a value text.
 // Never a crash, a leak or a read past a text; the scanner keeps every
-// byte, the pieces a long text is cut into (by the quick reading or by the
-// scanner) scan to the whole text's tokens, and the sheet uses every token
-// but its one end token.
+// byte, its runs kept short scan to the same tokens, the pieces a long
+// text is cut into (by the quick reading or by the scanner) scan to the
+// whole text's tokens, and the sheet uses every token but its one end
+// token.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
@@ -63,6 +64,26 @@ void ScanKeepsEveryByte(const markup::String& text, markup::Vector<CSSToken>& to
     if (joined != expected || tokens.At(tokens.Count() - 1)->Type() != kCSSEnd) __builtin_trap();
 }
 
+// Kept short, as a style sheet keeps them, comments and blank runs scan
+// again to the same tokens: the text of every token joined, end token left
+// out, gives the whole text's token types.
+void ShortRunsScanAlike(const markup::String& text, const markup::Vector<CSSToken>& whole) {
+    markup::Vector<CSSToken> kept;
+    CSSTokenizer().Tokenize(text, 0, kept, CSSTokenizer::RunText::kShort);
+    if (kept.Count() != whole.Count()) __builtin_trap();
+    markup::String joined;
+    for (std::uint32_t i = 0; i + 1 < kept.Count(); ++i) {
+        if (kept.At(i)->Type() != whole.At(i)->Type()) __builtin_trap();
+        joined.Append(kept.At(i)->Text().Text(), kept.At(i)->Text().Length());
+    }
+    markup::Vector<CSSToken> again;
+    CSSTokenizer().Tokenize(joined, 0, again);
+    if (again.Count() != whole.Count()) __builtin_trap();
+    for (std::uint32_t i = 0; i < again.Count(); ++i) {
+        if (again.At(i)->Type() != whole.At(i)->Type()) __builtin_trap();
+    }
+}
+
 // Token types and texts of a list of tokens, its end token left out.
 std::string TokenRun(const markup::Vector<CSSToken>& tokens) {
     std::string run;
@@ -103,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Scanned once: the same tokens are read as a "style" attribute below.
     markup::Vector<CSSToken> attributeTokens;
     ScanKeepsEveryByte(whole, attributeTokens);
+    ShortRunsScanAlike(whole, attributeTokens);
     const std::vector<std::uint32_t> textCuts = CSSTextCuts(std::string_view(whole.Text(), whole.Length()), 1);
     CSSTokenizer scanner;
     const std::vector<std::uint32_t> scannedCuts = CSSScannedCuts(whole, 1, scanner);

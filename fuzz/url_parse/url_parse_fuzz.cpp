@@ -1,11 +1,15 @@
 // URL parsing, composing, escaping and joining on arbitrary bytes: never a
-// crash, and a parsed URL composes into a text that parses again.
+// crash, a parsed URL composes into a text that parses again, and a link
+// taken for a local file names an absolute path without a NUL.
 //
 // Input: a URL, then after the first line feed a relative URL to resolve
 // against it.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "markup/link_target.h"
 #include "markup/string.h"
 #include "markup/url.h"
 #include "two_texts.h"
@@ -38,5 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     markup::ResolveRelative(relative, resolved);
     markup::String absolute(relative);
     markup::MakeAbsolute(absolute, url);
+
+    const markup::LinkTarget target = markup::ClassifyLink(std::string_view(text.Text(), text.Length()));
+    if (target.kind == markup::LinkKind::kLocalFile &&
+        (!target.path.starts_with('/') || target.path.find('\0') != std::string::npos))
+        __builtin_trap();
+    if (target.kind != markup::LinkKind::kLocalFile && !target.path.empty()) __builtin_trap();
     return 0;
 }

@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "markup/attr_element.h"
 #include "markup/doc_element.h"
 #include "markup/faults.h"
+#include "markup/link_target.h"
 #include "markup/linked_file.h"
 #include "markup/parser/dictionary_registry.h"
 #include "markup/parser/dictionary.h"
@@ -77,8 +79,9 @@ void PostHandler::Leave(Node* node, DocTree* tree) {
 }
 
 String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, String& href,
-                               String& documentFolder) const {
+                               String& documentFolder, const char*& refused) const {
     href.Empty();
+    refused = kNoFileLinkCause;
     const DictionaryBase* dictionary = tree.Dictionary();
     const bool caseSensitive = CaseSensitive(dictionary);
     const Attribute* link = nullptr;
@@ -102,6 +105,12 @@ String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, 
     mapper.URLToLocalPath(base, documentFile, false);
     if (documentFile.IsEmpty()) return String();
     href = link->value;
+    // The import reads local files only: a remote address is mapped to no
+    // file (of the cache or elsewhere), and a file: URL names a local file
+    // by its absolute path.
+    const LinkKind kind = ClassifyLink(std::string_view(href.Text(), href.Length())).kind;
+    if (kind == LinkKind::kRemote) refused = kRemoteLinkCause;
+    if (kind == LinkKind::kRemote || kind == LinkKind::kNoFile) return String();
     String local;
     documentFolder = StripFileName(documentFile);
     if (!mapper.Resolve(link->value, base.HostRef(), documentFolder, local, false)) return String();
@@ -140,14 +149,15 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
     String href;
     String file;
     String documentFolder;
+    const char* refused = kNoFileLinkCause;
     try {
-        file = LinkedFile(*element, *tree, href, documentFolder);
+        file = LinkedFile(*element, *tree, href, documentFolder, refused);
     } catch (const InvalidArgumentFault&) {
         file.Empty();  // an address or link the URL rules refuse names no file
     }
     if (href.IsEmpty()) return;
     if (file.IsEmpty()) {
-        TellSheetNotRead(kDiag_LinkedFileRefused, href, "it names no file the import may read");
+        TellSheetNotRead(kDiag_LinkedFileRefused, href, refused);
         return;
     }
     // Checked before opening: a device would be read without end, and a

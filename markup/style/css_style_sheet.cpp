@@ -91,11 +91,14 @@ void CSSStyleSheet::AddText(const String& whole, std::uint8_t origin, std::int32
 
 void CSSStyleSheet::AddPiece(const String& text, std::uint8_t origin, std::int32_t position) {
     CSSTokenizer& tokenizer = Tokenizer();
+    // Comments and blank runs keep a few bytes, whatever their length: the
+    // blocks kept from the tokens need no more to scan as they did.
+    constexpr CSSTokenizer::RunText kRuns = CSSTokenizer::RunText::kShort;
     if (tokens_.Count() == 0) {
-        tokenizer.Tokenize(text, origin, tokens_);
+        tokenizer.Tokenize(text, origin, tokens_, kRuns);
     } else {
         Vector<CSSToken> fresh;
-        tokenizer.Tokenize(text, origin, fresh);
+        tokenizer.Tokenize(text, origin, fresh, kRuns);
         fresh.DeleteLast();  // the list keeps its own end token
         const std::uint32_t endIndex = tokens_.Count() - 1;
         std::uint32_t index = endIndex;

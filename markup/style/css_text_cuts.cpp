@@ -3,6 +3,8 @@
 // that quick reading cannot follow, the scanner's own tokens give the cuts.
 #include "markup/style/css_text_cuts.h"
 
+#include <cstring>
+
 #include "markup/style/css_token.h"
 #include "markup/style/css_tokenizer.h"
 
@@ -15,6 +17,15 @@ namespace {
 // tokens this reading does not follow.
 constexpr std::string_view kUnfollowed("@\\<\x04", 4);
 
+// Whether the text holds any of them: one memchr each, which passes over
+// a long text many times faster than find_first_of, a test per byte.
+bool HasUnfollowed(std::string_view text) {
+    for (const char c : kUnfollowed) {
+        if (!text.empty() && std::memchr(text.data(), c, text.size())) return true;
+    }
+    return false;
+}
+
 bool IsLetter(char c, char lower) {
     return c == lower || c == lower - 'a' + 'A';
 }
@@ -23,9 +34,17 @@ bool IsLetter(char c, char lower) {
 
 std::vector<std::uint32_t> CSSTextCuts(std::string_view text, std::uint32_t minPiece) {
     std::vector<std::uint32_t> cuts;
-    if (text.find_first_of(kUnfollowed) != std::string_view::npos) return cuts;
+    if (HasUnfollowed(text)) return cuts;
     const std::size_t n = text.size();
     std::size_t last = 0;
+    // The next "*/" and "-->" at or after where they were last looked
+    // for, each looked for again only once passed: a sheet of many comments
+    // and no "-->" would otherwise search to its end for each of them.
+    std::size_t star = 0, arrow = 0;
+    const auto next = [&](std::size_t& found, std::string_view what, std::size_t from) {
+        if (found != std::string_view::npos && found < from) found = text.find(what, from);
+        return found;
+    };
     int depth = 0;
     // Open () and [] pairs: a "}" inside one closes no block.
     int pairs = 0;
@@ -41,9 +60,9 @@ std::vector<std::uint32_t> CSSTextCuts(std::string_view text, std::uint32_t minP
         if (c == '/' && i + 1 < n && text[i + 1] == '*') {
             // A comment ends at "*/" or "-->"; without either it runs to
             // the end of the text.
-            const std::size_t star = text.find("*/", i + 2), arrow = text.find("-->", i + 2);
-            if (star == std::string_view::npos && arrow == std::string_view::npos) return cuts;
-            i = star < arrow ? star + 2 : arrow + 3;
+            const std::size_t close = next(star, "*/", i + 2), closeArrow = next(arrow, "-->", i + 2);
+            if (close == std::string_view::npos && closeArrow == std::string_view::npos) return cuts;
+            i = close < closeArrow ? close + 2 : closeArrow + 3;
             continue;
         }
         if (IsLetter(c, 'u') && i + 2 < n && IsLetter(text[i + 1], 'r') && IsLetter(text[i + 2], 'l')) {
@@ -116,7 +135,7 @@ std::vector<std::uint32_t> CSSScannedCuts(const String& text, std::uint32_t minP
 
 std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPiece, CSSTokenizer& scanner) {
     const std::string_view whole(text.Text(), text.Length());
-    if (whole.find_first_of(kUnfollowed) == std::string_view::npos) return CSSTextCuts(whole, minPiece);
+    if (!HasUnfollowed(whole)) return CSSTextCuts(whole, minPiece);
     return CSSScannedCuts(text, minPiece, scanner);
 }
 
@@ -129,22 +148,30 @@ CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokeniz
     constexpr std::uint32_t kNoComma = 0xFFFFFFFFu;
     CSSLongRuleParts parts;
     auto& found = parts.declarations;
+    // Offsets in the text, where the parts are cut, and beside them, to
+    // compare with `most`, what the reader holds of the text before them:
+    // its bytes, one for each comment or run of blanks (a token of a few
+    // bytes, its text as the reader keeps it, however long it is written).
     std::uint32_t at = 0;
-    std::uint32_t block = 0;  // where the block being read starts
-    std::uint32_t start = 0;  // of the declaration being read
+    std::uint32_t held = 0;
+    int before = 0;           // the type of the scanner's result before
+    std::uint32_t block = 0;  // what is held where the block being read starts
+    std::uint32_t start = 0;  // the offset of the declaration being read
     int depth = 0;            // of {} pairs, 1 inside a rule's block
     int pairs = 0;            // open () and [] pairs inside it, or in the prelude
     bool stopped = false;
-    std::uint32_t prelude = 0;          // where the prelude being read starts
+    std::uint32_t prelude = 0;           // where the prelude being read starts
+    std::uint32_t preludeHeld = 0;       // what is held there
     std::uint32_t lastComma = kNoComma;  // its last top-level "," within `most`
     const auto newPrelude = [&] {
         prelude = at;
+        preludeHeld = held;
         lastComma = kNoComma;
         pairs = 0;
     };
     // Declarations in a row that go are one stretch, their ";" with them.
-    const auto end = [&](std::uint32_t offset) {
-        if (offset - block <= most) return;
+    const auto end = [&](std::uint32_t offset, std::uint32_t heldThere) {
+        if (heldThere - block <= most) return;
         if (!found.empty() && found.back().second + 1 == start) {
             found.back().second = offset;
         } else {
@@ -155,24 +182,33 @@ CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokeniz
     // no declaration, and a "}" inside one closes the pair.
     scanner.Scan(text, [&](int type, const char* token, std::uint32_t length) {
         const std::uint32_t offset = at;
+        const std::uint32_t heldThere = held;
         at += length;
+        const auto kind = static_cast<std::uint32_t>(type);
+        if (!IsBlankTokenType(kind)) {
+            held += length;
+        } else if (!ContinuesToken(static_cast<std::uint32_t>(before), kind)) {
+            ++held;
+        }
+        before = type;
         if (stopped) return;
         if (type == kCSSEnd) {
-            if (depth > 0) end(offset);
+            if (depth > 0) end(offset, heldThere);
             stopped = true;
             return;
         }
         const char single = type == kCSSOther && length == 1 ? token[0] : '\0';
         if (depth == 0) {
             if (type == kCSSBlockOpen) {
-                if (offset - prelude > most)
+                if (heldThere - preludeHeld > most)
                     parts.selectors.emplace_back(lastComma != kNoComma ? lastComma : prelude, offset);
                 depth = 1;
                 pairs = 0;
-                block = start = at;
+                block = held;
+                start = at;
             } else if (type == kCSSSemicolon || type == kCSSBlockClose || type == kCSSMediaOpen) {
                 newPrelude();
-            } else if (type == kCSSComma && pairs == 0 && offset - prelude <= most) {
+            } else if (type == kCSSComma && pairs == 0 && heldThere - preludeHeld <= most) {
                 lastComma = offset;
             } else if (single == '(' || single == '[') {
                 ++pairs;
@@ -188,12 +224,12 @@ CSSLongRuleParts CSSLongParts(const String& text, std::uint32_t most, CSSTokeniz
             if (pairs > 0) {
                 --pairs;
             } else if (--depth == 0) {
-                end(offset);
+                end(offset, heldThere);
                 newPrelude();
             }
         }
         if (type == kCSSSemicolon && depth == 1 && pairs == 0) {
-            end(offset);
+            end(offset, heldThere);
             start = at;
         }
     });

@@ -1,6 +1,7 @@
 // Style sheets a document links with <?xml-stylesheet?>: one that is not
 // read is told with its cause, each file is read once however many names
-// link it, and the sheets of a document count against one bound.
+// link it, the sheets of a document count against one bound, and a remote
+// one is told by its address.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,59 @@ TEST_F(LinkedSheets, EachFileIsReadOnceAndAllCountAgainstOneBound) {
                           "all: those that would pass them were left out\n");
     EXPECT_NE(Read(description).find("#FF0000"), std::string::npos);
     EXPECT_EQ(Read(description).find("#0000FF"), std::string::npos);
+}
+
+// The import reads local files only: a remote sheet is told by its address,
+// as a remote `use` is, and nothing is made for it in the cache; a file:
+// URL names the local file of its path (RFC 8089: no host or "localhost",
+// escapes undone), for a sheet and a `use` alike, and one of another host
+// is remote. One of a relative path names no file.
+TEST_F(LinkedSheets, RemoteLinksAreToldAndFileURLsReadAsTheirFiles) {
+    const std::string folder = root_ + "/doc";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    Write("doc/a.css", "rect{fill:#00ff00}");
+    Write("doc/parts.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect id='p' width='5' height='5' fill='#0000ff'/></svg>");
+    const std::string remote = " was not read: it is a remote document, and the import reads local files only";
+    const std::string noFile = " was not read: it names no file the import may read";
+    const struct {
+        std::string sheet, use;  // the links, for `use` without its "#p"
+        std::string told;        // after the link; empty when both are read
+    } cases[] = {
+        {"http://example.com/a.css", "http://example.com/parts.svg", remote},
+        {"https://example.com/a.css", "https://example.com/parts.svg", remote},
+        {"ftp://example.com/a.css", "ftp://example.com/parts.svg", remote},
+        {"file://example.com" + folder + "/a.css", "file://example.com" + folder + "/parts.svg", remote},
+        {"file://" + folder + "/a.css", "file://" + folder + "/parts.svg", ""},
+        {"file:" + folder + "/a.css", "file:" + folder + "/parts.svg", ""},
+        {"FILE://LocalHost" + folder + "/a%2Ecss", "file://localhost" + folder + "/part%73.svg", ""},
+        {"file:a.css", "file:parts.svg", noFile},
+    };
+    const std::string cache = root_ + "/cache";
+    ASSERT_EQ(::mkdir(cache.c_str(), 0755), 0);
+    const std::string shell = "XDG_CACHE_HOME=" + Quote(cache) + " ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const std::string svg =
+            Write("doc/d.svg", "<?xml-stylesheet href='" + c.sheet +
+                                   "' type='text/css'?>\n<svg xmlns='http://www.w3.org/2000/svg' "
+                                   "xmlns:xlink='http://www.w3.org/1999/xlink' width='100' height='100'><rect "
+                                   "width='5' height='5'/><use xlink:href='" +
+                                   c.use + "#p' x='10'/></svg>");
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors, shell), 0) << errors;
+        const std::string description = Read(root_ + "/o.json");
+        if (c.told.empty()) {
+            EXPECT_EQ(errors, "");
+            EXPECT_NE(description.find("#00FF00"), std::string::npos);
+            EXPECT_NE(description.find("#0000FF"), std::string::npos);
+        } else {
+            EXPECT_EQ(errors, "svgfilter: " + svg + ": " + c.sheet + c.told + "\nsvgfilter: " + svg + ": " + c.use +
+                                  c.told + "\n");
+            EXPECT_EQ(description.find("#00FF00"), std::string::npos);
+            EXPECT_EQ(description.find("#0000FF"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(Entries(cache).empty());
 }
 
 }  // namespace

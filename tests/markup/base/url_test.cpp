@@ -1,5 +1,5 @@
 // URLSpec: parsing into parts, composing back, escapes, and the resolution
-// of relative URLs and paths.
+// of relative URLs and paths; what a link names.
 #include "markup/url.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,10 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "markup/decimal.h"
+#include "markup/link_target.h"
 
 namespace markup {
 namespace {
@@ -286,6 +288,42 @@ TEST(URLResolveTest, MakeAbsoluteAgainstABase) {
     String rooted("/tags/x");
     EXPECT_TRUE(MakeAbsolute(rooted, other));
     EXPECT_EQ(Str(rooted), "svn:///tags/x");
+}
+
+// What a link names: a path without a scheme (a drive letter is none), a
+// local file by a file: URL of no host or "localhost" and an absolute path
+// (escapes undone, query and fragment left out), something remote by any
+// other scheme or host, and no file by a relative or empty file: path or
+// a NUL, written or escaped.
+TEST(LinkTargetTest, SchemesHostsAndPaths) {
+    const struct {
+        const char* link;
+        LinkKind kind;
+        const char* path;
+    } rows[] = {
+        {"parts.svg", LinkKind::kPath, ""},
+        {"c:\\d\\a.css", LinkKind::kPath, ""},
+        {"../x:y/a.css", LinkKind::kPath, ""},
+        {"1http://h/a.css", LinkKind::kPath, ""},
+        {"http://h/a.css", LinkKind::kRemote, ""},
+        {"svn+ssh://h/a.css", LinkKind::kRemote, ""},
+        {"data:text/css,a{}", LinkKind::kRemote, ""},
+        {"file://h/d/a.css", LinkKind::kRemote, ""},
+        {"file:///d/a%20b.css", LinkKind::kLocalFile, "/d/a b.css"},
+        {"FILE://LOCALHOST/d/a.css?x#y", LinkKind::kLocalFile, "/d/a.css"},
+        {"file:/d/a.css", LinkKind::kLocalFile, "/d/a.css"},
+        {"file:/d/%2e%2E/a%.css", LinkKind::kLocalFile, "/d/../a%.css"},
+        {"file:a.css", LinkKind::kNoFile, ""},
+        {"file://localhost", LinkKind::kNoFile, ""},
+        {"file:", LinkKind::kNoFile, ""},
+        {"file:///d/%00a.css", LinkKind::kNoFile, ""},
+    };
+    EXPECT_EQ(ClassifyLink(std::string_view("file:///d/\0a.css", 16)).kind, LinkKind::kNoFile);
+    for (const auto& row : rows) {
+        const LinkTarget target = ClassifyLink(row.link);
+        EXPECT_EQ(target.kind, row.kind) << row.link;
+        EXPECT_EQ(target.path, row.path) << row.link;
+    }
 }
 
 TEST(DecimalTest, HeldToThe32BitRange) {

@@ -71,4 +71,41 @@ TEST(CSSScanner, NulBytesScanAsOtherControlBytesAndAreKept) {
     }
 }
 
+// A comment, a comment between markers or a run of blanks of megabytes is
+// one token, as a short one is, scanned through a buffer of the size a
+// short text needs. Kept short, its text is a few bytes that scan to the
+// same tokens.
+TEST(CSSScanner, LongRunsAreOneTokenWithoutAGrowingBuffer) {
+    const std::string run(1 << 20, 'x');
+    const std::string cases[] = {"a/*" + run + "*/b",
+                                 "a/*" + run,
+                                 "a<!--" + run + "-->b",
+                                 "a<!--" + run + "*//*" + run + "*/b",
+                                 "a" + std::string(run.size(), ' ') + "b",
+                                 "a\n" + std::string(run.size(), '\t') + "\r\n" + std::string(run.size(), ' ') + "b",
+                                 "a/*" + std::string(run.size(), '*') + "*/b"};
+    for (const std::string& text : cases) {
+        const std::string where = text.substr(0, 6);
+        CSSTokenizer tokenizer;
+        Vector<CSSToken> whole, kept, again;
+        tokenizer.Tokenize(Text(text), 0, whole);
+        EXPECT_LT(tokenizer.BufferBytes(), std::size_t{1} << 16) << where;
+        tokenizer.Tokenize(Text(text), 0, kept, CSSTokenizer::RunText::kShort);
+        ASSERT_EQ(whole.Count(), kept.Count()) << where;
+        ASSERT_LE(whole.Count(), 6u) << where;
+        std::string joined, shortText;
+        for (std::uint32_t i = 0; i < whole.Count(); ++i) {
+            EXPECT_EQ(whole.At(i)->Type(), kept.At(i)->Type()) << where;
+            EXPECT_LE(kept.At(i)->Text().Length(), 4u) << where;
+            joined += Str(whole.At(i)->Text());
+            shortText += Str(kept.At(i)->Text());
+        }
+        EXPECT_EQ(joined, text + "\x04") << where;
+        shortText.pop_back();  // the end character
+        tokenizer.Tokenize(Text(shortText), 0, again);
+        ASSERT_EQ(again.Count(), whole.Count()) << where;
+        for (std::uint32_t i = 0; i < whole.Count(); ++i) EXPECT_EQ(again.At(i)->Type(), whole.At(i)->Type()) << where;
+    }
+}
+
 }  // namespace

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"a{x:'}b{}", "6 ", "6 "},
         // A comment that never ends, nested and stray braces.
         CutCase{"a{}/* b{}", "3 ", "3 "}, CutCase{"a{b{}c}d{}", "7 ", "7 "}, CutCase{"}a{}b{}", "4 ", "4 "},
+        // A comment ends at the first "*/" or "-->" after it.
+        CutCase{"/* a */x{}/* b --> c{} */d{}", "10 22 ", "10 22 "},
         // At-rules, escapes and end characters leave the text whole to the
         // quick reading. To the scanner a skipped at-rule's braces close
         // nothing and an applying media block is one block; no piece starts
@@ -235,6 +237,63 @@ TEST(CSSStyleSheet, LeavesOutTheDeclarationsPastABlocksBound) {
     shorter.AddText(Text("s1 { " + family + " } s2 { " + family + " }"), 0);
     EXPECT_FALSE(shorter.DeclarationsCut());
     EXPECT_EQ(shorter.Rules().Count(), 2u);
+}
+
+// Comments, comment markers and runs of blanks are no part of a selector
+// group or a block: however long, one before a rule, between selectors,
+// inside a block or between rules leaves every rule whole.
+TEST(CSSStyleSheet, LongCommentsAndBlanksCountAgainstNoBound) {
+    const std::string filler(CSSStyleSheet::kMostBlockBytes + 100, 'x');
+    const std::string fillers[] = {
+        "/*" + filler + "*/",
+        "<!--" + filler + "-->",
+        std::string(filler.size(), ' '),
+        std::string(filler.size() / 2, '\n') + std::string(filler.size() / 2, '\t'),
+        "/*" + filler.substr(0, 40000) + "*/ \n /*" + filler.substr(0, 40000) + "*/",
+    };
+    // Where the filler goes ("@"), and the rule's group.
+    const struct {
+        const char* css;
+        const char* group;
+    } places[] = {
+        {"@s1, s2 { fill: red; stroke: blue } s3 { fill: green }", "s1, s2"},
+        {"s1,@s2 { fill: red; stroke: blue } s3 { fill: green }", "s1, s2"},
+        {"s1 @s2 { fill: red; stroke: blue } s3 { fill: green }", "s1 s2"},
+        {"s1, s2 {@fill: red; stroke: blue } s3 { fill: green }", "s1, s2"},
+        {"s1, s2 { fill: red;@stroke: blue } s3 { fill: green }", "s1, s2"},
+        {"s1, s2 { fill: red; stroke: blue@} s3 { fill: green }", "s1, s2"},
+        {"s1, s2 { fill: red; stroke: blue }@s3 { fill: green }", "s1, s2"},
+    };
+    for (const std::string& inside : fillers) {
+        for (const auto& place : places) {
+            std::string css = place.css;
+            css.replace(css.find('@'), 1, inside);
+            CSSStyleSheet sheet(Css());
+            sheet.AddText(Text(css), 0);
+            const std::string where = place.css + std::string(" with ") + inside.substr(0, 4);
+            EXPECT_FALSE(sheet.SelectorsCut()) << where;
+            EXPECT_FALSE(sheet.DeclarationsCut()) << where;
+            ASSERT_EQ(sheet.Rules().Count(), 2u) << where;
+            EXPECT_EQ(Str(sheet.Rules().At(0)->RuleText()), place.group + std::string(" { fill : red stroke : blue }"))
+                << where;
+            EXPECT_EQ(Str(sheet.Rules().At(1)->RuleText()), "s3 { fill : green }") << where;
+        }
+    }
+}
+
+// A group or block that long in what is not comment is still cut.
+TEST(CSSStyleSheet, CommentsLeaveLongGroupsAndBlocksCut) {
+    std::string group = "s0";
+    for (int count = 1; group.size() <= 3 * CSSStyleSheet::kMostBlockBytes; ++count)
+        group += ", /* c */ s" + std::to_string(count);
+    std::string family = "font-family: a";
+    while (family.size() <= 3 * CSSStyleSheet::kMostBlockBytes) family += ", /* c */ a";
+    CSSStyleSheet sheet(Css());
+    sheet.AddText(Text(group + " { fill: red } s1 { fill: red; " + family + "; stroke: blue }"), 0);
+    EXPECT_TRUE(sheet.SelectorsCut());
+    EXPECT_TRUE(sheet.DeclarationsCut());
+    ASSERT_EQ(sheet.Rules().Count(), 2u);
+    EXPECT_EQ(Str(sheet.Rules().At(1)->RuleText()), "s1 { fill : red }");
 }
 
 }  // namespace

@@ -38,9 +38,10 @@ class PostHandler {
     // document's address, and adds it as one style text. A node without an
     // href, or a document read from no file, adds nothing. Only a regular
     // file within the document's folder, the dictionary folder or the URL
-    // mapper's cache is opened; a link that maps to no file, a file that is
-    // missing, lies elsewhere or is no regular file is told (diagnostic 43,
-    // its value "FILE was not read: CAUSE"), as is one too large (42). A
+    // mapper's cache is opened; a link that maps to no file, a remote one
+    // (told by its address: the import reads local files only), a file that
+    // is missing, lies elsewhere or is no regular file is told (diagnostic
+    // 43, its value "FILE was not read: CAUSE"), as is one too large (42). A
     // file already added, by whatever name, is not read again while no other
     // style text has come after it.
     void LoadLinkedStyleSheet(Node* node, DocTree* tree);
@@ -61,10 +62,12 @@ class PostHandler {
     // A style element: of that id, or in XML written with a prefix bound to
     // the SVG or XHTML namespace (`svg:style`).
     bool IsStyleElement(const DocElement& element, const DocTree& tree);
-    // The local file the node's href names, or empty; `href` is set to the
-    // link as written when the document has an address to resolve it
-    // against, and documentFolder to the folder of the document's own file.
-    String LinkedFile(const AttrElement& element, const DocTree& tree, String& href, String& documentFolder) const;
+    // The local file the node's href names, or empty, and then `refused`
+    // the cause; `href` is set to the link as written when the document has
+    // an address to resolve it against, and documentFolder to the folder of
+    // the document's own file.
+    String LinkedFile(const AttrElement& element, const DocTree& tree, String& href, String& documentFolder,
+                      const char*& refused) const;
     void TellSheetNotRead(std::uint32_t code, const String& sheet, const char* why);
 
     ParseErrorHandler* reporter_ = nullptr;

@@ -74,6 +74,8 @@ class CSSStyleSheet {
     // left out, and DeclarationsCut() tells. So is a rule's selector group:
     // the selectors after the last "," within them are left out (all of a
     // single longer selector, and so its rule), and SelectorsCut() tells.
+    // A comment or a run of blanks counts as one byte, for the sheet keeps
+    // a few bytes of it, however long it is.
     static constexpr std::uint32_t kMostBlockBytes = 64 * 1024;
     bool DeclarationsCut() const { return declarationsCut_; }
     bool SelectorsCut() const { return selectorsCut_; }

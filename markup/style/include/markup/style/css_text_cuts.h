@@ -34,7 +34,9 @@ std::vector<std::uint32_t> CSSScannedCuts(const String& text, std::uint32_t minP
 std::vector<std::uint32_t> CSSPieceCuts(const String& text, std::uint32_t minPiece, CSSTokenizer& scanner);
 
 // The declarations of the text's rule blocks that end more than `most`
-// bytes after their block's "{", as stretches of start and end offsets:
+// bytes after their block's "{" (a comment, a comment marker or a run of
+// blanks counting as one byte, the few a style sheet keeps of it), as
+// stretches of start and end offsets:
 // from after the "{" or ";" before the first to the last one's ";", the
 // block's "}" or the text's end. The scanner reads the text and makes no
 // tokens.
@@ -44,9 +46,10 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CSSLongDeclarations(const S
 // What of the text's rules lies past `most` bytes, found in one reading:
 // the declarations as CSSLongDeclarations finds them, and the selectors of
 // each group whose prelude (from the end of the statement before to its
-// block's "{") is longer: from the last top-level "," within `most` bytes
-// of the prelude's start, or else from that start, to the "{". A group's
-// tokens are held while its rule is read, some 50 bytes each.
+// block's "{") is longer, measured alike: from the last top-level ","
+// within `most` bytes of the prelude's start, or else from that start, to
+// the "{". A group's tokens are held while its rule is read, some 50 bytes
+// each.
 struct CSSLongRuleParts {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> declarations;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> selectors;

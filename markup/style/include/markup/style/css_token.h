@@ -82,6 +82,22 @@ inline constexpr bool IsBlankTokenType(std::uint32_t type) {
     return (type >= kCSSCommentOpen && type <= kCSSComment && type != kCSSOther) || type == kCSSMediaOpen;
 }
 
+// Comments and runs of blanks or line breaks: the scanner gives them a
+// piece at a time, and the tokenizer joins a run's pieces into one token.
+inline constexpr bool IsRunTokenType(std::uint32_t type) {
+    return type == kCSSComment || type == kCSSBlanks || type == kCSSLineBreak;
+}
+
+// Whether a scanner result of type `type` after one of type `before` is
+// more of the same token: comment text after comment text, blanks after
+// blanks, and blanks or line breaks after a line break (the run the scanner
+// matches whole when it is short).
+inline constexpr bool ContinuesToken(std::uint32_t before, std::uint32_t type) {
+    return (type == kCSSComment && before == kCSSComment) ||
+           (type == kCSSBlanks && (before == kCSSBlanks || before == kCSSLineBreak)) ||
+           (type == kCSSLineBreak && before == kCSSLineBreak);
+}
+
 // The end character the tokenizer appends to every text.
 inline constexpr char kCSSEndCharacter = 4;
 

@@ -7,6 +7,7 @@
 // to the initial one, so a text never leaks state into the next.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,13 +34,22 @@ class CSSTokenizer : public CSSFlexLexer {
     CSSTokenizer(const CSSTokenizer&) = delete;
     CSSTokenizer& operator=(const CSSTokenizer&) = delete;
 
+    // The text a comment or a run of blanks or line breaks keeps: the bytes
+    // it was scanned from, or (kShort) a few that scan to the same token,
+    // whatever its length: a style sheet holds no comment, and its blocks
+    // as kept scan to the tokens they were read from.
+    enum class RunText { kWhole, kShort };
     // Scans the text (with the end character appended) and appends one new
-    // token per scanner result, each carrying the origin byte; the list
-    // owns them. Always true.
-    bool Tokenize(const String& text, std::uint8_t origin, Vector<CSSToken>& tokens);
+    // token per scanner result, a run's pieces joined (IsRunTokenType), each
+    // carrying the origin byte; the list owns them. Always true.
+    bool Tokenize(const String& text, std::uint8_t origin, Vector<CSSToken>& tokens,
+                  RunText runs = RunText::kWhole);
+    // The bytes of the scanner's buffer, which grows to hold its longest
+    // match.
+    std::size_t BufferBytes() const;
     // Scans the text (with the end character appended) to its end, making
     // no tokens: `take(type, text, length)` for each scanner result, its
-    // text the result's bytes in the text.
+    // text the result's bytes in the text (a run in its pieces).
     template <class Take>
     void Scan(const String& text, Take&& take) {
         Start(text);

@@ -1,0 +1,74 @@
+// Links classified by their scheme, and file: URLs turned into paths.
+#include "markup/link_target.h"
+
+#include <cctype>
+
+namespace markup {
+
+namespace {
+
+bool IsSchemeCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// A file: URL's part after "file:": "//" and an authority of no host or
+// "localhost" before an absolute path, or the absolute path alone; the
+// path ends at a query or fragment, and its escapes are undone.
+LinkTarget FileURL(std::string_view rest) {
+    if (rest.starts_with("//")) {
+        const std::size_t slash = rest.find('/', 2);
+        const std::string_view authority =
+            rest.substr(2, slash == std::string_view::npos ? std::string_view::npos : slash - 2);
+        if (!authority.empty() && !SameIgnoringCase(authority, "localhost")) return {LinkKind::kRemote, {}};
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    if (!rest.starts_with('/')) return {LinkKind::kNoFile, {}};
+    std::string path;
+    path.reserve(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const int high = rest[i] == '%' && i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
+        if (low < 0) {
+            path += rest[i];
+            continue;
+        }
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    // A file's name ends at a NUL, written or escaped: the path would name
+    // another file.
+    if (path.find('\0') != std::string::npos) return {LinkKind::kNoFile, {}};
+    return {LinkKind::kLocalFile, std::move(path)};
+}
+
+}  // namespace
+
+LinkTarget ClassifyLink(std::string_view link) {
+    const std::size_t colon = link.find(':');
+    if (colon == std::string_view::npos || colon < 2 || std::isalpha(static_cast<unsigned char>(link[0])) == 0)
+        return {};
+    for (const char c : link.substr(0, colon)) {
+        if (!IsSchemeCharacter(c)) return {};
+    }
+    if (SameIgnoringCase(link.substr(0, colon), "file")) return FileURL(link.substr(colon + 1));
+    return {LinkKind::kRemote, {}};
+}
+
+}  // namespace markup

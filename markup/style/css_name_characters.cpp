@@ -3,39 +3,15 @@
 
 #include <algorithm>
 
-namespace markup::style::detail {
+#include "platform/utf8.h"
 
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    if (at >= text.size()) return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
-}
+namespace markup::style::detail {
 
 std::size_t NonAsciiNameLength(std::string_view text, std::size_t at) {
     if (at >= text.size()) return 0;
     const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0xA0) return 0;
-    if (const std::size_t length = Utf8SequenceLength(text, at)) {
+    if (const std::size_t length = platform::Utf8SequenceLength(text, at)) {
         // 0xC2 0x80 to 0x9F are U+0080 to U+009F.
         return lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0 ? 0 : length;
     }
@@ -44,21 +20,7 @@ std::size_t NonAsciiNameLength(std::string_view text, std::size_t at) {
 
 void AppendEscapedCharacter(std::uint32_t code, std::string& out) {
     if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    platform::AppendUtf8(out, code);
 }
 
 std::string CSSUnescaped(std::string_view text) {
@@ -94,7 +56,7 @@ std::string CSSUnescaped(std::string_view text) {
         } else if (c == '\r' || c == '\n' || c == '\f') {
             at += text.substr(at, 2) == "\r\n" ? 2 : 1;
         } else {
-            const std::size_t n = std::max<std::size_t>(1, Utf8SequenceLength(text, at));
+            const std::size_t n = std::max<std::size_t>(1, platform::Utf8SequenceLength(text, at));
             out.append(text.substr(at, n));
             at += n;
         }

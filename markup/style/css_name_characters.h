@@ -10,11 +10,6 @@
 
 namespace markup::style::detail {
 
-// The bytes of the well-formed UTF-8 sequence of two to four bytes at
-// text[at] (no overlong form, surrogate or code past U+10FFFF), 0 where
-// none starts.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
-
 // The bytes of the name character beyond ASCII (CSS 2.1: U+00A0 and up) at
 // text[at]: a well-formed sequence of such a character, or a byte from 0xA0
 // that begins none (0xC2 aside), which an 8-bit text means as itself; 0

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "css_name_characters.h"
+#include "platform/utf8.h"
 #include "markup/style/css_selector_match.h"
 
 namespace markup::style {
@@ -60,7 +61,7 @@ class Reader {
     void Escape(std::string& out) {
         if (AtEnd()) return;
         if (HexValue(Peek()) < 0) {
-            const std::size_t n = std::max<std::size_t>(1, detail::Utf8SequenceLength(text_, at_));
+            const std::size_t n = std::max<std::size_t>(1, platform::Utf8SequenceLength(text_, at_));
             out.append(Slice(n));
             Skip(n);
             return;

@@ -5,8 +5,9 @@
 #include <bit>
 #include <memory>
 
-#include "svgimport/values.h"
+#include "platform/utf8.h"
 #include "svgimport/byte_runs.h"
+#include "svgimport/values.h"
 
 namespace SVG {
 namespace {
@@ -116,23 +117,7 @@ std::vector<uint8_t> WideUnitsByByte(std::string_view text) {
 std::string Utf8Of(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    ForEachCharacter(text, [&](char32_t code) {
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    });
+    ForEachCharacter(text, [&](char32_t code) { platform::AppendUtf8(out, code); });
     return out;
 }
 

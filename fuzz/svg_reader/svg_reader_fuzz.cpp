@@ -71,7 +71,7 @@ class CheckingCanvas : public WCanvas {
                 ++tiles_;
                 const auto& pattern = static_cast<const WPattern&>(*d);
                 const WMatrix before = reader_.Current();
-                WPatternTile tile{nullptr, &pattern, &reader_, pattern.matrix};
+                WPatternTile tile{nullptr, &pattern, &reader_, pattern.matrix, {}, {}};
                 reader_.DrawPatternTile(tile);
                 Check(reader_.Current() == before);
                 --tiles_;

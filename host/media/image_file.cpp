@@ -137,7 +137,7 @@ Status CheckWriteOptions(const WriteOptions& options) {
     return {};
 }
 
-Status DecodeImageFile(const std::string& path, Image& out) {
+Status DecodeImageFile(const std::string& path, Image& out, const BeforePixels& beforePixels) {
     out = Image{};
     std::vector<uint8_t> bytes;
     try {
@@ -160,6 +160,13 @@ Status DecodeImageFile(const std::string& path, Image& out) {
     }
     try {
         imagecodecs::DecodedImage decoded;
+        if (beforePixels) {
+            imagecodecs::DecodeRequest header;
+            header.headerOnly = true;
+            if (const std::string error = decode(bytes, header, decoded); !error.empty()) return Status::Error(error);
+            beforePixels(decoded.width, decoded.height);
+            decoded = {};
+        }
         if (const std::string error = decode(bytes, {}, decoded); !error.empty()) {
             return Status::Error(error);
         }

@@ -151,7 +151,7 @@ svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
         entry->description = *known;
     } else {
         ++decodedFiles_;
-        if (Status s = DecodeImageFile(path, entry->image); !s) {
+        if (Status s = DecodeImageFile(path, entry->image, MakeRoomFor()); !s) {
             FailOn(path, s.message());
             return 0;
         }
@@ -175,7 +175,7 @@ svgf::HostHandle ImageHost::OpenBitmap(const std::string& path) {
 const Image* ImageHost::Pixels(BitmapEntry& entry) {
     if (!entry.image.empty()) return &entry.image;
     ++decodedFiles_;
-    if (Status s = DecodeImageFile(entry.path, entry.image); !s) {
+    if (Status s = DecodeImageFile(entry.path, entry.image, MakeRoomFor()); !s) {
         FailOn(entry.path, s.message());
         return nullptr;
     }
@@ -189,7 +189,7 @@ bool ImageHost::Decodes(const std::string& path) {
     }
     Image image;
     ++decodedFiles_;
-    if (Status s = DecodeImageFile(path, image); !s) {
+    if (Status s = DecodeImageFile(path, image, MakeRoomFor()); !s) {
         FailOn(path, s.message());
         return false;
     }
@@ -205,14 +205,35 @@ void ImageHost::ReleaseBitmap(svgf::HostHandle bitmap) {
         bitmaps_.erase(it);
         return;
     }
-    // One larger than all that is kept may take goes at once, rather than
-    // pushing out the others first.
-    if (it->second->Bytes() > kKeptBitmapBytes) {
-        bitmaps_.erase(it);
+    it->second->releasedAt = ++releases_;
+    // One larger than all the others may take is kept beside them, alone:
+    // the same picture shown again at another size is then not decoded
+    // again. It goes before another so large is decoded (MakeRoomFor), so
+    // that no more of them is ever held than while one was being drawn.
+    if (Large(*it->second)) {
+        LetGoOfLarge(it->first);
         return;
     }
-    it->second->releasedAt = ++releases_;
     KeepWithinBounds();
+}
+
+bool ImageHost::Large(const BitmapEntry& entry) {
+    return entry.Bytes() > kKeptBitmapBytes;
+}
+
+void ImageHost::LetGoOfLarge(svgf::HostHandle except) {
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end(); ++it) {
+        if (it->first != except && it->second->holders == 0 && Large(*it->second)) {
+            bitmaps_.erase(it);
+            return;  // never more than one is kept
+        }
+    }
+}
+
+BeforePixels ImageHost::MakeRoomFor() {
+    return [this](uint32_t width, uint32_t height) {
+        if (uint64_t{width} * height * 4 > kKeptBitmapBytes) LetGoOfLarge(0);
+    };
 }
 
 void ImageHost::KeepWithinBounds() {
@@ -222,7 +243,7 @@ void ImageHost::KeepWithinBounds() {
         auto oldest = bitmaps_.end();
         for (auto it = bitmaps_.begin(); it != bitmaps_.end(); ++it) {
             const BitmapEntry& entry = *it->second;
-            if (entry.holders != 0) continue;
+            if (entry.holders != 0 || Large(entry)) continue;
             ++kept;
             bytes += entry.Bytes();
             if (oldest == bitmaps_.end() || entry.releasedAt < oldest->second->releasedAt) oldest = it;
@@ -238,6 +259,8 @@ void ImageHost::CloseBitmap(svgf::HostHandle bitmap) {
 
 void ImageHost::ForgetWrittenFiles() {
     pictures_->Clear();
+    // Nor is a large picture held past the export that showed it.
+    LetGoOfLarge(0);
 }
 
 size_t ImageHost::heldBitmaps() const {

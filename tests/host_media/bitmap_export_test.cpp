@@ -251,16 +251,18 @@ TEST_F(BitmapExport, PicturesGoOnceTheirObjectsAreDrawn) {
 }
 
 // Each picture is decoded once an export however the bitmaps that show it
-// are ordered, though the host keeps few pictures and none larger than its
-// bound: an image file asked for again of the same picture, at the same
-// size and depth, is a copy of the one written before. Picture 0 is larger
-// than all the host keeps; the others are small, more of them than it keeps.
+// are ordered, though the host keeps few pictures and but one larger than
+// its bound: an image file asked for again of the same picture, at the same
+// size and depth, is a copy of the one written before. Pictures 0 and 1 are
+// larger than all the host keeps; the others are small, more of them than
+// it keeps.
 TEST_F(BitmapExport, EachPictureIsDecodedOnceHoweverItsBitmapsAreOrdered) {
     media_test::TempFolder folder;
     const size_t small = media::kKeptBitmaps + 2;
-    std::vector<std::string> pictures{GreyPicture(folder, "large.png", 2900, 2900, 200)};
+    std::vector<std::string> pictures{GreyPicture(folder, "large.png", 2900, 2900, 200),
+                                      GreyPicture(folder, "large2.png", 2900, 2900, 100)};
     ASSERT_GT(uint64_t{2900} * 2900 * 4, media::kKeptBitmapBytes);
-    for (size_t i = 1; i <= small; ++i)
+    for (size_t i = 2; i < small + 2; ++i)
         pictures.push_back(GreyPicture(folder, "p" + std::to_string(i) + ".png", 4, 4, static_cast<uint8_t>(i)));
 
     struct Shown {
@@ -275,13 +277,20 @@ TEST_F(BitmapExport, EachPictureIsDecodedOnceHoweverItsBitmapsAreOrdered) {
     std::vector<Order> orders{{"one large picture again and again", {}, 1},
                               {"small pictures in turn, past the number kept", {}, small},
                               {"a large picture between the others", {}, small + 1},
-                              // Drawn once at each size, copied after.
-                              {"a large picture at two sizes in turn", {}, 2}};
+                              {"a large picture at two sizes in turn", {}, 1},
+                              {"a large picture at many sizes between the others", {}, small + 1},
+                              // Drawn once at each size, copied after: the
+                              // two are never kept together.
+                              {"two large pictures at two sizes in turn", {}, 4}};
+    const auto inches = [](size_t i) { return 0.25 + 0.125 * static_cast<double>(i % 4); };
     for (int i = 0; i < 6; ++i) orders[0].bitmaps.push_back({0, 0.5});
     for (int round = 0; round < 3; ++round)
-        for (size_t i = 1; i <= small; ++i) orders[1].bitmaps.push_back({i, 0.5});
-    for (size_t i = 1; i <= small; ++i) orders[2].bitmaps.insert(orders[2].bitmaps.end(), {{0, 0.5}, {i, 0.5}});
+        for (size_t i = 2; i < small + 2; ++i) orders[1].bitmaps.push_back({i, 0.5});
+    for (size_t i = 2; i < small + 2; ++i) orders[2].bitmaps.insert(orders[2].bitmaps.end(), {{0, 0.5}, {i, 0.5}});
     for (int i = 0; i < 6; ++i) orders[3].bitmaps.push_back({0, i % 2 == 0 ? 0.5 : 0.25});
+    for (size_t i = 2; i < small + 2; ++i)
+        orders[4].bitmaps.insert(orders[4].bitmaps.end(), {{0, inches(i)}, {i, 0.5}});
+    for (int i = 0; i < 8; ++i) orders[5].bitmaps.push_back({static_cast<size_t>(i % 2), i % 4 < 2 ? 0.5 : 0.25});
 
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
@@ -297,7 +306,7 @@ TEST_F(BitmapExport, EachPictureIsDecodedOnceHoweverItsBitmapsAreOrdered) {
         const ExportResult result = ExportDrawing(*host_, *drawing.drawing, out / "picture.svg", png);
         ASSERT_TRUE(result.ok) << result.message;
         EXPECT_EQ(StandInImages().decodedFiles() - decoded, order.decodes);
-        EXPECT_LE(StandInImages().openBitmaps(), kept + media::kKeptBitmaps);
+        EXPECT_LE(StandInImages().openBitmaps(), kept + media::kKeptBitmaps + 1);
 
         // Each file is its picture at its size; the files of one picture at
         // one size are the same bytes, those of others differ.
@@ -313,7 +322,8 @@ TEST_F(BitmapExport, EachPictureIsDecodedOnceHoweverItsBitmapsAreOrdered) {
                 ASSERT_TRUE(media::DecodeImageFile(out / ("picture_Images/picture_ImgID" + std::to_string(i + 1) + ".png"),
                                                    decodedFile));
                 EXPECT_EQ(decodedFile.width, static_cast<uint32_t>(b.inches * 72));
-                EXPECT_EQ(decodedFile.rgba[0], b.picture == 0 ? 200 : b.picture) << "image " << i + 1;
+                EXPECT_EQ(decodedFile.rgba[0], b.picture == 0 ? 200 : b.picture == 1 ? 100 : b.picture)
+                    << "image " << i + 1;
             }
         }
         std::set<std::string> distinct;

@@ -219,8 +219,9 @@ TEST_F(ImageHostTest, DecodesEachFileOnceAndRefusesUnknownHandles) {
 
 // A bitmap given back by all who opened it is kept for a later opening of
 // its file, as long as the bitmaps kept so stay within their bounds: past
-// their number the one given back longest ago goes, and one larger than
-// their bytes goes at once.
+// their number the one given back longest ago goes. One larger than their
+// bytes is kept beside them, alone, until another as large is decoded; a
+// small one decoded meanwhile leaves it.
 TEST_F(ImageHostTest, KeepsBitmapsGivenBackWithinBounds) {
     std::vector<std::string> paths;
     for (size_t i = 0; i <= host::media::kKeptBitmaps; ++i)
@@ -242,10 +243,33 @@ TEST_F(ImageHostTest, KeepsBitmapsGivenBackWithinBounds) {
 
     // Some 2900 x 2900 pixels of four bytes: more than the bytes kept.
     const std::string large = WriteFixture(folder_, "fixtures/large.png", Blank(2900, 2900), ImageFormat::kPng, 8);
+    const std::string other = WriteFixture(folder_, "fixtures/other.png", Blank(2900, 2900), ImageFormat::kPng, 8);
     const HostHandle bitmap = images_.OpenBitmap(large);
     ASSERT_NE(bitmap, 0u) << images_.lastError();
     images_.ReleaseBitmap(bitmap);
-    EXPECT_EQ(images_.Bitmap(bitmap), nullptr);
+    EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps + 1);
+    images_.ReleaseBitmap(images_.OpenBitmap(paths[0]));
+    EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps + 1);
+    const size_t decoded = images_.decodedFiles();
+    EXPECT_EQ(images_.OpenBitmap(large), bitmap);
+    images_.ReleaseBitmap(bitmap);
+    EXPECT_EQ(images_.decodedFiles(), decoded);
+
+    const HostHandle second = images_.OpenBitmap(other);
+    ASSERT_NE(second, 0u) << images_.lastError();
+    EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps + 1);  // the first went before it was decoded
+    images_.ReleaseBitmap(second);
+    EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps + 1);
+    const HostHandle again = images_.OpenBitmap(large);
+    EXPECT_NE(again, bitmap);
+    EXPECT_EQ(images_.decodedFiles(), decoded + 1);  // known by its description
+    ASSERT_NE(images_.Bitmap(again), nullptr);
+    EXPECT_EQ(images_.decodedFiles(), decoded + 2);
+    EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps + 1);  // the other went
+    images_.ReleaseBitmap(again);
+
+    // An export's end lets it go.
+    images_.ForgetWrittenFiles();
     EXPECT_EQ(images_.openBitmaps(), host::media::kKeptBitmaps);
 }
 
@@ -273,7 +297,8 @@ TEST_F(ImageHostTest, APictureLetGoIsDecodedAgainOnlyToDrawAFileNotWrittenBefore
     };
     const size_t decoded = images_.decodedFiles();
     const std::vector<uint8_t> first = showOnce(path, 1);
-    EXPECT_EQ(images_.openBitmaps(), 0u);  // larger than all that is kept
+    images_.CloseBitmap(images_.OpenBitmap(path));  // its pixels let go
+    EXPECT_EQ(images_.openBitmaps(), 0u);
     EXPECT_EQ(showOnce(folder_ / "fixtures/other-name.png", 2), first);
     EXPECT_EQ(images_.decodedFiles() - decoded, 1u);
     EXPECT_EQ(images_.copiedFiles(), 1u);
@@ -286,7 +311,9 @@ TEST_F(ImageHostTest, APictureLetGoIsDecodedAgainOnlyToDrawAFileNotWrittenBefore
     EXPECT_EQ(showOnce(path, 4), first);  // a copy of the third
     EXPECT_EQ(images_.copiedFiles(), 2u);
 
-    // Asked for as its own pixels, the picture is decoded.
+    // Asked for as its own pixels once they were let go, the picture is
+    // decoded.
+    images_.CloseBitmap(images_.OpenBitmap(path));
     HostHandle bitmap = images_.OpenBitmap(path);
     EXPECT_EQ(images_.decodedFiles() - decoded, 2u);
     ASSERT_NE(images_.Bitmap(bitmap), nullptr);

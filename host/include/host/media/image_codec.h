@@ -3,6 +3,7 @@
 #define HOST_MEDIA_IMAGE_CODEC_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/media/image.h"
@@ -43,8 +44,11 @@ inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{64} << 20;
 // its first frame). Only a regular file of at most kMaxPictureFileBytes is
 // read; a device, a pipe or a folder is refused before it is opened. The
 // image is left empty on failure, and the message gives the cause alone
-// (the caller names the file).
-Status DecodeImageFile(const std::string& path, Image& out);
+// (the caller names the file). `beforePixels`, when given, is told the
+// picture's size once its header is read and before its pixels take memory,
+// so that a caller can let go of what it keeps to make room.
+using BeforePixels = std::function<void(uint32_t width, uint32_t height)>;
+Status DecodeImageFile(const std::string& path, Image& out, const BeforePixels& beforePixels = {});
 
 // Writes the file through a temporary file beside it, so that a failure
 // leaves no file and an existing file is replaced whole or not at all.

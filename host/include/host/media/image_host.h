@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "host/media/image.h"
+#include "host/media/image_codec.h"
 #include "svgfilter/filter_abi.h"
 
 namespace host::media {
@@ -65,14 +66,15 @@ class ImageHost {
     // Gives back one opening. A bitmap that nobody holds any more is kept
     // for a later opening of its file while the bitmaps kept so number at
     // most kKeptBitmaps and take at most kKeptBitmapBytes (the one given back
-    // longest ago goes first; one larger than that goes at once), so that a
-    // drawing's pictures are not all held to its end.
+    // longest ago goes first), so that a drawing's pictures are not all held
+    // to its end. One larger than that is kept beside them, the last given
+    // back, until another as large is about to be decoded.
     void ReleaseBitmap(svgf::HostHandle bitmap);
     // Closes the bitmap, whoever holds it.
     void CloseBitmap(svgf::HostHandle bitmap);
     // Forgets the pictures decoded and the image files written from them,
     // as an export starts and ends: a file written by one export is not
-    // copied for another.
+    // copied for another. The large bitmap kept goes too.
     void ForgetWrittenFiles();
     // Whether the file decodes (or is open already), keeping nothing; the
     // reason is in lastError() when it does not.
@@ -135,6 +137,9 @@ class ImageHost {
     int32_t RenderRun(svgf::FilterContext* sub);
     int32_t WriteRun(svgf::FilterContext* sub);
     void KeepWithinBounds();
+    static bool Large(const BitmapEntry& entry);
+    void LetGoOfLarge(svgf::HostHandle except);
+    BeforePixels MakeRoomFor();
     const Image* Pixels(BitmapEntry& entry);
     bool DrawFromSource(CanvasEntry& canvas);
 

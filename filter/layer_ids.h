@@ -6,10 +6,13 @@
 #ifndef SVGFILTER_LAYER_IDS_H
 #define SVGFILTER_LAYER_IDS_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "platform/seeded_hash.h"
 
 namespace svgf {
 
@@ -32,8 +35,10 @@ class LayerIds {
     std::string IdFor(std::string_view name);
 
   private:
-    std::unordered_set<std::string> taken_;
-    std::unordered_map<std::string, unsigned long> nextSuffix_;  // by the id made of the name
+    // Keyed by the drawing's layer names: seeded.
+    std::unordered_set<std::string, platform::SeededTextHash, std::equal_to<>> taken_;
+    std::unordered_map<std::string, unsigned long, platform::SeededTextHash, std::equal_to<>>
+        nextSuffix_;  // by the id made of the name
 };
 
 }  // namespace svgf

@@ -4,9 +4,12 @@
 #define HOST_WARNING_LIST_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/seeded_hash.h"
 
 namespace host {
 
@@ -43,7 +46,8 @@ class WarningList {
   private:
     std::vector<std::string> texts_;
     std::vector<size_t> times_;
-    std::unordered_map<std::string, size_t> index_;
+    // Keyed by texts that name a document's files and values: seeded.
+    std::unordered_map<std::string, size_t, platform::SeededTextHash, std::equal_to<>> index_;
 };
 
 }  // namespace host

@@ -194,6 +194,9 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
         return;
     }
     const std::uint32_t size = static_cast<std::uint32_t>(length);
+    // Nor is a sheet read that the document's style texts have no room
+    // left for, so that sheets linked in turn cost no more than their bound.
+    if (!tree->StyleManager()->TakesStyleText(size)) return;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
     if (!buffer) throw MemoryAllocationFault();
     std::uint32_t total = 0;

@@ -179,11 +179,14 @@ void CSSManager::CollectStyleElements() {
     AddStyleText(text, 0);
 }
 
+bool CSSManager::TakesStyleText(std::uint64_t bytes) {
+    if (bytes <= kMostStyleTextBytes - styleTextBytes_) return true;
+    styleTextsCut_ = true;
+    return false;
+}
+
 void CSSManager::AddStyleText(const String& text, std::uint8_t origin) {
-    if (text.Length() > kMostStyleTextBytes - styleTextBytes_) {
-        styleTextsCut_ = true;
-        return;
-    }
+    if (!TakesStyleText(text.Length())) return;
     styleTextBytes_ += text.Length();
     styleSheet_->AddText(text, origin, -1);
 }

@@ -33,6 +33,13 @@ class CSSBaseManager {
     // Appends one style text to the sheet; origin tells its source (0 for
     // the document's own style elements).
     virtual void AddStyleText(const String& text, std::uint8_t origin) = 0;
+    // Whether a style text of `bytes` would still be taken, asked before a
+    // linked sheet is read; one that would not is left out as AddStyleText
+    // leaves it out, unread.
+    virtual bool TakesStyleText(std::uint64_t bytes) {
+        (void)bytes;
+        return true;
+    }
     // Applies the sheet's matching declarations, then the node's "style"
     // attribute, to the node's computed-style record (an object of the style
     // engine's own kind).

@@ -73,6 +73,7 @@ class CSSManager : public CSSBaseManager {
     // no more than one large one.
     void AddStyleText(const String& text, std::uint8_t origin) override;
     static constexpr std::uint64_t kMostStyleTextBytes = std::uint64_t{32} << 20;
+    bool TakesStyleText(std::uint64_t bytes) override;
     bool StyleTextsCut() const { return styleTextsCut_; }
     // The cascade into a StyleProperties record (any other object is left
     // alone), applied in CSS's order so that each later one overwrites:

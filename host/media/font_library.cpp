@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <map>
@@ -388,10 +389,10 @@ bool FontLibrary::RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t 
         if (!impl_->shaper.Glyphs(face, script, impl_->unicode.data(), count, start, end - start, glyphs))
             return false;
         for (const detail::ShapedGlyph& shaped : glyphs) {
-            svgf::HostPoint offset;
-            if (!ScaleToHost(shaped.x, record->size, face->units_per_EM, &offset.x) ||
-                !ScaleToHost(shaped.y, record->size, face->units_per_EM, &offset.y))
-                continue;
+            // Rounded as a host unit is, and left to the sink to bound.
+            const GlyphOffset offset{
+                std::round(static_cast<double>(shaped.x) * record->size / face->units_per_EM),
+                std::round(static_cast<double>(shaped.y) * record->size / face->units_per_EM)};
             OutlinePtr outline = Impl::Outline(face, shaped.glyph, record->size);
             if (outline && !glyph(shaped.character, offset, *outline)) {
                 stopped = true;

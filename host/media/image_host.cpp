@@ -231,6 +231,12 @@ void ImageHost::LetGoOfLarge(svgf::HostHandle except) {
 }
 
 BeforePixels ImageHost::MakeRoomFor() {
+    // With no large picture kept there is no room to make, and the header
+    // need not be read apart.
+    const bool keepsLarge = std::any_of(bitmaps_.begin(), bitmaps_.end(), [](const auto& bitmap) {
+        return bitmap.second->holders == 0 && Large(*bitmap.second);
+    });
+    if (!keepsLarge) return {};
     return [this](uint32_t width, uint32_t height) {
         if (uint64_t{width} * height * 4 > kKeptBitmapBytes) LetGoOfLarge(0);
     };

@@ -92,7 +92,7 @@ bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_vie
     // stands where shaping puts it from its character's origin, a mark on
     // its letter.
     TextPath placed;
-    const auto place = [&](size_t character, svgf::HostPoint offset, svgf::HostOutline& outline) {
+    const auto place = [&](size_t character, FontLibrary::GlyphOffset offset, svgf::HostOutline& outline) {
         placed.points.clear();
         placed.nodeTypes.clear();
         const svgf::HostPoint* points = svgf::OutlinePoints(&outline);

@@ -109,10 +109,15 @@ class FontLibrary {
     // ligature, or a letter composed with its marks, on the cluster's first
     // character and none on the others; none for a character the font
     // lacks), each handed to `glyph` with the character's index and where
-    // the glyph stands from the character's origin, in host units, y up (a
-    // mark's place on its letter). `glyph` answers false to stop. False
+    // the glyph stands from the character's origin, in whole host units
+    // (not bounded to 32 bits: the sink counts what it cannot place), y up
+    // (a mark's place on its letter). `glyph` answers false to stop. False
     // when the font is unknown or the run cannot be shaped.
-    using RunGlyphSink = std::function<bool(size_t character, svgf::HostPoint offset, svgf::HostOutline& outline)>;
+    struct GlyphOffset {
+        double x = 0;
+        double y = 0;
+    };
+    using RunGlyphSink = std::function<bool(size_t character, GlyphOffset offset, svgf::HostOutline& outline)>;
     bool RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t count, const RunGlyphSink& glyph);
     // The two release steps of a glyph, in this order: the first frees the
     // outline, the second the handle. The second alone also frees

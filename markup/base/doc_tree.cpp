@@ -94,6 +94,7 @@ void DocTree::FreeOutsideNodes() {
         if (seen.insert(top).second) tops.push_back(top);
     }
     outside_.clear();
+    namespaces_.Clear();
     for (Node* top : tops) {
         while (top) {
             Node* next = top->NextSibling();

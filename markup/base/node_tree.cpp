@@ -146,6 +146,7 @@ void NodeTree::MergeNextSibling() {
     if (!node) throw InvalidArgumentFault();
     Node* sibling = node->NextSibling();
     if (!sibling) return;
+    ForgetNodes();
     Node* last = node->LastChild();
     while (Node* child = sibling->FirstChild()) {
         child->Unlink();
@@ -165,6 +166,7 @@ void NodeTree::MergeNextSibling() {
 void NodeTree::RemoveCurrent() {
     Node* node = Current();
     if (!node) throw InvalidArgumentFault();
+    ForgetNodes();
     Node* first = node->FirstChild();
     Node* next = node->NextSibling();
     Node* previous = node->PreviousSibling();
@@ -182,6 +184,7 @@ Node* NodeTree::DetachCurrent() {
     Node* node = Current();
     if (!node) return nullptr;
     if (node->IsFree()) return TakeRoot();
+    ForgetNodes();
     Node* next = node->NextSibling();
     Node* previous = node->PreviousSibling();
     Node* parent = node->Parent();
@@ -195,6 +198,7 @@ void NodeTree::DeleteCurrent() {
 }
 
 Node* NodeTree::TakeRoot() {
+    ForgetNodes();
     Node* root = Root();
     anchor_ = nullptr;
     current_ = nullptr;

@@ -118,6 +118,8 @@ UMServer* URLMapper::ServerForHost(const String& host) {
 UMServer* URLMapper::URLToLocalPath(const URLSpec& url, String& out, bool addIndex) {
     out.Empty();
     if (url.Kind() == kSchemeFile) {
+        // A file: URL of another host names no file of this machine.
+        if (!url.IsLocal()) return nullptr;
         String path = UnescapedPath(url.PathRef());
         const char* p = path.Text();
         // "/d|/dir/f" and "/d:/dir/f" are drive paths; anything else that

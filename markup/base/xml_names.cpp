@@ -27,24 +27,40 @@ namespace {
 
 constexpr std::string_view kDeclaration = "xmlns:";
 
+std::string_view TextOf(const String& text) {
+    return std::string_view(text.Text() != nullptr ? text.Text() : "", text.Length());
+}
+
+// Calls visit(prefix, namespace) for each `xmlns:prefix` on the node, in
+// order, until it returns true; whether it did. "xmlns:" without a prefix
+// declares nothing.
+template <class Visit>
+bool ForEachDeclaration(const Node* node, const DictionaryBase* dictionary, Visit visit) {
+    const AttrElement* element = AsAttrElement(node);
+    if (element == nullptr) return false;
+    for (std::uint32_t i = 0; i < element->AttributeCount(); ++i) {
+        const Attribute* attribute = element->AttributeAt(i);
+        if (attribute == nullptr) continue;
+        const String name = attribute->GetName(dictionary);
+        const std::string_view text = TextOf(name);
+        if (text.size() <= kDeclaration.size() || !text.starts_with(kDeclaration)) continue;
+        if (visit(text.substr(kDeclaration.size()), TextOf(attribute->value))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string_view NamespaceOf(std::string_view prefix, const Node* node, const DictionaryBase* dictionary) {
-    // "xmlns:" without a prefix declares nothing.
     if (prefix.empty()) return {};
+    std::string_view bound;
     for (; node != nullptr; node = node->Parent()) {
-        const AttrElement* element = AsAttrElement(node);
-        if (element == nullptr) continue;
-        for (std::uint32_t i = 0; i < element->AttributeCount(); ++i) {
-            const Attribute* attribute = element->AttributeAt(i);
-            if (attribute == nullptr) continue;
-            const String name = attribute->GetName(dictionary);
-            const std::string_view text(name.Text() != nullptr ? name.Text() : "", name.Length());
-            if (text.size() == kDeclaration.size() + prefix.size() && text.starts_with(kDeclaration) &&
-                text.ends_with(prefix))
-                return std::string_view(attribute->value.Text() != nullptr ? attribute->value.Text() : "",
-                                        attribute->value.Length());
-        }
+        const bool found = ForEachDeclaration(node, dictionary, [&](std::string_view declared, std::string_view space) {
+            if (declared != prefix) return false;
+            bound = space;
+            return true;
+        });
+        if (found) return bound;
     }
     return {};
 }
@@ -61,28 +77,19 @@ std::string_view NamespaceIndex::Find(std::string_view prefix, const Node* node,
 
 const NameMap<std::string>* NamespaceIndex::DeclarationsOf(const Node* node,
                                                            const DictionaryBase* dictionary) {
-    if (plain_.count(node) != 0) return nullptr;
-    if (const auto at = declaring_.find(node); at != declaring_.end()) return &at->second;
-    NameMap<std::string> declared;
-    if (const AttrElement* element = AsAttrElement(node)) {
-        for (std::uint32_t i = 0; i < element->AttributeCount(); ++i) {
-            const Attribute* attribute = element->AttributeAt(i);
-            if (attribute == nullptr) continue;
-            const String name = attribute->GetName(dictionary);
-            const std::string_view text(name.Text() != nullptr ? name.Text() : "", name.Length());
-            if (text.size() <= kDeclaration.size() || !text.starts_with(kDeclaration)) continue;
+    // An element that declares nothing keeps an empty entry: one look-up an
+    // ancestor either way.
+    const auto [at, added] = declared_.try_emplace(node);
+    NameMap<std::string>& declared = at->second;
+    if (added) {
+        ForEachDeclaration(node, dictionary, [&declared](std::string_view prefix, std::string_view space) {
             // The first declaration of a prefix on an element binds, as
             // NamespaceOf finds it.
-            declared.try_emplace(std::string(text.substr(kDeclaration.size())),
-                                 attribute->value.Text() != nullptr ? attribute->value.Text() : "",
-                                 attribute->value.Length());
-        }
+            declared.try_emplace(std::string(prefix), space);
+            return false;
+        });
     }
-    if (declared.empty()) {
-        plain_.insert(node);
-        return nullptr;
-    }
-    return &declaring_.emplace(node, std::move(declared)).first->second;
+    return declared.empty() ? nullptr : &declared;
 }
 
 }  // namespace markup

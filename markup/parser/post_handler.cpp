@@ -81,7 +81,6 @@ void PostHandler::Leave(Node* node, DocTree* tree) {
 String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, String& href,
                                String& documentFolder, const char*& refused) const {
     href.Empty();
-    refused = kNoFileLinkCause;
     const DictionaryBase* dictionary = tree.Dictionary();
     const bool caseSensitive = CaseSensitive(dictionary);
     const Attribute* link = nullptr;

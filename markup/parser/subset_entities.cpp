@@ -256,11 +256,11 @@ bool SubsetEntities::Balanced(const std::string& name) {
     return balanced;
 }
 
-SubsetEntities::Result SubsetEntities::ExpandText(std::string& text) {
+SubsetEntities::Result SubsetEntities::ExpandText(std::string& text, const KeptReference& kept) {
     if (text.find('&') == std::string::npos) return Result::kExpanded;
     std::string out;
     out.reserve(text.size());
-    const Result result = ExpandInto(text, out);
+    const Result result = ExpandInto(text, out, kept);
     text.swap(out);
     return result;
 }
@@ -300,40 +300,20 @@ void ForEachPiece(std::string_view text, Take&& take) {
 
 // Appends a piece that names no entity (plain bytes, a lone "&", a character
 // reference: the character, or as written when it names none); false for a
-// name, which the caller expands.
-bool AppendLiteral(const Piece& piece, std::string& out) {
+// name, which the caller expands. `asWritten`, when given, is set for a "&"
+// or reference appended as written.
+bool AppendLiteral(const Piece& piece, std::string& out, bool* asWritten = nullptr) {
     if (piece.kind == Piece::kName) return false;
     const long code = piece.kind == Piece::kCharacter ? CharacterCode(piece.name) : -1;
     // These are XML texts: a character is its UTF-8.
-    if (!AppendCharacter(code, true, out)) out.append(piece.text);
+    if (!AppendCharacter(code, true, out)) {
+        out.append(piece.text);
+        if (asWritten != nullptr) *asWritten = piece.kind != Piece::kPlain;
+    }
     return true;
 }
 
 }  // namespace
-
-bool SubsetEntities::HoldsUnknownReference(std::string_view text,
-                                           const std::function<bool(const std::string&)>& known) const {
-    bool unknown = false;
-    ForEachPiece(text, [&](const Piece& piece) {
-        if (unknown) return;
-        switch (piece.kind) {
-            case Piece::kPlain:
-                return;
-            case Piece::kAmpersand:
-                unknown = true;
-                return;
-            case Piece::kCharacter:
-                unknown = CharacterCode(piece.name) < 0;
-                return;
-            case Piece::kName: {
-                const std::string name(piece.name);
-                unknown = !IsPredefined(name) && !Declares(name) && !known(name);
-                return;
-            }
-        }
-    });
-    return unknown;
-}
 
 const SubsetEntities::Cost* SubsetEntities::CostOf(const std::string& name, int level) {
     if (const auto found = costs_.find(name); found != costs_.end()) return &found->second;
@@ -444,13 +424,18 @@ SubsetEntities::Result SubsetEntities::SpendDefault(std::size_t bytes) {
 
 // The document's own text: its bytes are bounded by the document's size and
 // are not charged; each reference is expanded whole or kept as written.
-SubsetEntities::Result SubsetEntities::ExpandInto(std::string_view text, std::string& out) {
+SubsetEntities::Result SubsetEntities::ExpandInto(std::string_view text, std::string& out,
+                                                  const KeptReference& kept) {
     Result result = Result::kExpanded;
     ForEachPiece(text, [&](const Piece& piece) {
-        if (AppendLiteral(piece, out)) return;
-        const Result named = Expand(std::string(piece.name), out);
-        if (named == Result::kOverLimit) result = named;
-        if (named != Result::kExpanded) out.append(piece.text);
+        bool asWritten = false;
+        if (!AppendLiteral(piece, out, &asWritten)) {
+            const Result named = Expand(std::string(piece.name), out);
+            if (named == Result::kOverLimit) result = named;
+            asWritten = named != Result::kExpanded;
+            if (asWritten) out.append(piece.text);
+        }
+        if (asWritten && kept) kept(piece.text);
     });
     return result;
 }

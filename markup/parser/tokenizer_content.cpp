@@ -213,9 +213,11 @@ void Tokenizer::KeepReference() {
     state_ = kStateText;
 }
 
-void Tokenizer::ExpandAttributeReferences(std::string& value) {
+void Tokenizer::ExpandAttributeReferences(std::string& value, KeptReferences* kept) {
     if (value.find('&') == std::string::npos) return;
-    if (entities_.ExpandText(value) == detail::SubsetEntities::Result::kOverLimit) DiagnoseEntityLimit();
+    detail::SubsetEntities::KeptReference note;
+    if (kept != nullptr) note = [this, kept](std::string_view reference) { NoteKeptReference(reference, *kept); };
+    if (entities_.ExpandText(value, note) == detail::SubsetEntities::Result::kOverLimit) DiagnoseEntityLimit();
 }
 
 void Tokenizer::DiagnoseEntityLimit() {

@@ -44,15 +44,6 @@ String ValueText(std::string_view bytes) {
     return text;
 }
 
-// "&name;" as the dictionary's entity table names it.
-String ToReference(const std::string& name) {
-    String reference;
-    reference.Append("&", 1);
-    reference.Append(name.data(), static_cast<std::uint32_t>(name.size()));
-    reference.Append(";", 1);
-    return reference;
-}
-
 // A tab or line end written in an XML value reads as a space; one written
 // as a character reference stays itself (XML 1.0, 3.3.3).
 void SpacesForLineEnds(std::string& value) {
@@ -435,19 +426,21 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     // character it does not allow; the value is taken as written all the same.
     std::uint32_t fault = 0;
     if (xmlMode_) {
+        SpacesForLineEnds(value);
+        // The faulty references are those the expansion keeps as written.
+        KeptReferences kept;
+        if (references) ExpandAttributeReferences(value, &kept);
         if (inInstruction_) {
             // An instruction's pseudo-attributes are free text to XML.
         } else if (!quoted) {
             fault = kDiag_UnquotedValue;
         } else if (lessThan) {
             fault = kDiag_LessThanInValue;
-        } else if (references && detail::HoldsForbiddenReference(value)) {
+        } else if (kept.forbidden) {
             fault = kDiag_CharacterTooWide;
-        } else if (references && HoldsUnknownReference(value)) {
+        } else if (kept.unknown) {
             fault = kDiag_UnknownEntity;
         }
-        SpacesForLineEnds(value);
-        if (references) ExpandAttributeReferences(value);
     }
     const Attribute* added = AddAttribute(ValueText(value), false, false);
     if (fault != 0) DiagnoseMalformed(fault, added);
@@ -455,12 +448,28 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     state_ = kStateAttributeList;
 }
 
-bool Tokenizer::HoldsUnknownReference(const std::string& value) {
+void Tokenizer::NoteKeptReference(std::string_view reference, KeptReferences& found) {
+    if (reference == "&") {  // begins no reference
+        found.unknown = true;
+        return;
+    }
+    const std::string_view name = reference.substr(1, reference.size() - 2);
+    if (name[0] == '#') {
+        // "&#1&#0;" names no character and holds one XML does not allow.
+        found.forbidden = found.forbidden || detail::HoldsForbiddenReference(reference);
+        found.unknown = found.unknown || detail::CharacterCode(name) < 0;
+        return;
+    }
+    if (found.unknown) return;
+    // A declared or predefined entity is kept only past the expansion
+    // bounds, which are told of apart.
+    const std::string entity(name);
+    if (detail::SubsetEntities::IsPredefined(entity) || entities_.Declares(entity)) return;
     const Dictionary* dictionary = GetDictionary();
-    return entities_.HoldsUnknownReference(value, [&](const std::string& name) {
-        String text;
-        return dictionary != nullptr && dictionary->FindEntityText(ToReference(name), text);
-    });
+    String written;
+    written.Append(reference.data(), static_cast<std::uint32_t>(reference.size()));
+    String text;
+    found.unknown = dictionary == nullptr || !dictionary->FindEntityText(written, text);
 }
 
 void Tokenizer::AppendToText(const std::string& value) {

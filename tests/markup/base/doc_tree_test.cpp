@@ -156,6 +156,42 @@ TEST(DocTreeParts, NodesKeptOutsideAreFreedOnceWithTheTree) {
     EXPECT_EQ(live, 0);
 }
 
+// The tree's namespace index forgets the nodes its edits delete or hand
+// out: an element made later at a freed one's address declares nothing.
+TEST(DocTreeParts, TheNamespaceIndexForgetsNodesTheEditsFree) {
+    const struct {
+        const char* edit;
+        std::function<void(DocTree&, Node* before, Node* declaring)> apply;
+    } edits[] = {
+        {"RemoveCurrent", [](DocTree& t, Node*, Node* d) { t.SetCurrent(d); t.RemoveCurrent(); }},
+        {"DeleteCurrent", [](DocTree& t, Node*, Node* d) { t.SetCurrent(d); t.DeleteCurrent(); }},
+        {"MergeNextSibling", [](DocTree& t, Node* b, Node*) { t.SetCurrent(b); t.MergeNextSibling(); }},
+        {"DetachCurrent", [](DocTree& t, Node*, Node* d) { t.SetCurrent(d); t.DetachCurrent()->DeleteSubtree(); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        DocTree tree(nullptr, nullptr);
+        AttrElement* before = E(2);
+        AttrElement* declaring = E(3);
+        auto declaration = std::make_unique<Attribute>(0, String("xmlns:p"));
+        declaration->value = "urn:old";
+        declaring->AddAttribute(std::move(declaration));
+        tree.AppendChild(E(1, {before, declaring}));
+        EXPECT_EQ(tree.Namespaces().Find("p", declaring, nullptr), "urn:old");
+        const Node* freed = declaring;
+        e.apply(tree, before, declaring);
+        // The allocator mostly hands the freed block out again at once.
+        bool reused = false;
+        for (int i = 0; i < 4 && !reused; ++i) {
+            AttrElement* fresh = E(3);
+            tree.GoRoot();
+            tree.AppendChild(fresh);
+            reused = fresh == freed;
+            EXPECT_EQ(tree.Namespaces().Find("p", fresh, nullptr), "");
+        }
+    }
+}
+
 // document(html(head, body(...)))
 class EvaluateTest : public testing::Test {
   protected:

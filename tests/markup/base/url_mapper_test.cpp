@@ -104,6 +104,9 @@ TEST_F(URLMapperTest, FileURLsMapToLocalPathsInBothForms) {
     EXPECT_EQ(Map("file:///d|/dir/sub/f.htm"), "d:\\dir\\sub\\f.htm");
     EXPECT_EQ(Map("file:///C:/a%20b/f.htm"), "C:\\a b\\f.htm");
     EXPECT_EQ(Map("file:///home/user/My%20Docs/f.svg"), "/home/user/My Docs/f.svg");
+    EXPECT_EQ(Map("file://localhost/etc/f.svg"), "/etc/f.svg");
+    EXPECT_EQ(Map("FILE://LocalHost/etc/f.svg"), "/etc/f.svg");
+    EXPECT_EQ(Map("file://otherhost/etc/f.svg"), "");  // another machine's file
     EXPECT_EQ(mapper_.Count(), 0u);  // no entry made for them
 }
 
@@ -215,6 +218,8 @@ TEST_F(URLMapperTest, ResolveTable) {
         {"a<b.htm", "", "/srv/", false, ""},
         {"news:comp.text", "", "", false, ""},
         {"http://h.org/a.htm", "", "", true, root_ + "horg/a.htm"},
+        {"file://localhost/srv/a.css", "", "/srv/", true, "/srv/a.css"},
+        {"file://h.org/srv/a.css", "", "/srv/", false, ""},  // a file of another machine
         {"/img/x.png", "h.org", "", true, root_ + "horg/img/x.png"},
         {"/../../../etc/x", "h.org", "", true, root_ + "horg/etc/x"},
         {"../img/x%20y.png", "", "D:\\site\\docs\\", true, "D:\\site\\img\\x y.png"},

@@ -107,14 +107,17 @@ class DocTree : public NodeTree, public Containable, public std::enable_shared_f
     DictionaryBase* Dictionary() const { return dictionary_; }
     void SetDictionary(DictionaryBase* dictionary) { dictionary_ = dictionary; }
 
-    // The namespaces its elements declare, read as they are asked for. A
-    // reader of the tree that deletes nodes or changes attribute lists
-    // clears it.
+    // The namespaces its elements declare, read as they are asked for;
+    // forgotten when the tree's edits delete or hand out nodes. A reader of
+    // the tree that frees nodes itself or changes attribute lists clears it.
     NamespaceIndex& Namespaces() const { return namespaces_; }
 
     // Zero until a pane finds the document's local file.
     FileTime GetFileTime() const { return fileTime_; }
     void SetFileTime(FileTime time) { fileTime_ = time; }
+
+  protected:
+    void ForgetNodes() override { namespaces_.Clear(); }
 
   private:
     // Puts the kept placeholder back, or makes a new one, as the last child

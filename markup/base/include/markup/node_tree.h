@@ -76,6 +76,11 @@ class NodeTree {
     // Hands out the root and empties the tree without deleting anything.
     Node* TakeRoot();
 
+  protected:
+    // Before the edits above delete nodes or hand them out to be freed, so
+    // that what is kept by node address goes with them.
+    virtual void ForgetNodes() {}
+
   private:
     friend class NodeIterator;
 

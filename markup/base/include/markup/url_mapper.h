@@ -51,7 +51,8 @@ class URLMapper : public List<UMServer> {
     UMServer* ServerForLocalPath(const String& path, bool create, bool quiet);
 
     // The local file for a URL; answers the entry used (null for "file:"
-    // URLs and when no entry can be had).
+    // URLs and when no entry can be had). A file: URL whose host is neither
+    // empty nor "localhost" maps to no file.
     UMServer* URLToLocalPath(const URLSpec& url, String& out, bool addIndex);
     // The local file for a URL text met in a document of a host whose files
     // lie in baseFolder. False when the text is no usable URL. A relative

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "markup/dictionary_base.h"
 #include "markup/doc_element.h"
@@ -41,17 +40,18 @@ std::string_view NamespaceOf(std::string_view prefix, const Node* node, const Di
 class NamespaceIndex {
   public:
     std::string_view Find(std::string_view prefix, const Node* node, const DictionaryBase* dictionary);
+    // Frees the table too, so that clearing an index little used since
+    // costs little.
     void Clear() {
-        declaring_.clear();
-        plain_.clear();
+        if (!declared_.empty()) declared_ = {};
     }
 
   private:
     // The element's own declarations, by prefix; null when it has none.
     const NameMap<std::string>* DeclarationsOf(const Node* node, const DictionaryBase* dictionary);
 
-    std::unordered_map<const Node*, NameMap<std::string>> declaring_;
-    std::unordered_set<const Node*> plain_;
+    // Empty for an element that declares nothing.
+    std::unordered_map<const Node*, NameMap<std::string>> declared_;
 };
 
 }  // namespace markup

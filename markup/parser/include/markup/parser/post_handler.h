@@ -62,10 +62,11 @@ class PostHandler {
     // A style element: of that id, or in XML written with a prefix bound to
     // the SVG or XHTML namespace (`svg:style`).
     bool IsStyleElement(const DocElement& element, const DocTree& tree);
-    // The local file the node's href names, or empty, and then `refused`
-    // the cause; `href` is set to the link as written when the document has
-    // an address to resolve it against, and documentFolder to the folder of
-    // the document's own file.
+    // The local file the node's href names, or empty; `refused`, which the
+    // caller sets to kNoFileLinkCause, becomes kRemoteLinkCause for a remote
+    // link. `href` is set to the link as written when the document has an
+    // address to resolve it against, and documentFolder to the folder of the
+    // document's own file.
     String LinkedFile(const AttrElement& element, const DocTree& tree, String& href, String& documentFolder,
                       const char*& refused) const;
     void TellSheetNotRead(std::uint32_t code, const String& sheet, const char* why);

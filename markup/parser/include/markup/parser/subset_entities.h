@@ -73,16 +73,16 @@ class SubsetEntities {
     // balanced: its tags, comments, CDATA sections and instructions end in
     // it, and its elements close in it (XML 1.0 4.3.2).
     bool Balanced(const std::string& name);
+    // Called with each "&", character reference or entity reference that
+    // an expansion keeps as written, as written ("&", "&#0;", "&name;").
+    using KeptReference = std::function<void(std::string_view)>;
     // Expands every entity and character reference of a text (an attribute
-    // value) in place; kOverLimit when some reference had to stay as written.
-    Result ExpandText(std::string& text);
-    // Whether a text as written (an attribute value) holds an "&" that
-    // begins no reference (a name, then ";"), a character reference that
-    // names no character, or a reference to an entity neither declared,
-    // predefined, nor known to `known` (given the name without "&" and
-    // ";"): XML 1.0, 3.1 and 4.1. ExpandText keeps such references as
-    // written.
-    bool HoldsUnknownReference(std::string_view text, const std::function<bool(const std::string&)>& known) const;
+    // value) in place; kOverLimit when some reference had to stay as
+    // written. Kept as written are also an "&" that begins no reference (a
+    // name, then ";"), a character reference to no character XML allows,
+    // and a reference to an entity neither declared nor predefined: each is
+    // handed to `kept`.
+    Result ExpandText(std::string& text, const KeptReference& kept = {});
     // An attribute default of the subset given to an element: copied into
     // each element that omits the attribute, it amplifies as an entity
     // does, and takes its bytes as written and kReferenceCost from the same
@@ -111,7 +111,7 @@ class SubsetEntities {
     // Expansions this short are kept for further uses.
     static constexpr std::size_t kKeptBytes = 4096;
 
-    Result ExpandInto(std::string_view text, std::string& out);
+    Result ExpandInto(std::string_view text, std::string& out, const KeptReference& kept);
     // Takes the cost of a use from the budget: kExpanded when it fits.
     Result Spend(const std::string& name);
     // Appends the expansion of a declared or predefined entity.

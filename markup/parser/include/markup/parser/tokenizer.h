@@ -229,12 +229,17 @@ class Tokenizer : public ParseErrorHandler {
     void KeepReference();
     // The replacement text read up: reading goes on where it was.
     void LeaveInclusion();
-    // Whether an XML attribute value as written holds a malformed or
-    // unknown reference (one the subset, XML and the dictionary do not
-    // define).
-    bool HoldsUnknownReference(const std::string& value);
-    // Entity and character references of an attribute value, in place.
-    void ExpandAttributeReferences(std::string& value);
+    // What the references an XML attribute value keeps as written tell of
+    // it: one to a character XML does not allow; a malformed or unknown one
+    // (that the subset, XML and the dictionary do not define).
+    struct KeptReferences {
+        bool forbidden = false;
+        bool unknown = false;
+    };
+    void NoteKeptReference(std::string_view reference, KeptReferences& found);
+    // Entity and character references of an attribute value, in place;
+    // those kept as written are noted in `kept` when given.
+    void ExpandAttributeReferences(std::string& value, KeptReferences* kept = nullptr);
     // The expansion budget is spent: one diagnostic a document.
     void DiagnoseEntityLimit();
     // The input ends inside a construct of the current token ("a comment"):

@@ -1,14 +1,12 @@
 // The settings file: sections are keys, "name=value" lines their values.
 #include "platform/ini_settings_store.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "platform/files.h"
 #include "platform/settings_tree.h"
 
 namespace platform {
@@ -21,10 +19,45 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Each line that does not read is noted in `check`, when given.
+// Far more than any settings file holds; a larger one is not read, as it
+// is read afresh on every request.
+constexpr uint64_t kMaxSettingsFileBytes = uint64_t{1} << 20;
+
+// Why the file was not read, for a check.
+void TellProblem(ReadOpenProblem problem, int error, SettingsFileCheck& check) {
+    switch (problem) {
+        case ReadOpenProblem::kFolder:
+            check.problem = "it is a folder";
+            return;
+        case ReadOpenProblem::kNotRegular:
+            check.problem = "it is not a regular file";
+            return;
+        case ReadOpenProblem::kTooLarge:
+            check.problem = "it is larger than the " + std::to_string(kMaxSettingsFileBytes >> 20) +
+                            " MB a settings file may take";
+            return;
+        default:
+            check.missing = error == ENOENT;
+            check.problem = std::strerror(error);
+            if (!check.problem.empty())
+                check.problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(check.problem[0])));
+            return;
+    }
+}
+
+// A file that cannot be read is a tree without keys, and its problem is
+// noted in `check`, when given; so is each line that does not read.
 SettingsTree LoadTree(const std::string& path, SettingsFileCheck* check = nullptr) {
     SettingsTree tree;
-    std::ifstream file(path, std::ios::binary);
+    // Only a regular file, opened without blocking: a FIFO or a device at
+    // the settings path would otherwise hold the process or be read without end.
+    std::string bytes;
+    ReadOpenProblem problem = ReadOpenProblem::kNone;
+    if (!ReadRegularFile(path, bytes, &problem, kMaxSettingsFileBytes)) {
+        if (check != nullptr) TellProblem(problem, errno, *check);
+        return tree;
+    }
+    std::istringstream file(std::move(bytes));
     std::string line;
     std::string key;
     bool inKey = false;
@@ -80,22 +113,6 @@ SettingsTree LoadTree(const std::string& path, SettingsFileCheck* check = nullpt
 
 SettingsFileCheck CheckSettingsFile(const std::string& path) {
     SettingsFileCheck check;
-    struct stat st {};
-    int error = 0;
-    if (::stat(path.c_str(), &st) != 0) {
-        error = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        check.problem = "it is a folder";
-        return check;
-    } else if (::access(path.c_str(), R_OK) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        check.problem = std::strerror(error);
-        if (!check.problem.empty())
-            check.problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(check.problem[0])));
-        return check;
-    }
     LoadTree(path, &check);
     return check;
 }

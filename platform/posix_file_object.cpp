@@ -96,20 +96,9 @@ FileCause FileObject::Open(const char* path, unsigned flags) {
     } else {
         fd = ::open(path, oflags | O_CLOEXEC, 0666);
     }
+    // A folder fails either open with EISDIR, a file the engine may not
+    // read, as on the other platforms.
     if (fd < 0) return CauseFromErrno(errno);
-    // A directory opens for reading on POSIX; the engine treats it as a file
-    // it may not read, as the other platforms do.
-    struct stat st;
-    int err = 0;
-    if (::fstat(fd, &st) != 0) {
-        err = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        err = EISDIR;
-    }
-    if (err != 0) {
-        ::close(fd);
-        return CauseFromErrno(err);
-    }
     file_ = ::fdopen(fd, fmode);
     if (!file_) {
         const int err = errno;

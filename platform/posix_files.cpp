@@ -91,16 +91,7 @@ class PosixFile final : public File {
     }
 
     bool WriteAll(const char* data, std::size_t size) {
-        while (size > 0) {
-            ssize_t put = ::write(descriptor_, data, size);
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return Fail();
-            }
-            data += put;
-            size -= static_cast<std::size_t>(put);
-        }
-        return true;
+        return platform::WriteAll(descriptor_, data, size) || Fail();
     }
 
     int descriptor_;
@@ -302,24 +293,47 @@ int OpenRegularFile(const char* path, ReadOpenProblem* problem) {
     return descriptor;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProblem* problem) {
+bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProblem* problem, uint64_t maxBytes) {
     bytes.clear();
     const int descriptor = OpenRegularFile(path.c_str(), problem);
     if (descriptor < 0) return false;
     char chunk[65536];
-    bool read = true;
+    ReadOpenProblem found = ReadOpenProblem::kNone;
     for (;;) {
         const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) read = false;
+        if (got < 0) found = ReadOpenProblem::kSystem;
         if (got <= 0) break;
+        if (static_cast<uint64_t>(got) > maxBytes - bytes.size()) {
+            found = ReadOpenProblem::kTooLarge;
+            errno = EFBIG;
+            break;
+        }
         bytes.append(chunk, static_cast<size_t>(got));
     }
     const int cause = errno;
     ::close(descriptor);
-    if (!read && problem != nullptr) *problem = ReadOpenProblem::kSystem;
+    if (found != ReadOpenProblem::kNone) {
+        bytes.clear();
+        if (problem != nullptr) *problem = found;
+    }
     errno = cause;
-    return read;
+    return found == ReadOpenProblem::kNone;
+}
+
+bool WriteAll(int descriptor, const void* data, std::size_t size) {
+    const char* from = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(descriptor, from, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        from += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
 }
 
 FileService& SystemFiles() {

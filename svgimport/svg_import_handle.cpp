@@ -2,7 +2,6 @@
 // document parsed and styled, the reader drawing it through the host canvas.
 #include "svgimport/svg_import_handle.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "markup/style/graphics_imp.h"
 #include "markup/style/visual_doc.h"
 #include "markup/url_mapper.h"
+#include "platform/files.h"
 #include "platform/font_backend.h"
 #include "platform/messages.h"
 #include "linked_documents.h"
@@ -102,21 +102,19 @@ class HeldMessages : public platform::MessageSink {
 // Why a dictionary file that the engine could not open did not open, in
 // the system's words ("no such file or directory", "it is a folder").
 std::string DictionaryOpenProblem(const std::string& path) {
-    struct stat st {};
-    int error = 0;
-    if (::stat(path.c_str(), &st) != 0) {
-        error = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        return "it is a folder";
-    } else if (!S_ISREG(st.st_mode)) {
-        return "it is not a regular file";
-    } else if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd < 0) {
-        error = errno;
-    } else {
-        ::close(fd);
-        return "it could not be opened";
+    platform::ReadOpenProblem problem = platform::ReadOpenProblem::kNone;
+    const int fd = platform::OpenRegularFile(path.c_str(), &problem);
+    switch (problem) {
+        case platform::ReadOpenProblem::kNone:
+            ::close(fd);
+            return "it could not be opened";
+        case platform::ReadOpenProblem::kFolder:
+            return "it is a folder";
+        case platform::ReadOpenProblem::kNotRegular:
+            return "it is not a regular file";
+        default:
+            return AsCause(std::strerror(errno));
     }
-    return AsCause(std::strerror(error));
 }
 
 // The host's folder of markup dictionaries, ending in its separator; empty

@@ -1,9 +1,6 @@
 // The settings file checked as the module will read it.
 #include "settings_warning.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "platform/ini_settings_store.h"
@@ -14,12 +11,10 @@ namespace tools {
 std::optional<std::string> SettingsWarning() {
     const std::string path = platform::DefaultSettingsPath();
     if (path.empty()) return std::nullopt;
+    const platform::SettingsFileCheck check = platform::CheckSettingsFile(path);
     // The file at the default path is there only when the user made it.
     const char* named = std::getenv(platform::kSettingsPathVariable);
-    struct stat st {};
-    if ((named == nullptr || *named == '\0') && ::stat(path.c_str(), &st) != 0 && errno == ENOENT)
-        return std::nullopt;
-    const platform::SettingsFileCheck check = platform::CheckSettingsFile(path);
+    if ((named == nullptr || *named == '\0') && check.missing) return std::nullopt;
     if (!check.problem.empty()) return path + ": the settings were not read: " + check.problem;
     if (check.faults == 0) return std::nullopt;
     std::string warning = path + ":" + std::to_string(check.firstFault) + ": the settings were " +

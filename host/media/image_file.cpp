@@ -1,7 +1,6 @@
 // Image files as a whole: telling the formats apart and decoding them through
 // the shared imagecodecs library, checking what can be written, and writing
 // through a temporary file so that failures leave nothing behind.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "imagecodecs/decoded_image.h"
 #include "host/file_checks.h"
 #include "host/media/image_codec.h"
+#include "platform/files.h"
 #include "platform/staged_files.h"
 
 namespace host::media {
@@ -30,26 +30,24 @@ Status WithPath(const std::string& path, const Status& status) {
     return status ? status : Status::Error(path + ": " + status.message());
 }
 
-// Reads a picture file whole: only a regular file, looked at before it is
-// opened (a pipe would block the open, a device would be read without end),
-// and only up to kMaxPictureFileBytes. The cause alone on failure.
+// Reads a picture file whole: only a regular file, opened without blocking
+// (a pipe would block the open, a device would be read without end), and
+// only up to kMaxPictureFileBytes. The cause alone on failure.
 Status ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes) {
     const std::string tooLarge =
         "it is larger than the " + std::to_string(kMaxPictureFileBytes >> 20) + " MB a picture may take";
-    struct stat64 st {};
-    if (::stat64(path.c_str(), &st) != 0) return Status::Error(SystemCause(errno));
-    if (S_ISDIR(st.st_mode)) return Status::Error("it is a folder");
-    if (!S_ISREG(st.st_mode)) return Status::Error("it is not a regular file");
-    if (static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) return Status::Error(tooLarge);
-    // Not blocking, should a pipe have taken the name since.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    platform::ReadOpenProblem problem = platform::ReadOpenProblem::kNone;
+    const int fd = platform::OpenRegularFile(path.c_str(), &problem);
+    if (problem == platform::ReadOpenProblem::kFolder) return Status::Error("it is a folder");
+    if (problem == platform::ReadOpenProblem::kNotRegular) return Status::Error("it is not a regular file");
     if (fd < 0) return Status::Error(SystemCause(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
+    struct stat64 st {};
     if (::fstat64(fd, &st) != 0) return Status::Error(SystemCause(errno));
-    if (!S_ISREG(st.st_mode)) return Status::Error("it is not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) return Status::Error(tooLarge);
     uint8_t chunk[65536];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);

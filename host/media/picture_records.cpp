@@ -1,7 +1,6 @@
 // Pictures decoded and the image files written from them.
 #include "picture_records.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/staged_files.h"
 
 namespace host::media {
@@ -29,20 +29,6 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            return false;
-        }
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -104,9 +90,9 @@ const WrittenImage* PictureRecords::Written(const FileStamp& picture, const Imag
 
 Status CopyWrittenImage(const WrittenImage& from, const std::string& to, bool& fromChanged) {
     fromChanged = true;
-    const Descriptor in{::open(from.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    const Descriptor in{platform::OpenRegularFile(from.path.c_str())};
     struct stat64 st {};
-    if (in.fd < 0 || ::fstat64(in.fd, &st) != 0 || !S_ISREG(st.st_mode) || !(StampFrom(st) == from.stamp))
+    if (in.fd < 0 || ::fstat64(in.fd, &st) != 0 || !(StampFrom(st) == from.stamp))
         return Status::Error(from.path + ": it is no longer the file written");
 
     // Staged from its creation, as a file the encoders write, so that an
@@ -129,7 +115,7 @@ Status CopyWrittenImage(const WrittenImage& from, const std::string& to, bool& f
             return Status::Error(from.path + ": cannot read it again: " + SystemCause(errno));
         }
         if (got == 0) break;
-        if (!WriteAll(out.fd, chunk, static_cast<size_t>(got))) {
+        if (!platform::WriteAll(out.fd, chunk, static_cast<size_t>(got))) {
             const int cause = errno;
             ::unlink(temporary.c_str());
             fromChanged = false;

@@ -139,6 +139,7 @@ TEST_F(Messages, SettingsThatCannotBeReadAreTold) {
     Write("good.ini", "[SOFTWARE\\Tavix\\SVGFont]\nShorthand=1\n");
     Write("cut.ini", "[SOFTWARE\\Tavix\\SVGFont\nShorthand=1\n");
     Write("noise.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17) + "x\n");
+    ASSERT_EQ(::mkfifo((r + "/fifo.ini").c_str(), 0600), 0);
     const std::string notRead = ": the settings were not read: ";
     const struct {
         std::string settings;
@@ -146,6 +147,8 @@ TEST_F(Messages, SettingsThatCannotBeReadAreTold) {
     } cases[] = {
         {"SVGFILTER_SETTINGS=" + r + "/none.ini", r + "/none.ini" + notRead + "no such file or directory"},
         {"SVGFILTER_SETTINGS=" + r, r + notRead + "it is a folder"},
+        // Told rather than waited on for ever.
+        {"SVGFILTER_SETTINGS=" + r + "/fifo.ini", r + "/fifo.ini" + notRead + "it is not a regular file"},
         {"SVGFILTER_SETTINGS=" + r + "/cut.ini", r + "/cut.ini:1" + notRead + "a section name without its closing \"]\""},
         {"SVGFILTER_SETTINGS=" + r + "/noise.ini",
          r + "/noise.ini:1" + notRead + "a line that is no section, value or comment (4 lines that do not read)"},

@@ -234,6 +234,14 @@ TEST(SystemFiles, OnlyRegularFilesOpenForReadingAndNoneBlocks) {
     EXPECT_TRUE(platform::ReadRegularFile(file, bytes));
     EXPECT_EQ(bytes, "a{}");
     EXPECT_FALSE(platform::ReadRegularFile(fifo, bytes));
+    // A bound: a file past it is not read (nothing of it is kept), one at it is.
+    ReadOpenProblem problem = ReadOpenProblem::kNone;
+    EXPECT_FALSE(platform::ReadRegularFile(file, bytes, &problem, 2));
+    EXPECT_EQ(problem, ReadOpenProblem::kTooLarge);
+    EXPECT_EQ(bytes, "");
+    EXPECT_TRUE(platform::ReadRegularFile(file, bytes, &problem, 3));
+    EXPECT_EQ(problem, ReadOpenProblem::kNone);
+    EXPECT_EQ(bytes, "a{}");
     EXPECT_FALSE(platform::IsGzipFile(fifo.c_str()));
     platform::InflatingFile inflating;
     EXPECT_FALSE(inflating.Open(fifo.c_str()));

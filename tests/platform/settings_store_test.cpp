@@ -3,6 +3,8 @@
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +113,40 @@ TEST(IniSettingsStore, ACheckTellsWhatWasNotRead) {
     }
     EXPECT_EQ(platform::CheckSettingsFile(testing::TempDir() + "no-such.ini").problem, "no such file or directory");
     EXPECT_EQ(platform::CheckSettingsFile(testing::TempDir()).problem, "it is a folder");
+}
+
+// A settings path that names no regular file, or one far larger than any
+// settings file, is told and read as no keys: a FIFO without a writer must
+// not hold the process, nor a device be read without end (the alarm ends a
+// test that would wait).
+TEST(IniSettingsStore, NoRegularFileIsToldWithoutWaiting) {
+    const std::string fifo = testing::TempDir() + "settings-fifo.ini";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = WriteFile("large.ini", "[SOFTWARE\\Tavix\\SVGFont]\n" + std::string(2 << 20, ';'));
+    const struct {
+        std::string path;
+        std::string problem;
+        bool missing;
+    } cases[] = {
+        {fifo, "it is not a regular file", false},
+        {"/dev/zero", "it is not a regular file", false},
+        {large, "it is larger than the 1 MB a settings file may take", false},
+        {testing::TempDir() + "no-such.ini", "no such file or directory", true},
+    };
+    ::alarm(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const platform::SettingsFileCheck check = platform::CheckSettingsFile(c.path);
+        EXPECT_EQ(check.problem, c.problem);
+        EXPECT_EQ(check.missing, c.missing);
+        platform::IniSettingsStore store(c.path);
+        EXPECT_FALSE(store.HasKey(kKey));
+        EXPECT_EQ(Read(store, kKey, "Shorthand").status, SettingsStatus::kNotFound);
+    }
+    ::alarm(0);
+    ::unlink(fifo.c_str());
+    ::unlink(large.c_str());
 }
 
 TEST(MemorySettingsStore, RecordsEveryRead) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "markup/dtd/dtd_compiler.h"
+#include "markup/linked_file.h"
 #include "markup/parser/dictionary.h"
 #include "platform/files.h"
 
@@ -16,9 +17,10 @@ std::unique_ptr<Dictionary> CompileDtd(std::istream* input, DiagnosticSink& sink
 
 std::unique_ptr<Dictionary> CompileDtdFromFile(const String& path, DiagnosticSink& sink) {
     // Only a regular file, opened without blocking: a DTD a document names
-    // may be a FIFO.
+    // may be a FIFO. The bound its size was checked against holds for what
+    // is read too, should the file have grown since.
     std::string text;
-    if (!platform::ReadRegularFile(path.Text(), text)) return nullptr;
+    if (!platform::ReadRegularFile(path.Text(), text, nullptr, kMaxLinkedFileBytes)) return nullptr;
     std::istringstream input(std::move(text));
     return CompileDtd(&input, sink);
 }

@@ -101,6 +101,7 @@ enum class ReadOpenProblem {
     kSystem,      // the open failed: errno holds the system's cause
     kFolder,      // a folder stands there
     kNotRegular,  // a device, a FIFO or a socket
+    kTooLarge,    // ReadRegularFile: more bytes than the maximum asked for
 };
 
 // Opens a file that is read on a document's behalf (a picture, a style
@@ -113,8 +114,14 @@ enum class ReadOpenProblem {
 int OpenRegularFile(const char* path, ReadOpenProblem* problem = nullptr);
 
 // The whole of a file opened as OpenRegularFile opens it; false when it
-// could not be opened (`problem` tells why) or read.
-bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProblem* problem = nullptr);
+// could not be opened (`problem` tells why) or read, or when it holds more
+// than `maxBytes` (read no further than that, should it grow meanwhile).
+bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProblem* problem = nullptr,
+                     uint64_t maxBytes = UINT64_MAX);
+
+// Writes all the bytes to the descriptor, through short writes and
+// interruptions; false with errno set when they could not all be written.
+bool WriteAll(int descriptor, const void* data, std::size_t size);
 
 // The folder for the system's temporary files: $TMPDIR, or /tmp when unset.
 std::string TemporaryFolder();

@@ -22,7 +22,8 @@ namespace platform {
 // What reading a settings file met, for a warning: why it was not read at
 // all, or which of its lines were passed over.
 struct SettingsFileCheck {
-    std::string problem;  // the system's cause, or "it is a folder"; empty when it was read
+    std::string problem;  // the system's cause, "it is a folder", ...; empty when it was read
+    bool missing = false;  // nothing stands at the path (the problem says so too)
     size_t values = 0;    // values read
     size_t faults = 0;    // lines that do not read
     size_t firstFault = 0;   // the first of them, counted from 1

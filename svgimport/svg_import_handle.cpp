@@ -168,15 +168,12 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
     // A device or a pipe would be read without end; a document beyond the
     // bound is refused before it is read. A name that is no file here is
     // the parser's to open or refuse.
-    struct stat st {};
-    const bool known = ::stat(context.fileName, &st) == 0;
+    // stat64: a 32-bit build's stat fails on a size past 2 GB or a large
+    // inode number alike.
+    struct stat64 st {};
+    const bool known = ::stat64(context.fileName, &st) == 0;
     const std::string tooLarge =
         "it is larger than the " + std::to_string(kMaxDocumentBytes >> 20) + " MB the import reads";
-    // A 32-bit build's stat cannot tell a size past 2 GB.
-    if (!known && errno == EOVERFLOW) {
-        cause = tooLarge;
-        return 0;
-    }
     if (known) {
         if (S_ISDIR(st.st_mode)) {
             cause = "it is a folder";

@@ -23,43 +23,46 @@ void AppendEscapedCharacter(std::uint32_t code, std::string& out) {
     platform::AppendUtf8(out, code);
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::size_t ReadEscape(std::string_view text, std::size_t at, std::string& out) {
+    ++at;  // the backslash
+    if (at >= text.size()) {
+        out += '\\';
+        return text.size();
+    }
+    if (HexValue(text[at]) >= 0) {
+        std::uint32_t code = 0;
+        for (int n = 0; n < 6 && at < text.size() && HexValue(text[at]) >= 0; ++n) {
+            code = code * 16 + static_cast<std::uint32_t>(HexValue(text[at++]));
+        }
+        AppendEscapedCharacter(code, out);
+        if (text.substr(at, 2) == "\r\n") return at + 2;
+        const bool blank = at < text.size() && std::string_view(" \t\r\n\f").find(text[at]) != std::string_view::npos;
+        return blank ? at + 1 : at;
+    }
+    if (text[at] == '\r' || text[at] == '\n' || text[at] == '\f') return at + (text.substr(at, 2) == "\r\n" ? 2 : 1);
+    const std::size_t n = std::max<std::size_t>(1, platform::Utf8SequenceLength(text, at));
+    out.append(text.substr(at, n));
+    return at + n;
+}
+
 std::string CSSUnescaped(std::string_view text) {
-    const auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t backslash = text.find('\\', at);
-        out.append(text.substr(at, backslash - at));
-        if (backslash == std::string_view::npos || backslash + 1 == text.size()) {
-            if (backslash != std::string_view::npos) out += '\\';
+        if (backslash == std::string_view::npos) {
+            out.append(text.substr(at));
             break;
         }
-        at = backslash + 1;
-        const char c = text[at];
-        if (hex(c) >= 0) {
-            std::uint32_t code = 0;
-            for (int n = 0; n < 6 && at < text.size() && hex(text[at]) >= 0; ++n) {
-                code = code * 16 + static_cast<std::uint32_t>(hex(text[at++]));
-            }
-            if (text.substr(at, 2) == "\r\n") {
-                at += 2;
-            } else if (at < text.size() &&
-                       std::string_view(" \t\r\n\f").find(text[at]) != std::string_view::npos) {
-                ++at;
-            }
-            AppendEscapedCharacter(code, out);
-        } else if (c == '\r' || c == '\n' || c == '\f') {
-            at += text.substr(at, 2) == "\r\n" ? 2 : 1;
-        } else {
-            const std::size_t n = std::max<std::size_t>(1, platform::Utf8SequenceLength(text, at));
-            out.append(text.substr(at, n));
-            at += n;
-        }
+        out.append(text.substr(at, backslash - at));
+        at = ReadEscape(text, backslash, out);
     }
     return out;
 }

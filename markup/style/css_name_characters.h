@@ -20,11 +20,18 @@ std::size_t NonAsciiNameLength(std::string_view text, std::size_t at);
 // code past U+10FFFF as U+FFFD, as CSS reads them.
 void AppendEscapedCharacter(std::uint32_t code, std::string& out);
 
-// The text with its escapes read (CSS 2.1, 4.1.3): a backslash and up to
-// six hexadecimal digits, with one blank or line break after them, is the
-// character of that code; one before a line break is nothing (a string's
-// continued line); one before any other character is that character. A
-// backslash at the end stays.
+// The value of a hexadecimal digit, -1 for any other character.
+int HexValue(char c);
+
+// Appends what the escape whose backslash is at text[at] stands for
+// (CSS 2.1, 4.1.3) and answers the position after it: up to six
+// hexadecimal digits and one blank or line break after them (CR LF as one)
+// are the character of that code; a line break (CR LF as one) is nothing,
+// a string's continued line; any other character is itself, all its bytes.
+// A backslash at the end stays.
+std::size_t ReadEscape(std::string_view text, std::size_t at, std::string& out);
+
+// The text with each escape read as ReadEscape reads it.
 std::string CSSUnescaped(std::string_view text);
 
 }  // namespace markup::style::detail

@@ -10,11 +10,11 @@ std::uint32_t SelectorIndex::Hash(std::string_view key, const platform::HashSeed
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-std::uint32_t SelectorIndex::KeyOf(std::string_view key, std::uint32_t hash) const {
+std::uint32_t SelectorIndex::KeyOf(std::string_view key, std::uint32_t hash, std::uint64_t* probes) const {
     if (buckets_.empty()) return kNone;
     for (std::uint32_t k = buckets_[hash & (buckets_.size() - 1)]; k != kNone; k = keys_[k].nextKey) {
         const Key& at = keys_[k];
-        ++probes_;
+        if (probes) ++*probes;
         if (at.length == key.size() && std::memcmp(at.bytes, key.data(), key.size()) == 0) return k;
     }
     return kNone;
@@ -34,7 +34,7 @@ void SelectorIndex::Grow() {
 
 void SelectorIndex::File(std::string_view key, std::uint32_t selector, Entries& entries) {
     const std::uint32_t hash = Hash(key);
-    std::uint32_t k = KeyOf(key, hash);
+    std::uint32_t k = KeyOf(key, hash, &probes_);
     if (k == kNone) {
         // At most one key a bucket on average, so that a chain ends soon.
         if (keys_.size() + 1 > buckets_.size()) Grow();

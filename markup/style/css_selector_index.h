@@ -57,8 +57,9 @@ class SelectorIndex {
         for (std::size_t k = 0; k < keys_.size(); ++k) keys_[k].laid = lay(keys_[k].head);
     }
     bool Empty() const { return keys_.size() == 0; }
-    // The keys compared so far, filing and finding: the work the buckets'
-    // chains cost.
+    // The keys compared so far in filing: the work the buckets' chains
+    // cost. Finding walks the same chains uncounted, as the matcher does it
+    // for every key of every element.
     std::uint64_t Probes() const { return probes_; }
 
   private:
@@ -70,14 +71,15 @@ class SelectorIndex {
         mutable std::uint32_t laid;
     };
     std::uint32_t Hash(std::string_view key) const { return Hash(key, seed_); }
-    // The key's record, kNone when it has none.
-    std::uint32_t KeyOf(std::string_view key, std::uint32_t hash) const;
+    // The key's record, kNone when it has none; each key compared counted
+    // in `probes` where one is given.
+    std::uint32_t KeyOf(std::string_view key, std::uint32_t hash, std::uint64_t* probes = nullptr) const;
     void Grow();
 
     platform::HashSeed seed_;
     PiecedArray<Key> keys_;
     std::vector<std::uint32_t> buckets_;  // a power of two of chain heads
-    mutable std::uint64_t probes_ = 0;
+    std::uint64_t probes_ = 0;
 };
 
 }  // namespace markup::style::detail

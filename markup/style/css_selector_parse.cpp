@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "css_name_characters.h"
-#include "platform/utf8.h"
 #include "markup/style/css_selector_match.h"
 
 namespace markup::style {
@@ -25,13 +24,6 @@ bool IsNameChar(unsigned char c) {
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-';
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 class Reader {
   public:
     explicit Reader(std::string_view text) : text_(text) {}
@@ -47,32 +39,29 @@ class Reader {
     }
 
     // The bytes of the name character here (a backslash counts as one, its
-    // escape follows), 0 where none is.
+    // escape follows), 0 where none is. A backslash at the end or before a
+    // line break starts no escape (CSS 2.1), so it is none.
     std::size_t NameCharHere(bool start) const {
         if (AtEnd()) return 0;
         const auto c = static_cast<unsigned char>(Peek());
         if (c >= 0x80) return detail::NonAsciiNameLength(text_, at_);
+        if (c == '\\') {
+            const char next = Peek(1);
+            return at_ + 1 < text_.size() && next != '\n' && next != '\r' && next != '\f' ? 1 : 0;
+        }
         return (start ? IsNameStart(c) : IsNameChar(c)) ? 1 : 0;
     }
 
-    // One escape after its backslash: up to six hexadecimal digits and one
-    // blank, the character of that code in UTF-8, as the document's text
-    // holds it; or the next character itself, all its bytes.
-    void Escape(std::string& out) {
-        if (AtEnd()) return;
-        if (HexValue(Peek()) < 0) {
-            const std::size_t n = std::max<std::size_t>(1, platform::Utf8SequenceLength(text_, at_));
-            out.append(Slice(n));
-            Skip(n);
-            return;
+    // Appends the name characters from here on, their escapes read.
+    void NameChars(std::string& out) {
+        for (std::size_t n = NameCharHere(false); n > 0; n = NameCharHere(false)) {
+            if (Peek() == '\\') {
+                at_ = detail::ReadEscape(text_, at_, out);
+            } else {
+                out.append(Slice(n));
+                Skip(n);
+            }
         }
-        std::uint32_t code = 0;
-        for (int n = 0; n < 6 && HexValue(Peek()) >= 0; ++n) {
-            code = code * 16 + static_cast<std::uint32_t>(HexValue(Peek()));
-            Skip();
-        }
-        if (IsBlank(Peek())) Skip();
-        detail::AppendEscapedCharacter(code, out);
     }
 
     // An identifier (a leading "-" allowed); false when none starts here.
@@ -85,15 +74,7 @@ class Reader {
             return false;
         }
         if (text_[start] == '-') out += '-';
-        for (std::size_t n = NameCharHere(false); n > 0; n = NameCharHere(false)) {
-            if (Peek() == '\\') {
-                Skip();
-                Escape(out);
-            } else {
-                out.append(Slice(n));
-                Skip(n);
-            }
-        }
+        NameChars(out);
         return true;
     }
 
@@ -105,12 +86,7 @@ class Reader {
         while (!AtEnd() && Peek() != quote) {
             if (Peek() == '\n' || Peek() == '\r') return false;
             if (Peek() == '\\') {
-                Skip();
-                if (Peek() == '\n') {
-                    Skip();
-                    continue;
-                }
-                Escape(out);
+                at_ = detail::ReadEscape(text_, at_, out);
                 continue;
             }
             out += Peek();
@@ -243,8 +219,7 @@ bool ReadPseudo(Reader& r, SelectorStep& step, Counts& counts) {
 bool ReadStep(Reader& r, SelectorStep& step, Counts& counts) {
     bool any = false;
     std::string name;
-    if (r.Peek() == '*' || r.Peek() == '|' || (r.Peek() != '\\' && r.Identifier(name)) ||
-        (r.Peek() == '\\' && r.Identifier(name))) {
+    if (r.Peek() == '*' || r.Peek() == '|' || r.Identifier(name)) {
         bool universal = name.empty();
         if (universal && r.Peek() == '*') r.Skip();
         // "ns|type", "*|type", "|type": the prefix is read past.
@@ -273,15 +248,7 @@ bool ReadStep(Reader& r, SelectorStep& step, Counts& counts) {
             r.Skip();
             std::string id;
             // An id is a name: it may start with a digit.
-            for (std::size_t n = r.NameCharHere(false); n > 0; n = r.NameCharHere(false)) {
-                if (r.Peek() == '\\') {
-                    r.Skip();
-                    r.Escape(id);
-                } else {
-                    id += r.Slice(n);
-                    r.Skip(n);
-                }
-            }
+            r.NameChars(id);
             if (id.empty()) return false;
             step.conditions.push_back({SelectorTest::kId, id, {}});
             ++counts.ids;

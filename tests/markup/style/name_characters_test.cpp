@@ -9,6 +9,7 @@
 namespace {
 
 using markup::style::detail::CSSUnescaped;
+using markup::style::detail::ReadEscape;
 
 struct Escaped {
     const char* written;
@@ -35,5 +36,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // backslash is nothing; a backslash at the end stays.
                       Escaped{"\\'a\\\xD0\x94\\\xC2\x85", "'a\xD0\x94\xC2\x85"},
                       Escaped{"a\\\nb\\\r\nc", "abc"}, Escaped{"a\\", "a\\"}, Escaped{"\\\xE6", "\xE6"}));
+
+// One escape read from its backslash ends where the next character starts.
+TEST(Unescaping, OneEscapeEndsAfterItsOwnBytes) {
+    struct One {
+        const char* written;
+        const char* read;
+        std::size_t end;
+    };
+    for (const One& one : {One{"\\41\r\nB", "A", 5}, One{"\\41\n\nB", "A", 4},
+                           One{"\\10FFFF0", "\xF4\x8F\xBF\xBF", 7}, One{"\\\r\nB", "", 3}, One{"\\\fB", "", 2},
+                           One{"\\\xD0\x94" "B", "\xD0\x94", 3}, One{"\\", "\\", 1}}) {
+        std::string out;
+        EXPECT_EQ(ReadEscape(one.written, 0, out), one.end) << one.written;
+        EXPECT_EQ(out, one.read) << one.written;
+    }
+}
 
 }  // namespace

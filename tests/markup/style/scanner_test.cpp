@@ -108,4 +108,26 @@ TEST(CSSScanner, LongRunsAreOneTokenWithoutAGrowingBuffer) {
     }
 }
 
+// A long string, name, url or skipped at-rule is one match, held whole in
+// a buffer grown to its size; the next text starts from a buffer of the
+// usual size again and scans as it would have.
+TEST(CSSScanner, TheNextTextDropsABufferGrownForALongToken) {
+    const std::string run(1 << 20, 'x');
+    const std::string cases[] = {"a{b:\"" + run + "\"}", "a" + run, "url(" + run + ")",
+                                 "@font-face{src:" + run + "}"};
+    for (const std::string& text : cases) {
+        const std::string where = text.substr(0, 6);
+        CSSTokenizer tokenizer;
+        Vector<CSSToken> tokens, next;
+        tokenizer.Tokenize(Text(text), 0, tokens);
+        EXPECT_GT(tokenizer.BufferBytes(), run.size()) << where;
+        tokenizer.Tokenize(".b{}", 0, next);
+        EXPECT_LT(tokenizer.BufferBytes(), std::size_t{1} << 16) << where;
+        ASSERT_EQ(next.Count(), 4u) << where;
+        EXPECT_EQ(next.At(0)->Type(), markup::style::kCSSClass) << where;
+        EXPECT_EQ(Str(next.At(0)->Text()), ".b") << where;
+        EXPECT_EQ(next.At(3)->Type(), markup::style::kCSSEnd) << where;
+    }
+}
+
 }  // namespace

@@ -57,20 +57,23 @@ TEST(SelectorIndex, EachKeyFindsItsOwnListAcrossGrowth) {
 
 namespace {
 
-// The keys compared to file each key and then find it, one at a time.
-std::uint64_t ProbesToFileAndFind(const std::vector<std::string>& keys, const platform::HashSeed& seed) {
+// The keys compared to file each key, one at a time; finding them again
+// counts nothing.
+std::uint64_t ProbesToFile(const std::vector<std::string>& keys, const platform::HashSeed& seed) {
     SelectorIndex index(seed);
     SelectorIndex::Entries entries;
     for (std::size_t k = 0; k < keys.size(); ++k) index.File(keys[k], static_cast<std::uint32_t>(k), entries);
+    const std::uint64_t filing = index.Probes();
     for (const std::string& key : keys) index.FindLaid(key);
-    return index.Probes();
+    EXPECT_EQ(index.Probes(), filing);
+    return filing;
 }
 
 // Names a sheet chose to share one bucket under a seed it knew, as a hash
 // of fixed seed lets it, are spread under the seed another process draws:
-// filing and finding them compares at most twice the keys ordinary names
-// cost, where under the seed they were chosen for each is compared with
-// the hundreds filed before it.
+// filing them compares at most twice the keys ordinary names cost, where
+// under the seed they were chosen for each is compared with the hundreds
+// filed before it.
 TEST(SelectorIndex, NamesChosenToCollideUnderOneSeedAreSpreadUnderAnother) {
     const platform::HashSeed chosenFor{0x0123456789abcdefULL, 0xfedcba9876543210ULL};
     const platform::HashSeed drawn = platform::DrawHashSeed();
@@ -86,10 +89,10 @@ TEST(SelectorIndex, NamesChosenToCollideUnderOneSeedAreSpreadUnderAnother) {
     }
     for (std::size_t i = 0; i < kKeys; ++i) ordinary.push_back("c" + std::to_string(i));
 
-    const std::uint64_t where = ProbesToFileAndFind(colliding, chosenFor);
-    const std::uint64_t plain = ProbesToFileAndFind(ordinary, chosenFor);
+    const std::uint64_t where = ProbesToFile(colliding, chosenFor);
+    const std::uint64_t plain = ProbesToFile(ordinary, chosenFor);
     EXPECT_GT(where, 50 * plain) << "the names collide under the seed they were chosen for";
-    EXPECT_LE(ProbesToFileAndFind(colliding, drawn), 2 * ProbesToFileAndFind(ordinary, drawn));
+    EXPECT_LE(ProbesToFile(colliding, drawn), 2 * ProbesToFile(ordinary, drawn));
 }
 
 }  // namespace

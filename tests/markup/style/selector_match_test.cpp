@@ -123,6 +123,8 @@ const Case kCases[] = {
         // Not selectors at all.
         Case{"", "invalid"}, Case{"rect..a", "invalid"}, Case{"g >", "invalid"}, Case{"> g", "invalid"},
         Case{"[lang", "invalid"}, Case{"[lang=]", "invalid"}, Case{"#", "invalid"}, Case{"rect&", "invalid"},
+        // A backslash at the end or before a line break escapes nothing.
+        Case{"\\", "invalid"}, Case{".\\", "invalid"}, Case{"#r1\\", "invalid"}, Case{".big\\\n", "invalid"},
         // Pseudo-classes and pseudo-elements of no level of CSS, or written
         // with arguments they take none of (or without those they need).
         Case{"rect::nosuch", "invalid"}, Case{"rect:nosuch", "invalid"}, Case{"rect::hover", "invalid"},
@@ -494,7 +496,9 @@ TEST(Selecting, TheIndexKeyIsTheLastStepsIdThenClassThenType) {
 
 // Names beyond ASCII are the UTF-8 characters they are, escapes too; a
 // byte that begins no character is one of ISO-8859-1 from 0xA0 (0xC2
-// aside) and no name character below it, nor are U+0080 to U+009F.
+// aside) and no name character below it, nor are U+0080 to U+009F. One
+// line break after an escape's digits goes (CR LF as one), and a string's
+// backslash before one continues the line.
 TEST(Selecting, NamesBeyondAsciiAreTheirCharacters) {
     struct Name {
         const char* selector;
@@ -517,6 +521,9 @@ TEST(Selecting, NamesBeyondAsciiAreTheirCharacters) {
                           Name{".\\0", "\xEF\xBF\xBD"},
                           Name{".\\D800", "\xEF\xBF\xBD"},
                           Name{".\\110000", "\xEF\xBF\xBD"},
+                          Name{"#\\41\r\nB", "AB"},
+                          Name{"[id='\\41\r\nB']", "AB"},
+                          Name{"[id='a\\\r\nb\\\rc\\\fd']", "abcd"},
                           Name{".a\x94", nullptr},
                           Name{".a\xC2\x85", nullptr},
                           Name{".\xE6\x97", nullptr},

@@ -1,9 +1,9 @@
 // Links classified by their scheme, and file: URLs turned into paths.
-#include "markup/link_target.h"
+#include "platform/link_target.h"
 
 #include <cctype>
 
-namespace markup {
+namespace platform {
 
 namespace {
 
@@ -71,4 +71,4 @@ LinkTarget ClassifyLink(std::string_view link) {
     return {LinkKind::kRemote, {}};
 }
 
-}  // namespace markup
+}  // namespace platform

@@ -80,13 +80,6 @@ std::string FollowOutputLinks(const std::string& path, std::string* problem) {
     return target;
 }
 
-bool IdentityOf(const std::string& path, FileIdentity& identity) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-    return true;
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
     FileIdentity first, second;
     return IdentityOf(a, first) && IdentityOf(b, second) && first == second;

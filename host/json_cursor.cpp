@@ -143,8 +143,12 @@ void JsonCursor::SkipByteOrderMark() {
 
 int JsonCursor::SkipSpace() {
     // RFC 8259 lets a reader pass over a UTF-8 byte-order mark that starts
-    // the text (editors write one); anywhere else it is no JSON.
-    if (base_ + pos_ == 0) SkipByteOrderMark();
+    // the text (editors write one); anywhere else it is no JSON. Looked for
+    // once, when reading first stands at the start.
+    if (atStart_) {
+        atStart_ = false;
+        if (base_ + pos_ == 0) SkipByteOrderMark();
+    }
     for (;;) {
         const char* p = data_ + pos_;
         const char* const end = data_ + size_;
@@ -628,6 +632,7 @@ void JsonCursor::Finish() {
 
 void JsonCursor::Resume(const Mark& mark) {
     first_ = mark.first;
+    if (mark.offset == 0) atStart_ = true;
     if (mark.offset >= base_ && mark.offset <= base_ + size_) {
         pos_ = static_cast<size_t>(mark.offset - base_);
         keep_ = pos_;

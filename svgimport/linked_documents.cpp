@@ -73,7 +73,7 @@ markup::WDOMHandle LinkedDocuments::Root(const markup::WDOMHandle& from, std::st
     markup::LinkTarget target = markup::ClassifyLink(file);
     if (target.kind == markup::LinkKind::kRemote || target.kind == markup::LinkKind::kNoFile) {
         const std::string address(file);
-        if (byPath_.try_emplace(address).second) {
+        if (warnedAddresses_.insert(address).second) {
             platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
                                   main_.path + ": " + address + " was not read: " +
                                       (target.kind == markup::LinkKind::kRemote ? markup::kRemoteLinkCause

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     // documents by the identity of their tree's top node.
     std::map<std::string, std::unique_ptr<Document>> byPath_;
     std::map<const void*, Document*> byTop_;
+    // The addresses of no local file told of, each once.
+    std::set<std::string> warnedAddresses_;
     // Each open instance's source.
     std::vector<SVG::WVisualStyleSource*> instances_;
 };

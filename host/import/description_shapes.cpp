@@ -282,7 +282,7 @@ std::string FontJson(const std::string& family, int32_t size, uint32_t styleWord
         }
     }
     std::string out =
-        "{\"family\": " + JsonString(Utf8OrLatin1ToUtf8(family)) + ", \"size\": " + Int(std::max(size, 1));
+        "{\"family\": " + JsonString(Utf8OrLatin1(family)) + ", \"size\": " + Int(std::max(size, 1));
     if (weight != 400) out += ", \"weight\": " + Int(weight);
     if (italic) out += ", \"italic\": true";
     if ((styleWord & 0x40000000u) != 0) {

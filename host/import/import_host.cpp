@@ -39,6 +39,15 @@ std::vector<std::pair<const StandInHost*, ImportHost*>>& Hosts() {
     return hosts;
 }
 
+// A path made absolute (as it is where that cannot be done) and plain:
+// how the description names a picture, and a picture is known by where it
+// cannot be looked at.
+std::string PlainAbsolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
 }  // namespace
 
 ImportHost* CurrentImport() {
@@ -392,28 +401,25 @@ svgf::HostImageCallbackBlock* ImportHost::ImageBlock(svgf::HostHandle handle) co
 ImportHost::PictureFileKey ImportHost::PictureKey(const std::string& path) {
     PictureFileKey key;
     if (IdentityOf(path, key.identity)) return key;
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    key.path = (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    key.path = PlainAbsolute(path);
     return key;
 }
 
-svgf::HostWord ImportHost::PictureOf(const std::string& path) const {
-    const auto it = pictureOfFile_.find(PictureKey(path));
+svgf::HostWord ImportHost::PictureOf(const PictureFileKey& key) const {
+    const auto it = pictureOfFile_.find(key);
     return it != pictureOfFile_.end() ? it->second : 0;
 }
 
-const ImportHost::PictureFailureNote* ImportHost::PictureFailure(const std::string& path) const {
-    const auto it = failedPictures_.find(PictureKey(path));
+const ImportHost::PictureFailureNote* ImportHost::PictureFailure(const PictureFileKey& key) const {
+    const auto it = failedPictures_.find(key);
     return it != failedPictures_.end() ? &it->second : nullptr;
 }
 
-void ImportHost::NotePictureFailure(const std::string& path, std::string cause) {
-    failedPictures_.try_emplace(PictureKey(path), PictureFailureNote{path, std::move(cause)});
+void ImportHost::NotePictureFailure(const PictureFileKey& key, const std::string& path, std::string cause) {
+    failedPictures_.try_emplace(key, PictureFailureNote{path, std::move(cause)});
 }
 
-svgf::HostWord ImportHost::AddPicture(const std::string& path) {
-    PictureFileKey key = PictureKey(path);
+svgf::HostWord ImportHost::AddPicture(const PictureFileKey& key, const std::string& path) {
     // Pictures live to the end of the import: one per file keeps them within
     // their numbers.
     if (const auto it = pictureOfFile_.find(key); it != pictureOfFile_.end()) return it->second;
@@ -422,11 +428,9 @@ svgf::HostWord ImportHost::AddPicture(const std::string& path) {
         return 0;
     }
     const svgf::HostWord picture = kPictureTag | static_cast<svgf::HostWord>(pictures_.size() + 1);
-    pictureOfFile_.emplace(std::move(key), picture);
+    pictureOfFile_.emplace(key, picture);
     // The description names it by its absolute path, made plain.
-    std::error_code absent;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, absent);
-    pictures_[picture] = (absent ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    pictures_[picture] = PlainAbsolute(path);
     // A file in the temporary folder is the module's, gone after the
     // import: the host keeps the picture itself.
     std::error_code error;
@@ -510,9 +514,7 @@ bool ImportHost::KeepPictureCopies(const std::string& path, platform::StagedOutp
             if (error != nullptr) *error = copy + ": cannot write it: " + SystemCause(cause);
             return false;
         }
-        std::error_code failed;
-        const std::filesystem::path absolute = std::filesystem::absolute(copy, failed);
-        pictures_[picture] = (failed ? std::filesystem::path(copy) : absolute).lexically_normal().string();
+        pictures_[picture] = PlainAbsolute(copy);
     }
     return true;
 }

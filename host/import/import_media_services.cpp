@@ -3,10 +3,8 @@
 // advances, and linked pictures through the host's image import (a
 // sub-context, an image handle and the module's load callback). A host
 // built without the font and image libraries offers none of them.
-#include <strings.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +22,7 @@
 #include "host/media/image_codec.h"
 #include "host/media/stand_in_images.h"
 #include "platform/files.h"
+#include "platform/link_target.h"
 #endif
 
 namespace host::import {
@@ -146,33 +145,15 @@ bool FileIsOfFormat(const char* path, uint32_t formatCode) {
     }
 }
 
-// The file a request names: a path, or a local file: URL (no host, or
-// "localhost"), whose escapes are undone; any other URL names no file.
+// The file a request names, by the rules the module reads linked files by:
+// a path as it is, a local file: URL's path (no host or "localhost", its
+// escapes undone); no file for another URL, a file: URL of a relative path
+// or one whose path holds a NUL (its C string would name another file).
 std::string LocalFile(const char* name) {
-    const std::string text = name != nullptr ? name : "";
-    if (text.size() < 5 || strncasecmp(text.c_str(), "file:", 5) != 0) return text;
-    std::string rest = text.substr(5);
-    if (rest.rfind("//", 0) == 0) {
-        const size_t slash = rest.find('/', 2);
-        const std::string authority = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
-        if (!authority.empty() && strcasecmp(authority.c_str(), "localhost") != 0) return {};
-        rest = slash == std::string::npos ? std::string() : rest.substr(slash);
-    }
-    const auto digit = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isdigit(u) != 0) return u - '0';
-        return std::isxdigit(u) != 0 ? std::tolower(u) - 'a' + 10 : -1;
-    };
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && digit(rest[i + 1]) >= 0 && digit(rest[i + 2]) >= 0) {
-            path += static_cast<char>(digit(rest[i + 1]) * 16 + digit(rest[i + 2]));
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
-    return path;
+    const std::string_view text = name != nullptr ? name : "";
+    platform::LinkTarget target = platform::ClassifyLink(text);
+    if (target.kind == platform::LinkKind::kPath) return std::string(text);
+    return std::move(target.path);  // empty unless a local file
 }
 
 bool RequestUsable(const svgf::FilterContext* sub) {
@@ -217,11 +198,12 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
     // whatever names; one that did not decode is told again with its cause,
     // by the name it was first asked by, so that it is one warning told as
     // often as it came.
-    HostWord picture = log.import->PictureOf(file);
-    const ImportHost::PictureFailureNote* failure = picture == 0 ? log.import->PictureFailure(file) : nullptr;
+    const ImportHost::PictureFileKey key = ImportHost::PictureKey(file);
+    HostWord picture = log.import->PictureOf(key);
+    const ImportHost::PictureFailureNote* failure = picture == 0 ? log.import->PictureFailure(key) : nullptr;
     if (picture == 0 && failure == nullptr && !StandInImages().Decodes(file)) {
-        log.import->NotePictureFailure(file, StandInImages().lastCause());
-        failure = log.import->PictureFailure(file);
+        log.import->NotePictureFailure(key, file, StandInImages().lastCause());
+        failure = log.import->PictureFailure(key);
     }
     if (failure != nullptr) {
         // A picture in the run's temporary folder is one the module unpacked
@@ -238,7 +220,7 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
         log.Result("0");
         return 0;
     }
-    if (picture == 0) picture = log.import->AddPicture(file);
+    if (picture == 0) picture = log.import->AddPicture(key, file);
     if (picture == 0) {
         log.Result("0");
         return 0;

@@ -48,21 +48,6 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     return out;
 }
 
-std::string Utf8OrLatin1ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        const size_t length = Utf8SequenceAt(text.substr(at));
-        if (length == 0) {
-            AppendUtf8(out, static_cast<unsigned char>(text[at++]));
-        } else {
-            out.append(text, at, length);
-            at += length;
-        }
-    }
-    return out;
-}
-
 std::string Utf16ToUtf8(const uint16_t* text, size_t count, size_t* replaced) {
     std::string out;
     if (replaced != nullptr) *replaced = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace host::import {
 
 // A whole number as text.
@@ -21,7 +23,7 @@ std::string JsonString(std::string_view utf8);
 std::string Latin1ToUtf8(std::string_view latin1);
 // UTF-8 of a text that should be UTF-8: its well-formed sequences as they
 // stand, each other byte read as Latin-1.
-std::string Utf8OrLatin1ToUtf8(std::string_view text);
+using platform::Utf8OrLatin1;
 // UTF-8 of UTF-16 codes; a surrogate pair is its one character, a half
 // without its other becomes U+FFFD and counts in `replaced`.
 std::string Utf16ToUtf8(const uint16_t* text, size_t count, size_t* replaced = nullptr);

@@ -51,7 +51,7 @@ std::string LogLatin1(const char* text) {
 }
 
 std::string LogUtf8(const char* text) {
-    return text == nullptr ? "null" : JsonString(Utf8OrLatin1ToUtf8(text));
+    return text == nullptr ? "null" : JsonString(Utf8OrLatin1(text));
 }
 
 std::string LogPoint(svgf::HostPoint p) {

@@ -1,6 +1,10 @@
 // Character references: their codes and their text.
 #include "character_reference.h"
 
+#include <cstdint>
+
+#include "platform/utf8.h"
+
 namespace markup::detail {
 
 long CharacterCode(std::string_view name) {
@@ -48,18 +52,7 @@ bool AppendCharacter(long code, bool xml, std::string& out) {
         out += static_cast<char>(code);
         return true;
     }
-    const auto byte = [&](long value) { out += static_cast<char>(static_cast<unsigned char>(value)); };
-    if (code < 0x800) {
-        byte(0xC0 | (code >> 6));
-    } else if (code < 0x10000) {
-        byte(0xE0 | (code >> 12));
-        byte(0x80 | ((code >> 6) & 0x3F));
-    } else {
-        byte(0xF0 | (code >> 18));
-        byte(0x80 | ((code >> 12) & 0x3F));
-        byte(0x80 | ((code >> 6) & 0x3F));
-    }
-    byte(0x80 | (code & 0x3F));
+    platform::AppendUtf8(out, static_cast<std::uint32_t>(code));  // an XML character: at most U+10FFFF
     return true;
 }
 

@@ -41,12 +41,12 @@ int32_t WCanvas_UDI::LoadLinkedImage(const WImage& image, svgf::HostWord* value1
         if (embedded.empty()) return 0;
         asks.push_back({std::move(embedded), format});
     } else {
-        for (std::string& file : PictureFiles(link)) {
+        for (PictureFile& file : PictureFiles(link)) {
             // The name's extension where the bytes show no picture: the
             // host may reach a file the module cannot.
-            uint32_t format = FactsOf(file).format;
+            uint32_t format = file.facts != nullptr ? file.facts->format : 0;
             if (format == 0) format = ImageFormatOf(link);
-            if (format != 0) asks.push_back({std::move(file), format});
+            if (format != 0) asks.push_back({std::move(file.name), format});
         }
     }
     const svgf::HostServiceTable* services = Services();

@@ -3,12 +3,6 @@
 // extension), a data: URI written out to a temporary file (once for each
 // picture), and the pixel size a picture's header declares.
 
-// Large files and inode numbers on 32-bit builds too.
-#ifndef _FILE_OFFSET_BITS
-#define _FILE_OFFSET_BITS 64
-#endif
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -19,8 +13,10 @@
 #include <vector>
 
 #include "canvas_detail.h"
+#include "platform/file_identity.h"
 #include "platform/file_object.h"
 #include "platform/files.h"
+#include "platform/link_target.h"
 #include "platform/messages.h"
 #include "platform/seeded_hash.h"
 #include "svgimport/data_uri.h"
@@ -75,6 +71,8 @@ std::string LinkedImagePath(const char* document, std::string_view link) {
     // A reference's escapes stand for the bytes of the file's name.
     std::string name;
     if (!PercentDecode(link, name)) name.assign(link);
+    // A file's name ends at a NUL: the path would name another file.
+    if (name.find('\0') != std::string::npos) return {};
     if (!name.empty() && IsSeparator(name[0])) return name;
     std::string path = document != nullptr ? document : "";
     size_t folder = 0;
@@ -154,33 +152,13 @@ std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& for
 
 namespace {
 
-// The local file a name stands for when the module reads it: a file: URL's
-// path (with no host or "localhost", its escapes undone); no file for
-// another URL; any other name as it is.
+// The local file a name stands for when the module reads it, by the rules
+// style sheets and other documents are linked by: a local file: URL's path,
+// a path as it is; none for another URL or a file: URL that names no file.
 std::string LocalFileOf(std::string_view name) {
-    if (name.size() < 5 || !HasScheme(name)) return std::string(name);
-    std::string scheme(name.substr(0, 5));
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "file:") return {};
-    std::string_view rest = name.substr(5);
-    if (rest.starts_with("//")) {
-        const size_t slash = rest.find('/', 2);
-        std::string authority(rest.substr(2, slash == std::string_view::npos ? std::string_view::npos : slash - 2));
-        for (char& c : authority) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!authority.empty() && authority != "localhost") return {};
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-    }
-    std::string path;
-    if (!PercentDecode(rest, path)) path.assign(rest);
-    return path;
-}
-
-// Whether both paths name one file (device and inode, through links);
-// false when either is missing.
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    platform::LinkTarget target = platform::ClassifyLink(name);
+    if (target.kind == platform::LinkKind::kPath) return std::string(name);
+    return std::move(target.path);  // empty unless a local file
 }
 
 // The format and size a regular file's first bytes show (a device or pipe
@@ -210,25 +188,33 @@ WCanvas_UDI::PictureFacts ReadPictureFacts(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> WCanvas_UDI::PictureFiles(std::string_view link) const {
-    std::vector<std::string> files{LinkedImagePath(context_ != nullptr ? context_->fileName : nullptr, link)};
-    // The link as written may be the same file by another name (the
-    // document named from its own folder, "./d.svg"): asked for once.
-    if (files.front() != link && !SameFile(LocalFileOf(files.front()), LocalFileOf(link))) files.emplace_back(link);
+std::vector<WCanvas_UDI::PictureFile> WCanvas_UDI::PictureFiles(std::string_view link) {
+    std::vector<PictureFile> files;
+    // A name holding a NUL is never asked for: its C string names another file.
+    const auto add = [&](std::string name) {
+        if (name.empty() || name.find('\0') != std::string::npos) return;
+        const PictureFacts* facts = FactsOf(name);
+        // The link as written may be the same file by another name (the
+        // document named from its own folder, "./d.svg"): asked for once.
+        if (!files.empty() && facts != nullptr && facts == files.front().facts) return;
+        files.push_back({std::move(name), facts});
+    };
+    std::string beside = LinkedImagePath(context_ != nullptr ? context_->fileName : nullptr, link);
+    const bool written = beside != link;
+    add(std::move(beside));
+    if (written) add(std::string(link));
     return files;
 }
 
-const WCanvas_UDI::PictureFacts& WCanvas_UDI::FactsOf(const std::string& file) {
+const WCanvas_UDI::PictureFacts* WCanvas_UDI::FactsOf(const std::string& file) {
     // Each file is read once per import, however many images show it by
-    // whatever names.
-    static const PictureFacts kNone;
+    // whatever names: one entry for each file's identity.
     const std::string local = LocalFileOf(file);
-    struct stat st {};
-    if (local.empty() || ::stat(local.c_str(), &st) != 0) return kNone;
-    const std::pair<uint64_t, uint64_t> identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    platform::FileIdentity identity;
+    if (!platform::IdentityOf(local, identity)) return nullptr;
     const auto known = pictureFacts_.find(identity);
-    if (known != pictureFacts_.end()) return known->second;
-    return pictureFacts_.emplace(identity, ReadPictureFacts(local)).first->second;
+    if (known != pictureFacts_.end()) return &known->second;
+    return &pictureFacts_.emplace(identity, ReadPictureFacts(local)).first->second;
 }
 
 std::optional<WPictureSize> WCanvas_UDI::PictureSize(std::string_view link) {
@@ -238,8 +224,8 @@ std::optional<WPictureSize> WCanvas_UDI::PictureSize(std::string_view link) {
         if (DecodeDataUri(link, bytes, format) != DataUriResult::kDecoded) return std::nullopt;
         return PictureSizeOf(bytes);
     }
-    for (const std::string& file : PictureFiles(link)) {
-        if (const std::optional<WPictureSize> size = FactsOf(file).size) return size;
+    for (const PictureFile& file : PictureFiles(link)) {
+        if (file.facts != nullptr && file.facts->size) return file.facts->size;
     }
     return std::nullopt;
 }

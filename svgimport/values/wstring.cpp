@@ -12,55 +12,20 @@
 namespace SVG {
 namespace {
 
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The code point of the well-formed UTF-8 sequence at text[i], with its
-// length; 0 when none starts there.
-size_t DecodeUtf8(std::string_view text, size_t i, char32_t* code) {
-    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char c = at(0);
-    const size_t left = text.size() - i;
-    if (c >= 0xC2 && c <= 0xDF && left >= 2 && IsContinuation(at(1))) {
-        *code = (char32_t(c & 0x1F) << 6) | (at(1) & 0x3F);
-        return 2;
-    }
-    if (c >= 0xE0 && c <= 0xEF && left >= 3 && IsContinuation(at(1)) && IsContinuation(at(2))) {
-        // No overlong forms and no surrogate code points.
-        if ((c == 0xE0 && at(1) < 0xA0) || (c == 0xED && at(1) > 0x9F)) return 0;
-        *code = (char32_t(c & 0x0F) << 12) | (char32_t(at(1) & 0x3F) << 6) | (at(2) & 0x3F);
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4 && left >= 4 && IsContinuation(at(1)) && IsContinuation(at(2)) &&
-        IsContinuation(at(3))) {
-        if ((c == 0xF0 && at(1) < 0x90) || (c == 0xF4 && at(1) > 0x8F)) return 0;
-        *code = (char32_t(c & 0x07) << 18) | (char32_t(at(1) & 0x3F) << 12) | (char32_t(at(2) & 0x3F) << 6) |
-                (at(3) & 0x3F);
-        return 4;
-    }
-    return 0;
-}
-
-// The character at text[i] and the bytes it takes: a UTF-8 sequence, else
-// one byte read as ISO-8859-1.
+// The character at text[i] and the bytes it takes: a well-formed UTF-8
+// sequence, else one byte read as ISO-8859-1.
 size_t CharacterAt(std::string_view text, size_t i, char32_t* code) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    *code = c;
-    const size_t n = c < 0x80 ? 1 : DecodeUtf8(text, i, code);
-    if (n > 0) return n;
-    *code = c;
-    return 1;
-}
-
-// Calls `take` with each character of the text.
-template <typename F>
-void ForEachCharacter(std::string_view text, F&& take) {
-    for (size_t i = 0; i < text.size();) {
-        char32_t code = 0;
-        i += CharacterAt(text, i, &code);
-        take(code);
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t n = lead < 0x80 ? 1 : platform::Utf8SequenceLength(text, i);
+    if (n <= 1) {
+        *code = lead;
+        return 1;
     }
+    // The lead byte's payload bits, then six from each continuation byte.
+    char32_t value = lead & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    *code = value;
+    return n;
 }
 
 // Bytes below 0x80 as the units of the same value, eight at a time.
@@ -115,10 +80,7 @@ std::vector<uint8_t> WideUnitsByByte(std::string_view text) {
 }
 
 std::string Utf8Of(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    ForEachCharacter(text, [&](char32_t code) { platform::AppendUtf8(out, code); });
-    return out;
+    return platform::Utf8OrLatin1(text);
 }
 
 const uint16_t* WString::Wide() const {

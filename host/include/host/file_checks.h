@@ -3,9 +3,9 @@
 #ifndef SVGFILTER_HOST_FILE_CHECKS_H
 #define SVGFILTER_HOST_FILE_CHECKS_H
 
-#include <compare>
-#include <cstdint>
 #include <string>
+
+#include "platform/file_identity.h"
 
 namespace host {
 
@@ -47,12 +47,8 @@ std::string FollowOutputLinks(const std::string& path, std::string* problem = nu
 bool SameFile(const std::string& a, const std::string& b);
 
 // A file's identity, for a list of files an input must not be.
-struct FileIdentity {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    auto operator<=>(const FileIdentity&) const = default;
-};
-bool IdentityOf(const std::string& path, FileIdentity& identity);
+using platform::FileIdentity;
+using platform::IdentityOf;
 
 }  // namespace host
 

@@ -160,6 +160,7 @@ class JsonCursor {
     size_t keep_ = 0;
     uint64_t base_ = 0;
     bool first_ = false;  // just after '{' or '['
+    bool atStart_ = true;  // the byte-order mark not yet looked for
 
     int fd_ = -1;  // the file, or the pipe's spool
     int pipe_ = -1;

@@ -1,5 +1,6 @@
-// UTF-8 encoding of one code point and the length of a well-formed
-// sequence, shared by the style engine's names, the import's strings and the
+// UTF-8 encoding of one code point, the length of a well-formed sequence
+// and a text's UTF-8 (else ISO-8859-1) read as UTF-8, shared by the style
+// engine's names, character references, the import's strings and the
 // host's JSON.
 #pragma once
 
@@ -56,6 +57,24 @@ inline std::size_t Utf8SequenceLength(std::string_view text, std::size_t at = 0)
         if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
     }
     return length;
+}
+
+// The text as UTF-8: its well-formed UTF-8 sequences as they are, each
+// other byte read as ISO-8859-1 (a name from a document or host that may be
+// in either).
+inline std::string Utf8OrLatin1(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) {
+            AppendUtf8(out, static_cast<unsigned char>(text[at++]));
+        } else {
+            out.append(text, at, length);
+            at += length;
+        }
+    }
+    return out;
 }
 
 }  // namespace platform

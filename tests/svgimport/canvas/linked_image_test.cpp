@@ -153,3 +153,55 @@ TEST(LinkedImageTest, PictureSizesComeFromTheHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture link is read by the rules style sheets and other documents are
+// linked by: a file: URL of a relative path names no file, nor does one
+// whose escapes make a NUL (the C string would name the file before it); a
+// file: URL's query and fragment are no part of its file.
+TEST(LinkedImageTest, APictureIsNotReadFromAnotherFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("svgimport-links-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, char width) {
+        std::ofstream(folder / name, std::ios::binary)
+            << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0", 19) + width + std::string("\0\0\0\x28", 4);
+    };
+    write("a", 0x50);        // the file before a NUL
+    write("rel.png", 0x30);  // a file: URL's relative path, from the working folder
+    write("q.png", 0x10);
+    const std::string dir = folder.string();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    struct Row {
+        std::string link;
+        const char* size;
+    };
+    const Row rows[] = {
+        {"a%00b.png", "none"},
+        {dir + "/a%00b.png", "none"},
+        {"file://" + dir + "/a%00b.png", "none"},
+        {"file:rel.png", "none"},
+        {"file://" + dir + "/q.png?v=2", "16x40"},
+        {"file://" + dir + "/q.png#top", "16x40"},
+        {"q.png", "16x40"},
+    };
+    host::StandInHost host{&import_test::NoModule};
+    host::import::ImportHost import{host};
+    canvas_test::WithCanvas(host, [&](WCanvas_UDI& canvas) {
+        for (const Row& row : rows) {
+            const auto s = canvas.PictureSize(row.link);
+            EXPECT_EQ(s ? std::to_string(s->width) + "x" + std::to_string(s->height) : std::string("none"), row.size)
+                << row.link;
+            // Nor is the host asked for a name whose C string is another file's.
+            for (const WCanvas_UDI::PictureFile& file : canvas.PictureFiles(row.link))
+                EXPECT_EQ(file.name.find('\0'), std::string::npos) << row.link;
+        }
+    });
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -177,7 +177,18 @@ class ImportHost {
     svgf::HostHandle OpenImageHandle(svgf::HostImageCallbackBlock* block);
     svgf::HostImageCallbackBlock* ImageBlock(svgf::HostHandle handle) const;
     bool ReleaseImageHandle(svgf::HostHandle handle) { return imageHandles_.erase(handle) != 0; }
-    svgf::HostWord AddPicture(const std::string& path);
+    // What a picture file is known by: its device and inode, or, where it
+    // cannot be looked at, its absolute path made plain. Ordered, so that
+    // names a document chooses cannot crowd one bucket. Found once for each
+    // request, and handed to the calls below.
+    struct PictureFileKey {
+        FileIdentity identity;
+        std::string path;
+        auto operator<=>(const PictureFileKey&) const = default;
+    };
+    static PictureFileKey PictureKey(const std::string& path);
+    svgf::HostWord AddPicture(const PictureFileKey& key, const std::string& path);
+    svgf::HostWord AddPicture(const std::string& path) { return AddPicture(PictureKey(path), path); }
     bool HasPicture(svgf::HostWord picture) const { return pictures_.count(picture) != 0; }
     // What the image import found of a file before in this import, so that
     // each file is decoded once however many names it is asked by (a file
@@ -188,9 +199,9 @@ class ImportHost {
         std::string file;
         std::string cause;
     };
-    svgf::HostWord PictureOf(const std::string& path) const;
-    const PictureFailureNote* PictureFailure(const std::string& path) const;
-    void NotePictureFailure(const std::string& path, std::string cause);
+    svgf::HostWord PictureOf(const PictureFileKey& key) const;
+    const PictureFailureNote* PictureFailure(const PictureFileKey& key) const;
+    void NotePictureFailure(const PictureFileKey& key, const std::string& path, std::string cause);
 
     void Warn(std::string warning) { warnings_.push_back(std::move(warning)); }
 
@@ -273,15 +284,6 @@ class ImportHost {
     // "the picture FILE that the document shows" when path is one of the
     // document's own pictures (not a copy kept for the description), else empty.
     std::string ShownPictureAt(const std::string& path) const;
-    // What a picture file is known by: its device and inode, or, where it
-    // cannot be looked at, its absolute path made plain. Ordered, so that
-    // names a document chooses cannot crowd one bucket.
-    struct PictureFileKey {
-        FileIdentity identity;
-        std::string path;
-        auto operator<=>(const PictureFileKey&) const = default;
-    };
-    static PictureFileKey PictureKey(const std::string& path);
     std::map<PictureFileKey, svgf::HostWord> pictureOfFile_;
     std::map<PictureFileKey, PictureFailureNote> failedPictures_;
 

@@ -1,29 +1,15 @@
-// What a link a document writes names, by the URL rules (RFC 3986 and, for
-// file: URLs, RFC 8089), for the readers of linked files (style sheets,
-// other documents): the import reads local files only.
+// What a link a document writes names (platform/link_target.h: one set of
+// rules for every reader of linked files, the canvas's pictures too), and
+// the causes a link not read is told with.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/link_target.h"
 
 namespace markup {
 
-enum class LinkKind {
-    kPath,       // no scheme: a path, local or relative to the document
-    kLocalFile,  // a file: URL of no host or "localhost" and an absolute path
-    kRemote,     // any other scheme, or a file: URL of another host
-    kNoFile,     // a file: URL of a relative or empty path, or of a NUL
-};
-
-struct LinkTarget {
-    LinkKind kind = LinkKind::kPath;
-    // For kLocalFile the file's path, its escapes undone; else empty.
-    std::string path;
-};
-
-// A scheme is a letter, then letters, digits, "+", "-" or ".", then ":";
-// a single letter before the ":" is a drive ("c:\d\f.css"), not a scheme.
-LinkTarget ClassifyLink(std::string_view link);
+using platform::ClassifyLink;
+using platform::LinkKind;
+using platform::LinkTarget;
 
 // The causes a link not read is told with ("X was not read: CAUSE").
 inline constexpr const char kRemoteLinkCause[] = "it is a remote document, and the import reads local files only";

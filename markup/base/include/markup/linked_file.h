@@ -7,11 +7,11 @@
 // test, so neither climbs out of an allowed folder.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <vector>
 
 #include "markup/string.h"
+#include "platform/file_identity.h"
 
 namespace markup {
 
@@ -27,11 +27,7 @@ enum class LinkedFileCheck {
 };
 
 // The file a path names as the system knows it, whatever its name.
-struct LinkedFileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    auto operator<=>(const LinkedFileIdentity&) const = default;
-};
+using LinkedFileIdentity = platform::FileIdentity;
 
 // Empty folders in the list are skipped; an empty list allows no folder.
 // `identity`, when given, is set for a file that exists.

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "svgfilter/import_abi.h"
 #include "svgimport/drawing_canvas.h"
 #include "svgimport/even_odd.h"
@@ -139,13 +140,19 @@ class WCanvas_UDI : public WCanvas {
         std::optional<WPictureSize> size;
     };
     // The facts of the file a path or a local file: URL names, read once
-    // per import for each file, whatever names show it; none for a file the
-    // module cannot read.
-    const PictureFacts& FactsOf(const std::string& file);
+    // per import for each file, whatever names show it (one entry for each
+    // file); null for a file the module cannot reach.
+    const PictureFacts* FactsOf(const std::string& file);
+    // A name a picture is asked for under, with its file's facts.
+    struct PictureFile {
+        std::string name;
+        const PictureFacts* facts = nullptr;
+    };
     // Where a link's picture is asked for: beside the document
     // (LinkedImagePath), then as the link is written when that names
-    // another file.
-    std::vector<std::string> PictureFiles(std::string_view link) const;
+    // another file; never a name that names no file (empty, or holding a
+    // NUL).
+    std::vector<PictureFile> PictureFiles(std::string_view link);
 
     // The handle drawn on: the import's, or a pattern tile's while the host
     // has one drawn.
@@ -298,8 +305,8 @@ class WCanvas_UDI : public WCanvas {
     // Those written whole, by the keyed hash of the picture's bytes (a
     // document cannot choose pictures that share one).
     std::multimap<uint64_t, std::string> embeddedFiles_;
-    // The facts of picture files read so far, by the file's device and inode.
-    std::map<std::pair<uint64_t, uint64_t>, PictureFacts> pictureFacts_;
+    // The facts of picture files read so far, by the file's identity.
+    std::map<platform::FileIdentity, PictureFacts> pictureFacts_;
     // While a shape's substitutes are drawn: what the shape itself leaves out.
     Omitted omit_;
     bool substituting_ = false;
@@ -330,7 +337,8 @@ uint32_t ImageFormatOf(std::string_view link);
 // The path under which the picture is asked for: a relative link joined to
 // the document's folder (after its last "/" or "\"), an absolute path as it
 // is, each with its percent escapes undone (when they are well-formed); a
-// link with a scheme (file:, http:, ...) as it is.
+// link with a scheme (file:, http:, ...) as it is; empty (no file) when an
+// escape stands for a NUL.
 std::string LinkedImagePath(const char* document, std::string_view link);
 // The module's side of a picture load: keeps what service 0x354 answers for
 // the picture in the block's first result word and the fourth argument in

@@ -1,17 +1,21 @@
 // Links classified by their scheme, and file: URLs turned into paths.
-#include "markup/link_target.h"
+#include "platform/link_target.h"
 
 #include <cctype>
 
-#include "markup/string.h"
-#include "markup/url.h"
-
-namespace markup {
+namespace platform {
 
 namespace {
 
 bool IsSchemeCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -36,10 +40,18 @@ LinkTarget FileURL(std::string_view rest) {
     }
     rest = rest.substr(0, rest.find_first_of("?#"));
     if (!rest.starts_with('/')) return {LinkKind::kNoFile, {}};
-    String unescaped;
-    unescaped.Append(rest.data(), static_cast<std::uint32_t>(rest.size()));
-    URLSpec::Unescape(unescaped);
-    std::string path(unescaped.Text(), unescaped.Length());
+    std::string path;
+    path.reserve(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const int high = rest[i] == '%' && i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
+        if (low < 0) {
+            path += rest[i];
+            continue;
+        }
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
     // A file's name ends at a NUL, written or escaped: the path would name
     // another file.
     if (path.find('\0') != std::string::npos) return {LinkKind::kNoFile, {}};
@@ -59,4 +71,4 @@ LinkTarget ClassifyLink(std::string_view link) {
     return {LinkKind::kRemote, {}};
 }
 
-}  // namespace markup
+}  // namespace platform

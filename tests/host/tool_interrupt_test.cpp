@@ -15,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -121,6 +122,66 @@ class Interrupt : public ToolCommandLine {
         if (::waitpid(child, &status, 0) != child) return -2;
         running_.erase(std::remove(running_.begin(), running_.end(), child), running_.end());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // An import of `document` into `output` with a new pseudo-terminal as
+    // its standard error (and, with `terminalInput`, its input and so its
+    // controlling terminal's Ctrl-C), `columns` wide when not 0. Once the
+    // terminal shows `cue`, `act` runs once with the tool's process and the
+    // terminal. Gives what the terminal showed until the tool ended its
+    // side; `child` is -1 when the tool could not be started.
+    struct TerminalRun {
+        pid_t child = -1;
+        std::string shown;
+        bool acted = false;
+    };
+    TerminalRun ImportOnTerminal(const std::string& document, const std::string& output, unsigned short columns,
+                                 bool terminalInput, const std::string& cue,
+                                 const std::function<void(pid_t child, int terminal)>& act) {
+        TerminalRun run;
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal";
+            if (terminal >= 0) ::close(terminal);
+            return run;
+        }
+        if (columns != 0) {
+            winsize size{};
+            size.ws_row = 24;
+            size.ws_col = columns;
+            EXPECT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
+        }
+        const std::string side = ::ptsname(terminal);
+        const std::string command = "exec env TMPDIR=" + Quote(temp_) + " " + SVGFILTER_TOOL_LAUNCHER +
+                                    Quote(SVGFILTER_TOOL) + " import " + Quote(document) + " " + Quote(output) +
+                                    (terminalInput ? " <" + Quote(side) : std::string()) + " >/dev/null 2>" +
+                                    Quote(side);
+        run.child = ::fork();
+        if (run.child == 0) {
+            ::setsid();
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (run.child < 0) {
+            ADD_FAILURE() << "fork failed";
+            ::close(terminal);
+            return run;
+        }
+        running_.push_back(run.child);
+        for (;;) {
+            pollfd wait{terminal, POLLIN, 0};
+            if (::poll(&wait, 1, 60000) <= 0) break;
+            char bytes[4096];
+            const ssize_t n = ::read(terminal, bytes, sizeof bytes);
+            if (n <= 0) break;
+            run.shown.append(bytes, static_cast<size_t>(n));
+            if (!run.acted && run.shown.find(cue) != std::string::npos) {
+                act(run.child, terminal);
+                run.acted = true;
+            }
+        }
+        ::close(terminal);
+        return run;
     }
 
     std::string out_;
@@ -237,40 +298,12 @@ TEST_F(Interrupt, AnInterruptedImportClearsItsProgressLineAndSaysSo) {
     for (int i = 0; i < 200000; ++i) svg += "<rect x='" + std::to_string(i % 90) + "' width='5' height='5'/>";
     const std::string document = Write("big.svg", svg + "</g></svg>");
     const std::string output = out_ + "/d.json";
-    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::grantpt(terminal), 0);
-    ASSERT_EQ(::unlockpt(terminal), 0);
-    const std::string side = ::ptsname(terminal);
-    const std::string command = "exec env TMPDIR=" + Quote(temp_) + " " + SVGFILTER_TOOL_LAUNCHER +
-                                Quote(SVGFILTER_TOOL) + " import " + Quote(document) + " " + Quote(output) +
-                                " >/dev/null 2>" + Quote(side);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setsid();
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ASSERT_GT(child, 0);
-    running_.push_back(child);
-    // Everything the terminal shows, until the tool has ended.
-    std::string shown;
-    bool interrupted = false;
-    for (;;) {
-        pollfd wait{terminal, POLLIN, 0};
-        if (::poll(&wait, 1, 60000) <= 0) break;
-        char bytes[4096];
-        const ssize_t n = ::read(terminal, bytes, sizeof bytes);
-        if (n <= 0) break;
-        shown.append(bytes, static_cast<size_t>(n));
-        if (!interrupted && shown.find("svgfilter import " + document + ": ") != std::string::npos) {
-            ::kill(child, SIGINT);
-            interrupted = true;
-        }
-    }
-    ::close(terminal);
-    ASSERT_TRUE(interrupted) << shown;
-    EXPECT_EQ(Wait(child), 128 + SIGINT);
+    const TerminalRun run = ImportOnTerminal(document, output, 0, false, "svgfilter import " + document + ": ",
+                                             [](pid_t child, int) { ::kill(child, SIGINT); });
+    ASSERT_GT(run.child, 0);
+    const std::string& shown = run.shown;
+    ASSERT_TRUE(run.acted) << shown;
+    EXPECT_EQ(Wait(run.child), 128 + SIGINT);
     // The line drawn last is cleared, then the words follow on a line of
     // their own (the terminal ends it with a carriage return too).
     const std::string words = "\r\033[Ksvgfilter: " + output + ": the import was interrupted; nothing is written\r\n";
@@ -335,45 +368,15 @@ TEST_F(Interrupt, CtrlCLeavesNothingOfAProgressLineOnTheScreen) {
     for (const unsigned short columns : {60, 100}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
         const std::string output = out_ + "/d" + std::to_string(columns) + ".json";
-        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(terminal, 0);
-        ASSERT_EQ(::grantpt(terminal), 0);
-        ASSERT_EQ(::unlockpt(terminal), 0);
-        winsize size{};
-        size.ws_row = 24;
-        size.ws_col = columns;
-        ASSERT_EQ(::ioctl(terminal, TIOCSWINSZ, &size), 0);
-        const std::string side = ::ptsname(terminal);
         // The terminal is the tool's controlling terminal, whose Ctrl-C goes
         // to the tool as SIGINT, echoed as the terminal does.
-        const std::string command = "exec env TMPDIR=" + Quote(temp_) + " " + SVGFILTER_TOOL_LAUNCHER +
-                                    Quote(SVGFILTER_TOOL) + " import " + Quote(document) + " " + Quote(output) +
-                                    " <" + Quote(side) + " >/dev/null 2>" + Quote(side);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::setsid();
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ASSERT_GT(child, 0);
-        running_.push_back(child);
-        std::string shown;
-        bool typed = false;
-        for (;;) {
-            pollfd wait{terminal, POLLIN, 0};
-            if (::poll(&wait, 1, 60000) <= 0) break;
-            char bytes[4096];
-            const ssize_t n = ::read(terminal, bytes, sizeof bytes);
-            if (n <= 0) break;
-            shown.append(bytes, static_cast<size_t>(n));
-            if (!typed && shown.find("svgfilter import ...") != std::string::npos) {
-                ASSERT_EQ(::write(terminal, "\003", 1), 1);
-                typed = true;
-            }
-        }
-        ::close(terminal);
-        ASSERT_TRUE(typed) << shown;
-        EXPECT_EQ(Wait(child), 128 + SIGINT);
+        const TerminalRun run =
+            ImportOnTerminal(document, output, columns, true, "svgfilter import ...",
+                             [](pid_t, int terminal) { ASSERT_EQ(::write(terminal, "\003", 1), 1); });
+        ASSERT_GT(run.child, 0);
+        const std::string& shown = run.shown;
+        ASSERT_TRUE(run.acted) << shown;
+        EXPECT_EQ(Wait(run.child), 128 + SIGINT);
         std::string screen;
         for (const std::string& row : Screen(shown, columns)) screen += row + "|\n";
         EXPECT_EQ(screen.find("svgfilter import"), std::string::npos) << screen;

@@ -396,6 +396,9 @@ const FixtureRow kRows[] = {
     // run; lines of Latin and Arabic, and of characters their family
     // lacks, are anchored by the width they are drawn with.
     {&kText, "kerned_glyphs", 0.01, kDefaults, ""},
+    // Letters kerned with the letter after their marks, turned by a hair
+    // in even, skewed and unevenly scaled frames, keep their marks on them.
+    {&kText, "kerned_marks", 0.01, kDefaults, ""},
     {&kText, "measured_lines", 0.01, kDefaults, ""},
     // Lines laid out down the page (writing-mode tb), their characters
     // turned a quarter with the line and centred on it.

@@ -419,6 +419,9 @@ const FixtureRow kRows[] = {
     {&kText, "text_length", 0.01, kDefaults, "", "text_length_spelled_out"},
     {&kText, "spacing_across_spans", 0.01, kDefaults, "", "spacing_across_spans_spelled_out"},
     {&kText, "vertical_anchors", 0.01, kDefaults, "", "vertical_anchors_spelled_out"},
+    // Letters with their marks turned in skewed and unevenly scaled frames:
+    // as large as the frame makes their turned em, marks on their letters.
+    {&kText, "turned_marks", 0.01, kDefaults, "", "turned_marks_spelled_out"},
 };
 
 std::string RowName(const FixtureRow& row) {

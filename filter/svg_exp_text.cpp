@@ -123,6 +123,12 @@ int32_t SVGExp::DrawTextRun(const TextRunRecord* run) {
             pairAdvance(font_.hostFont, characters[i - 1], characters[i], &advance) == 0) {
             return kFailed;
         }
+        // A cluster is one text wherever the host put its marks (and a
+        // character beyond U+FFFF whatever its halves' places): SVG places
+        // it by its first character, and the renderer sets the marks on
+        // their letter by the font's own offsets, whatever kerning the
+        // letter takes or the frame it is turned in.
+        if (ContinuesCluster(characters, static_cast<size_t>(run->count), static_cast<size_t>(i))) continue;
         const int64_t d = int64_t{positions[i].x} - advance - positions[i - 1].x;
         const bool sameLine = positions[i].y == positions[start].y;
         const bool continues =

@@ -3,10 +3,21 @@
 #include <string_view>
 
 #include "c_format.h"
+#include "svgimport/clusters.h"
 #include "xml_escape.h"
 
 namespace svgf {
 namespace {
+
+bool HighSurrogate(uint32_t code) {
+    return code >= 0xD800 && code <= 0xDBFF;
+}
+bool LowSurrogate(uint32_t code) {
+    return code >= 0xDC00 && code <= 0xDFFF;
+}
+uint32_t FromSurrogates(uint32_t high, uint32_t low) {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
 
 void ReplaceAll(std::string& text, char special, std::string_view entity) {
     for (size_t at = text.find(special); at != std::string::npos;
@@ -52,9 +63,8 @@ std::string TextMarkup(const std::vector<uint16_t>& codes) {
         uint32_t code = codes[i];
         // A pair of surrogates is one character beyond U+FFFF; a half
         // alone is none, and XML cannot carry it.
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < codes.size() && codes[i + 1] >= 0xDC00 &&
-            codes[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (codes[i + 1] - 0xDC00);
+        if (HighSurrogate(code) && i + 1 < codes.size() && LowSurrogate(codes[i + 1])) {
+            code = FromSurrogates(code, codes[i + 1]);
             ++i;
         }
         if (!XmlCarries(code)) code = kReplacementCharacter;
@@ -67,6 +77,18 @@ std::string TextMarkup(const std::vector<uint16_t>& codes) {
     }
     flush();
     return markup;
+}
+
+bool ContinuesCluster(const uint16_t* codes, size_t count, size_t at) {
+    if (codes == nullptr || at == 0 || at >= count) return false;
+    if (LowSurrogate(codes[at]) && HighSurrogate(codes[at - 1])) return true;
+    uint32_t code = codes[at];
+    if (HighSurrogate(code) && at + 1 < count && LowSurrogate(codes[at + 1]))
+        code = FromSurrogates(code, codes[at + 1]);
+    uint32_t previous = codes[at - 1];
+    if (LowSurrogate(previous) && at >= 2 && HighSurrogate(codes[at - 2]))
+        previous = FromSurrogates(codes[at - 2], previous);
+    return SVG::Inseparable(previous, code);
 }
 
 }  // namespace svgf

@@ -3,6 +3,7 @@
 #ifndef SVGFILTER_TEXT_MARKUP_H
 #define SVGFILTER_TEXT_MARKUP_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ uint16_t CapitalOf(uint16_t code);
 // and tab, line feed and carriage return as "&#N;", so that none loses its
 // high byte; characters XML cannot carry as the replacement character.
 std::string TextMarkup(const std::vector<uint16_t>& codes);
+
+// Whether codes[at] goes on with the character before it, so that no text
+// parts them there: the second half of a surrogate pair, or a character
+// that goes with the one before it as one cluster (a letter's combining
+// mark; codes beyond U+FFFF read whole).
+bool ContinuesCluster(const uint16_t* codes, size_t count, size_t at);
 
 }  // namespace svgf
 

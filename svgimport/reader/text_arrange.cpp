@@ -36,6 +36,19 @@ std::string_view JoinedText(std::string_view characters, bool before, bool after
     return out;
 }
 
+// How many times as long an em is through `drawn`, the frame a run is
+// drawn in, as through `measured`, the one its font's host size was taken
+// through (along their y axes): 1 for an upright run, or a turned one in a
+// frame of even scale; a turn in a skewed or unevenly scaled frame (or a
+// vertical line's quarter turn there) makes it longer or shorter.
+double EmScale(const WMatrix& measured, const WMatrix& drawn) {
+    const double scale = std::hypot(drawn.c, drawn.d) / std::hypot(measured.c, measured.d);
+    // A turn in a frame of even scale leaves the last bits of the length
+    // to rounding: the size stays the one measured, not a unit below it.
+    constexpr double kSame = 1e-9;
+    return std::isfinite(scale) && scale > 0 && std::fabs(scale - 1) > kSame ? scale : 1.0;
+}
+
 // The top and bottom of a run's cells: from the ascent to the descent of
 // its size, or in a vertical line as far on each side of it.
 std::pair<double, double> CellSpan(double y, double size, bool vertical) {
@@ -288,12 +301,19 @@ void WParser::TextLayout::Draw(const Run& run) {
     out.x = host.x;
     out.y = host.y;
     if (piece.referenceFill) StyleByBox(run, piece, pieces[run.piece].element);
+    // Drawn at its size through its own frame, so that its glyphs are as
+    // large as the places and advances they stand by; measured, the piece
+    // keeps the size it was measured at.
+    WFont* const font = out.presentation.font.get();
+    const double measuredSize = font != nullptr ? font->size.value : 0;
+    if (font != nullptr) font->size.value *= EmScale(parser.Current(), out.matrix);
     if (parser.textOutlines_ != nullptr) {
         parser.OutlineTextRun(out, origin, run.advance - run.trail, piece.size);
     } else if (parser.canvas_ != nullptr) {
         if (clipBox) parser.ClipOnBox(element, out.presentation, UserBox(*clipBox));
         parser.canvas_->DrawText(out);
     }
+    if (font != nullptr) font->size.value = measuredSize;
 }
 
 // Characters turned alike stand at their places, turned back into the

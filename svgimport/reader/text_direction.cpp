@@ -42,9 +42,6 @@ constexpr Range kDualJoining[] = {{0x0620, 0x0620}, {0x0626, 0x0626}, {0x0628, 0
                                   {0x06CE, 0x06CE}, {0x06D0, 0x06D1}, {0x06FA, 0x06FC}, {0x06FF, 0x06FF},
                                   {0x0750, 0x0758}, {0x075C, 0x076A}, {0x076D, 0x0770}, {0x0772, 0x0772},
                                   {0x0775, 0x0777}, {0x077A, 0x077F}};
-// Marks that joining passes over.
-constexpr Range kTransparent[] = {{0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC},
-                                  {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}};
 
 }  // namespace
 
@@ -81,13 +78,6 @@ Direction FirstDirection(std::string_view text) {
     return weak;
 }
 
-bool IsCombiningMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 ||
-           c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || JoinTransparent(c) ||
-           (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-           (c >= 0xFE20 && c <= 0xFE2F);
-}
-
 bool JoinsFollowing(char32_t c) {
     // No character before the Arabic block joins.
     if (c < 0x0600) return false;
@@ -97,10 +87,6 @@ bool JoinsFollowing(char32_t c) {
 bool JoinsPreceding(char32_t c) {
     if (c < 0x0600) return false;
     return JoinsFollowing(c) || In(std::begin(kRightJoining), std::end(kRightJoining), c);
-}
-
-bool JoinTransparent(char32_t c) {
-    return In(std::begin(kTransparent), std::end(kTransparent), c);
 }
 
 bool JoinAcross(std::string_view before, std::string_view after) {
@@ -121,11 +107,6 @@ bool JoinAcross(std::string_view before, std::string_view after) {
         if (!JoinTransparent(c)) first = c;
     }
     return last != 0 && first != 0 && JoinsFollowing(last) && JoinsPreceding(first);
-}
-
-bool Inseparable(char32_t previous, char32_t c) {
-    const bool alef = c == 0x0622 || c == 0x0623 || c == 0x0625 || c == 0x0627;
-    return IsCombiningMark(c) || (previous == 0x0644 && alef);
 }
 
 }  // namespace SVG::detail

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "svgimport/clusters.h"
+
 namespace SVG::detail {
 
 enum class Direction { kNeutral, kLeftToRight, kRightToLeft, kNumber };
@@ -23,20 +25,13 @@ Direction DirectionOf(char32_t c);
 // The direction of the first character of `text` (UTF-8) that sets one
 // (left or right), else a number where it holds digits, else neutral.
 Direction FirstDirection(std::string_view text);
-// Whether the character is a combining mark.
-bool IsCombiningMark(char32_t c);
-// Whether `c` goes with the character before it as one: a combining mark
-// with its letter, an alef with the lam before it (their ligature is
-// Arabic's rule, not a font's choice). Spacing never parts them.
-bool Inseparable(char32_t previous, char32_t c);
 
 // Whether a character joins the one after it in logical order (dual-
-// joining letters and the tatweel), the one before it (dual- and right-
-// joining letters and the tatweel), or is passed over by joining
-// (combining marks between two letters).
+// joining letters and the tatweel), or the one before it (dual- and right-
+// joining letters and the tatweel); the marks joining passes over are
+// JoinTransparent's.
 bool JoinsFollowing(char32_t c);
 bool JoinsPreceding(char32_t c);
-bool JoinTransparent(char32_t c);
 
 // The code point of the UTF-8 sequence at `at`, and where the next one
 // starts; a malformed byte stands for itself.

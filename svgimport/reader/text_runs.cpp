@@ -73,7 +73,7 @@ Cluster ClusterAt(const std::string& text, size_t at) {
     c.characters = 1;
     while (c.end < text.size()) {
         const char32_t next = detail::DecodeAt(text, c.end, &unused);
-        if (!detail::Inseparable(previous, next)) break;
+        if (!Inseparable(previous, next)) break;
         previous = next;
         c.last = c.end;
         c.end = NextStart(text, c.end);
@@ -235,7 +235,7 @@ size_t WParser::TextLayout::WindowCut(const std::string& text, size_t least, siz
         size_t before = at - 1;
         while (before > 0 && Continues(text, before)) --before;
         size_t unused = 0;
-        return !detail::Inseparable(detail::DecodeAt(text, before, &unused), detail::DecodeAt(text, at, &unused));
+        return !Inseparable(detail::DecodeAt(text, before, &unused), detail::DecodeAt(text, at, &unused));
     };
     for (size_t at = end; at > least; --at) {
         if (text[at - 1] == ' ' && separable(at)) return at;

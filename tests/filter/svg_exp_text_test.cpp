@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <map>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -343,6 +344,70 @@ TEST_F(TextTest, UprightRunsSplitOnAnyDeviation) {
     ASSERT_EQ(Run(u"ab", {{0, 0}, {1001, 0}}), kDone);
     EXPECT_EQ(Texts(End()).size(), 2u);
 }
+
+struct ClusterCase {
+    const char* name;
+    std::u16string text;
+    std::vector<HostPoint> at;
+    int32_t rotation;
+    std::vector<std::string> texts;  // each text element's characters
+};
+
+void PrintTo(const ClusterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClusterRuns : public TextTest, public testing::WithParamInterface<ClusterCase> {};
+
+// A letter's marks, and the halves of a character beyond U+FFFF, are one
+// text with it wherever the host put them: the document places a cluster
+// by its first character, and the renderer sets its marks by the font.
+// The character after a cluster follows it as it follows any character.
+TEST_P(ClusterRuns, StayOneText) {
+    const ClusterCase& c = GetParam();
+    Begin();
+    ASSERT_EQ(Font(kSans, kRegular, kInch, c.rotation), kDone);
+    ASSERT_EQ(Run(c.text, c.at), kDone);
+    std::vector<std::string> texts;
+    for (const std::string& text : Texts(End())) {
+        const size_t open = text.find('>') + 1;
+        texts.push_back(text.substr(open, text.rfind("</text>") - open));
+    }
+    EXPECT_EQ(texts, c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, ClusterRuns,
+    testing::Values(
+        // The letter kerned with the letter after its mark: the mark
+        // stands short of the advance the host gives the letter alone.
+        ClusterCase{"kerned_letter", u"A\u0301V", {{0, 0}, {800, 0}, {800, 0}}, 0, {"A&#769;", "V"}},
+        ClusterCase{"marks_then_their_follower",
+                    u"a\u0308\u0302b",
+                    {{0, 0}, {1000, 0}, {1000, 0}, {2000, 0}},
+                    0,
+                    {"a&#776;&#770;b"}},
+        ClusterCase{"mark_off_the_line", u"e\u0301x", {{0, 0}, {990, 25}, {1990, 0}}, 0, {"e&#769;x"}},
+        ClusterCase{"turned_mark_beyond_the_tolerance",
+                    u"e\u0301x",
+                    {{0, 0}, {1100, 0}, {2100, 0}},
+                    30000000,
+                    {"<tspan rotate=\"-30\">e&#769;x</tspan>"}},
+        ClusterCase{"lam_alef", u"\u0644\u0627", {{0, 0}, {0, 0}}, 0, {"&#1604;&#1575;"}},
+        ClusterCase{"halves_at_one_place",
+                    u"a\U0001D400b",
+                    {{0, 0}, {1000, 0}, {1000, 0}, {2000, 0}},
+                    0,
+                    {"a&#119808;b"}},
+        ClusterCase{"mark_beside_a_wide_letter",
+                    u"\U0001D400\u0301",
+                    {{0, 0}, {0, 0}, {700, 0}},
+                    0,
+                    {"&#119808;&#769;"}},
+        // A mark with no letter before it in the run starts it; a letter
+        // after a mark still needs its place.
+        ClusterCase{"mark_first", u"\u0301ab", {{0, 0}, {1000, 0}, {2500, 0}}, 0, {"&#769;a", "b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextTest, CapitalsQuotesAndWideCodesStayWellFormed) {
     Begin();

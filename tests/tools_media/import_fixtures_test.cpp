@@ -396,6 +396,9 @@ const FixtureRow kRows[] = {
     // run; lines of Latin and Arabic, and of characters their family
     // lacks, are anchored by the width they are drawn with.
     {&kText, "kerned_glyphs", 0.01, kDefaults, ""},
+    // Letters kerned with the letter after their marks, turned by a hair
+    // in even, skewed and unevenly scaled frames, keep their marks on them.
+    {&kText, "kerned_marks", 0.01, kDefaults, ""},
     {&kText, "measured_lines", 0.01, kDefaults, ""},
     // Lines laid out down the page (writing-mode tb), their characters
     // turned a quarter with the line and centred on it.
@@ -416,6 +419,9 @@ const FixtureRow kRows[] = {
     {&kText, "text_length", 0.01, kDefaults, "", "text_length_spelled_out"},
     {&kText, "spacing_across_spans", 0.01, kDefaults, "", "spacing_across_spans_spelled_out"},
     {&kText, "vertical_anchors", 0.01, kDefaults, "", "vertical_anchors_spelled_out"},
+    // Letters with their marks turned in skewed and unevenly scaled frames:
+    // as large as the frame makes their turned em, marks on their letters.
+    {&kText, "turned_marks", 0.01, kDefaults, "", "turned_marks_spelled_out"},
 };
 
 std::string RowName(const FixtureRow& row) {

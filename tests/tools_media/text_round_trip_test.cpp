@@ -1,8 +1,9 @@
 // The sample drawing's text exported and imported again by the tool, and
-// family names of any script imported, and a turned letter kept whole with
-// its marks.
+// family names of any script imported, and turned letters kept whole with
+// their marks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -104,6 +105,59 @@ TEST(TextRoundTrip, ATurnedLettersMarksStayOneTextWithIt) {
     for (size_t at = again.find(">o&#776;&#770;<"); at != std::string::npos; at = again.find(">o&#776;&#770;<", at + 1))
         ++whole;
     EXPECT_EQ(whole, probes) << again;
+}
+
+// A letter with its mark is one text with it, its characters turned by any
+// angle in any frame, whatever kerning the letter takes with the letter
+// after its mark (which the layout of the letter alone lacks) and however
+// the frame skews or unevenly scales the turned letter.
+TEST(TextRoundTrip, LettersKernedAfterTheirMarksStayOneTextWithThemInAnyFrame) {
+    // Pairs DejaVu kerns across the mark between them.
+    struct Cluster {
+        const char* written;   // the letter, its mark and the letter after it
+        const char* exported;  // the letter and its mark as the export writes them
+    };
+    const Cluster kClusters[] = {{"A\xCC\x81V", "A&#769;"},
+                                 {"L\xCC\x8CT", "L&#780;"},
+                                 {"Y\xCC\x81\x61", "Y&#769;"},
+                                 {"A\xCC\xA3y", "A&#803;"},
+                                 {"Y\xCC\x88o", "Y&#776;"}};
+    const char* const kFamilies[] = {"DejaVu Sans", "DejaVu Serif"};
+    const char* const kTurns[] = {"0.01", "30", "90", "180", "-45"};
+    const char* const kFrames[] = {"translate(5 7)", "rotate(20)", "skewX(20)",
+                                   "skewY(-15)",     "scale(1 2)", "matrix(1 0.3 0.2 1 0 0)"};
+    media_test::TempFolder folder;
+    std::string document = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">)";
+    int probes = 0;
+    for (const char* family : kFamilies) {
+        for (const char* turn : kTurns) {
+            for (const char* frame : kFrames) {
+                document += std::string("<g transform=\"") + frame +
+                            "\"><text x=\"40\" y=\"80\" font-family=\"" + family +
+                            "\" font-size=\"40\" rotate=\"" + turn + "\">";
+                for (const Cluster& c : kClusters) document += std::string(c.written) + " ";
+                document += "</text></g>";
+                ++probes;
+            }
+        }
+    }
+    document += "</svg>";
+    std::ofstream(folder / "kerned.svg") << document;
+    std::string errors;
+    ASSERT_EQ(Tool(folder, "import kerned.svg kerned.json", &errors), 0) << errors;
+    ASSERT_EQ(Tool(folder, "export kerned.json again.svg", &errors), 0) << errors;
+    const std::string again = ReadFile(folder / "again.svg");
+    const auto count = [&](const std::string& text) {
+        int n = 0;
+        for (size_t at = again.find(text); at != std::string::npos; at = again.find(text, at + 1)) ++n;
+        return n;
+    };
+    for (const Cluster& c : kClusters) {
+        SCOPED_TRACE(c.exported);
+        EXPECT_EQ(count(c.exported), probes);
+        // No text starts with the mark.
+        EXPECT_EQ(count(std::string(">") + std::strchr(c.exported, '&')), 0);
+    }
 }
 
 }  // namespace

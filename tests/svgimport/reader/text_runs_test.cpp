@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,14 @@ std::vector<std::string> Runs(const RecordingCanvas& canvas) {
                       (places == std::string::npos ? std::string() : line.substr(places)));
     }
     return out;
+}
+
+// Reads the document (the content of a root) onto `canvas`.
+void ReadOnto(const std::string& content, RecordingCanvas& canvas) {
+    SvgDom dom(Doc(content));
+    AttributeStyles styles;
+    SVG::WParser reader(dom.Document(), &styles);
+    reader.Parse(&canvas);
 }
 
 class TextRuns : public testing::TestWithParam<RunCase> {};
@@ -276,11 +285,8 @@ class KernedRuns : public testing::TestWithParam<RunCase> {};
 // stays with its letter and turns with it, its own values unused: it lies
 // after its letter along the letter's turned baseline.
 TEST_P(KernedRuns, KeepTheRunsAdvances) {
-    SvgDom dom(Doc(GetParam().content));
-    AttributeStyles styles;
-    SVG::WParser reader(dom.Document(), &styles);
     KerningCanvas canvas;
-    reader.Parse(&canvas);
+    ReadOnto(GetParam().content, canvas);
     EXPECT_EQ(Runs(canvas), GetParam().runs);
 }
 
@@ -311,11 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a document draws on the kerning canvas: its lines, and its runs.
 std::pair<std::vector<std::string>, std::vector<std::string>> KernedDrawing(const std::string& content) {
-    SvgDom dom(Doc(content));
-    AttributeStyles styles;
-    SVG::WParser reader(dom.Document(), &styles);
     KerningCanvas canvas;
-    reader.Parse(&canvas);
+    ReadOnto(content, canvas);
     return {canvas.lines, Runs(canvas)};
 }
 
@@ -429,6 +432,92 @@ TEST(TextRunRotation, TurnsEachCharacterAboutItsOrigin) {
     EXPECT_EQ(canvas.matrices[2], reader.Current());
     EXPECT_EQ(lines[2].substr(0, 22), "text \"D\" 25000,234000 ");
     EXPECT_EQ(lines[2].find("places="), std::string::npos);
+}
+
+// Keeps each text's matrix and font size (host units).
+class SizeCanvas : public RecordingCanvas {
+  public:
+    int32_t DrawText(const SVG::WText& t) override {
+        drawn.push_back({t.matrix, t.presentation.font ? t.presentation.font->size.value : 0});
+        return RecordingCanvas::DrawText(t);
+    }
+    std::vector<std::pair<SVG::WMatrix, double>> drawn;
+};
+
+struct SizeCase {
+    const char* name;
+    const char* content;  // font-size 10
+    std::vector<double> sizes;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawnSizes : public testing::TestWithParam<SizeCase> {};
+
+// A run's font size in host units is its em through the frame it is drawn
+// in, along the frame's y axis, as the glyphs of SVG turn about their
+// origin before the transforms around them skew or scale them: a turn in a
+// skewed or unevenly scaled frame (or a vertical line's quarter turn)
+// makes the em longer or shorter than the unturned frame's. A run of the
+// same characters drawn after it, unturned, keeps the unturned size.
+TEST_P(DrawnSizes, AreTheEmThroughTheRunsFrame) {
+    SizeCanvas canvas;
+    ReadOnto(GetParam().content, canvas);
+    std::vector<double> sizes;
+    for (const auto& [matrix, size] : canvas.drawn) {
+        EXPECT_NEAR(size, 10 * std::hypot(matrix.c, matrix.d), 1e-6);
+        sizes.push_back(std::round(size));
+    }
+    EXPECT_EQ(sizes, GetParam().sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DrawnSizes,
+    testing::Values(
+        SizeCase{"upright_in_a_skewed_frame",
+                 R"svg(<g transform="skewX(45)"><text x="10" y="20" font-size="10">A</text></g>)svg",
+                 {14142}},
+        SizeCase{
+            "turned_in_a_turned_frame",
+            R"svg(<g transform="rotate(30)"><text x="10" y="20" font-size="10" rotate="45">AB</text></g>)svg",
+            {10000}},
+        SizeCase{
+            "turned_in_a_skewed_frame",
+            R"svg(<g transform="skewX(45)"><text x="10" y="20" font-size="10" rotate="90">AB</text></g>)svg",
+            {10000}},
+        SizeCase{
+            "turned_in_a_frame_skewed_down",
+            R"svg(<g transform="skewY(45)"><text x="10" y="20" font-size="10" rotate="90">AB</text></g>)svg",
+            {14142}},
+        SizeCase{
+            "turned_then_upright_in_an_uneven_scale",
+            R"svg(<g transform="scale(1 2)"><text x="10" y="20" font-size="10" rotate="90 0">ABC</text></g>)svg",
+            {10000, 20000}},
+        SizeCase{
+            "vertical_line_in_an_uneven_scale",
+            R"svg(<g transform="scale(2 1)"><text x="10" y="20" font-size="10" writing-mode="tb">A</text></g>)svg",
+            {20000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In a frame of even scale a turned run keeps, to the last bit, the size
+// its characters were measured at, which the host takes in whole units:
+// not a unit below it where the turned frame's length rounds down.
+TEST(TurnedRunSizes, InEvenFramesAreTheMeasuredOnes) {
+    for (const char* frame : {"rotate(30)", "rotate(-70) scale(3)", "translate(5 5) rotate(123)"}) {
+        SCOPED_TRACE(frame);
+        for (const char* turn : {"30", "45", "60", "-45", "100"}) {
+            SCOPED_TRACE(turn);
+            SizeCanvas canvas;
+            ReadOnto(std::string("<g transform=\"") + frame +
+                         "\"><text x=\"10\" y=\"20\" font-size=\"10\" rotate=\"" + turn +
+                         " 0\">ABC</text></g>",
+                     canvas);
+            ASSERT_EQ(canvas.drawn.size(), 2u);
+            EXPECT_EQ(canvas.drawn[0].second, canvas.drawn[1].second);
+        }
+    }
 }
 
 }  // namespace
@@ -564,11 +653,8 @@ struct VerticalCase {
 class VerticalRuns : public testing::TestWithParam<VerticalCase> {};
 
 TEST_P(VerticalRuns, RunDownThePage) {
-    SvgDom dom(Doc(GetParam().content));
-    AttributeStyles styles;
-    SVG::WParser reader(dom.Document(), &styles);
     MatrixCanvas canvas;
-    reader.Parse(&canvas);
+    ReadOnto(GetParam().content, canvas);
     EXPECT_EQ(Runs(canvas), GetParam().runs);
     ASSERT_EQ(canvas.matrices.size(), GetParam().turns.size());
     for (size_t i = 0; i < canvas.matrices.size(); ++i) {

@@ -2,6 +2,7 @@
 // the time and memory per tenfold show how that dimension costs.
 #include "scale_inputs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -118,6 +119,47 @@ std::string FinestDashes(long long n) {
 
 std::string FineDashes(long long n) {
     return FineDashes(n, "0.02");
+}
+
+// n lines of 200 to 1,600 px in every direction, dashed `dash` as charts
+// dash them, `width` wide: the dashes are a pixel or more apart, and each
+// line's are traced and drawn, so that the description grows with n (some
+// 30 KB a line dashed 2 2 on a width of 4).
+std::string OrdinaryDashedLines(long long n, const char* dash, const char* width) {
+    std::string s =
+        std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">\n") +
+        "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + width + "\" stroke-dasharray=\"" + dash +
+        "\">\n";
+    for (long long i = 0; i < n; ++i) {
+        const double length = 200 + static_cast<double>(i * 389 % 1401);
+        const double angle = static_cast<double>(i) * 2.399963;  // the golden angle: every direction
+        const long long x = i * 7919 % 2000, y = i * 104729 % 2000;
+        s += "<line x1=\"" + N(x) + "\" y1=\"" + N(y) + "\" x2=\"" +
+             N(x + std::llround(length * std::cos(angle))) + "\" y2=\"" +
+             N(y + std::llround(length * std::sin(angle))) + "\"/>\n";
+    }
+    return s + "</g>\n</svg>\n";
+}
+
+std::string OrdinaryDashedLines(long long n) {
+    return OrdinaryDashedLines(n, "2 2", "4");
+}
+
+std::string OrdinaryDotsAPixelApart(long long n) {
+    return OrdinaryDashedLines(n, "0.5 0.5", "1");
+}
+
+// 20,000 lines of dashes 0.1 long (a tone, not dashes one can see), after
+// n empty groups: what is traced of the dashes does not grow with n.
+std::string FineDashesAfterGroups(long long) {
+    return FineDashes(20000, "0.1");
+}
+
+std::string EmptyGroupsBeforeFineDashes(long long n) {
+    std::string s = FineDashesAfterGroups(n);
+    std::string groups;
+    for (long long i = 0; i < n; ++i) groups += "<g/>";
+    return s.insert(sizeof kHead - 1, groups + "\n");
 }
 
 std::string GradientReferences(long long n) {
@@ -533,6 +575,10 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"stroke-dasharray values", "values", DashValues},
         {"lines of dashes 0.0001 long", "lines", FinestDashes},
         {"lines of dashes 0.02 long", "lines", FineDashes},
+        {"lines of 200-1,600 px dashed 2 2, 4 wide", "lines", OrdinaryDashedLines},
+        {"lines of 200-1,600 px dashed 0.5 0.5, 1 wide", "lines", OrdinaryDotsAPixelApart},
+        {"empty groups before 20,000 lines of dashes 0.1 long", "groups", EmptyGroupsBeforeFineDashes,
+         FineDashesAfterGroups},
         {"url(#id) references", "references", GradientReferences},
         {"pattern tiles", "tiles", PatternTiles},
         {"elements drawn through use", "instances", NestedUses},

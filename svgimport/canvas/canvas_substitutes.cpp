@@ -133,8 +133,8 @@ void WCanvas_UDI::WarnOfUprightLattice(const WPresentation& style, const svgf::H
 }
 
 size_t WCanvas_UDI::DashBudget() const {
-    const double budget = dashLimits_.points + dashLimits_.perElement * static_cast<double>(elements_);
-    return static_cast<size_t>(std::clamp(budget, 0.0, static_cast<double>(std::numeric_limits<size_t>::max() / 2)));
+    return static_cast<size_t>(
+        std::clamp(dashLimits_.points, 0.0, static_cast<double>(std::numeric_limits<size_t>::max() / 2)));
 }
 
 std::vector<std::string> WCanvas_UDI::DescribeLeftOut() const {
@@ -157,12 +157,13 @@ std::vector<std::string> WCanvas_UDI::DescribeLeftOut() const {
             " segments (or the outline a text's or a masked shape's)");
     }
     if (dashesPastBudget_ > 0) {
-        lines.push_back("dashes too fine for the host's outline were traced up to " + std::to_string(DashBudget()) +
-                        " points in all: past them " +
-                        (dashesPastBudget_ == 1 ? std::string("a dashed stroke went as its solid line")
-                                                : std::to_string(dashesPastBudget_) +
-                                                      " dashed strokes went as their solid lines") +
-                        ", at the share of the line the dashes cover");
+        lines.push_back(
+            "dashes too fine for the host's outline, less than half a pixel apart, were traced up to " +
+            std::to_string(DashBudget()) + " points in all: past them " +
+            (dashesPastBudget_ == 1
+                 ? std::string("a dashed stroke went as its solid line")
+                 : std::to_string(dashesPastBudget_) + " dashed strokes went as their solid lines") +
+            ", at the share of the line the dashes cover");
     }
     if (picturesNotLoaded_ > 0) {
         lines.push_back((picturesNotLoaded_ == 1 ? std::string("a linked picture")
@@ -198,8 +199,8 @@ bool WCanvas_UDI::DrawSubstituted(
     if (!outlined) outline(points, kinds);
     if (points.empty() || points.size() != kinds.size()) return false;
     WOutlinePath pen;
-    // Past the document's dash budget: the stroke as its line, at the
-    // share of it its dashes cover.
+    // Fine dashes past the document's budget: the stroke as its line, at
+    // the share of it its dashes cover.
     bool asLine = false;
     if (substitutes.stroke) {
         const WStroke& stroke = *style.stroke;
@@ -211,7 +212,7 @@ bool WCanvas_UDI::DrawSubstituted(
             dashes.offset = stroke.dashOffset / scale;
             dashes.start = start;
             const WStrokeShape nib{stroke.width / scale, stroke.cap, stroke.join, stroke.miterLimit};
-            if (dashes.lengths.empty()) {
+            if (dashes.lengths.empty() || DashPitch(stroke.dashLengths) >= dashLimits_.visiblePitch) {
                 pen = StrokeOutline(points, kinds, shape.matrix, nib, dashes);
             } else if (!dashBudgetSpent_) {
                 const size_t budget = DashBudget();

@@ -183,6 +183,13 @@ double DashCoverage(const std::vector<double>& lengths, double width, int32_t ca
     return std::clamp(covered / period, 0.0, 1.0);
 }
 
+double DashPitch(const std::vector<double>& lengths) {
+    const size_t dashes = lengths.size() / 2;
+    const double period = std::accumulate(lengths.begin(), lengths.end(), 0.0);
+    if (dashes == 0 || !(period > 0)) return 0;
+    return period / static_cast<double>(dashes);
+}
+
 std::vector<int16_t> HostDashes(const WDashInput& input) {
     const std::vector<double>& lengths = input.lengths;
     if (Solid(lengths)) return {};

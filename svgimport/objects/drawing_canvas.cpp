@@ -9,8 +9,6 @@ namespace SVG {
 WTileDrawer::~WTileDrawer() = default;
 WCanvas::~WCanvas() = default;
 
-void WCanvas::SetDocumentElements(long) {}
-
 std::optional<WPictureSize> WCanvas::PictureSize(std::string_view) {
     return std::nullopt;
 }

@@ -282,7 +282,6 @@ int32_t WParser::Parse(WCanvas* canvas) {
     IndexIds(root_, 0, ids_);
     if (measureWidth_ || measureHeight_) MeasureRoot();
     canvas_ = canvas;
-    canvas_->SetDocumentElements(elements_);
     BeginPass();
     if (Displayed(root_)) {
         detail::Visit visit(drawing_, root_);

@@ -127,4 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverageRow{"no_period", {0, 0}, SVG::cap::kButt, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// How far apart a pattern's dashes come: a dot of no length is a dash all
+// the same (its caps are drawn), and a pattern of no period has none.
+TEST(DashPitch, IsThePeriodOverTheDashes) {
+    const struct {
+        std::vector<double> lengths;
+        double pitch;
+    } rows[] = {{{1, 1}, 2}, {{4, 2, 1, 2}, 4.5}, {{0, 3, 0, 1}, 2}, {{0, 0}, 0}, {{}, 0}};
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_DOUBLE_EQ(SVG::DashPitch(rows[i].lengths), rows[i].pitch) << i;
+}
+
 }  // namespace

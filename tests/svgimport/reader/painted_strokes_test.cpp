@@ -25,11 +25,14 @@ using host::import::ImportHost;
 
 // The host's call log of the elements; `leftOut` receives what the canvas
 // says it left out or drew otherwise; `dashes`, when given, bounds the
-// dashes the canvas traces.
+// dashes the canvas traces; `drawn`, when given, receives the number of
+// objects drawn, and then no log is kept.
 std::string ImportLog(const std::string& elements, std::vector<std::string>* leftOut = nullptr,
-                      const WDashLimits* dashes = nullptr) {
+                      const WDashLimits* dashes = nullptr, uint64_t* drawn = nullptr) {
     host::StandInHost host{&import_test::NoModule};
     ImportHost import{host};
+    // Counting the objects drawn needs no log.
+    import.Log().SetRecording(drawn == nullptr);
     SvgDom dom(SceneDocument(elements));
     AttributeStyles styles;
     WParser reader(dom.Document(), &styles);
@@ -42,6 +45,7 @@ std::string ImportLog(const std::string& elements, std::vector<std::string>* lef
             if (leftOut != nullptr) *leftOut = canvas.DescribeLeftOut();
         },
         &reader);
+    if (drawn != nullptr) *drawn = import.Drawn();
     const auto balance = import.Balance();
     EXPECT_TRUE(balance.Balanced()) << balance.problems.front();
     return import.Log().Text();
@@ -361,35 +365,94 @@ INSTANTIATE_TEST_SUITE_P(
             true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The document's dashes are traced within one budget. Once a stroke does
-// not fit in what is left, it and every later stroke whose dashes need
-// tracing go as their lines at the share the dashes cover (a gradient's as
-// its line's region, filled at that share), one whose dashes the host's
-// outline holds as that outline; the canvas tells it once, with how many.
-TEST(DashBudget, PastItStrokesGoAsTheirLines) {
-    // 850 dashes, each two points and a region of five: 5,952 points.
+// Dashes less than half a pixel apart are traced within one budget for
+// the document. Once a stroke of them does not fit in what is left, it and
+// every later such stroke go as their lines at the share the dashes cover
+// (a gradient's as its line's region, filled at that share), one whose
+// dashes the host's outline holds as that outline; the canvas tells it
+// once, with how many. Dashes further apart are traced all the same.
+TEST(DashBudget, PastItFineDashesGoAsTheirLines) {
+    // 850 dashes 0.1 long, 0.21 pixels apart, each two points and a
+    // region of five: 5,952 points.
     const std::string fine = kLine + R"svg( stroke-dasharray="0.1"/>)svg";
     const std::string gradientFine =
         "<linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"5\" x2=\"175\">" + kStops +
         "</linearGradient>" + R"svg(<line x1="5" y1="120" x2="175" y2="120" fill="none" stroke="url(#g)" stroke-width="2" stroke-dasharray="0.1"/>)svg";
-    // Held dashes, traced only for a corner the host's miter limit cuts.
+    // Fine dashes the host's outline holds (a line as thin), traced only
+    // for a corner the host's miter limit cuts.
     const std::string mitred =
-        R"svg(<polyline points="20,150 160,150 20,120" fill="none" stroke="#000000" stroke-width="2" stroke-miterlimit="10" stroke-dasharray="4 2"/>)svg";
-    const WDashLimits limits{8000, 0};
+        R"svg(<polyline points="20,150 160,150 20,120" fill="none" stroke="#000000" stroke-width="0.1" stroke-miterlimit="10" stroke-dasharray="0.1 0.1"/>)svg";
+    // Dashes 0.85 pixels apart: their region, budget or none.
+    const std::string apart =
+        R"svg(<line x1="5" y1="60" x2="175" y2="60" fill="none" stroke="#000000" stroke-width="2" stroke-dasharray="0.4"/>)svg";
+    const WDashLimits limits{8000};
     std::vector<std::string> leftOut;
-    const std::string log = ImportLog(fine + fine + gradientFine + mitred, &leftOut, &limits);
-    EXPECT_EQ(Joined(Outlines(log)), Joined({"Path outline=2 start=49.80392157", "Path outline=4 dashes=2:[2 1] -"}))
+    const std::string log = ImportLog(fine + fine + gradientFine + mitred + apart, &leftOut, &limits);
+    EXPECT_EQ(Joined(Outlines(log)),
+              Joined({"Path outline=2 start=49.80392157", "Path outline=4 dashes=2:[1 1] -"}))
         << log;
     // The first line's dashes, then the gradient's line at half strength.
-    EXPECT_EQ(Joined(Summary(log)), Joined({"Path fill=1 outline=1", "Path fill=0 outline=2 alpha",
-                                            "Path fill=2.1 outline=1 alpha", "Path fill=0 outline=4"}))
+    EXPECT_EQ(Joined(Summary(log)),
+              Joined({"Path fill=1 outline=1", "Path fill=0 outline=2 alpha", "Path fill=2.1 outline=1 alpha",
+                      "Path fill=0 outline=4", "Path fill=1 outline=1"}))
         << log;
     const std::vector<std::string> paths = Calls(log, "Path");
-    ASSERT_EQ(paths.size(), 4u);
+    ASSERT_EQ(paths.size(), 5u);
     EXPECT_NE(paths[2].find(" start=49.80392157 "), std::string::npos) << paths[2];
     EXPECT_EQ(Joined(leftOut),
-              Joined({"dashes too fine for the host's outline were traced up to 8000 points in all: past them 2 "
-                      "dashed strokes went as their solid lines, at the share of the line the dashes cover"}));
+              Joined({"dashes too fine for the host's outline, less than half a pixel apart, were "
+                      "traced up to 8000 points in all: past them 2 dashed strokes went as their "
+                      "solid lines, at the share of the line the dashes cover"}));
+}
+
+// Dashes a pixel or more apart are traced whole however many there are: a
+// drawing of 480 lines across the page, dashed as charts are, with round
+// dots a pixel apart on most of them, traces some 4,300,000 points (more
+// than the fine dashes' budget) and draws every line as its dashes.
+TEST(DashBudget, AnOrdinaryDrawingIsDrawnWhole) {
+    const char* const patterns[][3] = {{"0.5 0.5", "2", "round"},
+                                       {"0.5 0.5", "1", "round"},
+                                       {"2 2", "4", "butt"},
+                                       {"10 5 2 5", "10", "square"}};
+    std::string elements;
+    for (int i = 0; i < 480; ++i) {
+        const char* const* pattern = patterns[i % 8 < 6 ? i % 2 : i % 8 - 4];
+        const std::string y = std::to_string(i * 0.375);
+        elements += "<line x1=\"0\" y1=\"" + y + "\" x2=\"180\" y2=\"" + std::to_string(180 - i * 0.375) +
+                    "\" fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"" + pattern[0] +
+                    "\" stroke-width=\"" + pattern[1] + "\" stroke-linecap=\"" + pattern[2] + "\"/>";
+    }
+    std::vector<std::string> leftOut;
+    uint64_t drawn = 0;
+    ImportLog(elements, &leftOut, nullptr, &drawn);
+    EXPECT_TRUE(leftOut.empty()) << Joined(leftOut);
+    EXPECT_EQ(drawn, 480u);
+}
+
+// Elements that draw no fine dashes add nothing to their budget: of 20
+// lines of dashes 0.1 long, 5 fit in a budget of 30,000 points, however
+// many empty groups come before them.
+TEST(DashBudget, EmptyElementsGrantNothing) {
+    std::string lines;
+    for (int i = 0; i < 20; ++i) {
+        const std::string y = std::to_string(5 + i * 8);
+        lines += "<line x1=\"5\" y1=\"" + y + "\" x2=\"175\" y2=\"" + y +
+                 "\" fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"0.1\"/>";
+    }
+    std::string groups;
+    for (int i = 0; i < 2000; ++i) groups += "<g/>";
+    const WDashLimits limits{30000};
+    for (const std::string& padding : {std::string(), groups}) {
+        std::vector<std::string> leftOut;
+        ImportLog(padding + lines, &leftOut, &limits);
+        EXPECT_EQ(
+            Joined(leftOut),
+            Joined(
+                {"dashes too fine for the host's outline, less than half a pixel apart, were traced up to "
+                 "30000 points in all: past them 15 dashed strokes went as their solid lines, at the share "
+                 "of the line the dashes cover"}))
+            << padding.size() << " bytes of groups";
+    }
 }
 
 // An ordinary document never reaches the budget: 10^4 elements, dashed

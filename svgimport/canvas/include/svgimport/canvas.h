@@ -39,17 +39,20 @@ class WCanvas_UDI;
 void StartTilesOnLattice(WPatternTile& tile, svgf::HostBox& box);
 
 // The dashes an import traces into regions (those the host's outline
-// cannot hold, and those of a gradient or pattern stroke), in all: `points`
-// of the dashes and their regions, and `perElement` more for each element of
-// the document. Once a stroke does not fit in what is left, it and every
-// later such stroke go as their lines at the share their dashes cover: a
-// document of any number of strokes of dashes however fine costs time in
-// proportion to its size, and hands the host regions within the bound.
-// A chart of 10^5 elements, most of them stroked with short dashes ("2 2"
-// on lines 4 wide), traces some 160 points an element.
+// cannot hold, and those of a gradient or pattern stroke). A stroke whose
+// dashes come `visiblePitch` host units apart or more on average (its
+// pattern's period over its dashes) is traced whole, within the segments
+// one stroke's region may have: its pieces are what the drawing shows, as
+// a chart's dashes of a few pixels on long lines are, so that work grows
+// with the dashes drawn. Finer dashes show as a tone, not one by one, yet
+// cost as many points: the document's strokes of them share `points` (the
+// dashes' and their regions'), and once one does not fit in what is left,
+// it and every later one go as their lines at the share their dashes
+// cover. Elements that draw no such dashes add nothing, so that the work
+// on fine dashes is bounded whatever else the document holds.
 struct WDashLimits {
     double points = 4e6;
-    double perElement = 256;
+    double visiblePitch = kHostUnitsPerInch / 96.0 / 2;  // half a CSS pixel
 };
 
 // Asked before each primitive with its value; 0 stops the primitive.
@@ -83,10 +86,8 @@ class WCanvas_UDI : public WCanvas {
     // left out") or drew otherwise, empty when it left out none.
     std::vector<std::string> DescribeLeftOut() const;
 
-    // The bound of dashes traced (WDashLimits() unless set), granted by
-    // the document's elements as the reader tells them.
+    // The bound of dashes traced (WDashLimits() unless set).
     void SetDashLimits(const WDashLimits& limits) { dashLimits_ = limits; }
-    void SetDocumentElements(long elements) override { elements_ = elements; }
 
     int32_t DrawEllipse(const WEllipse& ellipse) override;
     int32_t DrawImage(const WImage& image) override;
@@ -215,7 +216,7 @@ class WCanvas_UDI : public WCanvas {
     int32_t DrawPlaced(const WText& text, const TextLayout& layout, const Passes& passes);
 
     bool Continue() const;
-    // The points of dashes the document may trace.
+    // The points of fine dashes the document may trace.
     size_t DashBudget() const;
 
     // Paints the host cannot show as they are, drawn as other objects: a
@@ -314,8 +315,7 @@ class WCanvas_UDI : public WCanvas {
     bool lineForBudget_ = false;
     bool latticeWarned_ = false;
     WDashLimits dashLimits_;
-    long elements_ = 0;
-    size_t dashTraced_ = 0;
+    size_t dashTraced_ = 0;         // of fine dashes
     bool dashBudgetSpent_ = false;  // a stroke did not fit in what was left
     // Content left out, for DescribeLeftOut.
     long strokesTooLong_ = 0;     // gradient or pattern strokes past the outline's segments

@@ -49,6 +49,11 @@ bool HostDashesWhole(const WDashInput& input);
 // the whole line.
 double DashCoverage(const std::vector<double>& lengths, double width, int32_t cap);
 
+// How far apart a pattern's dashes come on average along the line: its
+// period over its dashes (`lengths` as above). The pieces a line of it
+// is cut into are its length over this; 0 for no dashes or no period.
+double DashPitch(const std::vector<double>& lengths);
+
 }  // namespace SVG
 
 #endif  // SVGIMPORT_DASH_PATTERN_H

@@ -85,9 +85,6 @@ class WCanvas {
     // The host asks for a pattern tile on its target handle; a canvas
     // without a host draws nothing (0).
     virtual int32_t OnHostCallback(svgf::HostHandle target, const WPatternTile* tile, svgf::HostWord value);
-    // How many elements the document holds, told before they are drawn: a
-    // canvas may grant its bounds by it; this one has none.
-    virtual void SetDocumentElements(long elements);
 };
 
 }  // namespace SVG

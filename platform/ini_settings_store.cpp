@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/settings_tree.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -57,7 +58,9 @@ SettingsTree LoadTree(const std::string& path, SettingsFileCheck* check = nullpt
         if (check != nullptr) TellProblem(problem, errno, *check);
         return tree;
     }
-    std::istringstream file(std::move(bytes));
+    // Editors save UTF-8 with a byte-order mark: it is no part of the
+    // first line.
+    std::istringstream file(std::string(WithoutByteOrderMark(bytes)));
     std::string line;
     std::string key;
     bool inKey = false;

@@ -33,6 +33,9 @@ void TellProblem(ReadOpenProblem problem, int error, SettingsFileCheck& check) {
         case ReadOpenProblem::kNotRegular:
             check.problem = "it is not a regular file";
             return;
+        case ReadOpenProblem::kWouldWait:
+            check.problem = kReadWouldWaitCause;
+            return;
         case ReadOpenProblem::kTooLarge:
             check.problem = "it is larger than the " + std::to_string(kMaxSettingsFileBytes >> 20) +
                             " MB a settings file may take";

@@ -133,11 +133,8 @@ ReturnCodeEnum InputDecoder::Read(InStream& stream, unsigned char* buffer, std::
             count = got;
             return status;
         }
-        if (stream.AtEnd(kStreamReadPosition)) {
-            if (!started_) Start();
-            if (!Flush(pending_)) return status;
-            continue;
-        }
+        // Read even where the stream's length says it has ended: a kernel's
+        // file says 0 and holds text, or fails its read.
         raw_.resize(capacity);
         std::uint32_t got = capacity;
         status = stream.Read(raw_.data(), got);

@@ -71,13 +71,11 @@ markup::WDOMHandle LinkedDocuments::Root(const markup::WDOMHandle& from, std::st
     // Nothing is fetched for a `use`, as for a picture or a style sheet:
     // told once, by the address as written. A file: URL names a local file.
     markup::LinkTarget target = markup::ClassifyLink(file);
-    if (target.kind == markup::LinkKind::kRemote || target.kind == markup::LinkKind::kNoFile) {
-        const std::string address(file);
+    if (const char* cause = markup::UnreadLinkCause(target.kind)) {
+        const std::string address = markup::ShownLink(markup::TrimLink(file));
         if (warnedAddresses_.insert(address).second) {
             platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
-                                  main_.path + ": " + address + " was not read: " +
-                                      (target.kind == markup::LinkKind::kRemote ? markup::kRemoteLinkCause
-                                                                                : markup::kNoFileLinkCause));
+                                  main_.path + ": " + address + " was not read: " + cause);
         }
         return {};
     }

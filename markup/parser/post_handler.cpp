@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "markup/attr_element.h"
@@ -78,16 +79,46 @@ void PostHandler::Leave(Node* node, DocTree* tree) {
     }
 }
 
+namespace {
+
+// The element's (pseudo-)attribute of that name; null when it has none.
+const Attribute* NamedAttribute(const AttrElement& element, const DocTree& tree, const char* name) {
+    const DictionaryBase* dictionary = tree.Dictionary();
+    const bool caseSensitive = CaseSensitive(dictionary);
+    for (std::uint32_t i = 0; i < element.AttributeCount(); ++i) {
+        const Attribute* attribute = element.AttributeAt(i);
+        if (attribute && SameName(attribute->GetName(dictionary), name, caseSensitive)) return attribute;
+    }
+    return nullptr;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Whether a linked sheet is the document's CSS, by the pseudo-attributes of
+// "Associating Style Sheets with XML documents": one whose type is absent
+// or names CSS ("text/css", in any case, with or without parameters), and
+// that is no alternate (alternate="yes", which a reader applies only when
+// the user picks it).
+bool AppliesAsCss(const AttrElement& element, const DocTree& tree) {
+    if (const Attribute* type = NamedAttribute(element, tree, "type")) {
+        std::string_view text(type->value.Text(), type->value.Length());
+        text = text.substr(0, text.find(';'));
+        while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+        while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+        if (!text.empty() && platform::lstrcmpiA(std::string(text).c_str(), "text/css") != 0) return false;
+    }
+    const Attribute* alternate = NamedAttribute(element, tree, "alternate");
+    return !alternate || platform::lstrcmpA(alternate->value.Text(), "yes") != 0;
+}
+
+}  // namespace
+
 String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, String& href,
                                String& documentFolder, const char*& refused) const {
     href.Empty();
-    const DictionaryBase* dictionary = tree.Dictionary();
-    const bool caseSensitive = CaseSensitive(dictionary);
-    const Attribute* link = nullptr;
-    for (std::uint32_t i = 0; i < element.AttributeCount() && !link; ++i) {
-        const Attribute* attribute = element.AttributeAt(i);
-        if (attribute && SameName(attribute->GetName(dictionary), "href", caseSensitive)) link = attribute;
-    }
+    const Attribute* link = NamedAttribute(element, tree, "href");
     if (!link || link->value.IsEmpty()) return String();
 
     // The document's address is on the document node; its links resolve
@@ -107,11 +138,16 @@ String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, 
     // The import reads local files only: a remote address is mapped to no
     // file (of the cache or elsewhere), and a file: URL names a local file
     // by its absolute path.
-    const LinkKind kind = ClassifyLink(std::string_view(href.Text(), href.Length())).kind;
-    if (kind == LinkKind::kRemote) refused = kRemoteLinkCause;
-    if (kind == LinkKind::kRemote || kind == LinkKind::kNoFile) return String();
-    String local;
+    const std::string_view written(href.Text(), href.Length());
+    const LinkTarget target = ClassifyLink(written);
+    if (const char* cause = UnreadLinkCause(target.kind)) {
+        refused = cause;
+        href = String(ShownLink(TrimLink(written)).c_str());
+        return String();
+    }
     documentFolder = StripFileName(documentFile);
+    if (target.kind == LinkKind::kLocalFile) return String(target.path.c_str());
+    String local;
     if (!mapper.Resolve(link->value, base.HostRef(), documentFolder, local, false)) return String();
     return local;
 }
@@ -145,6 +181,9 @@ const char* OpenFailure(ReturnCodeEnum status) {
 void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
     const AttrElement* element = AsAttrElement(node);
     if (!element || !tree || !tree->StyleManager()) return;
+    // A sheet in another language (XSLT), or an alternate one, is not the
+    // document's style: not read at all.
+    if (!AppliesAsCss(*element, *tree)) return;
     String href;
     String file;
     String documentFolder;

@@ -86,7 +86,11 @@ TEST_F(LinkedSheets, EachFileIsReadOnceAndAllCountAgainstOneBound) {
 // as a remote `use` is, and nothing is made for it in the cache; a file:
 // URL names the local file of its path (RFC 8089: no host or "localhost",
 // escapes undone), for a sheet and a `use` alike, and one of another host
-// is remote. One of a relative path names no file.
+// is remote, as is a reference that starts with "//" (RFC 3986, 4.2) and an
+// address with blanks around it (which URL parsing strips). One of a
+// relative path names no file, nor does one whose name holds a NUL (it
+// would name the file of the name before it), and a data: URI is told as
+// one.
 TEST_F(LinkedSheets, RemoteLinksAreToldAndFileURLsReadAsTheirFiles) {
     const std::string folder = root_ + "/doc";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
@@ -94,6 +98,9 @@ TEST_F(LinkedSheets, RemoteLinksAreToldAndFileURLsReadAsTheirFiles) {
     Write("doc/parts.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect id='p' width='5' height='5' fill='#0000ff'/></svg>");
     const std::string remote = " was not read: it is a remote document, and the import reads local files only";
     const std::string noFile = " was not read: it names no file the import may read";
+    const std::string data = " was not read: it is a data: URI, which the import reads as a picture only";
+    Write("doc/a", "rect{fill:#00ff00}");
+    Write("doc/parts", "<svg xmlns='http://www.w3.org/2000/svg'><rect id='p' width='5' height='5' fill='#0000ff'/></svg>");
     const struct {
         std::string sheet, use;  // the links, for `use` without its "#p"
         std::string told;        // after the link; empty when both are read
@@ -106,6 +113,16 @@ TEST_F(LinkedSheets, RemoteLinksAreToldAndFileURLsReadAsTheirFiles) {
         {"file:" + folder + "/a.css", "file:" + folder + "/parts.svg", ""},
         {"FILE://LocalHost" + folder + "/a%2Ecss", "file://localhost" + folder + "/part%73.svg", ""},
         {"file:a.css", "file:parts.svg", noFile},
+        {"//example.com/doc/a.css", "//example.com/doc/parts.svg", remote},
+        {"//localhost" + folder + "/a.css", "//localhost" + folder + "/parts.svg", ""},
+        {" http://example.com/a.css", "\thttp://example.com/parts.svg ", remote},
+        {"a%00.css", "parts%00.svg", noFile},
+        {"data:text/css,rect{fill:red}", "data:image/svg+xml,parts", data},
+    };
+    const auto shown = [](std::string link) {
+        while (!link.empty() && static_cast<unsigned char>(link.front()) <= ' ') link.erase(0, 1);
+        while (!link.empty() && static_cast<unsigned char>(link.back()) <= ' ') link.pop_back();
+        return link;
     };
     const std::string cache = root_ + "/cache";
     ASSERT_EQ(::mkdir(cache.c_str(), 0755), 0);
@@ -126,8 +143,8 @@ TEST_F(LinkedSheets, RemoteLinksAreToldAndFileURLsReadAsTheirFiles) {
             EXPECT_NE(description.find("#00FF00"), std::string::npos);
             EXPECT_NE(description.find("#0000FF"), std::string::npos);
         } else {
-            EXPECT_EQ(errors, "svgfilter: " + svg + ": " + c.sheet + c.told + "\nsvgfilter: " + svg + ": " + c.use +
-                                  c.told + "\n");
+            EXPECT_EQ(errors, "svgfilter: " + svg + ": " + shown(c.sheet) + c.told + "\nsvgfilter: " + svg + ": " +
+                                  shown(c.use) + c.told + "\n");
             EXPECT_EQ(description.find("#00FF00"), std::string::npos);
             EXPECT_EQ(description.find("#0000FF"), std::string::npos);
         }

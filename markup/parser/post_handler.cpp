@@ -18,6 +18,7 @@
 #include "markup/url.h"
 #include "markup/url_mapper.h"
 #include "markup/xml_names.h"
+#include "platform/files.h"
 #include "platform/latin1_text.h"
 
 namespace markup {
@@ -176,6 +177,14 @@ const char* OpenFailure(ReturnCodeEnum status) {
     }
 }
 
+// The cause of a failed read.
+const char* ReadFailure(ReturnCodeEnum status) {
+    return status == kErr_StreamWouldWait ? platform::kReadWouldWaitCause : "it could not be read";
+}
+
+// A sheet is read this much at a time.
+constexpr std::uint32_t kReadChunkBytes = 64 * 1024;
+
 }  // namespace
 
 void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
@@ -214,6 +223,12 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
     // the earlier's in the same place of the cascade.
     const auto added = sheetsAdded_.find(identity);
     if (added != sheetsAdded_.end() && added->second == styleTexts_) return;
+    // A file another document of the same import read already is not read
+    // again: its sheet is the one that document read.
+    if (tree->StyleManager()->AddKnownSheet(identity)) {
+        sheetsAdded_[identity] = ++styleTexts_;
+        return;
+    }
 
     StreamManager& manager = StreamManager::Instance();
     ReturnCodeEnum status = kErr_None;
@@ -231,25 +246,33 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
         TellSheetNotRead(kDiag_SheetTooLarge, file, DescribeLinkedFileCheck(LinkedFileCheck::kTooLarge));
         return;
     }
-    const std::uint32_t size = static_cast<std::uint32_t>(length);
     // Nor is a sheet read that the document's style texts have no room
     // left for, so that sheets linked in turn cost no more than their bound.
-    if (!tree->StyleManager()->TakesStyleText(size)) return;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
-    if (!buffer) throw MemoryAllocationFault();
-    std::uint32_t total = 0;
-    while (total < size) {
-        std::uint32_t count = size - total;
-        const ReturnCodeEnum read = stream.Get()->Read(buffer.get() + total, count);
-        if (count == 0 || count > size - total) break;
-        total += count;
-        if (read != kErr_None) break;
-    }
-    buffer[total] = 0;
+    if (!tree->StyleManager()->TakesStyleText(static_cast<std::uint32_t>(length))) return;
+    // Read to its end, which its length need not show (a kernel file says
+    // 0), and no further than the bound. A read that fails leaves the
+    // sheet out whole: a part of it would style the document otherwise.
     String text;
-    text.Append(buffer.get(), total);
-    buffer.reset();
-    tree->StyleManager()->AddStyleText(text, 0);
+    text.Reserve(static_cast<std::uint32_t>(length) + 1);
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[kReadChunkBytes]);
+    if (!chunk) throw MemoryAllocationFault();
+    for (;;) {
+        std::uint32_t count = kReadChunkBytes;
+        const ReturnCodeEnum read = stream.Get()->Read(chunk.get(), count);
+        if (count > kReadChunkBytes) count = 0;
+        if (count > kMaxLinkedSheetBytes - text.Length()) {
+            TellSheetNotRead(kDiag_SheetTooLarge, file, DescribeLinkedFileCheck(LinkedFileCheck::kTooLarge));
+            return;
+        }
+        text.Append(chunk.get(), count);
+        // A short read is the end.
+        if (read == kErr_None && count > 0) continue;
+        if (read == kErr_None || read == kErr_StreamRead || read == kErr_StreamEOF) break;
+        if (read == kErr_OutOfMemory) throw MemoryAllocationFault();
+        TellSheetNotRead(kDiag_LinkedFileRefused, file, ReadFailure(read));
+        return;
+    }
+    tree->StyleManager()->AddSheetText(identity, text);
     sheetsAdded_[identity] = ++styleTexts_;
 }
 

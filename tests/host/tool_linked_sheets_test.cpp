@@ -82,6 +82,104 @@ TEST_F(LinkedSheets, EachFileIsReadOnceAndAllCountAgainstOneBound) {
     EXPECT_EQ(Read(description).find("#0000FF"), std::string::npos);
 }
 
+// Documents a drawing `use`s share its sheets: a file linked by each of them
+// is read once for the import, by whatever name (a hard link too), and
+// styles each; its bytes count once against the bound, which holds for the
+// import as a whole: a sheet that would pass it, linked by whichever
+// document, is left out with one warning.
+TEST_F(LinkedSheets, DocumentsThatAreUsedShareTheSheetsTheyLink) {
+    Write("red.css", LargeSheet("#ff0000"));
+    Write("blue.css", LargeSheet("#0000ff"));
+    Write("green.css", LargeSheet("#00ff00"));
+    ASSERT_EQ(::link((root_ + "/red.css").c_str(), (root_ + "/hard.css").c_str()), 0);
+    const auto part = [&](const std::string& name, const std::string& sheet) {
+        Write(name, "<?xml-stylesheet href='" + sheet +
+                        "'?>\n<svg xmlns='http://www.w3.org/2000/svg'><rect id='p' width='5' height='5'/></svg>");
+    };
+    const auto drawing = [&](const std::string& name, const std::vector<std::string>& parts) {
+        std::string uses;
+        for (const std::string& p : parts) uses += "<use xlink:href='" + p + "#p'/>";
+        return Write(name, "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                           "width='100' height='100'>" + uses + "</svg>");
+    };
+    for (int i = 0; i < 4; ++i) part("red" + std::to_string(i) + ".svg", i % 2 ? "hard.css" : "red.css");
+    part("blue.svg", "blue.css");
+    part("green.svg", "green.css");
+    const std::string description = root_ + "/o.json";
+    const auto reds = [&] {
+        const std::string text = Read(description);
+        int count = 0;
+        for (size_t at = text.find("#FF0000"); at != std::string::npos; at = text.find("#FF0000", at + 1)) ++count;
+        return count;
+    };
+
+    std::string errors;
+    const std::string four = drawing("four.svg", {"red0.svg", "red1.svg", "red2.svg", "red3.svg"});
+    ASSERT_EQ(Tool("import " + Quote(four) + " " + Quote(description), &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(reds(), 4);
+
+    const std::string three = drawing("three.svg", {"red0.svg", "blue.svg", "green.svg", "red1.svg"});
+    ASSERT_EQ(Tool("import " + Quote(three) + " " + Quote(description), &errors), 0) << errors;
+    EXPECT_EQ(errors, "svgfilter: " + three +
+                          ": a document's style elements and linked style sheets are read up to 33554432 bytes in "
+                          "all: those that would pass them were left out\n");
+    EXPECT_EQ(reds(), 2);
+    EXPECT_NE(Read(description).find("#0000FF"), std::string::npos);
+    EXPECT_EQ(Read(description).find("#00FF00"), std::string::npos);
+}
+
+// A linked sheet and the document's own style elements cascade as one
+// sheet in document order: specificity and importance first, then the
+// later text, whichever sheet a rule is in.
+TEST_F(LinkedSheets, LinkedSheetsCascadeWithTheDocumentsStyleInOrder) {
+    Write("a.css", "#r{fill:#0000ff} rect{fill:#ff0000} .k{fill:#00ffff !important} .m{fill:#ff00ff}");
+    const std::string svg =
+        Write("d.svg", "<?xml-stylesheet href='a.css'?>\n<svg xmlns='http://www.w3.org/2000/svg' width='100' "
+                       "height='100'><style>rect{fill:#00ff00} .k{fill:#ffff00} .m{fill:#808080}</style>"
+                       "<rect id='r' width='5' height='5'/><rect class='k' width='5' height='5'/>"
+                       "<rect width='5' height='5'/><rect class='m' width='5' height='5'/></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors), 0) << errors;
+    const std::string description = Read(root_ + "/o.json");
+    size_t at = 0;
+    for (const char* colour : {"#0000FF", "#00FFFF", "#00FF00", "#808080"}) {
+        SCOPED_TRACE(colour);
+        at = description.find(colour, at);
+        ASSERT_NE(at, std::string::npos) << description;
+    }
+}
+
+// A style sheet instruction applies CSS only: its type absent or naming
+// CSS, in any case and with parameters, and not an alternate sheet
+// ("Associating Style Sheets with XML documents").
+TEST_F(LinkedSheets, OnlyACssSheetThatIsNoAlternateApplies) {
+    Write("a.css", "rect{fill:#00ff00}");
+    const struct {
+        std::string pseudoAttributes;
+        bool applies;
+    } cases[] = {
+        {"href='a.css'", true},
+        {"href='a.css' type='text/css'", true},
+        {"type='TEXT/CSS; charset=utf-8' href='a.css'", true},
+        {"href='a.css' alternate='no'", true},
+        {"href='a.css' type='text/xsl'", false},
+        {"href='a.css' type='application/xslt+xml'", false},
+        {"href='a.css' alternate='yes' title='Green'", false},
+        {"href='a.css' type='text/css' alternate='yes'", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pseudoAttributes);
+        const std::string svg = Write("d.svg", "<?xml-stylesheet " + c.pseudoAttributes +
+                                                   "?>\n<svg xmlns='http://www.w3.org/2000/svg' width='100' "
+                                                   "height='100'><rect width='5' height='5'/></svg>");
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors), 0) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(Read(root_ + "/o.json").find("#00FF00") != std::string::npos, c.applies);
+    }
+}
+
 // The import reads local files only: a remote sheet is told by its address,
 // as a remote `use` is, and nothing is made for it in the cache; a file:
 // URL names the local file of its path (RFC 8089: no host or "localhost",

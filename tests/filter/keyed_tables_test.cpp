@@ -7,23 +7,9 @@
 #include "keyed_tables.h"
 #include "layer_ids.h"
 
-namespace keyed_tables {
-
-struct LayerIdsTaken {
-    friend constexpr auto MemberOf(LayerIdsTaken);
-};
-struct LayerIdSuffixes {
-    friend constexpr auto MemberOf(LayerIdSuffixes);
-};
-struct WarningIndex {
-    friend constexpr auto MemberOf(WarningIndex);
-};
-
-}  // namespace keyed_tables
-
-template struct keyed_tables::Expose<keyed_tables::LayerIdsTaken, &svgf::LayerIds::taken_>;
-template struct keyed_tables::Expose<keyed_tables::LayerIdSuffixes, &svgf::LayerIds::nextSuffix_>;
-template struct keyed_tables::Expose<keyed_tables::WarningIndex, &host::WarningList::index_>;
+KEYED_TABLE_MEMBER(LayerIdsTaken, &svgf::LayerIds::taken_);
+KEYED_TABLE_MEMBER(LayerIdSuffixes, &svgf::LayerIds::nextSuffix_);
+KEYED_TABLE_MEMBER(WarningIndex, &host::WarningList::index_);
 
 namespace {
 

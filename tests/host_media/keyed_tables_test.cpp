@@ -3,15 +3,7 @@
 #include "../../host/media/text_shaper.h"
 #include "keyed_tables.h"
 
-namespace keyed_tables {
-
-struct ShapedRuns {
-    friend constexpr auto MemberOf(ShapedRuns);
-};
-
-}  // namespace keyed_tables
-
-template struct keyed_tables::Expose<keyed_tables::ShapedRuns, &host::media::detail::Shaper::kept_>;
+KEYED_TABLE_MEMBER(ShapedRuns, &host::media::detail::Shaper::kept_);
 
 namespace {
 

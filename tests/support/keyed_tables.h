@@ -2,11 +2,11 @@
 // with the process's keyed hash, whatever their access: a table put back
 // on std::hash would let a document choose names that all fall into one
 // bucket. A table member is named through an explicit instantiation,
-// which C++ lets name private members ([temp.spec.general]/6):
+// which C++ lets name private members ([temp.spec.general]/6), under a
+// tag of the test's own, at namespace scope:
 //
-//   struct LayerNames { friend constexpr auto MemberOf(LayerNames); };
-//   template struct keyed_tables::Expose<LayerNames, &LayerIds::taken_>;
-//   static_assert(keyed_tables::HashesKeyed<keyed_tables::MemberType<LayerNames>>);
+//   KEYED_TABLE_MEMBER(LayerNames, &svgf::LayerIds::taken_);
+//   static_assert(keyed_tables::HashesKeyed<keyed_tables::MemberType<keyed_tables::LayerNames>>);
 #ifndef TESTS_SUPPORT_KEYED_TABLES_H
 #define TESTS_SUPPORT_KEYED_TABLES_H
 
@@ -39,5 +39,13 @@ inline constexpr bool HashesKeyed =
     std::is_same_v<typename Table::hasher, platform::SeededTextHash> || std::is_same_v<typename Table::hasher, Keyed>;
 
 }  // namespace keyed_tables
+
+#define KEYED_TABLE_MEMBER(Tag, member)                  \
+    namespace keyed_tables {                             \
+    struct Tag {                                         \
+        friend constexpr auto MemberOf(Tag);             \
+    };                                                   \
+    }                                                    \
+    template struct keyed_tables::Expose<keyed_tables::Tag, member>
 
 #endif  // TESTS_SUPPORT_KEYED_TABLES_H

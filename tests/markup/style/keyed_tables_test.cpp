@@ -14,23 +14,9 @@
 #include "markup/style/css_declaration_memo.h"
 #include "markup/style/css_manager.h"
 
-namespace keyed_tables {
-
-struct ElementNames {
-    friend constexpr auto MemberOf(ElementNames);
-};
-struct AttributeNames {
-    friend constexpr auto MemberOf(AttributeNames);
-};
-struct DeclarationTexts {
-    friend constexpr auto MemberOf(DeclarationTexts);
-};
-
-}  // namespace keyed_tables
-
-template struct keyed_tables::Expose<keyed_tables::ElementNames, &markup::CrossReference<markup::ElementDef>::byName_>;
-template struct keyed_tables::Expose<keyed_tables::AttributeNames, &markup::CrossReference<markup::HTMLAttributeDef>::byName_>;
-template struct keyed_tables::Expose<keyed_tables::DeclarationTexts, &markup::style::detail::DeclarationMemo::kept_>;
+KEYED_TABLE_MEMBER(ElementNames, &markup::CrossReference<markup::ElementDef>::byName_);
+KEYED_TABLE_MEMBER(AttributeNames, &markup::CrossReference<markup::HTMLAttributeDef>::byName_);
+KEYED_TABLE_MEMBER(DeclarationTexts, &markup::style::detail::DeclarationMemo::kept_);
 
 namespace {
 

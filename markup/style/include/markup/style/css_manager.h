@@ -85,6 +85,7 @@ class CSSManager : public CSSBaseManager {
     // Has the manager's document share its style texts with the others
     // given the same; before any text is added.
     void ShareStyleTexts(std::shared_ptr<SharedStyleTexts> shared);
+    const std::shared_ptr<SharedStyleTexts>& SharedTexts() const { return shared_; }
     // The cascade into a StyleProperties record (any other object is left
     // alone), applied in CSS's order so that each later one overwrites:
     // the presentation attributes, the sheet's normal declarations, the

@@ -1,9 +1,13 @@
 // Files whose reads wait (as /proc/kmsg's wait for the kernel's next
 // message) are never waited on: named as a picture, a style sheet, a used
-// document, the settings, a bitmap's image, the import's document or the
-// export's description, each is refused at once and told with its cause.
+// document, a dictionary, the settings, a bitmap's image, the import's
+// document or the export's description, each is refused at once and told
+// with its cause.
 // The test library preloaded into the tool makes the named files so; a
 // blocking read of one ends the tool with status 86 ("waiting_reads: ...").
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "tool_command_line.h"
@@ -85,6 +89,19 @@ TEST_F(WaitingFiles, AFileTheToolIsGivenThatWouldWaitIsRefused) {
         EXPECT_EQ(errors, c.told);
         ::unlink((root_ + "/o.svg").c_str());
     }
+}
+
+// A dictionary the import reads that would wait fails it, named.
+TEST_F(WaitingFiles, ADictionaryThatWouldWaitFailsTheImport) {
+    const std::string folder = root_ + "/dics";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(std::system(("cp " + Quote(SVGFILTER_DICTIONARY_DIR) + "* " + Quote(folder)).c_str()), 0);
+    const std::string svg = Write("s.svg", std::string(kSvgHead) + "<rect width='5' height='5'/></svg>");
+    std::string errors;
+    EXPECT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json") + " --dictionaries " + Quote(folder),
+                   &errors, Waiting(folder + "/CSS.dic")),
+              1);
+    EXPECT_EQ(errors, "svgfilter: " + folder + "/CSS.dic: " + kWaits + "\n");
 }
 
 // A bitmap's image that would wait fails the export, named with the place.

@@ -716,14 +716,22 @@ bool StreamDrawingFile(const std::string& path, Drawing& drawing, DrawingSink& s
         error = DrawingError{"", "cannot open the file: " + problem};
         return false;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A regular file is read without blocking, as the module reads its
+    // files: one whose reads wait for data fails them. A pipe's reads wait
+    // for its writer, as they should.
+    struct stat st {};
+    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular ? O_NONBLOCK : 0));
     if (fd < 0) {
         error = DrawingError{"", "cannot open the file: " + SystemCause(errno)};
         return false;
     }
-    struct stat st {};
     bool ok = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && regular) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    if (S_ISREG(st.st_mode)) {
         JsonCursor json(fd);
         if (watch != nullptr) json.CountReading(&watch->bytesRead);
         ok = StreamDrawing(json, drawing, sink, error, FolderOf(path));

@@ -36,6 +36,10 @@ std::string SystemCause(int errnum) {
             return "it is a folder";
         case ENOSPC:
             return "no space left on the device";
+        case EAGAIN:
+            // Only files opened without blocking fail so: one whose reads
+            // wait for data.
+            return platform::kReadWouldWaitCause;
         default:
             break;
     }

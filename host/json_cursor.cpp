@@ -14,6 +14,7 @@
 
 #include "host/file_checks.h"
 #include "utf8.h"
+#include "platform/utf8.h"
 
 namespace host {
 namespace {
@@ -134,11 +135,12 @@ bool JsonCursor::Refill() {
 }
 
 void JsonCursor::SkipByteOrderMark() {
-    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    constexpr std::size_t kLength = platform::kUtf8ByteOrderMark.size();
     keep_ = pos_;
-    while (size_ - pos_ < 3 && Refill()) {
+    while (size_ - pos_ < kLength && Refill()) {
     }
-    if (size_ - pos_ >= 3 && std::memcmp(data_ + pos_, kMark, 3) == 0) pos_ += 3;
+    const std::string_view head(data_ + pos_, std::min(size_ - pos_, kLength));
+    pos_ += head.size() - platform::WithoutByteOrderMark(head).size();
 }
 
 int JsonCursor::SkipSpace() {

@@ -8,6 +8,7 @@
 
 #include "filter_files.h"
 #include "imageload/filter_callbacks.h"
+#include "platform/files.h"
 
 namespace imageload {
 namespace {
@@ -44,7 +45,7 @@ std::int32_t SeekFile(FilterContext* context, std::int32_t distance, std::int32_
 std::int32_t ReadFile(FilterContext* context, void* buffer, std::uint32_t count) {
     const int fd = Descriptor(context);
     if (fd < 0 || !buffer) return 0;
-    const ssize_t got = ::read(fd, buffer, count);
+    const std::ptrdiff_t got = platform::ReadSome(fd, buffer, count);
     return got < 0 ? 0 : static_cast<std::int32_t>(got);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/settings_tree.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -31,6 +32,9 @@ void TellProblem(ReadOpenProblem problem, int error, SettingsFileCheck& check) {
             return;
         case ReadOpenProblem::kNotRegular:
             check.problem = "it is not a regular file";
+            return;
+        case ReadOpenProblem::kWouldWait:
+            check.problem = kReadWouldWaitCause;
             return;
         case ReadOpenProblem::kTooLarge:
             check.problem = "it is larger than the " + std::to_string(kMaxSettingsFileBytes >> 20) +
@@ -57,7 +61,9 @@ SettingsTree LoadTree(const std::string& path, SettingsFileCheck* check = nullpt
         if (check != nullptr) TellProblem(problem, errno, *check);
         return tree;
     }
-    std::istringstream file(std::move(bytes));
+    // Editors save UTF-8 with a byte-order mark: it is no part of the
+    // first line.
+    std::istringstream file(std::string(WithoutByteOrderMark(bytes)));
     std::string line;
     std::string key;
     bool inKey = false;

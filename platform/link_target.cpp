@@ -58,17 +58,56 @@ LinkTarget FileURL(std::string_view rest) {
     return {LinkKind::kLocalFile, std::move(path)};
 }
 
+// Whether a path's escapes, or its own bytes, hold a NUL.
+bool HoldsNul(std::string_view path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\0') return true;
+        if (path[i] == '%' && i + 2 < path.size() && path[i + 1] == '0' && path[i + 2] == '0') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
+std::string_view TrimLink(std::string_view link) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!link.empty() && blank(link.front())) link.remove_prefix(1);
+    while (!link.empty() && blank(link.back())) link.remove_suffix(1);
+    return link;
+}
+
 LinkTarget ClassifyLink(std::string_view link) {
+    link = TrimLink(link);
+    if (link.starts_with("//")) return FileURL(link);
     const std::size_t colon = link.find(':');
-    if (colon == std::string_view::npos || colon < 2 || std::isalpha(static_cast<unsigned char>(link[0])) == 0)
+    bool scheme = colon != std::string_view::npos && colon >= 2 && std::isalpha(static_cast<unsigned char>(link[0])) != 0;
+    for (std::size_t i = 0; scheme && i < colon; ++i) scheme = IsSchemeCharacter(link[i]);
+    if (!scheme) {
+        if (HoldsNul(link.substr(0, link.find_first_of("?#")))) return {LinkKind::kNoFile, {}};
         return {};
-    for (const char c : link.substr(0, colon)) {
-        if (!IsSchemeCharacter(c)) return {};
     }
     if (SameIgnoringCase(link.substr(0, colon), "file")) return FileURL(link.substr(colon + 1));
+    if (SameIgnoringCase(link.substr(0, colon), "data")) return {LinkKind::kData, {}};
     return {LinkKind::kRemote, {}};
+}
+
+const char* UnreadLinkCause(LinkKind kind) {
+    switch (kind) {
+        case LinkKind::kRemote:
+            return kRemoteLinkCause;
+        case LinkKind::kData:
+            return kDataLinkCause;
+        case LinkKind::kNoFile:
+            return kNoFileLinkCause;
+        default:
+            return nullptr;
+    }
+}
+
+std::string ShownLink(std::string_view link) {
+    constexpr std::size_t kMostShown = 64;
+    if (link.size() <= kMostShown) return std::string(link);
+    return std::string(link.substr(0, kMostShown)) + "...";
 }
 
 }  // namespace platform

@@ -45,6 +45,7 @@ FileCause CauseFromErrno(int err) {
         case EBUSY:
             return FileCause::sharingViolation;
         case EAGAIN:
+            return FileCause::wouldWait;
         case EDEADLK:
         case ENOLCK:
             return FileCause::lockViolation;

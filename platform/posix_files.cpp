@@ -272,18 +272,14 @@ int OpenRegularFile(const char* path, ReadOpenProblem* problem) {
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return fail(ReadOpenProblem::kSystem, errno);
     // What the descriptor shows settles it: the name may stand for a pipe
-    // since it was looked at. Reads of a regular file never wait; the flag
-    // goes so that the descriptor behaves as a plain open's would.
+    // since it was looked at. The flag stays, so that a regular file whose
+    // reads wait fails them rather than holding the reader.
     ReadOpenProblem found = ReadOpenProblem::kSystem;
     int error = 0;
     if (::fstat(descriptor, &st) != 0) {
         error = errno;
-    } else if ((found = KindProblem(st)) == ReadOpenProblem::kNone) {
-        const int flags = ::fcntl(descriptor, F_GETFL);
-        if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            found = ReadOpenProblem::kSystem;
-            error = errno;
-        }
+    } else {
+        found = KindProblem(st);
     }
     if (found != ReadOpenProblem::kNone) {
         ::close(descriptor);
@@ -300,9 +296,8 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProble
     char chunk[65536];
     ReadOpenProblem found = ReadOpenProblem::kNone;
     for (;;) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) found = ReadOpenProblem::kSystem;
+        const std::ptrdiff_t got = ReadSome(descriptor, chunk, sizeof chunk);
+        if (got < 0) found = errno == EAGAIN ? ReadOpenProblem::kWouldWait : ReadOpenProblem::kSystem;
         if (got <= 0) break;
         if (static_cast<uint64_t>(got) > maxBytes - bytes.size()) {
             found = ReadOpenProblem::kTooLarge;
@@ -319,6 +314,13 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProble
     }
     errno = cause;
     return found == ReadOpenProblem::kNone;
+}
+
+std::ptrdiff_t ReadSome(int descriptor, void* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
 }
 
 bool WriteAll(int descriptor, const void* data, std::size_t size) {

@@ -9,6 +9,7 @@
 #include "markup/linked_file.h"
 #include "markup/url_mapper.h"
 #include "parse_warnings.h"
+#include "platform/file_identity.h"
 #include "platform/messages.h"
 #include "svgimport/svg_import_handle.h"
 
@@ -40,6 +41,27 @@ markup::WDOMHandle FirstElement(const markup::WDOMHandle& document) {
     return {};
 }
 
+// While a used document is parsed, the parser's own box for a parse that
+// failed is held back: the failure is told once, as the document not read.
+// Every other message goes on to the sink before.
+class ParseFailureHeld : public platform::MessageSink {
+  public:
+    ParseFailureHeld() : previous_(platform::SetMessageSink(this)) {}
+    ~ParseFailureHeld() override { platform::SetMessageSink(previous_); }
+    ParseFailureHeld(const ParseFailureHeld&) = delete;
+    ParseFailureHeld& operator=(const ParseFailureHeld&) = delete;
+
+    void Show(platform::MessageKind kind, const std::string& title, const std::string& text) override {
+        if (kind == platform::MessageKind::Error && title.empty()) return;
+        platform::SetMessageSink(previous_);
+        platform::ShowMessage(kind, title, text);
+        platform::SetMessageSink(this);
+    }
+
+  private:
+    platform::MessageSink* previous_;
+};
+
 markup::String DocumentURL(const std::string& path) {
     markup::String url;
     bool isHttp = false;
@@ -51,12 +73,17 @@ markup::String DocumentURL(const std::string& path) {
 
 LinkedDocuments::LinkedDocuments(const markup::WDOMHandle& document, const std::string& fileName,
                                  SVG::WVisualStyleSource& styles, const std::string& dictionaryFolder,
-                                 markup::CSSDictionary& cssDictionary)
-    : mainStyles_(styles), dictionaryFolder_(dictionaryFolder), cssDictionary_(cssDictionary) {
+                                 markup::CSSDictionary& cssDictionary,
+                                 std::shared_ptr<markup::style::SharedStyleTexts> styleTexts)
+    : mainStyles_(styles),
+      dictionaryFolder_(dictionaryFolder),
+      cssDictionary_(cssDictionary),
+      styleTexts_(std::move(styleTexts)) {
     main_.path = WholePath(fileName);
     main_.document = document;
     main_.root = FirstElement(document);
     folder_ = std::filesystem::path(main_.path).parent_path().string();
+    if (!platform::IdentityOf(main_.path, mainIdentity_)) mainIdentity_ = {};
     byTop_[TopOf(main_.root)] = &main_;
 }
 
@@ -71,13 +98,11 @@ markup::WDOMHandle LinkedDocuments::Root(const markup::WDOMHandle& from, std::st
     // Nothing is fetched for a `use`, as for a picture or a style sheet:
     // told once, by the address as written. A file: URL names a local file.
     markup::LinkTarget target = markup::ClassifyLink(file);
-    if (target.kind == markup::LinkKind::kRemote || target.kind == markup::LinkKind::kNoFile) {
-        const std::string address(file);
+    if (const char* cause = markup::UnreadLinkCause(target.kind)) {
+        const std::string address = markup::ShownLink(markup::TrimLink(file));
         if (warnedAddresses_.insert(address).second) {
             platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
-                                  main_.path + ": " + address + " was not read: " +
-                                      (target.kind == markup::LinkKind::kRemote ? markup::kRemoteLinkCause
-                                                                                : markup::kNoFileLinkCause));
+                                  main_.path + ": " + address + " was not read: " + cause);
         }
         return {};
     }
@@ -87,7 +112,16 @@ markup::WDOMHandle LinkedDocuments::Root(const markup::WDOMHandle& from, std::st
     if (path.is_relative()) path = std::filesystem::path(PathOf(from)).parent_path() / path;
     const std::string whole = WholePath(path);
     if (whole == main_.path) return main_.root;
+    // One file under another name (a hard link) is the document read
+    // under the first.
+    platform::FileIdentity identity;
+    if (platform::IdentityOf(whole, identity)) {
+        if (identity == mainIdentity_) return main_.root;
+        const auto known = byIdentity_.find(identity);
+        if (known != byIdentity_.end()) return known->second->root;
+    }
     const Document* document = Read(whole);
+    if (document != nullptr && platform::IdentityOf(whole, identity)) byIdentity_.emplace(identity, document);
     return document != nullptr ? document->root : markup::WDOMHandle();
 }
 
@@ -110,10 +144,16 @@ LinkedDocuments::Document* LinkedDocuments::Read(const std::string& path) {
     document->parser->SetKeepTagTexts(false);
     document->css = std::make_unique<markup::style::CSSManager>(cssDictionary_);
     SVG::AddPresentationAttributes(*document->css);
-    document->document = document->parser->Parse(path.c_str(), document->css.get());
+    document->css->ShareStyleTexts(styleTexts_);
+    {
+        const ParseFailureHeld held;
+        document->document = document->parser->Parse(path.c_str(), document->css.get());
+    }
     if (document->document.IsNull()) {
         platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
-                              main_.path + ": " + path + " was not read: it could not be parsed");
+                              main_.path + ": " + path + " was not read: " +
+                                  (document->parser->FailureCause().empty() ? std::string("it could not be parsed")
+                                                                            : document->parser->FailureCause()));
         return nullptr;
     }
     ShowParseWarnings(document->document, path);

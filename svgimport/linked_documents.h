@@ -16,6 +16,7 @@
 #include "markup/parser/dom/dom_handle.h"
 #include "markup/parser/xml_parser.h"
 #include "markup/style/css_manager.h"
+#include "platform/file_identity.h"
 #include "markup/style/visual_doc.h"
 #include "svgimport/reader.h"
 #include "svgimport/visual_styles.h"
@@ -27,8 +28,10 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     // The drawn document, its file name and its styles; the dictionary
     // folder and CSS dictionary the other documents are parsed with. All
     // must outlive this.
+    // The documents read share `styleTexts` with the drawn one.
     LinkedDocuments(const markup::WDOMHandle& document, const std::string& fileName, SVG::WVisualStyleSource& styles,
-                    const std::string& dictionaryFolder, markup::CSSDictionary& cssDictionary);
+                    const std::string& dictionaryFolder, markup::CSSDictionary& cssDictionary,
+                    std::shared_ptr<markup::style::SharedStyleTexts> styleTexts);
     ~LinkedDocuments() override;
 
     markup::WDOMHandle Root(const markup::WDOMHandle& from, std::string_view file) override;
@@ -69,10 +72,15 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     std::string folder_;  // the drawn document's folder, the one files are read from
     std::string dictionaryFolder_;
     markup::CSSDictionary& cssDictionary_;
+    std::shared_ptr<markup::style::SharedStyleTexts> styleTexts_;
     // Every path asked for, with its document (null: not read), and the
     // documents by the identity of their tree's top node.
     std::map<std::string, std::unique_ptr<Document>> byPath_;
     std::map<const void*, Document*> byTop_;
+    // The documents read by the files they are, and the drawn one's file
+    // (all zero when it has none).
+    std::map<platform::FileIdentity, const Document*> byIdentity_;
+    platform::FileIdentity mainIdentity_;
     // The addresses of no local file told of, each once.
     std::set<std::string> warnedAddresses_;
     // Each open instance's source.

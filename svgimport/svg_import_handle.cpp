@@ -224,6 +224,10 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
     }
     css = std::make_unique<markup::style::CSSManager>(*cssDictionary);
     SVG::AddPresentationAttributes(*css);
+    // The documents a `use` names share the drawing's style texts: a sheet
+    // they all link is read once, and the bound holds for them all.
+    const auto styleTexts = std::make_shared<markup::style::SharedStyleTexts>();
+    css->ShareStyleTexts(styleTexts);
 
     // Named from the working directory, so that the files it links to
     // (a DTD, a style sheet) resolve against a folder, ".." included.
@@ -236,7 +240,7 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
 
     markup::style::WDOMVisualDoc_WerImp visual(document, DocumentURL(context.fileName));
     SVG::WVisualStyleSource styles(visual);
-    detail::LinkedDocuments linked(document, context.fileName, styles, folder, *cssDictionary);
+    detail::LinkedDocuments linked(document, context.fileName, styles, folder, *cssDictionary, styleTexts);
     SVG::WParser reader(document, &linked);
     reader.SetLinkedDocuments(&linked);
     SVG::WZoomMgr zoom;
@@ -261,7 +265,7 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
     const auto styled = [&](const std::function<bool(const CSSManager&)>& test) {
         return test(*css) || linked.AnyStyles(test);
     };
-    if (styled([](const CSSManager& manager) { return manager.StyleSheet().MatchesCut(); })) {
+    if (styled([](const CSSManager& manager) { return manager.MatchesCut(); })) {
         using markup::style::CSSStyleSheet;
         leftOut.push_back("matching style rules to elements stopped at its budget (" +
                           std::to_string(CSSStyleSheet::kMatchesGranted) +
@@ -272,12 +276,12 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
                           std::to_string(CSSStyleSheet::kMostMatchesPerElement) +
                           "); the elements styled after that took none of the sheets' rules");
     }
-    if (styled([](const CSSManager& manager) { return manager.StyleSheet().DeclarationsCut(); })) {
+    if (styled([](const CSSManager& manager) { return manager.DeclarationsCut(); })) {
         leftOut.push_back("a style rule's declarations are read up to " +
                           std::to_string(markup::style::CSSStyleSheet::kMostBlockBytes) +
                           " bytes into its block: those ending past them were left out");
     }
-    if (styled([](const CSSManager& manager) { return manager.StyleSheet().SelectorsCut(); })) {
+    if (styled([](const CSSManager& manager) { return manager.SelectorsCut(); })) {
         leftOut.push_back("a style rule's selector group is read up to " +
                           std::to_string(markup::style::CSSStyleSheet::kMostBlockBytes) +
                           " bytes: the selectors ending past them were left out");

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 #include "markup/dtd/registry_hook.h"
 #include "markup/parser/input_decoder.h"
 #include "markup/parser/xml_parser.h"
+#include "platform/files.h"
 #include "platform/inflating_file.h"
 #include "platform/messages.h"
 #include "platform/text_converter.h"
@@ -91,14 +91,22 @@ std::string RootPrefix(const std::string& path) {
         }
         return std::string(RootStartTag(text));
     }
-    std::ifstream in(path, std::ios::binary);
+    // Without blocking, as the module reads it: a file whose reads wait
+    // for data shows no root here.
+    const int in = platform::OpenRegularFile(path.c_str());
+    if (in < 0) return {};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
     // A sixteen-bit document is looked through as UTF-8, which its
     // declaration no longer names then.
     std::unique_ptr<platform::TextConverter> converter;
     bool first = true;
-    while (in && text.size() < kMaxPrefix) {
-        in.read(block, sizeof block);
-        const std::string_view bytes(block, static_cast<size_t>(in.gcount()));
+    while (text.size() < kMaxPrefix) {
+        const std::ptrdiff_t got = platform::ReadSome(in, block, sizeof block);
+        if (got <= 0) break;
+        const std::string_view bytes(block, static_cast<size_t>(got));
         if (first) {
             first = false;
             const std::string encoding = markup::detail::SniffEncoding(bytes);

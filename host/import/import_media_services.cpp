@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/file_checks.h"
 #include "host/import/import_host.h"
 #include "json_text.h"
 #include "record_text.h"
@@ -120,14 +121,17 @@ int32_t SVGF_CALL SetText(HostHandle object, const uint16_t* text, int32_t count
 // The file's first bytes name its format; the host's import filter for a
 // format takes only files of it. Only a regular file is looked into,
 // opened without blocking: a FIFO's open would wait for a writer for ever.
-bool FileIsOfFormat(const char* path, uint32_t formatCode) {
+// A file that opens but cannot be read (its reads would wait) is no file of
+// the format either: `readError` then holds the errno.
+bool FileIsOfFormat(const char* path, uint32_t formatCode, int& readError) {
+    readError = 0;
     const int file = platform::OpenRegularFile(path);
     if (file < 0) return false;
     unsigned char head[4] = {};
     size_t n = 0;
     while (n < sizeof head) {
-        const ssize_t got = ::read(file, head + n, sizeof head - n);
-        if (got < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t got = platform::ReadSome(file, head + n, sizeof head - n);
+        if (got < 0) readError = errno;
         if (got <= 0) break;
         n += static_cast<size_t>(got);
     }
@@ -187,8 +191,14 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
     svgf::HostImageCallbackBlock* block =
         log.import != nullptr && sub != nullptr ? log.import->ImageBlock(sub->hostHandle) : nullptr;
     const std::string file = sub != nullptr ? LocalFile(sub->fileName) : std::string();
+    int readError = 0;
     if (block == nullptr || block->callback == nullptr || !RequestUsable(sub) ||
-        !FileIsOfFormat(file.c_str(), sub->formatCode)) {
+        !FileIsOfFormat(file.c_str(), sub->formatCode, readError)) {
+        // A file there that cannot be read is told with its cause.
+        if (readError != 0 && log.import != nullptr) {
+            log.import->Warn("the picture " + file + " is skipped: " + host::SystemCause(readError));
+            sub->errorCode = svgf::kErrPictureToldByHost;
+        }
         log.Result("0");
         return 0;
     }

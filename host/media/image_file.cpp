@@ -50,8 +50,7 @@ Status ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes) {
     if (static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) return Status::Error(tooLarge);
     uint8_t chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t got = platform::ReadSome(fd, chunk, sizeof chunk);
         if (got < 0) return Status::Error(SystemCause(errno));
         if (got == 0) return {};
         // A file that grew since it was looked at stops at the bound too.

@@ -108,8 +108,7 @@ Status CopyWrittenImage(const WrittenImage& from, const std::string& to, bool& f
     uint8_t chunk[65536];
     uint64_t copied = 0;
     for (;;) {
-        const ssize_t got = ::read(in.fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t got = platform::ReadSome(in.fd, chunk, sizeof chunk);
         if (got < 0) {
             ::unlink(temporary.c_str());
             return Status::Error(from.path + ": cannot read it again: " + SystemCause(errno));

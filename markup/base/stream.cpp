@@ -90,6 +90,8 @@ ReturnCodeEnum Stream::ErrorFromException(FileCause cause, bool reading) {
             return kErr_StreamDiskIsFull;
         case FileCause::endOfFile:
             return kErr_StreamEOF;
+        case FileCause::wouldWait:
+            return kErr_StreamWouldWait;
         case FileCause::generic:
         default:
             return reading ? kErr_StreamRead : kErr_StreamWrite;

@@ -34,6 +34,7 @@ constexpr platform::StringResource kEngineStrings[] = {
     {kErr_StreamTooManyFiles, "Too many files are open. (kErr_StreamTooManyFiles)"},
     {kErr_StreamDirectoryFull,
      "No more entries in Directory File Table. It's Full. (kErr_StreamDirectoryFull)"},
+    {kErr_StreamWouldWait, "Reading the file would wait for data. (kErr_StreamWouldWait)"},
 };
 
 }  // namespace

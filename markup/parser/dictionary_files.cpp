@@ -1,8 +1,12 @@
 // Dictionary files through the stream manager, and their writer.
 #include "dictionary_files.h"
 
+#include <cctype>
+#include <string>
+
 #include "markup/local_file_stream.h"
 #include "markup/parser/stream_manager.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
 namespace markup::detail {
@@ -11,7 +15,14 @@ namespace {
 
 constexpr std::int32_t kFileBuffer = 4096;
 
-void ShowReadFailure(const String& fileName) {
+// A file whose reads would wait is told so, not as a damaged one.
+void ShowReadFailure(const String& fileName, ReturnCodeEnum status) {
+    if (status == kErr_StreamWouldWait) {
+        std::string text = platform::kReadWouldWaitCause;
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        platform::ShowMessage(platform::MessageKind::Error, fileName.Text(), text + ".");
+        return;
+    }
     String text;
     text.LoadString(kStr_DictionaryReadFailed);
     platform::ShowMessage(platform::MessageKind::Error, fileName.Text(), text.Text());
@@ -30,7 +41,7 @@ ReturnCodeEnum ReadDictionaryFile(const String& fileName,
     if (status != kErr_None) return status;
     status = read(*stream.Get());
     if (status != kErr_None) {
-        ShowReadFailure(fileName);
+        ShowReadFailure(fileName, status);
         return status;
     }
     stream.Get()->Close();

@@ -15,8 +15,8 @@ constexpr unsigned kStr_DictionaryReadFailed = 10007;
 
 // Opens the file through the stream manager and runs read on it. A file that
 // does not open answers its status without a message; a failing read shows
-// message 10007 and answers the read's status. The stream is released on
-// every way out.
+// message 10007 (or, for a file whose reads would wait, says so) and answers
+// the read's status. The stream is released on every way out.
 ReturnCodeEnum ReadDictionaryFile(const String& fileName,
                                   const std::function<ReturnCodeEnum(InStream&)>& read);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "markup/link_target.h"
 #include "markup/url.h"
 #include "markup/url_mapper.h"
 #include "markup/web_fetch.h"
@@ -107,6 +108,10 @@ std::unique_ptr<Dictionary> DictionaryRegistry::OpenDtdByURL(const String& syste
     if (!compileFile_ || systemId.IsEmpty()) return nullptr;
     URLMapper& mapper = URLMapper::Instance();
     String local;
+    // By the rules of every file a document links: a data: URI or a name
+    // holding a NUL names no DTD file.
+    const LinkTarget target = ClassifyLink(std::string_view(systemId.Text(), systemId.Length()));
+    if (target.kind == LinkKind::kData || target.kind == LinkKind::kNoFile) return nullptr;
     if (IsRelativeURL(systemId)) {
         // A DTD on a host: fetched once into the file the mapping gives it.
         URLSpec url;
@@ -117,6 +122,11 @@ std::unique_ptr<Dictionary> DictionaryRegistry::OpenDtdByURL(const String& syste
         if (!FetchIfMissing(systemId, local, kWebSessionDictionary)) return nullptr;
         // The fetched copy lies in the mapper's cache; it is bounded as a local one.
         if (!Admit(local, {mapper.RootFolder()})) return nullptr;
+    } else if (target.kind == LinkKind::kLocalFile) {
+        local = String(target.path.c_str());
+        const String folder = StripFileName(baseURL);
+        const String documentFolder = folder.IsEmpty() && !baseURL.IsEmpty() ? String("./") : folder;
+        if (!Admit(local, {documentFolder, folder_})) return nullptr;
     } else {
         // A DTD beside the document, or at a local path: read where it lies,
         // when it lies where the document may reach.

@@ -5,12 +5,11 @@
 #include <cstring>
 
 #include "platform/text_converter.h"
+#include "platform/utf8.h"
 
 namespace markup::detail {
 
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -59,7 +58,7 @@ std::string SniffEncoding(std::string_view head) {
         if (!zero(0) && zero(1) && !zero(2) && zero(3)) return "UTF-16LE";
         if (zero(0) && !zero(1) && zero(2) && !zero(3)) return "UTF-16BE";
     }
-    if (head.starts_with(kUtf8Mark)) return {};
+    if (head.starts_with(platform::kUtf8ByteOrderMark)) return {};
     const std::string name = Lower(DeclaredEncoding(head));
     // A sixteen-bit encoding declared in eight-bit text is a wrong name:
     // the bytes are read as they are.
@@ -100,7 +99,8 @@ void InputDecoder::Start() {
         note_ = "the document declares the encoding \"" + encoding.substr(0, kMostShown) +
                 (encoding.size() > kMostShown ? "...\"" : "\"") + ", which is not known here; it was read as UTF-8";
     }
-    if (std::string_view(head_).starts_with(kUtf8Mark)) head_.erase(0, kUtf8Mark.size());
+    if (std::string_view(head_).starts_with(platform::kUtf8ByteOrderMark))
+        head_.erase(0, platform::kUtf8ByteOrderMark.size());
 }
 
 bool InputDecoder::Flush(std::string& out) {
@@ -133,11 +133,8 @@ ReturnCodeEnum InputDecoder::Read(InStream& stream, unsigned char* buffer, std::
             count = got;
             return status;
         }
-        if (stream.AtEnd(kStreamReadPosition)) {
-            if (!started_) Start();
-            if (!Flush(pending_)) return status;
-            continue;
-        }
+        // Read even where the stream's length says it has ended: a kernel's
+        // file says 0 and holds text, or fails its read.
         raw_.resize(capacity);
         std::uint32_t got = capacity;
         status = stream.Read(raw_.data(), got);

@@ -7,6 +7,7 @@
 #include "markup/indicator.h"
 #include "markup/parser/dictionary_registry.h"
 #include "markup/parser/stream_manager.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
 namespace markup {
@@ -124,7 +125,7 @@ std::unique_ptr<DocTree> Parser::Run(InStream* stream, WebElementFactory* factor
     try {
         Parse(stream, factory, dict, cssManager, name, showProgress);
     } catch (...) {
-        failureCause_ = CauseOfCurrentException();
+        failureCause_ = tokenizer_.ReadWouldWait() ? platform::kReadWouldWaitCause : CauseOfCurrentException();
         tokenizer_.Reset();
         // The builder must not point into the tree that goes now.
         treeBuilder_.Begin(nullptr, xmlMode_);

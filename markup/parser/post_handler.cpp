@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "markup/attr_element.h"
@@ -17,6 +18,7 @@
 #include "markup/url.h"
 #include "markup/url_mapper.h"
 #include "markup/xml_names.h"
+#include "platform/files.h"
 #include "platform/latin1_text.h"
 
 namespace markup {
@@ -78,16 +80,46 @@ void PostHandler::Leave(Node* node, DocTree* tree) {
     }
 }
 
+namespace {
+
+// The element's (pseudo-)attribute of that name; null when it has none.
+const Attribute* NamedAttribute(const AttrElement& element, const DocTree& tree, const char* name) {
+    const DictionaryBase* dictionary = tree.Dictionary();
+    const bool caseSensitive = CaseSensitive(dictionary);
+    for (std::uint32_t i = 0; i < element.AttributeCount(); ++i) {
+        const Attribute* attribute = element.AttributeAt(i);
+        if (attribute && SameName(attribute->GetName(dictionary), name, caseSensitive)) return attribute;
+    }
+    return nullptr;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Whether a linked sheet is the document's CSS, by the pseudo-attributes of
+// "Associating Style Sheets with XML documents": one whose type is absent
+// or names CSS ("text/css", in any case, with or without parameters), and
+// that is no alternate (alternate="yes", which a reader applies only when
+// the user picks it).
+bool AppliesAsCss(const AttrElement& element, const DocTree& tree) {
+    if (const Attribute* type = NamedAttribute(element, tree, "type")) {
+        std::string_view text(type->value.Text(), type->value.Length());
+        text = text.substr(0, text.find(';'));
+        while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+        while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+        if (!text.empty() && platform::lstrcmpiA(std::string(text).c_str(), "text/css") != 0) return false;
+    }
+    const Attribute* alternate = NamedAttribute(element, tree, "alternate");
+    return !alternate || platform::lstrcmpA(alternate->value.Text(), "yes") != 0;
+}
+
+}  // namespace
+
 String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, String& href,
                                String& documentFolder, const char*& refused) const {
     href.Empty();
-    const DictionaryBase* dictionary = tree.Dictionary();
-    const bool caseSensitive = CaseSensitive(dictionary);
-    const Attribute* link = nullptr;
-    for (std::uint32_t i = 0; i < element.AttributeCount() && !link; ++i) {
-        const Attribute* attribute = element.AttributeAt(i);
-        if (attribute && SameName(attribute->GetName(dictionary), "href", caseSensitive)) link = attribute;
-    }
+    const Attribute* link = NamedAttribute(element, tree, "href");
     if (!link || link->value.IsEmpty()) return String();
 
     // The document's address is on the document node; its links resolve
@@ -107,11 +139,16 @@ String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, 
     // The import reads local files only: a remote address is mapped to no
     // file (of the cache or elsewhere), and a file: URL names a local file
     // by its absolute path.
-    const LinkKind kind = ClassifyLink(std::string_view(href.Text(), href.Length())).kind;
-    if (kind == LinkKind::kRemote) refused = kRemoteLinkCause;
-    if (kind == LinkKind::kRemote || kind == LinkKind::kNoFile) return String();
-    String local;
+    const std::string_view written(href.Text(), href.Length());
+    const LinkTarget target = ClassifyLink(written);
+    if (const char* cause = UnreadLinkCause(target.kind)) {
+        refused = cause;
+        href = String(ShownLink(TrimLink(written)).c_str());
+        return String();
+    }
     documentFolder = StripFileName(documentFile);
+    if (target.kind == LinkKind::kLocalFile) return String(target.path.c_str());
+    String local;
     if (!mapper.Resolve(link->value, base.HostRef(), documentFolder, local, false)) return String();
     return local;
 }
@@ -140,11 +177,22 @@ const char* OpenFailure(ReturnCodeEnum status) {
     }
 }
 
+// The cause of a failed read.
+const char* ReadFailure(ReturnCodeEnum status) {
+    return status == kErr_StreamWouldWait ? platform::kReadWouldWaitCause : "it could not be read";
+}
+
+// A sheet is read this much at a time.
+constexpr std::uint32_t kReadChunkBytes = 64 * 1024;
+
 }  // namespace
 
 void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
     const AttrElement* element = AsAttrElement(node);
     if (!element || !tree || !tree->StyleManager()) return;
+    // A sheet in another language (XSLT), or an alternate one, is not the
+    // document's style: not read at all.
+    if (!AppliesAsCss(*element, *tree)) return;
     String href;
     String file;
     String documentFolder;
@@ -175,6 +223,12 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
     // the earlier's in the same place of the cascade.
     const auto added = sheetsAdded_.find(identity);
     if (added != sheetsAdded_.end() && added->second == styleTexts_) return;
+    // A file another document of the same import read already is not read
+    // again: its sheet is the one that document read.
+    if (tree->StyleManager()->AddKnownSheet(identity)) {
+        sheetsAdded_[identity] = ++styleTexts_;
+        return;
+    }
 
     StreamManager& manager = StreamManager::Instance();
     ReturnCodeEnum status = kErr_None;
@@ -192,25 +246,33 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
         TellSheetNotRead(kDiag_SheetTooLarge, file, DescribeLinkedFileCheck(LinkedFileCheck::kTooLarge));
         return;
     }
-    const std::uint32_t size = static_cast<std::uint32_t>(length);
     // Nor is a sheet read that the document's style texts have no room
     // left for, so that sheets linked in turn cost no more than their bound.
-    if (!tree->StyleManager()->TakesStyleText(size)) return;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
-    if (!buffer) throw MemoryAllocationFault();
-    std::uint32_t total = 0;
-    while (total < size) {
-        std::uint32_t count = size - total;
-        const ReturnCodeEnum read = stream.Get()->Read(buffer.get() + total, count);
-        if (count == 0 || count > size - total) break;
-        total += count;
-        if (read != kErr_None) break;
-    }
-    buffer[total] = 0;
+    if (!tree->StyleManager()->TakesStyleText(static_cast<std::uint32_t>(length))) return;
+    // Read to its end, which its length need not show (a kernel file says
+    // 0), and no further than the bound. A read that fails leaves the
+    // sheet out whole: a part of it would style the document otherwise.
     String text;
-    text.Append(buffer.get(), total);
-    buffer.reset();
-    tree->StyleManager()->AddStyleText(text, 0);
+    text.Reserve(static_cast<std::uint32_t>(length) + 1);
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[kReadChunkBytes]);
+    if (!chunk) throw MemoryAllocationFault();
+    for (;;) {
+        std::uint32_t count = kReadChunkBytes;
+        const ReturnCodeEnum read = stream.Get()->Read(chunk.get(), count);
+        if (count > kReadChunkBytes) count = 0;
+        if (count > kMaxLinkedSheetBytes - text.Length()) {
+            TellSheetNotRead(kDiag_SheetTooLarge, file, DescribeLinkedFileCheck(LinkedFileCheck::kTooLarge));
+            return;
+        }
+        text.Append(chunk.get(), count);
+        // A short read is the end.
+        if (read == kErr_None && count > 0) continue;
+        if (read == kErr_None || read == kErr_StreamRead || read == kErr_StreamEOF) break;
+        if (read == kErr_OutOfMemory) throw MemoryAllocationFault();
+        TellSheetNotRead(kDiag_LinkedFileRefused, file, ReadFailure(read));
+        return;
+    }
+    tree->StyleManager()->AddSheetText(identity, text);
     sheetsAdded_[identity] = ++styleTexts_;
 }
 

@@ -44,6 +44,7 @@ void Tokenizer::Begin(InStream* stream, XmlModeListener* builder, DocTree* tree,
     readPos_ = 0;
     available_ = 0;
     inputEnded_ = false;
+    readWouldWait_ = false;
     inclusions_.clear();
     data_ = buffer_.get();
     decoder_.Reset();
@@ -100,7 +101,10 @@ unsigned char Tokenizer::ReadCharSlowly() {
         }
         std::uint32_t count = bufferSize_;
         const ReturnCodeEnum status = decoder_.Read(*stream_, buffer_.get(), count);
-        if (status != kErr_None && status != kErr_StreamRead) ReportCode(kDiag_ReadFailed);
+        if (status != kErr_None && status != kErr_StreamRead) {
+            readWouldWait_ = status == kErr_StreamWouldWait;
+            ReportCode(kDiag_ReadFailed);
+        }
         DiagnoseInput();
         // A stream that gives nothing more has ended, whatever its end test
         // says: waiting for more would never end.

@@ -21,14 +21,16 @@ namespace markup::style {
 
 CSSManager::CSSManager(const CSSDictionary& css)
     : css_(css),
-      styleSheet_(detail::Make<CSSStyleSheet>(css)),
+      shared_(std::make_shared<SharedStyleTexts>()),
       attributeTokens_(detail::Make<Vector<CSSToken>>()),
       tokenizer_(detail::Make<CSSTokenizer>()),
       attributeProperties_(detail::Make<Vector<CSSProperty>>()),
-      memo_(detail::Make<detail::DeclarationMemo>()) {}
+      memo_(detail::Make<detail::DeclarationMemo>()) {
+    sheets_.push_back(detail::Make<CSSStyleSheet>(css));
+}
 
 CSSManager::~CSSManager() {
-    styleSheet_.reset();
+    sheets_.clear();
     attributeTokens_.reset();
     tokenizer_.reset();
     attributeProperties_.reset();
@@ -180,15 +182,51 @@ void CSSManager::CollectStyleElements() {
 }
 
 bool CSSManager::TakesStyleText(std::uint64_t bytes) {
-    if (bytes <= kMostStyleTextBytes - styleTextBytes_) return true;
-    styleTextsCut_ = true;
-    return false;
+    return shared_->Takes(bytes);
 }
 
 void CSSManager::AddStyleText(const String& text, std::uint8_t origin) {
-    if (!TakesStyleText(text.Length())) return;
-    styleTextBytes_ += text.Length();
-    styleSheet_->AddText(text, origin, -1);
+    if (!shared_->Takes(text.Length())) return;
+    shared_->Count(text.Length());
+    if (!lastSheetOwn_) {
+        sheets_.push_back(detail::Make<CSSStyleSheet>(css_));
+        lastSheetOwn_ = true;
+    }
+    sheets_.back()->AddText(text, origin, -1);
+}
+
+bool CSSManager::AddKnownSheet(const platform::FileIdentity& file) {
+    std::shared_ptr<CSSStyleSheet> sheet = shared_->Sheet(file);
+    if (!sheet) return false;
+    sheets_.push_back(std::move(sheet));
+    lastSheetOwn_ = false;
+    return true;
+}
+
+void CSSManager::AddSheetText(const platform::FileIdentity& file, const String& text) {
+    if (!shared_->Takes(text.Length())) return;
+    shared_->Count(text.Length());
+    std::shared_ptr<CSSStyleSheet> sheet = detail::Make<CSSStyleSheet>(css_);
+    sheet->AddText(text, 0, -1);
+    shared_->Keep(file, sheet);
+    sheets_.push_back(std::move(sheet));
+    lastSheetOwn_ = false;
+}
+
+void CSSManager::ShareStyleTexts(std::shared_ptr<SharedStyleTexts> shared) {
+    if (shared) shared_ = std::move(shared);
+}
+
+bool CSSManager::MatchesCut() const {
+    return std::any_of(sheets_.begin(), sheets_.end(), [](const auto& sheet) { return sheet->MatchesCut(); });
+}
+
+bool CSSManager::DeclarationsCut() const {
+    return std::any_of(sheets_.begin(), sheets_.end(), [](const auto& sheet) { return sheet->DeclarationsCut(); });
+}
+
+bool CSSManager::SelectorsCut() const {
+    return std::any_of(sheets_.begin(), sheets_.end(), [](const auto& sheet) { return sheet->SelectorsCut(); });
 }
 
 namespace {
@@ -326,15 +364,42 @@ void CSSManager::CollectMatchingDeclarations(Node* node, Vector<CSSDeclaration>&
         while (out.Count()) out.DeleteLast();
         return;
     }
-    styleSheet_->CollectMatching(elements, element, out);
+    if (sheets_.size() == 1) {
+        sheets_.front()->CollectMatching(elements, element, out);
+        return;
+    }
+    // Each sheet's matches come in the cascade's order; after them all, in
+    // the sheets' order, a stable sort by importance and specificity alone
+    // keeps the sheets' order among equal ones.
+    std::vector<CSSDeclaration> all;
+    Vector<CSSDeclaration> one;
+    for (const auto& sheet : sheets_) {
+        sheet->CollectMatching(elements, element, one);
+        for (std::uint32_t i = 0; i < one.Count(); ++i) all.push_back(*one.At(i));
+    }
+    const auto key = [](const CSSDeclaration& d) {
+        return (std::uint64_t{d.Value() && d.Value()->Important()} << 32) + d.Selector()->Specificity();
+    };
+    std::stable_sort(all.begin(), all.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    while (out.Count()) out.DeleteLast();
+    ReserveSlots(out, static_cast<std::uint32_t>(all.size()));
+    for (const CSSDeclaration& declaration : all) out.Add(declaration);
 }
 
 void CSSManager::CollectMatchingValues(Node* node, std::vector<CSSAppliedDeclaration>& out) const {
     out.clear();
     const DictionaryBase* dictionary = document_ ? document_->Dictionary() : nullptr;
     const TreeElements elements(*this, dictionary);
-    if (const AttrElement* element = dictionary ? elements.Styled(node) : nullptr)
-        styleSheet_->CollectMatchingValues(elements, element, out);
+    const AttrElement* element = dictionary ? elements.Styled(node) : nullptr;
+    if (!element) return;
+    if (sheets_.size() == 1) {
+        sheets_.front()->CollectMatchingValues(elements, element, out);
+        return;
+    }
+    matched_.Clear();
+    for (std::uint32_t i = 0; i < sheets_.size(); ++i)
+        sheets_[i]->GatherMatchingValues(elements, element, i, matched_);
+    matched_.SortInto(out);
 }
 
 namespace {

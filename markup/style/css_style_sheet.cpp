@@ -581,29 +581,45 @@ const CSSAppliedValue* CSSStyleSheet::MadeValues(std::uint32_t rule) const {
     return applied_->Keep(rule, properties);
 }
 
-void CSSStyleSheet::CollectMatchingValues(const SelectorElements& elements, SelectorElements::Handle element,
-                                          std::vector<CSSAppliedDeclaration>& out) const {
+void CSSStyleSheet::MatchedValues::Clear() {
+    values_.clear();
+    keys_.clear();
+}
+
+void CSSStyleSheet::MatchedValues::SortInto(std::vector<CSSAppliedDeclaration>& out) {
+    std::sort(keys_.begin(), keys_.end());
     out.clear();
+    out.reserve(keys_.size());
+    for (const Key& key : keys_) out.push_back(values_[key.index]);
+}
+
+void CSSStyleSheet::GatherMatchingValues(const SelectorElements& elements, SelectorElements::Handle element,
+                                         std::uint32_t sheet, MatchedValues& into) const {
     if (!element || kept_->DeclarationCount() == 0) return;
-    Scratch& s = scratch_;
-    s.matchedValues.clear();
-    s.order.clear();
     const auto take = [&](std::uint32_t index, const detail::KeptSelector& selector, std::uint32_t count) {
         const CSSAppliedValue* values = MadeValues(selector.rule);
         const detail::KeptRule& rule = kept_->Rule(selector.rule);
-        std::uint64_t place = rule.firstDeclaration + std::uint64_t{index - rule.firstSelector} * count;
+        std::uint64_t place = (std::uint64_t{sheet} << 32) + rule.firstDeclaration +
+                              std::uint64_t{index - rule.firstSelector} * count;
         const CSSAppliedValue* declaration = values;
         for (const CSSAppliedValue* value = values; value != values + count; ++value) {
             if (value->flags & CSSAppliedValue::kFirst) declaration = value;
             const std::uint64_t order = (std::uint64_t{value->Important()} << 32) + selector.specificity;
-            s.order.emplace_back(order, (place++ << 32) + s.matchedValues.size());
-            s.matchedValues.push_back(CSSAppliedDeclaration{value, declaration});
+            into.keys_.push_back({order, place++, into.values_.size()});
+            into.values_.push_back(CSSAppliedDeclaration{value, declaration});
         }
     };
     EachMatch(elements, element, take);
-    SortMatches();
-    out.reserve(s.order.size());
-    for (const auto& [order, place] : s.order) out.push_back(s.matchedValues[place & 0xFFFFFFFFu]);
+}
+
+void CSSStyleSheet::CollectMatchingValues(const SelectorElements& elements, SelectorElements::Handle element,
+                                          std::vector<CSSAppliedDeclaration>& out) const {
+    out.clear();
+    if (!element || kept_->DeclarationCount() == 0) return;
+    MatchedValues& matched = scratch_.matchedValues;
+    matched.Clear();
+    GatherMatchingValues(elements, element, 0, matched);
+    matched.SortInto(out);
 }
 
 }  // namespace markup::style

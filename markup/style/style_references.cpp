@@ -19,6 +19,7 @@
 #include "markup/web_fetch.h"
 #include "platform/latin1_text.h"
 #include "platform/seeded_hash.h"
+#include "attribute_index.h"
 #include "style_values.h"
 
 namespace markup::style {
@@ -79,16 +80,7 @@ std::string IndexKey(const String& value) {
     return std::string(value.Text(), value.Length());
 }
 
-// The first element (in the walk's order) for each value of one attribute
-// in one document, made once and again only after a tree was edited, so that
-// each reference costs a look-up rather than a walk of the tree.
-struct AttributeIndex {
-    const DocTree* document = nullptr;
-    std::uint32_t attributeId = 0;
-    std::uint64_t edits = 0;
-    // Keyed by the document's values, under the process's seed.
-    std::unordered_map<std::string, Node*, platform::SeededTextHash> first;
-};
+using detail::AttributeIndex;
 
 const AttributeIndex& IndexOf(DocTree* document, std::uint32_t attributeId) {
     // Not thread_local: the engine serves one thread at a time, and a

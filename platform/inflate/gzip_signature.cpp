@@ -14,10 +14,7 @@ bool IsGzipFile(const char* path) {
     const int file = OpenRegularFile(path);
     if (file < 0) return false;
     unsigned char head[2] = {0, 0};
-    ssize_t got = 0;
-    do {
-        got = ::read(file, head, 2);
-    } while (got < 0 && errno == EINTR);
+    const std::ptrdiff_t got = ReadSome(file, head, 2);
     ::close(file);
     return got == 2 && head[0] == 0x1F && head[1] == 0x8B;
 }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "canvas_detail.h"
+#include "platform/link_target.h"
+#include "platform/messages.h"
 #include "svgimport/data_uri.h"
+#include "svgimport/import_caption.h"
 
 namespace SVG {
 
@@ -147,6 +150,18 @@ int32_t WCanvas_UDI::DrawImage(const WImage& image) {
     const bool upright = StandsUpright(image.matrix) || !(image.userWidth > 0 && image.userHeight > 0) ||
                          box.right <= box.left || box.top <= box.bottom;
     if (!upright) transform = PicturePlacement(image, box);
+    // A link to what the import does not read (a remote address) is told
+    // for what it is, as a style sheet's or a `use`'s is.
+    const std::string_view link = image.href.Text();
+    if (!IsDataUri(link)) {
+        if (const char* cause = platform::UnreadLinkCause(platform::ClassifyLink(link).kind)) {
+            const std::string document = context_ != nullptr && context_->fileName != nullptr ? context_->fileName : "";
+            platform::ShowMessage(platform::MessageKind::Warning, svgf::kImportCaption,
+                                  document + ": " + platform::ShownLink(platform::TrimLink(link)) +
+                                      " was not read: " + cause);
+            return 1;
+        }
+    }
     svgf::HostWord value1 = 0, value2 = 1;
     bool told = false;
     if (LoadLinkedImage(image, &value1, &value2, &told) == 0) {

@@ -353,6 +353,13 @@ TEST_F(ImportCommandLine, EveryCutIsToldOnceInTheToolsForm) {
         {"remote use",
          kSvg + R"svg(<use xlink:href="http://example.com/parts.svg#w"/><use xlink:href="http://example.com/parts.svg#v"/></svg>)svg",
          ": http://example.com/parts.svg was not read: it is a remote document, and the import reads local files only\n"},
+        {"remote picture",
+         kSvg + R"svg(<image xlink:href="http://example.com/a.png" width="9" height="9"/><image xlink:href="http://example.com/a.png" width="9" height="9"/></svg>)svg",
+         ": http://example.com/a.png was not read: it is a remote document, and the import reads local files only "
+         "(2 times)\n"},
+        {"data: use", kSvg + R"svg(<use xlink:href="data:image/svg+xml,%3Csvg/%3E#w"/></svg>)svg",
+         ": data:image/svg+xml,%3Csvg/%3E was not read: it is a data: URI, which the import reads as a picture "
+         "only\n"},
         {"doctype", "<!DOCTYPE drawing SYSTEM \"/etc/passwd\">\n" + kSvg + "</svg>",
          ": /etc/passwd was not read: it lies outside the document's and the dictionaries' folders"},
         {"defaults",

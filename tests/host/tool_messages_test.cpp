@@ -138,6 +138,8 @@ TEST_F(Messages, SettingsThatCannotBeReadAreTold) {
     const std::string r = root_;
     Write("good.ini", "[SOFTWARE\\Tavix\\SVGFont]\nShorthand=1\n");
     Write("cut.ini", "[SOFTWARE\\Tavix\\SVGFont\nShorthand=1\n");
+    // As editors save UTF-8: the byte-order mark is no part of the first line.
+    Write("marked.ini", "\xEF\xBB\xBF[SOFTWARE\\Tavix\\SVGFont]\r\nShorthand=1\r\n");
     Write("noise.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17) + "x\n");
     ASSERT_EQ(::mkfifo((r + "/fifo.ini").c_str(), 0600), 0);
     const std::string notRead = ": the settings were not read: ";
@@ -153,6 +155,7 @@ TEST_F(Messages, SettingsThatCannotBeReadAreTold) {
         {"SVGFILTER_SETTINGS=" + r + "/noise.ini",
          r + "/noise.ini:1" + notRead + "a line that is no section, value or comment (4 lines that do not read)"},
         {"SVGFILTER_SETTINGS=" + r + "/good.ini", ""},
+        {"SVGFILTER_SETTINGS=" + r + "/marked.ini", ""},
         {"SVGFILTER_SETTINGS= XDG_CONFIG_HOME=" + r + "/config", ""},
     };
     for (const auto& c : cases) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_object.h"
 #include "platform/inflating_file.h"
 #include "platform/scripted_files.h"
 
@@ -189,7 +190,7 @@ TEST(SystemFiles, WriteToFullDeviceFailsAndStaysFailed) {
 
 // A file read on a document's behalf is opened without blocking and only
 // as a regular file: a FIFO with no writer, a device or a folder is refused
-// at once, and a regular file's descriptor blocks as a plain open's does.
+// at once, and a regular file's descriptor stays non-blocking.
 TEST(SystemFiles, OnlyRegularFilesOpenForReadingAndNoneBlocks) {
     TempFolder folder;
     const std::string file = folder.Path() + "/sheet.css";
@@ -208,6 +209,9 @@ TEST(SystemFiles, OnlyRegularFilesOpenForReadingAndNoneBlocks) {
         {folder.Path(), ReadOpenProblem::kFolder, EISDIR},
         {folder.Path() + "/none", ReadOpenProblem::kSystem, ENOENT},
     };
+    // An open that waited for the FIFO's writer would never end: the alarm
+    // ends the test instead, as a failure.
+    ::alarm(60);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         ReadOpenProblem problem = ReadOpenProblem::kSystem;
@@ -220,7 +224,8 @@ TEST(SystemFiles, OnlyRegularFilesOpenForReadingAndNoneBlocks) {
             EXPECT_EQ(error, c.error);
         }
         if (descriptor >= 0) {
-            EXPECT_EQ(::fcntl(descriptor, F_GETFL) & O_NONBLOCK, 0);
+            // Kept, so that a regular file whose reads wait fails them.
+            EXPECT_NE(::fcntl(descriptor, F_GETFL) & O_NONBLOCK, 0);
             ::close(descriptor);
         }
         platform::FileObject object;
@@ -245,7 +250,43 @@ TEST(SystemFiles, OnlyRegularFilesOpenForReadingAndNoneBlocks) {
     EXPECT_FALSE(platform::IsGzipFile(fifo.c_str()));
     platform::InflatingFile inflating;
     EXPECT_FALSE(inflating.Open(fifo.c_str()));
+    ::alarm(0);
 }
+
+#ifdef SVGFILTER_WAITING_READS
+
+// A regular file whose reads wait (the kernel's /proc/kmsg; here one the
+// test library linked into this program makes so, which ends the program
+// on a blocking read) is a file that cannot be read, by every reader of
+// the files a document names: told as such, never waited on.
+TEST(SystemFiles, AFileWhoseReadsWaitIsNotRead) {
+    TempFolder folder;
+    const std::string file = folder.Path() + "/waits";
+    std::ofstream(file) << "";
+    ASSERT_EQ(::setenv("SVGFILTER_TEST_WAITING_FILES", file.c_str(), 1), 0);
+    std::string bytes;
+    platform::ReadOpenProblem problem = platform::ReadOpenProblem::kNone;
+    EXPECT_FALSE(platform::ReadRegularFile(file, bytes, &problem));
+    EXPECT_EQ(problem, platform::ReadOpenProblem::kWouldWait);
+
+    platform::FileObject object;
+    ASSERT_EQ(object.Open(file.c_str(), platform::kFileRead), platform::FileCause::none);
+    char chunk[16];
+    std::uint32_t got = 1;
+    EXPECT_EQ(object.Read(chunk, sizeof chunk, got), platform::FileCause::wouldWait);
+    EXPECT_EQ(got, 0u);
+
+    const int descriptor = platform::OpenRegularFile(file.c_str());
+    ASSERT_GE(descriptor, 0);
+    errno = 0;
+    EXPECT_EQ(platform::ReadSome(descriptor, chunk, sizeof chunk), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    ::close(descriptor);
+    EXPECT_FALSE(platform::IsGzipFile(file.c_str()));
+    ::unsetenv("SVGFILTER_TEST_WAITING_FILES");
+}
+
+#endif
 
 TEST(ScriptedFiles, FailsOnDemandAndCountsLiveParts) {
     platform::ScriptedFiles files;

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,6 +42,41 @@ TEST(SeededHash, SeedsAreDrawnNotFixed) {
     EXPECT_FALSE(a.k0 == b.k0 && a.k1 == b.k1);
     EXPECT_EQ(&platform::ProcessHashSeed(), &platform::ProcessHashSeed());
     EXPECT_EQ(platform::SeededHash("use", 3), platform::SeededHash("use", 3, platform::ProcessHashSeed()));
+}
+
+// Each process draws its seed: two runs of this program hash a name
+// differently (a seed fixed in the program, zero or any other, would let a
+// document choose names that share a bucket in every run). The program is
+// run again only where it can run itself; the seed is checked drawn
+// everywhere.
+TEST(SeededHash, EachProcessHashesUnderASeedOfItsOwn) {
+    const platform::HashSeed& seed = platform::ProcessHashSeed();
+    EXPECT_FALSE(seed.k0 == 0 && seed.k1 == 0);
+    if (const char* shown = std::getenv("SVGFILTER_SHOW_PROCESS_HASH")) {
+        std::printf("process hash %016llx\n",
+                    static_cast<unsigned long long>(platform::SeededHash(shown, std::strlen(shown))));
+        return;
+    }
+#ifndef SVGFILTER_EMULATED_TESTS
+    const auto run = [] {
+        const std::string command =
+            "SVGFILTER_SHOW_PROCESS_HASH=use /proc/" + std::to_string(::getpid()) +
+            "/exe --gtest_filter=SeededHash.EachProcessHashesUnderASeedOfItsOwn 2>/dev/null";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, pipe) != nullptr) {
+                if (std::strncmp(line, "process hash ", 13) == 0) out = line + 13;
+            }
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    const std::string first = run();
+    const std::string second = run();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+#endif
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ Value Read(platform::SettingsStore& store, std::string_view key, std::string_vie
     return {status, size, status == SettingsStatus::kOk ? std::string(buffer, size) : std::string()};
 }
 
+// Editors save UTF-8 with a byte-order mark: the file reads as without it.
+TEST(IniSettingsStore, AByteOrderMarkStartsNoLine) {
+    platform::IniSettingsStore store(
+        WriteFile("marked.ini", "\xEF\xBB\xBF[SOFTWARE\\Tavix\\SVGFont]\r\nShorthand=1\r\n"));
+    EXPECT_EQ(Read(store, kKey, "Shorthand").bytes, std::string("1\0", 2));
+}
+
 TEST(IniSettingsStore, ReadsTheValueForms) {
     platform::IniSettingsStore store(WriteFile("forms.ini",
                                                "; settings\r\n"

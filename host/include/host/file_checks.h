@@ -11,7 +11,8 @@ namespace host {
 
 // The system's cause of a failed call: strerror's words, first letter in
 // lower case ("no such file or directory", "permission denied"), except a
-// folder ("it is a folder") and a full disk ("no space left on the device").
+// folder ("it is a folder"), a full disk ("no space left on the device") and
+// a read that would wait (platform::kReadWouldWaitCause).
 std::string SystemCause(int errnum);
 
 // A file outgrew the process's size limit (`ulimit -f`): the tool's SIGXFSZ

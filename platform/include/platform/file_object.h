@@ -30,6 +30,7 @@ enum class FileCause : int {
     lockViolation = 12,
     diskFull = 13,
     endOfFile = 14,
+    wouldWait = 15,  // a read of a file opened without blocking would wait (EAGAIN)
 };
 
 // Open flags. The low two bits are the access; the others add to it.

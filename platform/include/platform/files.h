@@ -102,6 +102,7 @@ enum class ReadOpenProblem {
     kFolder,      // a folder stands there
     kNotRegular,  // a device, a FIFO or a socket
     kTooLarge,    // ReadRegularFile: more bytes than the maximum asked for
+    kWouldWait,   // ReadRegularFile: a read would wait (errno EAGAIN)
 };
 
 // Opens a file that is read on a document's behalf (a picture, a style
@@ -109,13 +110,25 @@ enum class ReadOpenProblem {
 // a FIFO with no writer would hold a plain open for ever, and only when the
 // open descriptor shows a regular file, so that a name swapped for a pipe
 // or a device after a look at it is refused all the same. The descriptor
-// then blocks as any file's does; the caller closes it. -1 when no regular
-// file could be opened, with `problem` telling why.
+// stays non-blocking: a regular file's reads never wait, save those of a
+// few kernel files (/proc/kmsg waits for the kernel's next message), whose
+// read fails with EAGAIN instead, and such a file is one that cannot be
+// read (ReadSome). The caller closes it. -1 when no regular file could be
+// opened, with `problem` telling why.
 int OpenRegularFile(const char* path, ReadOpenProblem* problem = nullptr);
 
+// Reads up to `size` bytes from a descriptor OpenRegularFile gave, through
+// interruptions: the count read, 0 at the end, -1 with errno set when the
+// read failed, EAGAIN when it would have waited.
+std::ptrdiff_t ReadSome(int descriptor, void* buffer, std::size_t size);
+
+// Why a file whose read would wait is not read, in the words of messages.
+inline constexpr char kReadWouldWaitCause[] = "reading it would wait for data that may never come";
+
 // The whole of a file opened as OpenRegularFile opens it; false when it
-// could not be opened (`problem` tells why) or read, or when it holds more
-// than `maxBytes` (read no further than that, should it grow meanwhile).
+// could not be opened (`problem` tells why) or read (kSystem, or kWouldWait
+// for a read that would wait), or when it holds more than `maxBytes` (read
+// no further than that, should it grow meanwhile).
 bool ReadRegularFile(const std::string& path, std::string& bytes, ReadOpenProblem* problem = nullptr,
                      uint64_t maxBytes = UINT64_MAX);
 

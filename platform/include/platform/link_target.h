@@ -10,9 +10,13 @@ namespace platform {
 
 enum class LinkKind {
     kPath,       // no scheme: a path, local or relative to the document
-    kLocalFile,  // a file: URL of no host or "localhost" and an absolute path
-    kRemote,     // any other scheme, or a file: URL of another host
-    kNoFile,     // a file: URL of a relative or empty path, or of a NUL
+    kLocalFile,  // a file: URL (or "//" reference) of no host or "localhost"
+                 // and an absolute path
+    kRemote,     // any other scheme, or a file: URL or "//" reference of
+                 // another host
+    kData,       // a data: URI, whose text is its content
+    kNoFile,     // a file: URL of a relative or empty path, or a link whose
+                 // path holds a NUL, written or escaped
 };
 
 struct LinkTarget {
@@ -23,6 +27,25 @@ struct LinkTarget {
 
 // A scheme is a letter, then letters, digits, "+", "-" or ".", then ":";
 // a single letter before the ":" is a drive ("c:\d\f.css"), not a scheme.
+// Blanks and control characters around the link are no part of it (the
+// URL standard strips them), and a reference that starts with "//" names a
+// host as a file: URL's "//" does (RFC 3986, 4.2). A name ends at a NUL, so
+// a path that holds one, written or escaped ("g%00.css"), names no file.
 LinkTarget ClassifyLink(std::string_view link);
+
+// The link without the blanks and control characters around it.
+std::string_view TrimLink(std::string_view link);
+
+// The causes a link not read is told with ("X was not read: CAUSE").
+inline constexpr const char kRemoteLinkCause[] = "it is a remote document, and the import reads local files only";
+inline constexpr const char kNoFileLinkCause[] = "it names no file the import may read";
+inline constexpr const char kDataLinkCause[] = "it is a data: URI, which the import reads as a picture only";
+
+// The cause for a link of a kind that is not read (kRemote, kData,
+// kNoFile); null for the others.
+const char* UnreadLinkCause(LinkKind kind);
+
+// A link as messages name it: a long one (a data: URI) cut to its start.
+std::string ShownLink(std::string_view link);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// UTF-8 encoding of one code point, the length of a well-formed sequence
+// The UTF-8 byte-order mark, UTF-8 encoding of one code point, the length of a well-formed sequence
 // and a text's UTF-8 (else ISO-8859-1) read as UTF-8, shared by the style
 // engine's names, character references, the import's strings and the
 // host's JSON.
@@ -10,6 +10,14 @@
 #include <string_view>
 
 namespace platform {
+
+// The UTF-8 byte-order mark, which editors write at the start of a text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without the byte-order mark it starts with, if any.
+inline std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.starts_with(kUtf8ByteOrderMark) ? text.substr(kUtf8ByteOrderMark.size()) : text;
+}
 
 // Appends `code` (at most U+10FFFF; callers have checked it) as UTF-8.
 inline void AppendUtf8(std::string& out, std::uint32_t code) {

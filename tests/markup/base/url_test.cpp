@@ -291,10 +291,12 @@ TEST(URLResolveTest, MakeAbsoluteAgainstABase) {
 }
 
 // What a link names: a path without a scheme (a drive letter is none), a
-// local file by a file: URL of no host or "localhost" and an absolute path
-// (escapes undone, query and fragment left out), something remote by any
-// other scheme or host, and no file by a relative or empty file: path or
-// a NUL, written or escaped.
+// local file by a file: URL (or a "//" reference) of no host or
+// "localhost" and an absolute path (escapes undone, query and fragment
+// left out), something remote by any other scheme or host, a data: URI's
+// own text, and no file by a relative or empty file: path or a NUL,
+// written or escaped, in any path. Blanks and control characters around a
+// link are no part of it.
 TEST(LinkTargetTest, SchemesHostsAndPaths) {
     const struct {
         const char* link;
@@ -307,7 +309,17 @@ TEST(LinkTargetTest, SchemesHostsAndPaths) {
         {"1http://h/a.css", LinkKind::kPath, ""},
         {"http://h/a.css", LinkKind::kRemote, ""},
         {"svn+ssh://h/a.css", LinkKind::kRemote, ""},
-        {"data:text/css,a{}", LinkKind::kRemote, ""},
+        {"data:text/css,a{}", LinkKind::kData, ""},
+        {"DATA:image/svg+xml,<svg/>", LinkKind::kData, ""},
+        {"//h/d/a.css", LinkKind::kRemote, ""},
+        {"//localhost/d/a.css", LinkKind::kLocalFile, "/d/a.css"},
+        {"///d/a.css", LinkKind::kLocalFile, "/d/a.css"},
+        {" \t http://h/a.css\n", LinkKind::kRemote, ""},
+        {"\x01//h/a.css ", LinkKind::kRemote, ""},
+        {"g%00.css", LinkKind::kNoFile, ""},
+        {"d/g%00/a.css?q", LinkKind::kNoFile, ""},
+        {"g.css?%00", LinkKind::kPath, ""},
+        {"g%0.css", LinkKind::kPath, ""},
         {"file://h/d/a.css", LinkKind::kRemote, ""},
         {"file:///d/a%20b.css", LinkKind::kLocalFile, "/d/a b.css"},
         {"FILE://LOCALHOST/d/a.css?x#y", LinkKind::kLocalFile, "/d/a.css"},
@@ -319,6 +331,7 @@ TEST(LinkTargetTest, SchemesHostsAndPaths) {
         {"file:///d/%00a.css", LinkKind::kNoFile, ""},
     };
     EXPECT_EQ(ClassifyLink(std::string_view("file:///d/\0a.css", 16)).kind, LinkKind::kNoFile);
+    EXPECT_EQ(ClassifyLink(std::string_view("g\0.css", 6)).kind, LinkKind::kNoFile);
     for (const auto& row : rows) {
         const LinkTarget target = ClassifyLink(row.link);
         EXPECT_EQ(target.kind, row.kind) << row.link;

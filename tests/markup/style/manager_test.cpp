@@ -155,6 +155,49 @@ TEST_F(ManagerTest, StyleTextsPastTheDocumentsBoundAreLeftOut) {
     EXPECT_EQ(RuleTexts(), "a;c;");
 }
 
+// A linked file's sheet, parsed once and shared by the documents that link
+// it, cascades among a document's own style texts as one sheet of all the
+// texts in their order would: importance, then specificity, then the later
+// text. A second document that links the file gets it without its text.
+TEST_F(ManagerTest, ASharedSheetCascadesInItsPlaceAmongTheDocumentsTexts) {
+    tree.AppendChild(E(kSvg, {WithAttribute(WithAttribute(E(kRect), kId, "r"), kClass, "c")}));
+    Node* rect = tree.Root()->FirstChild();
+    const char* texts[] = {"rect{fill:#000001;stroke:#000002} .c{stroke-width:1}",
+                           "rect{fill:#000003} #r{stroke:#000004} .c{fill:#000005 !important}",
+                           "rect{fill:#000006;stroke:#000007} .c{fill:#000008;stroke-width:2}"};
+    // One sheet of the three texts.
+    CSSManager whole(Css());
+    whole.SetDocument(&tree);
+    for (const char* text : texts) whole.AddStyleText(Text(text), 0);
+    // The middle text a linked file's, shared with another document.
+    const platform::FileIdentity file{7, 11};
+    manager.AddStyleText(Text(texts[0]), 0);
+    manager.AddSheetText(file, Text(texts[1]));
+    manager.AddStyleText(Text(texts[2]), 0);
+    CSSManager other(Css());
+    other.ShareStyleTexts(manager.SharedTexts());
+    EXPECT_TRUE(other.AddKnownSheet(file));
+    EXPECT_FALSE(other.AddKnownSheet(platform::FileIdentity{7, 12}));
+
+    const auto values = [&](const CSSManager& from) {
+        std::vector<CSSAppliedDeclaration> out;
+        from.CollectMatchingValues(rect, out);
+        std::string text;
+        for (const CSSAppliedDeclaration& d : out) text += std::string(d.value->Text()) + " ";
+        return text;
+    };
+    const auto declarations = [&](const CSSManager& from) {
+        Vector<CSSDeclaration> out;
+        from.CollectMatchingDeclarations(rect, out);
+        std::string text;
+        for (std::uint32_t i = 0; i < out.Count(); ++i) text += Str(out.At(i)->Value()->Text()) + " ";
+        return text;
+    };
+    EXPECT_EQ(values(manager), values(whole));
+    EXPECT_EQ(values(manager), "#000001 #000002 #000003 #000006 #000007 1 #000008 2 #000004 #000005 ");
+    EXPECT_EQ(declarations(manager), declarations(whole));
+}
+
 TEST(CSSManager, AStyleElementWithoutChildrenAddsNothing) {
     RecordingManager manager;
     manager.CollectStyleElements();  // no style element yet

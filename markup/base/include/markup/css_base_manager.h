@@ -11,6 +11,7 @@
 #include "markup/extra_object.h"
 #include "markup/node.h"
 #include "markup/string.h"
+#include "platform/file_identity.h"
 
 namespace markup {
 
@@ -39,6 +40,18 @@ class CSSBaseManager {
     virtual bool TakesStyleText(std::uint64_t bytes) {
         (void)bytes;
         return true;
+    }
+    // A linked file's sheet, added as the next style text. A file the
+    // manager's documents read before (by any name) is added without being
+    // read again: AddKnownSheet answers true then, and false for a file to
+    // be read and handed to AddSheetText.
+    virtual bool AddKnownSheet(const platform::FileIdentity& file) {
+        (void)file;
+        return false;
+    }
+    virtual void AddSheetText(const platform::FileIdentity& file, const String& text) {
+        (void)file;
+        AddStyleText(text, 0);
     }
     // Applies the sheet's matching declarations, then the node's "style"
     // attribute, to the node's computed-style record (an object of the style

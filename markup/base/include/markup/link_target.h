@@ -8,11 +8,13 @@
 namespace markup {
 
 using platform::ClassifyLink;
+using platform::kDataLinkCause;
+using platform::kNoFileLinkCause;
+using platform::kRemoteLinkCause;
 using platform::LinkKind;
 using platform::LinkTarget;
-
-// The causes a link not read is told with ("X was not read: CAUSE").
-inline constexpr const char kRemoteLinkCause[] = "it is a remote document, and the import reads local files only";
-inline constexpr const char kNoFileLinkCause[] = "it names no file the import may read";
+using platform::ShownLink;
+using platform::TrimLink;
+using platform::UnreadLinkCause;
 
 }  // namespace markup

@@ -28,6 +28,8 @@ enum ReturnCodeEnum : std::int32_t {
     kErr_StreamBadPath = 9946,
     kErr_StreamTooManyFiles = 9947,
     kErr_StreamDirectoryFull = 9948,
+    // A file opened without blocking whose read would wait (/proc/kmsg).
+    kErr_StreamWouldWait = 9949,
 };
 
 // URL texts kept in the same string table.

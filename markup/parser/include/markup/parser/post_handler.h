@@ -63,10 +63,11 @@ class PostHandler {
     // the SVG or XHTML namespace (`svg:style`).
     bool IsStyleElement(const DocElement& element, const DocTree& tree);
     // The local file the node's href names, or empty; `refused`, which the
-    // caller sets to kNoFileLinkCause, becomes kRemoteLinkCause for a remote
-    // link. `href` is set to the link as written when the document has an
-    // address to resolve it against, and documentFolder to the folder of the
-    // document's own file.
+    // caller sets to kNoFileLinkCause, becomes the cause for a link of a
+    // kind that is not read (remote, a data: URI). `href` is set to the
+    // link as written (as messages show it, for one not read) when the
+    // document has an address to resolve it against, and documentFolder to
+    // the folder of the document's own file.
     String LinkedFile(const AttrElement& element, const DocTree& tree, String& href, String& documentFolder,
                       const char*& refused) const;
     void TellSheetNotRead(std::uint32_t code, const String& sheet, const char* why);

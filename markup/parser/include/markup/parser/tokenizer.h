@@ -92,6 +92,9 @@ class Tokenizer : public ParseErrorHandler {
     // after that raises InvalidArgumentFault. Fatal diagnostics raise their
     // faults: a stream that fails to read raises ReadFault.
     Token* NextToken();
+    // Whether the stream's read failed as it would have waited (a file
+    // whose reads wait for data, opened without blocking).
+    bool ReadWouldWait() const { return readWouldWait_; }
 
     // The tree's current dictionary; null without a tree or dictionary.
     Dictionary* GetDictionary() const { return tree_ ? dictionaryCast_(tree_->Dictionary()) : nullptr; }
@@ -334,6 +337,7 @@ class Tokenizer : public ParseErrorHandler {
     // Once the input ended every read answers the end, whatever state a
     // handler leaves behind.
     bool inputEnded_ = false;
+    bool readWouldWait_ = false;
     // The raw text of the current token, kept here while it grows (a String
     // grows by a fixed step, a long text would be copied over and over).
     std::string text_;

@@ -33,6 +33,7 @@
 #include "markup/style/css_token.h"
 #include "markup/style/css_tokenizer.h"
 #include "markup/style/graphics.h"
+#include "markup/style/shared_style_texts.h"
 #include "markup/style/style_properties.h"
 #include "platform/seeded_hash.h"
 
@@ -67,14 +68,24 @@ class CSSManager : public CSSBaseManager {
     // nothing. InvalidArgumentFault for a terminal that is not a DocElement.
     void CollectStyleElements() override;
     // Appends the text to the sheet after the texts already there. The
-    // document's style texts, its style elements' and its linked sheets',
+    // style texts, style elements' and linked sheets', of the documents that
+    // share them (SharedStyleTexts; by default the manager's own document's)
     // take at most kMostStyleTextBytes in all: a text that would pass them
     // is left out whole (StyleTextsCut tells it), so that many sheets cost
     // no more than one large one.
     void AddStyleText(const String& text, std::uint8_t origin) override;
-    static constexpr std::uint64_t kMostStyleTextBytes = std::uint64_t{32} << 20;
+    static constexpr std::uint64_t kMostStyleTextBytes = SharedStyleTexts::kMostBytes;
     bool TakesStyleText(std::uint64_t bytes) override;
-    bool StyleTextsCut() const { return styleTextsCut_; }
+    bool StyleTextsCut() const { return shared_->Cut(); }
+    // A linked file's sheet is parsed once for all the documents that share
+    // style texts, and each of them that links it matches its rules in its
+    // place among the document's own.
+    bool AddKnownSheet(const platform::FileIdentity& file) override;
+    void AddSheetText(const platform::FileIdentity& file, const String& text) override;
+    // Has the manager's document share its style texts with the others
+    // given the same; before any text is added.
+    void ShareStyleTexts(std::shared_ptr<SharedStyleTexts> shared);
+    const std::shared_ptr<SharedStyleTexts>& SharedTexts() const { return shared_; }
     // The cascade into a StyleProperties record (any other object is left
     // alone), applied in CSS's order so that each later one overwrites:
     // the presentation attributes, the sheet's normal declarations, the
@@ -147,8 +158,14 @@ class CSSManager : public CSSBaseManager {
     // Whether a style or presentation attribute was longer than the cascade
     // reads (detail::DeclarationMemo::kMostTextBytes) and cut.
     bool AttributeTextsCut() const;
-    CSSStyleSheet& StyleSheet() { return *styleSheet_; }
-    const CSSStyleSheet& StyleSheet() const { return *styleSheet_; }
+    // The document's first sheet, of the style texts before any linked file.
+    CSSStyleSheet& StyleSheet() { return *sheets_.front(); }
+    const CSSStyleSheet& StyleSheet() const { return *sheets_.front(); }
+    // Whether any of the document's sheets ran out of its matching budget,
+    // or cut declarations or selectors out of a long rule.
+    bool MatchesCut() const;
+    bool DeclarationsCut() const;
+    bool SelectorsCut() const;
     DocTree* Document() const { return document_; }
     Node* StyleElement() const { return styleElement_; }
     const CSSDictionary& Dictionary() const { return css_; }
@@ -183,12 +200,17 @@ class CSSManager : public CSSBaseManager {
     const CSSDictionary& css_;
     Node* styleElement_ = nullptr;
     DocTree* document_ = nullptr;
-    std::unique_ptr<CSSStyleSheet> styleSheet_;
+    // The document's sheets in its order: its own style texts, and the
+    // shared sheet of each linked file where it was linked; the last one
+    // takes the style texts that follow when it is the document's own.
+    std::vector<std::shared_ptr<CSSStyleSheet>> sheets_;
+    bool lastSheetOwn_ = true;
+    std::shared_ptr<SharedStyleTexts> shared_;
+    // Where the matches of several sheets are merged.
+    mutable CSSStyleSheet::MatchedValues matched_;
     std::unique_ptr<Vector<CSSToken>> attributeTokens_;
     std::unique_ptr<CSSTokenizer> tokenizer_;
     std::unique_ptr<Vector<CSSProperty>> attributeProperties_;
-    std::uint64_t styleTextBytes_ = 0;
-    bool styleTextsCut_ = false;
     // The presentation attributes' names.
     std::shared_ptr<const PresentationNames> presentationNames_;
     // The values of the declaration texts the cascade read, and how many

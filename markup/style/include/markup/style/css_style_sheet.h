@@ -109,6 +109,31 @@ class CSSStyleSheet {
     // it; the rules' objects are not made for them.
     void CollectMatchingValues(const SelectorElements& elements, SelectorElements::Handle element,
                                std::vector<CSSAppliedDeclaration>& out) const;
+    // Values gathered from several sheets, a document's sheets in their
+    // order, for the cascade: sorted, the values of equal importance and
+    // specificity follow the sheets' order, then each sheet's own.
+    class MatchedValues {
+      public:
+        void Clear();
+        // The values gathered, in the cascade's order, into `out`
+        // (emptied first).
+        void SortInto(std::vector<CSSAppliedDeclaration>& out);
+
+      private:
+        friend class CSSStyleSheet;
+        struct Key {
+            std::uint64_t order;  // importance, then specificity
+            std::uint64_t place;  // the sheet's place, then the declaration's in it
+            std::uint64_t index;  // into values
+            auto operator<=>(const Key&) const = default;
+        };
+        std::vector<CSSAppliedDeclaration> values_;
+        std::vector<Key> keys_;
+    };
+    // Adds the element's matches, as CollectMatchingValues finds them, to
+    // `into`, this sheet standing `sheet`-th among the document's.
+    void GatherMatchingValues(const SelectorElements& elements, SelectorElements::Handle element,
+                              std::uint32_t sheet, MatchedValues& into) const;
     // The same for one element without parent or siblings that the
     // descriptions stand for (the first one's name and id, each one's class
     // word).
@@ -224,11 +249,10 @@ class CSSStyleSheet {
         // The heads of the index lists that hold candidates.
         std::vector<std::uint32_t> lists;
         std::vector<Match> matched;
-        std::vector<CSSAppliedDeclaration> matchedValues;
+        MatchedValues matchedValues;
         // The cascade order of each match (normal before important, then
         // specificity), and its place among the sheet's declarations above
-        // its index in `matched` (or `matchedValues`): sorted, the order of
-        // the declarations.
+        // its index in `matched`: sorted, the order of the declarations.
         std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
     };
     mutable Scratch scratch_;

@@ -339,6 +339,11 @@ class ExportRun {
                     result.message += ": " + image;
                 } else if (!folder.empty()) {
                     result.message += ": " + folder;
+                } else if (std::string kind = unwritten.empty() ? std::string() : KindNotReplacedProblem(unwritten);
+                           !kind.empty()) {
+                    // What stands under the image file's name (a folder) is
+                    // told as what it is, whatever code the module gave.
+                    result.message += ": " + unwritten + ": " + kind;
                 } else if (const char* cause = FileFailureText(context_.errorCode)) {
                     // Otherwise, during the walk the module writes only the
                     // document (its style sheet's rules come at the end).

@@ -24,6 +24,7 @@
 #include "host/import/import_host.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
+#include "platform/files_read.h"
 
 namespace tools {
 namespace {
@@ -72,6 +73,14 @@ std::string ImportDictionaries(const std::string& given) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
 }
+
+// Notes of the files read, kept while it lives.
+struct FilesReadNoted {
+    FilesReadNoted() { platform::KeepReadNotes(true); }
+    ~FilesReadNoted() { platform::KeepReadNotes(false); }
+    FilesReadNoted(const FilesReadNoted&) = delete;
+    FilesReadNoted& operator=(const FilesReadNoted&) = delete;
+};
 
 // The import's own error box ("error: SVG import: FILE: cause") gives the
 // failure's text; empty when the module showed none.
@@ -175,6 +184,8 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     // at once, removing what was staged, and says so.
     Interruption interruption;
     Interruption::SetFarewell("svgfilter: " + paths[1] + ": the import was interrupted; nothing is written\n");
+    // The files the import reads are noted, so that no output replaces one.
+    const FilesReadNoted noted;
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
     host::import::ImportHost import(standIn);

@@ -70,15 +70,16 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         Tell(err, outputPath, problem);
         return 1;
     }
-    // The host refuses outputs that are no regular file, or an input. One
-    // named through standard error is followed to its file before the
-    // module's messages take that descriptor, and refused here, by the name
-    // given, when it is no regular file (a terminal, a pipe).
-    std::string exportPath = outputPath;
-    if (LinksToStandardError(outputPath)) {
-        exportPath = host::FollowOutputLinks(outputPath);
-        if (std::string problem = host::OutputKindProblem(exportPath); !problem.empty()) {
-            Tell(err, outputPath, problem);
+    // The host refuses outputs that are no regular file, or an input; the
+    // file the tool's messages go to is refused here, by the name given.
+    if (std::string problem = StandardErrorOutputProblem(outputPath); !problem.empty()) {
+        Tell(err, outputPath, problem);
+        return 1;
+    }
+    if (choices.cssPlacement == svgf::kCssExternal) {
+        const std::string sheet = host::StyleSheetPathOf(host::FollowOutputLinks(outputPath));
+        if (std::string problem = StandardErrorOutputProblem(sheet); !problem.empty()) {
+            Tell(err, sheet, problem);
             return 1;
         }
     }
@@ -112,7 +113,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         ProgressLine::Counters{[&watch] { return watch.bytesRead.load(std::memory_order_relaxed); },
                                [&watch] { return watch.objectsWritten.load(std::memory_order_relaxed); }});
     const host::ExportResult result = host::ExportDrawingFile(
-        standIn, drawingPath, exportPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
+        standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
         &watch);
     if (result.ok) Interruption::SetFarewell({});
     progress.Stop();

@@ -151,6 +151,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         Tell(err, paths[1], problem);
         return 1;
     }
+    if (std::string problem = StandardErrorOutputProblem(paths[1]); !problem.empty()) {
+        Tell(err, paths[1], problem);
+        return 1;
+    }
     // A link given as the output is written through: the link stays.
     std::string linkProblem;
     const std::string outputPath = host::FollowOutputLinks(paths[1], &linkProblem);

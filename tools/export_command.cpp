@@ -11,6 +11,7 @@
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "interruption.h"
+#include "platform/staged_files.h"
 #include "module_messages.h"
 #include "options_command.h"
 #include "options_flags_driver.h"
@@ -66,6 +67,14 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     const std::string& drawingPath = args[first];
     const std::string& outputPath = args[first + 1];
+    // From here an interrupt ends the command saying what stands; once the
+    // export has begun, it ends the walk at the next object, as a failed
+    // export. Told when a second signal, or one before the export began,
+    // ends the process at once (what was staged is then undone).
+    const std::string interrupted = "svgfilter: " + Shown(outputPath) + ": the export was interrupted";
+    Interruption::SetFarewell(platform::Placed::kNothing, interrupted + kNothingWritten + "\n");
+    Interruption::SetFarewell(platform::Placed::kResult, interrupted + kOnceWritten + "\n");
+    Interruption interruption;
     if (std::string problem = OutputNameProblem(outputPath); !problem.empty()) {
         Tell(err, outputPath, problem);
         return 1;
@@ -95,15 +104,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
-    // Once the export has begun, an interrupt ends the walk at the next
-    // object, as a failed export.
-    Interruption interruption;
-    // Told when a second signal, or one before the export began, ends the
-    // process at once (what was staged is then undone).
-    Interruption::SetFarewell("svgfilter: " + outputPath + ": the export was interrupted; nothing is written\n");
     host::ExportWatch watch;
     watch.stopRequested = &Interruption::StopRequested;
     watch.staging = &Interruption::StopBetweenSteps;
+    watch.placing = [&interrupted](const std::string& stays) {
+        Interruption::SetFarewell(platform::Placed::kBeside, stays.empty() ? stays : interrupted + "; " + stays + "\n");
+    };
     // The module's message boxes are taken, to be told as the tool's.
     ModuleMessages capture;
     // The description is read as it is exported, so a drawing of any size
@@ -115,7 +121,6 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const host::ExportResult result = host::ExportDrawingFile(
         standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
         &watch);
-    if (result.ok) Interruption::SetFarewell({});
     progress.Stop();
     // What the host and the module left out is told whatever became of the
     // export.
@@ -133,17 +138,23 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (!result.ok && Interruption::StopRequested()) {
         // In its last moments the module's files are in place already.
         Tell(err, outputPath,
-             "the export was interrupted; " +
-                 (result.leftInPlace.empty() ? std::string("nothing is written") : result.LeftInPlace()));
+             "the export was interrupted" +
+                 (result.leftInPlace.empty() ? std::string(kNothingWritten) : "; " + result.LeftInPlace()));
+        Interruption::Told();
         return Interruption::ExitStatus();
     }
     if (!result.ok) {
         err << "svgfilter: " << result.Describe(Shown(drawingPath)) << '\n';
         return 1;
     }
-    out << "wrote " << outputPath << '\n';
+    // Out before the interrupt's handlers go: after them a signal ends the
+    // process with nothing more to say.
+    out << "wrote " << outputPath << std::endl;
+    if (!Interruption::StopRequested()) return 0;
     // Interrupted after the document was in place: it stays, whole.
-    return Interruption::StopRequested() ? Interruption::ExitStatus() : 0;
+    Tell(err, outputPath, std::string("the export was interrupted") + kOnceWritten);
+    Interruption::Told();
+    return Interruption::ExitStatus();
 }
 
 }  // namespace tools

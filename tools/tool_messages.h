@@ -40,6 +40,11 @@ std::string InputProblem(const std::string& path);
 // file; ..."). Empty for any other file.
 std::string StandardErrorOutputProblem(const std::string& path);
 
+// What an interrupted command tells after "the export was interrupted" of
+// its outputs: none written, or all in place before the interrupt came.
+inline constexpr char kNothingWritten[] = "; nothing is written";
+inline constexpr char kOnceWritten[] = " once it was written; it stays in place";
+
 // While it lives, std::cout writes through stdio and notes the system's
 // cause of the first write that fails: by the time the command asks, errno
 // tells of other calls.

@@ -44,6 +44,9 @@ TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
         {"import " + r + "/folder " + r + "/o.json", "svgfilter: " + r + "/folder: cannot open the file: it is a folder\n"},
         {"import " + r + "/pipe " + r + "/o.json",
          "svgfilter: " + r + "/pipe: cannot open the file: it is not a regular file\n"},
+        // The tool reads local files: a URL names none.
+        {"import http://127.0.0.1:9/d.svg " + r + "/o.json",
+         "svgfilter: http://127.0.0.1:9/d.svg: cannot open the file: no such file or directory\n"},
         // SVG draws nothing of a root of no height; nor does the import.
         {"import " + r + "/flat.svg " + r + "/o.json",
          "svgfilter: " + r + "/flat.svg: the drawing's root has a width or height of 0, which draws nothing\n"},

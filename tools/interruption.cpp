@@ -9,13 +9,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -116,17 +116,21 @@ void SayFarewell() {
 }
 
 void OnSignal(int signal) {
+    // The code it returns to finds errno as it left it.
+    const int error = errno;
     // Taken on the command's thread, which holds signals while a step
     // changes files and the table together.
     const long main = g_mainThread.load();
     if (main != 0 && ::syscall(SYS_gettid) != main) {
         ::syscall(SYS_tgkill, static_cast<long>(::getpid()), main, static_cast<long>(signal));
+        errno = error;
         return;
     }
     int expected = 0;
     const bool first = g_signal.compare_exchange_strong(expected, signal);
     if (first && g_stopBetweenSteps.load()) {
         WaitWatch::Wake(signal);
+        errno = error;
         return;
     }
     platform::RemoveStagedFiles();

@@ -511,7 +511,12 @@ TEST_F(Interrupt, SignalsAsTheFilesGoInPlaceAreToldAsTheDiskShows) {
     const std::string image = SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png";
     std::string bitmaps;
     for (int i = 0; i < 6; ++i) bitmaps += (i ? "," : "") + Bitmap(image);
-    const std::string drawing = Write("d.json", Description(bitmaps + ",\n" + RectangleObjects(100000)));
+#if defined(__SANITIZE_ADDRESS__) || defined(__i386__)
+    const int rectangles = 20000;
+#else
+    const int rectangles = 100000;
+#endif
+    const std::string drawing = Write("d.json", Description(bitmaps + ",\n" + RectangleObjects(rectangles)));
     const std::string output = out_ + "/pic.svg";
     const std::string arguments = "export " + Quote(drawing) + " " + Quote(output) + " --css external --png";
     // What a whole export leaves; an earlier export's files, each marked.

@@ -18,17 +18,20 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "module_messages.h"
 #include "platform/staged_files.h"
-#include "wait_watch.h"
 
 namespace tools {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// How long a command asked to stop between its steps may take to end before
+// it is ended as by a second signal: one that waits (on a read of a file
+// that never ends, a pipe nobody writes to, a write nobody takes, the
+// module) never comes to its next step.
+constexpr unsigned kSecondsToStop = 1;
 
 std::atomic<int> g_signal{0};
 std::atomic<bool> g_stopBetweenSteps{false};
@@ -52,7 +55,6 @@ std::atomic<bool> g_ending{false};
 int g_tellFd = -1;
 // The thread the command runs on, which its steps hold signals in.
 std::atomic<long> g_mainThread{0};
-std::unique_ptr<WaitWatch> g_watch;
 
 // TMPDIR as the command found it, given back at its end.
 std::string g_givenTemporary;
@@ -126,10 +128,15 @@ void OnSignal(int signal) {
         errno = error;
         return;
     }
+    // Only the alarm a stop asked for sets means anything.
+    if (signal == SIGALRM && g_signal.load() == 0) {
+        errno = error;
+        return;
+    }
     int expected = 0;
     const bool first = g_signal.compare_exchange_strong(expected, signal);
     if (first && g_stopBetweenSteps.load()) {
-        WaitWatch::Wake(signal);
+        ::alarm(kSecondsToStop);
         errno = error;
         return;
     }
@@ -147,10 +154,12 @@ int OpenToTellWithoutWaiting() {
     return ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+// The three signals and the alarm.
 sigset_t TheSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (int s : kSignals) sigaddset(&set, s);
+    sigaddset(&set, SIGALRM);
     return set;
 }
 
@@ -186,7 +195,6 @@ Interruption::Interruption() {
     g_told.store(false);
     g_tellFd = OpenToTellWithoutWaiting();
     g_mainThread.store(::syscall(SYS_gettid));
-    g_watch = std::make_unique<WaitWatch>(TheSignals());
     platform::KeepPlacedNotes(true);
     struct sigaction action {};
     action.sa_handler = &OnSignal;
@@ -199,6 +207,7 @@ Interruption::Interruption() {
         ::sigaction(s, nullptr, &current);
         if (current.sa_handler != SIG_IGN) ::sigaction(s, &action, nullptr);
     }
+    ::sigaction(SIGALRM, &action, nullptr);
     installed_ = true;
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -209,7 +218,6 @@ Interruption::~Interruption() {
     // process: a signal from now on ends it with 128 plus the signal, with
     // nothing to take back and nothing more to say.
     g_stopBetweenSteps.store(false);
-    g_watch.reset();
     const sigset_t signals = TheSignals();
     sigset_t previous;
     ::pthread_sigmask(SIG_BLOCK, &signals, &previous);

@@ -8,9 +8,9 @@
 // signal only sets it, and the command ends as a failed export does, the
 // module taking back what it staged. Otherwise (the import, which runs in
 // one call of the module; the export before it begins or after it ended),
-// on a second signal, and when the command, asked to stop, is found waiting
-// (on a read, a write, the module, the progress line) rather than coming to
-// its next step, the handler undoes the staged files (platform/staged_files.h:
+// on a second signal, and when the command, asked to stop, has not ended a
+// second later (it waits on a read, a write, the module, rather than come
+// to its next step), the handler undoes the staged files (platform/staged_files.h:
 // the host's outputs and those the module staged, image files claimed by an
 // export included), removes the temporary folder's files at once, tells what
 // the table of staged files shows was put in place, and ends the process.
@@ -42,8 +42,9 @@ class Interruption {
     // The exit status for a received signal.
     static int ExitStatus() { return 128 + Signal(); }
 
-    // Keeps the three signals from a thread of the caller's (a progress
-    // line's), so that they interrupt the main thread's blocking reads.
+    // Keeps the three signals and the alarm from a thread of the caller's
+    // (a progress line's), so that they interrupt the main thread's
+    // blocking reads.
     static void BlockInThisThread();
 
     // The line told (on the real standard error) when a signal ends the

@@ -135,14 +135,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
     }
     TellOnce(err, warnings);
-    if (!result.ok && Interruption::StopRequested()) {
-        // In its last moments the module's files are in place already.
-        Tell(err, outputPath,
-             "the export was interrupted" +
-                 (result.leftInPlace.empty() ? std::string(kNothingWritten) : "; " + result.LeftInPlace()));
-        Interruption::Told();
-        return Interruption::ExitStatus();
-    }
+    // Interrupted: the farewell for what is in place tells the end (in its
+    // last moments, the module's files are in place already).
+    if (!result.ok && Interruption::StopRequested()) Interruption::End();
     if (!result.ok) {
         err << "svgfilter: " << result.Describe(Shown(drawingPath)) << '\n';
         return 1;
@@ -150,11 +145,9 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     // Out before the interrupt's handlers go: after them a signal ends the
     // process with nothing more to say.
     out << "wrote " << outputPath << std::endl;
-    if (!Interruption::StopRequested()) return 0;
     // Interrupted after the document was in place: it stays, whole.
-    Tell(err, outputPath, std::string("the export was interrupted") + kOnceWritten);
-    Interruption::Told();
-    return Interruption::ExitStatus();
+    if (Interruption::StopRequested()) Interruption::End();
+    return 0;
 }
 
 }  // namespace tools

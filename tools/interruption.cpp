@@ -117,6 +117,15 @@ void SayFarewell() {
     if (const size_t length = farewell.length.load(); length > 0) WriteAll(fd, farewell.text, length);
 }
 
+// What was staged undone, the temporary folder emptied, the farewell told,
+// and the process ended. Async-signal-safe.
+[[noreturn]] void EndAtOnce(int status) {
+    platform::RemoveStagedFiles();
+    EmptyTemporaryFolder();
+    SayFarewell();
+    ::_exit(status);
+}
+
 void OnSignal(int signal) {
     // The code it returns to finds errno as it left it.
     const int error = errno;
@@ -140,10 +149,7 @@ void OnSignal(int signal) {
         errno = error;
         return;
     }
-    platform::RemoveStagedFiles();
-    EmptyTemporaryFolder();
-    SayFarewell();
-    ::_exit(128 + (first ? signal : g_signal.load()));
+    EndAtOnce(128 + (first ? signal : g_signal.load()));
 }
 
 // Standard error opened anew, without waiting, where a write to it could
@@ -258,8 +264,11 @@ void Interruption::SetFarewell(platform::Placed placed, const std::string& line)
     farewell.length.store(length);
 }
 
-void Interruption::Told() {
-    g_told.store(true);
+void Interruption::End() {
+    // The signals held: one that comes now does not tell the end twice.
+    const sigset_t signals = TheSignals();
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    EndAtOnce(ExitStatus());
 }
 
 void Interruption::SetProgressLine(int fd) {

@@ -54,9 +54,11 @@ class Interruption {
     // result without a line of their own are told as nothing. Set before the
     // Interruption is made: a signal may come as soon as it is.
     static void SetFarewell(platform::Placed placed, const std::string& line);
-    // The command has told how it ended: a signal from now on ends the
-    // process without another word.
-    static void Told();
+    // Ends the command a signal asked to stop, as the handler would (what
+    // is staged undone, the farewell for what was put in place told), with
+    // the exit status for the signal: one teller of the end, whenever a
+    // second signal comes.
+    [[noreturn]] static void End();
     // The terminal a progress line is drawn on (-1 for none): a signal that
     // ends the process clears the line first.
     static void SetProgressLine(int fd);

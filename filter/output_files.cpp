@@ -67,7 +67,13 @@ bool OutputFiles::Claim(const std::string& finalPath) {
         files_.Remove(aside);
         return Fail(cause);
     }
-    entries_.push_back({Entry::Kind::kClaimed, finalPath, aside, platform::StageClaim(finalPath.c_str(), aside.c_str())});
+    const int slot = platform::StageClaim(finalPath.c_str(), aside.c_str());
+    if (slot < 0) {
+        // An interrupt would not bring the earlier file back: it goes back now.
+        files_.Rename(aside, finalPath);
+        return Fail(FileCause::generic);
+    }
+    entries_.push_back({Entry::Kind::kClaimed, finalPath, aside, slot});
     platform::UnstagePath(aside.c_str());
     return true;
 }
@@ -101,6 +107,8 @@ bool OutputFiles::Commit() {
         if (entry.kind == Entry::Kind::kClaimed && !entry.temporaryPath.empty())
             files_.Remove(entry.temporaryPath);
         platform::UnstageFile(entry.slot);
+        // From here an interrupt leaves the file and tells of it.
+        if (entry.kind != Entry::Kind::kFolder) platform::NotePlaced(entry.finalPath.c_str(), platform::Placed::kBeside);
     }
     entries_.clear();
     return true;

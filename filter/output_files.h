@@ -10,7 +10,9 @@
 //
 // Each of them is in the process's table of staged files
 // (platform/staged_files.h) from before it is made until it is in place or
-// undone, so that an interrupt ending the process at once undoes it too.
+// undone, so that an interrupt ending the process at once undoes it too; a
+// file Commit puts in place is noted there as placed in the same step, so
+// that the interrupt tells of it.
 #ifndef SVGFILTER_OUTPUT_FILES_H
 #define SVGFILTER_OUTPUT_FILES_H
 

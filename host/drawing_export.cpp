@@ -158,12 +158,14 @@ class TemporaryOutput {
         fd_ = -1;
         return ok;
     }
-    // Moves the file to its final name; the object then owns nothing.
+    // Moves the file to its final name, noted as the export's result in
+    // the same step; the object then owns nothing. Called with signals held.
     bool RenameTo(const std::string& outputPath) {
         if (::rename(path_.c_str(), outputPath.c_str()) != 0) return false;
         path_.clear();
         platform::UnstageFile(staged_);
         staged_ = -1;
+        platform::NotePlaced(outputPath.c_str(), platform::Placed::kResult);
         return true;
     }
 
@@ -221,6 +223,9 @@ class ExportRun {
             return Refuse("cannot create a file beside it: " + SystemCause(errno), named_);
         }
         styleSheetExisted_ = Exists(styleSheet_);
+        // A style sheet this export makes goes again when the export fails,
+        // and so it does when an interrupt ends the process.
+        if (external && !styleSheetExisted_) newSheet_ = platform::StageClaim(FollowOutputLinks(styleSheet_).c_str(), "");
         fileName_ = outputPath_;
         context_.fileName = fileName_.data();
         context_.fileHandle = output_->Descriptor();
@@ -334,6 +339,11 @@ class ExportRun {
                     result.message += ": " + image;
                 } else if (!folder.empty()) {
                     result.message += ": " + folder;
+                } else if (std::string kind = unwritten.empty() ? std::string() : KindNotReplacedProblem(unwritten);
+                           !kind.empty()) {
+                    // What stands under the image file's name (a folder) is
+                    // told as what it is, whatever code the module gave.
+                    result.message += ": " + unwritten + ": " + kind;
                 } else if (const char* cause = FileFailureText(context_.errorCode)) {
                     // Otherwise, during the walk the module writes only the
                     // document (its style sheet's rules come at the end).
@@ -348,6 +358,13 @@ class ExportRun {
         }
         // A walk stopped by the host or the description fails the module's end export.
         if (!result.ok && context_.errorCode == 0) context_.errorCode = kWalkStopped;
+        // What stays once the module has put its files in place, should the
+        // document not follow: told before, so that an interrupt from then
+        // on can name it.
+        std::vector<std::string> wouldStay;
+        if (external_ && styleSheetExisted_) wouldStay.push_back(styleSheet_);
+        if (bitmapsOpened_ > 0) wouldStay.push_back(ImagesFolderOf(outputPath_) + "/");
+        if (watch_ != nullptr && watch_->placing) watch_->placing(LeftInPlaceWords(wouldStay));
         // End export runs whatever happened before, so the module releases all.
         const bool ended = host_.Call(svgf::kCmdEndExport) != 0;
         if (!ended && result.ok) {
@@ -363,16 +380,23 @@ class ExportRun {
         if (result.ok && !output_->Close()) result = Failed("cannot write it: " + SystemCause(errno), named_);
         // A stop asked for until here still leaves nothing.
         if (result.ok && StopRequested()) result = Failed(refusal_, named_);
-        if (result.ok && !output_->RenameTo(outputPath_)) {
-            result = Failed("cannot write it: " + SystemCause(errno), named_);
+        if (result.ok) {
+            // The document in place, its note and the new style sheet kept
+            // change as one for an interrupt.
+            const platform::SignalsHeld held;
+            if (output_->RenameTo(outputPath_)) {
+                platform::UnstageFile(newSheet_);
+                newSheet_ = -1;
+            } else {
+                result = Failed("cannot write it: " + SystemCause(errno), named_);
+            }
         }
         // A style sheet this export made goes again (the target, when it is
         // written through a link).
         if (!result.ok && !styleSheetExisted_) ::unlink(FollowOutputLinks(styleSheet_).c_str());
-        if (!result.ok && modulePlacedItsFiles) {
-            if (external_ && styleSheetExisted_) result.leftInPlace.push_back(styleSheet_);
-            if (bitmapsOpened_ > 0) result.leftInPlace.push_back(ImagesFolderOf(outputPath_) + "/");
-        }
+        platform::UnstageFile(newSheet_);
+        newSheet_ = -1;
+        if (!result.ok && modulePlacedItsFiles) result.leftInPlace = wouldStay;
         output_.reset();
         Staging(false);
         result.warnings = std::move(warnings);
@@ -488,6 +512,7 @@ class ExportRun {
     std::string styleSheet_;
     bool external_ = false;  // the rules go to the style sheet
     bool styleSheetExisted_ = false;
+    int newSheet_ = -1;  // the claim an interrupt removes a style sheet this export makes by
     std::vector<FileIdentity> imageOutputs_;
     std::string lastBitmap_;  // the place of the last bitmap handed to the module
     uint64_t bitmapsOpened_ = 0;
@@ -559,6 +584,10 @@ std::string ExportResult::Describe(std::string_view source) const {
 }
 
 std::string ExportResult::LeftInPlace() const {
+    return LeftInPlaceWords(leftInPlace);
+}
+
+std::string LeftInPlaceWords(const std::vector<std::string>& leftInPlace) {
     if (leftInPlace.empty()) return {};
     std::string files;
     for (size_t i = 0; i < leftInPlace.size(); ++i) {

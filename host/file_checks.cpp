@@ -54,9 +54,13 @@ std::string InputKindProblem(const std::string& path) {
     return S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
 }
 
+std::string KindNotReplacedProblem(const std::string& path) {
+    const std::string problem = InputKindProblem(path);
+    return problem.empty() ? problem : problem + "; only a regular file is replaced";
+}
+
 std::string OutputKindProblem(const std::string& path) {
-    if (std::string problem = InputKindProblem(path); !problem.empty())
-        return problem + "; only a regular file is replaced";
+    if (std::string problem = KindNotReplacedProblem(path); !problem.empty()) return problem;
     // Renaming over a file does not ask for its write permission: its
     // owner's "keep this" would go unheard.
     if (platform::IsReadOnly(path)) return "it is read-only; only a file that may be written is replaced";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/files_read.h"
 #include "platform/staged_files.h"
 #include "temporary_files.h"
 
@@ -286,6 +287,7 @@ int OpenRegularFile(const char* path, ReadOpenProblem* problem) {
         return fail(found, error);
     }
     if (problem != nullptr) *problem = ReadOpenProblem::kNone;
+    NoteFileRead(descriptor, path);
     return descriptor;
 }
 

@@ -8,7 +8,6 @@
 // by its path walks the whole table.
 #include "platform/staged_files.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/program_offer.h"
 
 // The name under which a program offers its table to the modules it loads.
 #define SVGFILTER_STAGED_FILES_TABLE svgfilter_staged_files_table_v1
@@ -38,7 +38,7 @@ constexpr int kChunks = 25;  // some 2^30 slots in all
 constexpr size_t kPathBytes = 4096;
 constexpr int kNone = -1;
 
-enum SlotState : int { kFree, kFilling, kRemove, kClaim, kFolder };
+enum SlotState : int { kFree, kFilling, kRemove, kClaim, kFolder, kPlacedBeside, kPlacedResult };
 
 struct Slot {
     std::atomic<int> state{kFree};
@@ -62,6 +62,7 @@ struct Table {
     int made = 0;          // slots used at least once: the others are free
     int freed = kNone;     // free slots among those, the last freed first
     int removals = kNone;  // entries of files to remove
+    std::atomic<bool> keepPlaced{false};
 };
 
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -74,11 +75,8 @@ std::atomic<Table*> g_table{nullptr};
 Table& TheTable() {
     if (Table* table = g_table.load()) return *table;
     Table* table = &g_own;
-    using Offer = void* (*)();
-    if (const auto offer = reinterpret_cast<Offer>(::dlsym(RTLD_DEFAULT, SVGFILTER_NAME_OF(SVGFILTER_STAGED_FILES_TABLE)))) {
-        auto* offered = static_cast<Table*>(offer());
-        if (offered != nullptr && offered->layout == g_own.layout) table = offered;
-    }
+    auto* offered = static_cast<Table*>(ProgramOffer(SVGFILTER_NAME_OF(SVGFILTER_STAGED_FILES_TABLE)));
+    if (offered != nullptr && offered->layout == g_own.layout) table = offered;
     Table* expected = nullptr;
     g_table.compare_exchange_strong(expected, table);
     return *g_table.load();
@@ -272,6 +270,38 @@ void RemoveStagedFiles() {
             }
         });
     }
+}
+
+void KeepPlacedNotes(bool keep) {
+    Table& table = TheTable();
+    table.keepPlaced.store(keep);
+    if (keep) return;
+    const Locked locked(table);
+    for (int number = 0; number < table.made; ++number) {
+        Slot& slot = *SlotAt(table, number, false);
+        const int state = slot.state.load();
+        if (state == kPlacedBeside || state == kPlacedResult) FreeLocked(table, slot, number);
+    }
+}
+
+void NotePlaced(const char* path, Placed what) {
+    if (!TheTable().keepPlaced.load()) return;
+    Enter(what == Placed::kResult ? kPlacedResult : kPlacedBeside, path, "");
+}
+
+Placed PlacedSoFar() {
+    Table* table = g_table.load();
+    if (table == nullptr) table = &g_own;
+    Placed most = Placed::kNothing;
+    ForEachSlot(*table, [&](Slot& slot) {
+        const int state = slot.state.load();
+        if (state == kPlacedResult) {
+            most = Placed::kResult;
+        } else if (state == kPlacedBeside && most == Placed::kNothing) {
+            most = Placed::kBeside;
+        }
+    });
+    return most;
 }
 
 SignalsHeld::SignalsHeld() {

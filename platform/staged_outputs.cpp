@@ -31,6 +31,7 @@ bool StagedOutputs::PutInPlace() {
             return false;
         }
         UnstageFile(outputs_[i].slot);
+        NotePlaced(outputs_[i].final.c_str(), i + 1 == outputs_.size() ? Placed::kResult : Placed::kBeside);
     }
     outputs_.clear();
     return true;

@@ -11,6 +11,7 @@
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "interruption.h"
+#include "platform/staged_files.h"
 #include "module_messages.h"
 #include "options_command.h"
 #include "options_flags_driver.h"
@@ -66,19 +67,28 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     const std::string& drawingPath = args[first];
     const std::string& outputPath = args[first + 1];
+    // From here an interrupt ends the command saying what stands; once the
+    // export has begun, it ends the walk at the next object, as a failed
+    // export. Told when a second signal, or one before the export began,
+    // ends the process at once (what was staged is then undone).
+    const std::string interrupted = "svgfilter: " + Shown(outputPath) + ": the export was interrupted";
+    Interruption::SetFarewell(platform::Placed::kNothing, interrupted + kNothingWritten + "\n");
+    Interruption::SetFarewell(platform::Placed::kResult, interrupted + kOnceWritten + "\n");
+    Interruption interruption;
     if (std::string problem = OutputNameProblem(outputPath); !problem.empty()) {
         Tell(err, outputPath, problem);
         return 1;
     }
-    // The host refuses outputs that are no regular file, or an input. One
-    // named through standard error is followed to its file before the
-    // module's messages take that descriptor, and refused here, by the name
-    // given, when it is no regular file (a terminal, a pipe).
-    std::string exportPath = outputPath;
-    if (LinksToStandardError(outputPath)) {
-        exportPath = host::FollowOutputLinks(outputPath);
-        if (std::string problem = host::OutputKindProblem(exportPath); !problem.empty()) {
-            Tell(err, outputPath, problem);
+    // The host refuses outputs that are no regular file, or an input; the
+    // file the tool's messages go to is refused here, by the name given.
+    if (std::string problem = StandardErrorOutputProblem(outputPath); !problem.empty()) {
+        Tell(err, outputPath, problem);
+        return 1;
+    }
+    if (choices.cssPlacement == svgf::kCssExternal) {
+        const std::string sheet = host::StyleSheetPathOf(host::FollowOutputLinks(outputPath));
+        if (std::string problem = StandardErrorOutputProblem(sheet); !problem.empty()) {
+            Tell(err, sheet, problem);
             return 1;
         }
     }
@@ -94,15 +104,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
-    // Once the export has begun, an interrupt ends the walk at the next
-    // object, as a failed export.
-    Interruption interruption;
-    // Told when a second signal, or one before the export began, ends the
-    // process at once (what was staged is then undone).
-    Interruption::SetFarewell("svgfilter: " + outputPath + ": the export was interrupted; nothing is written\n");
     host::ExportWatch watch;
     watch.stopRequested = &Interruption::StopRequested;
     watch.staging = &Interruption::StopBetweenSteps;
+    watch.placing = [&interrupted](const std::string& stays) {
+        Interruption::SetFarewell(platform::Placed::kBeside, stays.empty() ? stays : interrupted + "; " + stays + "\n");
+    };
     // The module's message boxes are taken, to be told as the tool's.
     ModuleMessages capture;
     // The description is read as it is exported, so a drawing of any size
@@ -112,9 +119,8 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         ProgressLine::Counters{[&watch] { return watch.bytesRead.load(std::memory_order_relaxed); },
                                [&watch] { return watch.objectsWritten.load(std::memory_order_relaxed); }});
     const host::ExportResult result = host::ExportDrawingFile(
-        standIn, drawingPath, exportPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
+        standIn, drawingPath, outputPath, [&](svgf::SVGExportOptions& options) { ApplyOptionChoices(choices, options); },
         &watch);
-    if (result.ok) Interruption::SetFarewell({});
     progress.Stop();
     // What the host and the module left out is told whatever became of the
     // export.
@@ -129,20 +135,19 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
     }
     TellOnce(err, warnings);
-    if (!result.ok && Interruption::StopRequested()) {
-        // In its last moments the module's files are in place already.
-        Tell(err, outputPath,
-             "the export was interrupted; " +
-                 (result.leftInPlace.empty() ? std::string("nothing is written") : result.LeftInPlace()));
-        return Interruption::ExitStatus();
-    }
+    // Interrupted: the farewell for what is in place tells the end (in its
+    // last moments, the module's files are in place already).
+    if (!result.ok && Interruption::StopRequested()) Interruption::End();
     if (!result.ok) {
         err << "svgfilter: " << result.Describe(Shown(drawingPath)) << '\n';
         return 1;
     }
-    out << "wrote " << outputPath << '\n';
+    // Out before the interrupt's handlers go: after them a signal ends the
+    // process with nothing more to say.
+    out << "wrote " << outputPath << std::endl;
     // Interrupted after the document was in place: it stays, whole.
-    return Interruption::StopRequested() ? Interruption::ExitStatus() : 0;
+    if (Interruption::StopRequested()) Interruption::End();
+    return 0;
 }
 
 }  // namespace tools

@@ -24,6 +24,8 @@
 #include "host/import/import_host.h"
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
+#include "platform/files_read.h"
+#include "platform/staged_files.h"
 
 namespace tools {
 namespace {
@@ -72,6 +74,14 @@ std::string ImportDictionaries(const std::string& given) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
 }
+
+// Notes of the files read, kept while it lives.
+struct FilesReadNoted {
+    FilesReadNoted() { platform::KeepReadNotes(true); }
+    ~FilesReadNoted() { platform::KeepReadNotes(false); }
+    FilesReadNoted(const FilesReadNoted&) = delete;
+    FilesReadNoted& operator=(const FilesReadNoted&) = delete;
+};
 
 // The import's own error box ("error: SVG import: FILE: cause") gives the
 // failure's text; empty when the module showed none.
@@ -134,11 +144,21 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
     const std::string& svgPath = paths[0];
+    // The module's import runs in one call: from here an interrupt ends the
+    // process at once, removing what was staged, and says so.
+    const std::string interrupted = "svgfilter: " + Shown(paths[1]) + ": the import was interrupted";
+    Interruption::SetFarewell(platform::Placed::kNothing, interrupted + kNothingWritten + "\n");
+    Interruption::SetFarewell(platform::Placed::kResult, interrupted + kOnceWritten + "\n");
+    Interruption interruption;
     if (std::string problem = InputProblem(svgPath); !problem.empty()) {
         Tell(err, svgPath, problem);
         return 1;
     }
     if (std::string problem = OutputNameProblem(paths[1]); !problem.empty()) {
+        Tell(err, paths[1], problem);
+        return 1;
+    }
+    if (std::string problem = StandardErrorOutputProblem(paths[1]); !problem.empty()) {
         Tell(err, paths[1], problem);
         return 1;
     }
@@ -171,10 +191,8 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         TellModuleFailure(err, modulePath, error);
         return 1;
     }
-    // The module's import runs in one call: an interrupt ends the process
-    // at once, removing what was staged, and says so.
-    Interruption interruption;
-    Interruption::SetFarewell("svgfilter: " + paths[1] + ": the import was interrupted; nothing is written\n");
+    // The files the import reads are noted, so that no output replaces one.
+    const FilesReadNoted noted;
     host::StandInHost standIn(module->Entry());
     standIn.Log().SetRecording(false);
     host::import::ImportHost import(standIn);
@@ -236,8 +254,6 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "svgfilter: " << error << '\n';
         return 1;
     }
-    // In place: an interrupt from now on takes nothing back.
-    Interruption::SetFarewell({});
     if (timing) {
         const double written = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
         char line[200];
@@ -246,7 +262,9 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
                       importSeconds - import.HostSeconds(), import.HostSeconds(), written);
         err << line;
     }
-    out << "wrote " << paths[1] << '\n';
+    // Out before the interrupt's handlers go: after them a signal ends the
+    // process with nothing more to say.
+    out << "wrote " << paths[1] << std::endl;
     return 0;
 }
 

@@ -8,15 +8,21 @@
 // signal only sets it, and the command ends as a failed export does, the
 // module taking back what it staged. Otherwise (the import, which runs in
 // one call of the module; the export before it begins or after it ended),
-// and on a second signal, the handler undoes the staged files
-// (platform/staged_files.h: the host's outputs and those the module staged,
-// image files claimed by an export included) and removes the temporary
-// folder's files at once, and ends the process. Either way the exit status
-// is 128 plus the signal.
+// on a second signal, and when the command, asked to stop, has not ended a
+// second later (it waits on a read, a write, the module, rather than come
+// to its next step), the handler undoes the staged files (platform/staged_files.h:
+// the host's outputs and those the module staged, image files claimed by an
+// export included), removes the temporary folder's files at once, tells what
+// the table of staged files shows was put in place, and ends the process.
+// Either way the exit status is 128 plus the signal. Once the command has
+// ended (this object gone) the handlers stay: a signal then ends the process
+// with that status, nothing being left to take back or to tell.
 #ifndef TOOLS_INTERRUPTION_H
 #define TOOLS_INTERRUPTION_H
 
 #include <string>
+
+#include "platform/staged_files.h"
 
 namespace tools {
 
@@ -36,14 +42,23 @@ class Interruption {
     // The exit status for a received signal.
     static int ExitStatus() { return 128 + Signal(); }
 
-    // Keeps the three signals from a thread of the caller's (a progress
-    // line's), so that they interrupt the main thread's blocking reads.
+    // Keeps the three signals and the alarm from a thread of the caller's
+    // (a progress line's), so that they interrupt the main thread's
+    // blocking reads.
     static void BlockInThisThread();
 
     // The line told (on the real standard error) when a signal ends the
-    // process at once, such as "svgfilter: OUT: the import was interrupted;
-    // nothing is written"; empty for none.
-    static void SetFarewell(const std::string& line);
+    // process at once, by what the command has put in place so far
+    // (platform::PlacedSoFar): "svgfilter: OUT: the import was interrupted;
+    // nothing is written" for nothing. Empty for none; files beside the
+    // result without a line of their own are told as nothing. Set before the
+    // Interruption is made: a signal may come as soon as it is.
+    static void SetFarewell(platform::Placed placed, const std::string& line);
+    // Ends the command a signal asked to stop, as the handler would (what
+    // is staged undone, the farewell for what was put in place told), with
+    // the exit status for the signal: one teller of the end, whenever a
+    // second signal comes.
+    [[noreturn]] static void End();
     // The terminal a progress line is drawn on (-1 for none): a signal that
     // ends the process clears the line first.
     static void SetProgressLine(int fd);

@@ -44,11 +44,13 @@ std::string InputProblem(const std::string& path) {
     return {};
 }
 
-bool LinksToStandardError(const std::string& path) {
-    struct stat link {}, file {}, standardError {};
-    return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(path.c_str(), &file) == 0 &&
-           ::fstat(STDERR_FILENO, &standardError) == 0 && file.st_dev == standardError.st_dev &&
-           file.st_ino == standardError.st_ino;
+std::string StandardErrorOutputProblem(const std::string& path) {
+    struct stat file {}, standardError {};
+    if (::stat(path.c_str(), &file) != 0 || ::fstat(STDERR_FILENO, &standardError) != 0 ||
+        file.st_dev != standardError.st_dev || file.st_ino != standardError.st_ino)
+        return {};
+    if (std::string kind = host::KindNotReplacedProblem(path); !kind.empty()) return kind;
+    return "it would replace the file the tool's messages go to (its standard error); give the output another name";
 }
 
 namespace {

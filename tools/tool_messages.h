@@ -32,10 +32,18 @@ void TellOnce(std::ostream& err, const host::WarningList& warnings);
 // when it opens. A device or a pipe is refused before it is opened.
 std::string InputProblem(const std::string& path);
 
-// Whether the path is a link to the file standard error is open on now
-// (/dev/stderr, /dev/fd/2): while the module runs, that descriptor is taken
-// for its messages, and the link would lead to where they go.
-bool LinksToStandardError(const std::string& path);
+// Why an output may not be the file at path: the file the tool's standard
+// error is open on, by any name (/dev/stderr, /dev/fd/2, its own), which
+// would lose the messages written to it once the output replaced it ("it
+// would replace the file the tool's messages go to ..."), or, where that is
+// no regular file, as any such output is refused ("it is not a regular
+// file; ..."). Empty for any other file.
+std::string StandardErrorOutputProblem(const std::string& path);
+
+// What an interrupted command tells after "the export was interrupted" of
+// its outputs: none written, or all in place before the interrupt came.
+inline constexpr char kNothingWritten[] = "; nothing is written";
+inline constexpr char kOnceWritten[] = " once it was written; it stays in place";
 
 // While it lives, std::cout writes through stdio and notes the system's
 // cause of the first write that fails: by the time the command asks, errno

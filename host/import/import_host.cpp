@@ -24,6 +24,7 @@
 #include "record_text.h"
 #include "../utf8.h"
 #include "platform/files.h"
+#include "platform/files_read.h"
 #include "platform/staged_outputs.h"
 
 namespace host::import {
@@ -474,6 +475,15 @@ std::string Utf8FileName(std::string_view name) {
 
 }  // namespace
 
+std::string ImportHost::InputAt(const std::string& path) const {
+    if (!document_.empty() && SameFile(path, document_)) return "the document " + document_;
+    if (std::string shown = ShownPictureAt(path); !shown.empty()) return shown;
+    FileIdentity identity;
+    if (!IdentityOf(path, identity)) return {};
+    const std::string read = platform::ReadAs(identity);
+    return read.empty() ? read : read + ", which the import reads";
+}
+
 std::string ImportHost::ShownPictureAt(const std::string& path) const {
     for (const auto& [picture, file] : pictures_) {
         if (keptPictures_.count(picture) == 0 && SameFile(path, file))
@@ -493,8 +503,7 @@ bool ImportHost::KeepPictureCopies(const std::string& path, platform::StagedOutp
         const std::string extension = std::filesystem::path(pictures_.at(picture)).extension().string();
         const std::string copy = stem + "-picture" + Int(static_cast<int64_t>(picture & 0xFFFF)) + extension;
         // A copy replaces an earlier import's, never an input.
-        std::string input = SameFile(copy, document_) ? "the document " + document_ : ShownPictureAt(copy);
-        if (!input.empty()) {
+        if (const std::string input = InputAt(copy); !input.empty()) {
             if (error != nullptr) *error = copy + ": it would replace " + input + "; give the output another name";
             return false;
         }
@@ -607,9 +616,9 @@ std::string ImportHost::Description(const std::string& folder) const {
 bool ImportHost::WriteDescription(const std::string& path, std::string* error, const std::string& named) const {
     const std::string& told = named.empty() ? path : named;
     // The description and its picture copies go in place together, or none;
-    // neither may replace a picture the document shows.
-    if (const std::string shown = ShownPictureAt(path); !shown.empty()) {
-        if (error != nullptr) *error = told + ": it would replace " + shown + "; give the output another name";
+    // neither may replace a file the import read.
+    if (const std::string input = InputAt(path); !input.empty()) {
+        if (error != nullptr) *error = told + ": it would replace " + input + "; give the output another name";
         return false;
     }
     platform::StagedOutputs outputs;

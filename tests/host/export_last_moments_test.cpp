@@ -1,7 +1,10 @@
 // An export stopped in its last moments: once the module has put its style
 // sheet and image files in place at the end of the export, a stop (or a
 // failure) before the document is in place leaves them there. The result
-// names what stays, so that no message says "nothing is written" then.
+// names what stays, so that no message says "nothing is written" then; and
+// so does the table of staged files an interrupt reads, from the step that
+// put them there (this program offers its table to the module, as the tool
+// does).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include "host/module_loader.h"
 #include "host/stand_in_host.h"
 #include "module_in_folder.h"
+#include "platform/staged_files.h"
 
 namespace host {
 namespace {
@@ -50,14 +54,26 @@ class ExportLastMoments : public ModuleInFolder {
 
     // Exports d.json into d.svg with an external style sheet; the watch asks
     // to stop on its `stopAt`-th question (never when 0). How many times it
-    // was asked goes into `asked`.
+    // was asked goes into `asked`; what the export told would stay once the
+    // module put its files in place into `placing`, and what the table of
+    // staged files shows was put in place into `placed`.
     ExportResult Export(int stopAt, int* asked) {
         ExportWatch watch;
         *asked = 0;
+        placing = "(not told)";
         watch.stopRequested = [&] { return ++*asked == stopAt; };
-        return ExportDrawingFile(*host_, root_ + "/d.json", root_ + "/d.svg",
-                                 [](svgf::SVGExportOptions& o) { o.cssPlacement = svgf::kCssExternal; }, &watch);
+        watch.placing = [&](const std::string& stays) { placing = stays; };
+        platform::KeepPlacedNotes(true);
+        ExportResult result =
+            ExportDrawingFile(*host_, root_ + "/d.json", root_ + "/d.svg",
+                              [](svgf::SVGExportOptions& o) { o.cssPlacement = svgf::kCssExternal; }, &watch);
+        placed = platform::PlacedSoFar();
+        platform::KeepPlacedNotes(false);
+        return result;
     }
+
+    std::string placing;
+    platform::Placed placed = platform::Placed::kNothing;
 
 };
 
@@ -69,6 +85,7 @@ TEST_F(ExportLastMoments, AStopAfterTheModulePutItsFilesInPlaceNamesWhatStays) {
     int asked = 0;
     const ExportResult whole = Export(0, &asked);
     ASSERT_TRUE(whole.ok) << whole.Describe("d.json");
+    EXPECT_EQ(placed, platform::Placed::kResult);
     const int last = asked;
     const bool writesImages = Exists(images);
 
@@ -98,6 +115,9 @@ TEST_F(ExportLastMoments, AStopAfterTheModulePutItsFilesInPlaceNamesWhatStays) {
                   stays.empty() ? std::string() : stays + " had been put in place and stay, without the document");
         EXPECT_EQ(stopped.Describe("d.json"),
                   root_ + "/d.svg: the export was interrupted" + (stays.empty() ? "" : "; " + stopped.LeftInPlace()));
+        // Told before the module put them there, as the result names them.
+        EXPECT_EQ(placing, stopped.LeftInPlace());
+        EXPECT_EQ(placed, platform::Placed::kBeside);
     }
     // A stop one question earlier, before the module's end export, takes
     // everything back.
@@ -107,6 +127,7 @@ TEST_F(ExportLastMoments, AStopAfterTheModulePutItsFilesInPlaceNamesWhatStays) {
     EXPECT_TRUE(earlier.leftInPlace.empty());
     EXPECT_FALSE(Exists(sheet));
     EXPECT_FALSE(Exists(images));
+    EXPECT_EQ(placed, platform::Placed::kNothing);
 }
 
 }  // namespace

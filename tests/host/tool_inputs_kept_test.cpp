@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "tool_command_line.h"
 
 namespace tool_test {
@@ -142,6 +144,47 @@ TEST_F(InputsKept, APictureThatAnOutputWouldReplaceIsRefused) {
         EXPECT_EQ(Read(r + "/pic.css"), png);
         EXPECT_EQ(::access((r + "/pic.svg").c_str(), F_OK), -1);
     }
+}
+
+// Nor is any other file the import reads: a linked style sheet, a document
+// a `use` names, an external DTD, a dictionary. Each is refused before the
+// import writes anything, and stays as it was.
+TEST_F(InputsKept, AFileTheImportReadsIsNoOutput) {
+    const std::string r = root_;
+    Write("ok.css", ".a{fill:red}");
+    Write("parts.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect id='w' width='5' height='5'/></svg>");
+    Write("x.dtd", "<!ELEMENT svg ANY>\n<!ATTLIST svg xmlns CDATA #IMPLIED width CDATA #IMPLIED"
+                   " height CDATA #IMPLIED>\n");
+    const std::string linking = Write("s.svg",
+                                      "<?xml-stylesheet href='ok.css' type='text/css'?>\n"
+                                      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                                      " width='10' height='10'><use class='a' xlink:href='parts.svg#w'/></svg>");
+    const std::string typed = Write("t.svg", "<!DOCTYPE doc SYSTEM 'x.dtd'>\n"
+                                             "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    ASSERT_EQ(std::system(("cp -r " + Quote(SVGFILTER_DICTIONARY_DIR) + " " + Quote(r + "/dics")).c_str()), 0);
+    const std::vector<std::string> inputs = {"ok.css", "parts.svg", "x.dtd", "dics/CSS.dic"};
+    std::vector<std::string> before;
+    for (const std::string& name : inputs) before.push_back(Read(r + "/" + name));
+    const std::vector<std::string> files = Entries(r);
+    const struct {
+        std::string document, output;
+    } cases[] = {{linking, "ok.css"}, {linking, "parts.svg"}, {typed, "x.dtd"}, {linking, "dics/CSS.dic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        std::string errors;
+        EXPECT_EQ(Tool("import " + c.document + " " + c.output + " --dictionaries dics", &errors, "cd " + Quote(r) + " && "),
+                  1);
+        EXPECT_EQ(errors.find("svgfilter: " + c.output + ": it would replace "), 0u) << errors;
+        EXPECT_NE(errors.find(c.output + ", which the import reads; give the output another name\n"), std::string::npos)
+            << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        for (size_t i = 0; i < inputs.size(); ++i) EXPECT_EQ(Read(r + "/" + inputs[i]), before[i]);
+        EXPECT_EQ(Entries(r), files);
+        EXPECT_EQ(Entries(r + "/dics"), std::vector<std::string>{"CSS.dic"});
+    }
+    // Read as they are, the documents import.
+    EXPECT_EQ(Tool("import " + linking + " " + r + "/s.json --dictionaries " + r + "/dics"), 0);
+    EXPECT_EQ(Tool("import " + typed + " " + r + "/t.json --dictionaries " + r + "/dics"), 0);
 }
 
 }  // namespace

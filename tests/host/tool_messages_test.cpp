@@ -44,6 +44,9 @@ TEST_F(Messages, EachFailureIsOneLineNamingTheFileAndTheCause) {
         {"import " + r + "/folder " + r + "/o.json", "svgfilter: " + r + "/folder: cannot open the file: it is a folder\n"},
         {"import " + r + "/pipe " + r + "/o.json",
          "svgfilter: " + r + "/pipe: cannot open the file: it is not a regular file\n"},
+        // The tool reads local files: a URL names none.
+        {"import http://127.0.0.1:9/d.svg " + r + "/o.json",
+         "svgfilter: http://127.0.0.1:9/d.svg: cannot open the file: no such file or directory\n"},
         // SVG draws nothing of a root of no height; nor does the import.
         {"import " + r + "/flat.svg " + r + "/o.json",
          "svgfilter: " + r + "/flat.svg: the drawing's root has a width or height of 0, which draws nothing\n"},
@@ -108,13 +111,41 @@ TEST_F(Messages, AnEmptyNameIsShownAndNothingIsWritten) {
     }
 }
 
-// While the module runs the tool holds its standard error for the module's
-// messages: an output named through it is the standard error the user gave,
-// refused by its name when it is no regular file, written through when it is.
-TEST_F(Messages, AnOutputNamedThroughStandardErrorIsTheOneGiven) {
+// The file the tool's standard error is open on is no output, by whatever
+// name: its messages would go to a file the output then replaced, and be
+// lost. Refused before anything is written, it keeps the message; where
+// standard error is no regular file (a pipe), the name is refused as one.
+TEST_F(Messages, TheFileOfStandardErrorIsNoOutput) {
     const std::string empty = Write("e.json", Description(""));
+    const std::string svg = Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
     const std::string status = root_ + "/status.txt", errorFile = root_ + "/errors.txt";
-    for (const std::string name : {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"}) {
+    const std::string log = root_ + "/log.svg";
+    const std::string refused = ": it would replace the file the tool's messages go to (its standard error); give the "
+                                "output another name\n";
+    const struct {
+        std::string arguments;
+        std::string named;  // the output the message names
+    } cases[] = {
+        {"export " + Quote(empty) + " /dev/stderr", "/dev/stderr"},
+        {"export " + Quote(empty) + " /dev/fd/2", "/dev/fd/2"},
+        {"export " + Quote(empty) + " /proc/self/fd/2", "/proc/self/fd/2"},
+        {"export " + Quote(empty) + " " + Quote(log), log},
+        {"export " + Quote(empty) + " " + Quote(root_ + "/log.xml") + " --css external", root_ + "/log.css"},
+        {"import " + Quote(svg) + " /dev/stderr", "/dev/stderr"},
+        {"import " + Quote(svg) + " " + Quote(log), log},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // Standard error a file: the messages are kept there.
+        Write("log.svg", "");
+        Write("log.css", "");
+        const std::string into = c.named == root_ + "/log.css" ? root_ + "/log.css" : log;
+        EXPECT_EQ(std::system((Command(c.arguments) + " >/dev/null 2>" + Quote(into)).c_str()) >> 8, 1);
+        EXPECT_EQ(Read(into), "svgfilter: " + c.named + refused);
+        EXPECT_EQ(::access((root_ + "/log.xml").c_str(), F_OK), -1);
+    }
+    // Standard error a pipe: no regular file to replace.
+    for (const std::string name : {"/dev/stderr", "/dev/fd/2"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(std::system(("(" + Command("export " + Quote(empty) + " " + name) + " 2>&1 >/dev/null; echo $? >" +
                                Quote(status) + ") | cat >" + Quote(errorFile))
@@ -122,11 +153,6 @@ TEST_F(Messages, AnOutputNamedThroughStandardErrorIsTheOneGiven) {
                   0);
         EXPECT_EQ(Read(status), "1\n");
         EXPECT_EQ(Read(errorFile), "svgfilter: " + name + ": it is not a regular file; only a regular file is replaced\n");
-        const std::string written = root_ + "/written.svg";
-        EXPECT_EQ(std::system((Command("export " + Quote(empty) + " " + name) + " >/dev/null 2>" + Quote(written)).c_str()),
-                  0);
-        EXPECT_NE(Read(written).find("<svg"), std::string::npos) << Read(written);
-        ::unlink(written.c_str());
     }
 }
 

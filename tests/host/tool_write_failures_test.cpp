@@ -58,8 +58,9 @@ TEST_F(WriteFailures, AnImagesFolderNameTooLongIsNamedWithItsCause) {
 }
 
 // Where the images go cannot take them: the message names the image file or
-// the folder that failed, not the document or the picture shown, and what
-// stood there stays as it was.
+// the folder that failed, not the document or the picture shown, with what
+// is wrong there (a folder under an earlier image's name is told as one),
+// and what stood there stays as it was.
 TEST_F(WriteFailures, AnImageFileOrFolderThatCannotBeMadeIsNamedWithItsCause) {
     if (HostSkipsBitmaps()) GTEST_SKIP() << "this build's host skips bitmaps";
     const std::string drawing =
@@ -68,25 +69,35 @@ TEST_F(WriteFailures, AnImageFileOrFolderThatCannotBeMadeIsNamedWithItsCause) {
     const struct {
         const char* what;
         std::string made;  // what stands there before the export
+        bool folder;       // a folder with a user's file in it, else a read-only file
         std::string failure;
     } cases[] = {
-        {"an earlier export's image that is read-only", out + "_Images/o_ImgID1.png",
+        {"an earlier export's image that is read-only", out + "_Images/o_ImgID1.png", false,
          out + "_Images/o_ImgID1.png: cannot write it: permission denied"},
-        {"a file where the images folder goes", out + "_Images", out + "_Images: cannot make the folder: file exists"},
+        {"a folder under an earlier export's image name", out + "_Images/o_ImgID1.png", true,
+         out + "_Images/o_ImgID1.png: it is a folder; only a regular file is replaced"},
+        {"a file where the images folder goes", out + "_Images", false,
+         out + "_Images: cannot make the folder: file exists"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.made != out + "_Images") {
             ASSERT_EQ(::mkdir((out + "_Images").c_str(), 0755), 0);
         }
-        std::ofstream(c.made) << "a user's file";
-        ASSERT_EQ(::chmod(c.made.c_str(), 0444), 0);
+        const std::string file = c.folder ? c.made + "/kept" : c.made;
+        if (c.folder) {
+            ASSERT_EQ(::mkdir(c.made.c_str(), 0755), 0);
+        }
+        std::ofstream(file) << "a user's file";
+        if (!c.folder) {
+            ASSERT_EQ(::chmod(c.made.c_str(), 0444), 0);
+        }
         std::string errors;
         EXPECT_EQ(Tool("export " + Quote(drawing) + " " + Quote(out + ".svg") + " --png", &errors), 1);
         EXPECT_EQ(errors,
                   "svgfilter: " + drawing + ":/layers/0/objects/0: the filter failed to draw the bitmap: " + c.failure +
                       "\n");
-        EXPECT_EQ(Read(c.made), "a user's file");
+        EXPECT_EQ(Read(file), "a user's file");
         EXPECT_EQ(::access((out + ".svg").c_str(), F_OK), -1);
         std::system(("rm -rf " + Quote(out + "_Images")).c_str());
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_object.h"
+#include "platform/files_read.h"
 #include "platform/inflating_file.h"
 #include "platform/scripted_files.h"
 
@@ -312,3 +313,30 @@ TEST(ScriptedFiles, FailsOnDemandAndCountsLiveParts) {
 }
 
 }  // namespace
+
+// While notes are kept, each file opened for reading is known by its
+// identity under the name it was first read by, whatever name (a link) an
+// output later gives it; none before notes are kept or after they end.
+TEST(SystemFiles, FilesReadAreKnownByIdentityWhileNotesAreKept) {
+    TempFolder folder;
+    const std::string sheet = folder.Path() + "/sheet.css", other = folder.Path() + "/other.css";
+    const std::string link = folder.Path() + "/link.css";
+    std::ofstream(sheet) << "a{}";
+    std::ofstream(other) << "b{}";
+    ASSERT_EQ(::symlink(sheet.c_str(), link.c_str()), 0);
+    const auto identity = [](const std::string& path) {
+        platform::FileIdentity id;
+        EXPECT_TRUE(platform::IdentityOf(path, id)) << path;
+        return id;
+    };
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadRegularFile(other, bytes));
+    platform::KeepReadNotes(true);
+    ASSERT_TRUE(platform::ReadRegularFile(sheet, bytes));
+    ASSERT_TRUE(platform::ReadRegularFile(link, bytes));
+    EXPECT_EQ(platform::ReadAs(identity(link)), sheet);
+    EXPECT_EQ(platform::ReadAs(identity(other)), "");
+    platform::KeepReadNotes(false);
+    EXPECT_EQ(platform::ReadAs(identity(sheet)), "");
+    ::unlink(link.c_str());
+}

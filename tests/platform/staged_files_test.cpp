@@ -2,12 +2,14 @@
 // made is undone, none that was taken back (by its slot or by its path),
 // whatever the order entries come and go in and however many there are.
 #include "platform/staged_files.h"
+#include "platform/staged_outputs.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -104,6 +106,49 @@ TEST(StagedFilesDeathTest, TakingBackNeighboursKeepsTheListWhole) {
             ::_exit(Exists(path("a")) && Exists(path("b")) && Exists(path("c")) && !Exists(path("d")) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    std::system(("rm -rf " + folder).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// While the program keeps notes, what a run puts in place is noted in the
+// step that puts it there: outputs put in place together are files beside
+// the result, the last made the result itself; an interrupt leaves them.
+TEST(StagedFiles, WhatARunPutInPlaceIsNotedInTheSameStep) {
+    char pattern[] = "/tmp/svgfilter-stagedXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const auto write = [](int fd, const char* text) {
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
+        ::close(fd);
+    };
+    // Not noted while no notes are kept.
+    {
+        platform::StagedOutputs outputs;
+        write(outputs.Create(folder + "/unnoted.json"), "x");
+        ASSERT_TRUE(outputs.PutInPlace());
+    }
+    EXPECT_EQ(platform::PlacedSoFar(), platform::Placed::kNothing);
+    platform::KeepPlacedNotes(true);
+    platform::StagedOutputs outputs;
+    write(outputs.Create(folder + "/d-picture1.png"), "picture");
+    write(outputs.Create(folder + "/d.json"), "description");
+    EXPECT_EQ(platform::PlacedSoFar(), platform::Placed::kNothing);
+    ASSERT_TRUE(outputs.PutInPlace());
+    EXPECT_EQ(platform::PlacedSoFar(), platform::Placed::kResult);
+    platform::RemoveStagedFiles();
+    EXPECT_EQ(ReadAll(folder + "/d-picture1.png"), "picture");
+    EXPECT_EQ(ReadAll(folder + "/d.json"), "description");
+    // Files beside a result not yet in place; the notes go with the run.
+    platform::KeepPlacedNotes(false);
+    platform::KeepPlacedNotes(true);
+    platform::NotePlaced((folder + "/d.css").c_str(), platform::Placed::kBeside);
+    EXPECT_EQ(platform::PlacedSoFar(), platform::Placed::kBeside);
+    platform::KeepPlacedNotes(false);
+    EXPECT_EQ(platform::PlacedSoFar(), platform::Placed::kNothing);
     std::system(("rm -rf " + folder).c_str());
 }
 

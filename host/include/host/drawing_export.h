@@ -53,7 +53,14 @@ struct ExportWatch : ReadingWatch {
     // has put its outputs in place or taken them back: between the two a
     // stop must come through stopRequested for nothing to be left.
     std::function<void(bool)> staging;
+    // Told, before the module puts its style sheet and image files in place
+    // at the end of the export, what then stays should the document not
+    // follow (ExportResult::LeftInPlace's words; empty for nothing).
+    std::function<void(const std::string&)> placing;
 };
+
+// The words of ExportResult::LeftInPlace for those files.
+std::string LeftInPlaceWords(const std::vector<std::string>& leftInPlace);
 
 // Sets the options record after command 9 has filled it with the defaults.
 using OptionsEditor = std::function<void(svgf::SVGExportOptions&)>;

@@ -27,6 +27,11 @@ bool TakeFileSizeLimitReached() noexcept;
 // regular file, or nothing there: opening it tells why).
 std::string InputKindProblem(const std::string& path);
 
+// Why what stands at a path is no file an output replaces ("it is a folder;
+// only a regular file is replaced"): empty when nothing or a regular file
+// stands there.
+std::string KindNotReplacedProblem(const std::string& path);
+
 // Why a path cannot be replaced by an output, in words for the user ("it is
 // a folder; only a regular file is replaced", "it is read-only; ..."):
 // empty when nothing or a regular file that may be written stands there.

@@ -37,6 +37,24 @@ void UnstagePath(const char* path);
 // Async-signal-safe.
 void RemoveStagedFiles();
 
+// What a run has put in place for good, the earlier files it replaced gone:
+// an interrupt leaves them and tells of them. Noted only while the program
+// that tells of an interrupt keeps notes, so that a host exporting for ever
+// keeps no list of its files.
+enum class Placed : int {
+    kNothing = 0,
+    kBeside = 1,  // files beside the run's result (a style sheet, image files, picture copies)
+    kResult = 2,  // the result itself (the document, the description): the run is complete
+};
+// On: files put in place are noted from now on. Off: the notes go.
+void KeepPlacedNotes(bool keep);
+// Notes a file put in place; called with signals held, in the step that
+// renames it or drops its earlier file, so that an interrupt finds the file
+// and its note together.
+void NotePlaced(const char* path, Placed what);
+// The most the run has put in place so far. Async-signal-safe.
+Placed PlacedSoFar();
+
 // Keeps the calling thread's signals waiting for the scope, so that a file
 // is made and entered, or a step and its entry changed, as one.
 class SignalsHeld {

@@ -21,7 +21,9 @@ class StagedOutputs {
     // the caller closes, or -1 (errno tells why).
     int Create(const std::string& finalPath);
     // Renames every file into place, in the order made; false (errno tells
-    // why) when one could not be, those not yet in place then removed.
+    // why) when one could not be, those not yet in place then removed. The
+    // last one made is the run's result, the others lie beside it (as the
+    // table of staged files notes them).
     bool PutInPlace();
 
   private:

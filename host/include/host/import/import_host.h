@@ -284,6 +284,12 @@ class ImportHost {
     // "the picture FILE that the document shows" when path is one of the
     // document's own pictures (not a copy kept for the description), else empty.
     std::string ShownPictureAt(const std::string& path) const;
+    // What an output at path would replace of the import's inputs: the
+    // document, a picture it shows, or "FILE, which the import reads" (a
+    // linked style sheet, a used document, a DTD, a dictionary, a font: any
+    // file read while the program keeps notes, platform/files_read.h);
+    // empty for none.
+    std::string InputAt(const std::string& path) const;
     std::map<PictureFileKey, svgf::HostWord> pictureOfFile_;
     std::map<PictureFileKey, PictureFailureNote> failedPictures_;
 

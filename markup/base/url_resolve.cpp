@@ -1,6 +1,8 @@
 // Splitting and joining URL paths, and resolving relative URLs.
 #include "markup/url.h"
 
+#include "path_form.h"
+
 namespace markup {
 
 namespace {
@@ -53,6 +55,7 @@ bool JoinPath(const String& relative, String& base, char separator) {
         }
     }
     base.Empty();
+    detail::ReserveForSegments(base, kept);
     for (std::uint32_t i = 0; i < kept.Count(); ++i) {
         if (const String* segment = kept.At(i)) base += *segment;
     }

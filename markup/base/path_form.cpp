@@ -1,8 +1,6 @@
 // The two forms of local paths, and the path helpers of the URL mapping.
 #include "path_form.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "markup/url_mapper.h"
@@ -132,12 +130,11 @@ bool IsRootFolder(const String& folder) {
 }
 
 void ReserveForSegments(String& out, const Vector<String>& segments, std::uint32_t first, std::uint64_t more) {
-    std::uint64_t total = std::uint64_t{out.Length()} + more + 1;
+    std::uint64_t total = std::uint64_t{out.Length()} + more;
     for (std::uint32_t i = first; i < segments.Count(); ++i) {
         if (const String* segment = segments.At(i)) total += segment->Length() + 1;
     }
-    // Past 4 GB the appends raise the memory fault.
-    out.Reserve(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX)));
+    ReserveRoom(out, total);
 }
 
 }  // namespace detail

@@ -2,7 +2,6 @@
 // operations on its own map, the search by tag name and normalize.
 #include "markup/parser/dom/dom_element.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -112,17 +111,15 @@ void WDOMElement_WepImp::normalize() {
         // The whole run is joined at once; the nodes that gave their text
         // stay alive outside the tree, since facades may still wrap them.
         std::vector<DocElement*> joined;
-        std::uint64_t length = text->Text().Length() + 1;
+        std::uint64_t length = text->Text().Length();
         for (auto* next = DocElement::Of(text->NextSibling()); next && next->TypeId() == kKindText;
              next = DocElement::Of(next->NextSibling())) {
             length += next->Text().Length();
             joined.push_back(next);
         }
         if (joined.empty()) continue;
-        // Room for the whole run first: String grows by a fixed step. Past
-        // 4 GB the appends raise the memory fault.
         String run;
-        run.Reserve(static_cast<std::uint32_t>(std::min<std::uint64_t>(length, UINT32_MAX)));
+        ReserveRoom(run, length);
         run += text->Text();
         for (const DocElement* next : joined) run += next->Text();
         text->SetText(tree->Dictionary(), run);

@@ -218,7 +218,9 @@ TEST(DictionaryTest, AnAttributeOfManyNamesakesIsFoundOnItsElement) {
         std::uint32_t id = 0;
         std::uint32_t first = 0;
         EXPECT_EQ(d.FindAttributeForElement("class", c.element, id, first), c.status) << c.element;
-        if (c.status == kDict_Ok) EXPECT_EQ(id, c.id) << c.element;
+        if (c.status == kDict_Ok) {
+            EXPECT_EQ(id, c.id) << c.element;
+        }
         EXPECT_EQ(first, 100u) << c.element;
     }
     std::uint32_t id = 0;

@@ -202,6 +202,101 @@ std::string EntityUses(long long n) {
     return s + "</text></svg>\n";
 }
 
+// A run of n "&" (or "&#") in one attribute value: each begins no
+// reference, which the reader tells without a search to the end of the
+// value.
+std::string AmpersandsInValue(const std::string& unit, long long n) {
+    std::string run;
+    run.reserve(static_cast<size_t>(n));
+    while (static_cast<long long>(run.size()) < n) run += unit;
+    return std::string(kHead) + "<rect width=\"5\" height=\"5\" class=\"" + run + "\"/></svg>\n";
+}
+std::string AmpersandsInValue(long long n) {
+    return AmpersandsInValue("&", n);
+}
+std::string CharacterReferenceStartsInValue(long long n) {
+    return AmpersandsInValue("&#", n);
+}
+
+// The same run as the text of an internal entity, used twice in a value.
+std::string AmpersandsInEntity(long long n) {
+    return "<!DOCTYPE svg [<!ENTITY e \"" + std::string(static_cast<size_t>(n), '&') + "\">]>\n" + kHead +
+           "<rect width=\"5\" height=\"5\" class=\"&e;&e;\"/></svg>\n";
+}
+
+// Style elements nested n deep around one rule, written plain, with a prefix
+// bound to SVG's namespace or with one of another namespace.
+std::string NestedStyles(const std::string& prefix, const std::string& declaration, long long n) {
+    std::string open = "<" + prefix + "style>", close = "</" + prefix + "style>";
+    std::string s =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"" + declaration + " width=\"100\" height=\"100\">\n";
+    s.reserve(static_cast<size_t>(n) * (open.size() + close.size()) + 200);
+    for (long long i = 0; i < n; ++i) s += open;
+    s += "rect{fill:red}";
+    for (long long i = 0; i < n; ++i) s += close;
+    return s + "\n<rect width=\"5\" height=\"5\"/></svg>\n";
+}
+std::string NestedStyles(long long n) {
+    return NestedStyles("", "", n);
+}
+std::string NestedSvgPrefixedStyles(long long n) {
+    return NestedStyles("s:", " xmlns:s=\"http://www.w3.org/2000/svg\"", n);
+}
+std::string NestedOtherNamespaceStyles(long long n) {
+    return NestedStyles("o:", " xmlns:o=\"urn:other\"", n);
+}
+
+// Style elements nested n deep around a sheet cut into n pieces by comments:
+// the innermost one's text is walked and collected once.
+std::string NestedStylesAroundPieces(long long n) {
+    std::string s = std::string(kHead);
+    for (long long i = 0; i < n; ++i) s += "<style>";
+    s += "rect{fill:red}";
+    for (long long i = 0; i < n; ++i) s += "<!---->x";
+    for (long long i = 0; i < n; ++i) s += "</style>";
+    return s + "<rect width=\"5\" height=\"5\"/></svg>\n";
+}
+
+// n groups, each declaring a prefix of its own, and n style elements
+// prefixed to SVG's namespace, declared at the root, at the bottom.
+std::string PrefixedStylesBelowDeclarations(long long n) {
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:s=\"http://www.w3.org/2000/svg\" "
+                    "width=\"100\" height=\"100\">\n";
+    for (long long i = 0; i < n; ++i) s += "<g xmlns:p" + N(i) + "=\"urn:x" + N(i) + "\">";
+    for (long long i = 0; i < n; ++i) s += "<s:style>rect{fill:red}</s:style>";
+    s += "<rect width=\"5\" height=\"5\"/>";
+    for (long long i = 0; i < n; ++i) s += "</g>";
+    return s + "</svg>\n";
+}
+
+// Groups nested n deep, and inside them n end tags that match none.
+std::string StrayEndTagsDeepIn(long long n) {
+    std::string s = kHead;
+    for (long long i = 0; i < n; ++i) s += "<g>";
+    for (long long i = 0; i < n; ++i) s += "</x>";
+    for (long long i = 0; i < n; ++i) s += "</g>";
+    return s + "</svg>\n";
+}
+
+// An internal subset that gives n elements one attribute name each, and
+// 10n elements that write it, every type in turn.
+std::string OneAttributeNameOfManyElements(long long n) {
+    std::string s = "<!DOCTYPE drawing [<!ELEMENT svg ANY>";
+    for (long long i = 0; i < n; ++i)
+        s += "<!ELEMENT e" + N(i) + " EMPTY><!ATTLIST e" + N(i) + " c CDATA #IMPLIED>";
+    s += "]>\n" + std::string(kHead);
+    for (long long i = 0; i < 10 * n; ++i) s += "<e" + N(i % n) + " c=\"1\"/>";
+    return s + "</svg>\n";
+}
+
+// A linked sheet named by a path of n segments.
+std::string LinkedSheetPathSegments(long long n) {
+    std::string path;
+    for (long long i = 0; i < n; ++i) path += "a/";
+    return "<?xml-stylesheet href=\"" + path + "x.css\" type=\"text/css\"?>\n" + kHead +
+           "<rect width=\"5\" height=\"5\"/></svg>\n";
+}
+
 // Distinct rules as drawing programs and chart libraries write them: class,
 // id, descendant, child and pseudo-class selectors, colours in every form,
 // lengths, lists and shorthands, several declarations a rule.
@@ -583,6 +678,18 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"pattern tiles", "tiles", PatternTiles},
         {"elements drawn through use", "instances", NestedUses},
         {"entity references", "references", EntityUses},
+        {"\"&\" in one attribute value", "bytes", AmpersandsInValue},
+        {"\"&#\" in one attribute value", "bytes", CharacterReferenceStartsInValue},
+        {"\"&\" in an entity used twice in a value", "bytes", AmpersandsInEntity},
+        {"nested style elements", "levels", NestedStyles},
+        {"nested svg:style elements", "levels", NestedSvgPrefixedStyles},
+        {"nested style elements of another namespace", "levels", NestedOtherNamespaceStyles},
+        {"nested style elements around a sheet in pieces", "levels and pieces", NestedStylesAroundPieces},
+        {"prefixed style elements below declaring groups", "groups and styles",
+         PrefixedStylesBelowDeclarations},
+        {"stray end tags deep in", "levels and tags", StrayEndTagsDeepIn},
+        {"one attribute name of many DTD elements", "elements declared", OneAttributeNameOfManyElements},
+        {"linked sheet path segments", "segments", LinkedSheetPathSegments},
         {"dense rules", "bytes of CSS", DenseRules, DenseRulesUsed},
         {"dense rules, all matched", "bytes of CSS", DenseRulesAllMatched, DenseRulesAllMatchedBase},
         {"short rules", "bytes of CSS", ShortRules},

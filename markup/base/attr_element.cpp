@@ -59,9 +59,16 @@ Attribute* AttrElement::FindAttribute(std::uint32_t id, bool requireValue) const
 }
 
 String AttrElement::GetAttributeText(const DictionaryBase* dictionary, bool skipLast) const {
-    String text;
     std::uint32_t count = attributes_.Count();
     if (skipLast && count) --count;
+    // The names are asked for twice, so that the text has its room first.
+    std::uint64_t length = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Attribute* attribute = attributes_.At(i);
+        if (attribute) length += attribute->GetName(dictionary).Length() + 1 + attribute->value.Length();
+    }
+    String text;
+    ReserveRoom(text, length);
     for (std::uint32_t i = 0; i < count; ++i) {
         const Attribute* attribute = attributes_.At(i);
         if (!attribute) continue;

@@ -111,10 +111,28 @@ Node* ChildrenIterator::Next() {
 TerminalsIterator::TerminalsIterator(Node* node)
     : NodeIterator(nullptr, node ? node->FirstLeaf() : nullptr, nullptr), bound_(node) {}
 
+Node* TerminalsIterator::First() {
+    checkedAt_ = TreeEdits();
+    return NodeIterator::First();
+}
+
 Node* TerminalsIterator::Next() {
     if (!current_) return End();
+    if (checkedAt_ == TreeEdits()) {
+        // Unedited, the current leaf still lies below the bound, and the
+        // climb to the next leaf stops there: past it every leaf is outside.
+        // Climbing to the root and back to test the leaf cost the bound's
+        // depth at every step (a style element deep in a document is walked
+        // so when it ends).
+        for (const Node* node = current_; node != nullptr && node != bound_; node = node->Parent()) {
+            if (Node* next = node->NextSibling()) return Step(next->FirstLeaf());
+        }
+        return End();
+    }
     Node* leaf = current_->NextLeaf();
-    return leaf && leaf->IsWithin(bound_) ? Step(leaf) : End();
+    if (!leaf || !leaf->IsWithin(bound_)) return End();
+    checkedAt_ = TreeEdits();
+    return Step(leaf);
 }
 
 SpecialAncestorIterator::SpecialAncestorIterator(Node* start, std::uint32_t typeId)

@@ -76,6 +76,7 @@ String CollapsedSegments(const String& path, std::uint32_t from, char separator,
         kept.Add(segment);
     }
     String out;
+    ReserveForSegments(out, kept);
     for (std::uint32_t i = 0; i < kept.Count(); ++i) {
         if (i) out += separator;
         out += *kept.At(i);
@@ -126,6 +127,14 @@ bool IsRootFolder(const String& folder) {
     const String normal = WithSeparator(NormalizedPath(folder));
     const std::uint32_t root = RootLength(normal);
     return root > 0 && root == normal.Length();
+}
+
+void ReserveForSegments(String& out, const Vector<String>& segments, std::uint32_t first, std::uint64_t more) {
+    std::uint64_t total = std::uint64_t{out.Length()} + more;
+    for (std::uint32_t i = first; i < segments.Count(); ++i) {
+        if (const String* segment = segments.At(i)) total += segment->Length() + 1;
+    }
+    ReserveRoom(out, total);
 }
 
 }  // namespace detail
@@ -212,6 +221,8 @@ bool RelativePath(const String& target, const String& base, String& out, char se
     }
     out.Empty();
     if (common == 0) return false;
+    // ".." and a separator for each folder of the base below the common ones.
+    detail::ReserveForSegments(out, to, common, 3 * std::uint64_t{from.Count() - common});
     for (std::uint32_t i = common; i < from.Count(); ++i) {
         out += "..";
         out += separator;

@@ -1,6 +1,7 @@
 // Internal helpers for the two forms of local paths (Windows and POSIX).
 #pragma once
 
+#include "markup/containers.h"
 #include "markup/string.h"
 
 namespace markup::detail {
@@ -37,5 +38,11 @@ std::uint32_t RootLength(const String& path);
 String NormalizedPath(const String& path);
 // The folder is a file system's root ("/", "d:\", "\\server\share\").
 bool IsRootFolder(const String& folder);
+// Makes room in `out` for the segments from `first` on, each with a
+// separator after it, and `more` bytes: String grows by a fixed step, and a
+// path of many short segments joined one at a time would be copied again
+// for each.
+void ReserveForSegments(String& out, const Vector<String>& segments, std::uint32_t first = 0,
+                        std::uint64_t more = 0);
 
 }  // namespace markup::detail

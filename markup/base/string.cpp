@@ -1,6 +1,8 @@
 // String: construction, assignment, editing and parts.
 #include "markup/string.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -251,6 +253,10 @@ void String::DeleteAt(std::uint32_t index, std::uint32_t count) {
 
 void String::Reserve(std::uint32_t capacity) {
     if (capacity > capacity_) Reallocate(capacity, length_);
+}
+
+void ReserveRoom(String& text, std::uint64_t bytes) {
+    text.Reserve(static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes + 1, UINT32_MAX)));
 }
 
 void String::Empty() {

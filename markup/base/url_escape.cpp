@@ -1,4 +1,6 @@
 // URL character classes, escaping and hexadecimal helpers.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "markup/url.h"
@@ -14,6 +16,10 @@ constexpr const char kEscaped[] = " \"#%&;<=>?@[]^`{|";
 
 bool In(const char* set, unsigned char c) {
     return c != 0 && std::strchr(set, c) != nullptr;
+}
+
+bool Escaped(unsigned char c) {
+    return c < 32 || c > 127 || In(kEscaped, c);
 }
 
 }  // namespace
@@ -44,8 +50,9 @@ bool IsValidURLText(const String& text) {
 
 void URLSpec::PrepareText(String& text) {
     if (text.Find(' ') < 0 && text.Find('\\') < 0) return;
-    String out;
     const char* p = text.Text();
+    String out;
+    ReserveRoom(out, text.Length() + 2 * std::uint64_t(std::count(p, p + text.Length(), ' ')));
     for (std::uint32_t i = 0; i < text.Length(); ++i) {
         if (p[i] == ' ') {
             out += "%20";
@@ -57,11 +64,14 @@ void URLSpec::PrepareText(String& text) {
 }
 
 void URLSpec::Escape(String& text) {
-    String out;
     const char* p = text.Text();
+    const std::uint64_t escaped = static_cast<std::uint64_t>(
+        std::count_if(p, p + text.Length(), [](char c) { return Escaped(static_cast<unsigned char>(c)); }));
+    String out;
+    ReserveRoom(out, text.Length() + 2 * escaped);
     for (std::uint32_t i = 0; i < text.Length(); ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 32 || c > 127 || In(kEscaped, c)) {
+        if (Escaped(c)) {
             EncodeEscape(c, out);
         } else {
             out += c == '\\' ? '/' : static_cast<char>(c);
@@ -72,9 +82,10 @@ void URLSpec::Escape(String& text) {
 
 void URLSpec::Unescape(String& text) {
     if (text.Find('%') < 0) return;
-    String out;
     const char* p = text.Text();
     const std::uint32_t n = text.Length();
+    String out;
+    ReserveRoom(out, n);
     for (std::uint32_t i = 0; i < n; ++i) {
         // Only a complete escape is decoded: a "%" near the end must not read
         // past the text, and "%zz" must not turn into a NUL byte.

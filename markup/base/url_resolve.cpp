@@ -1,61 +1,80 @@
 // Splitting and joining URL paths, and resolving relative URLs.
 #include "markup/url.h"
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace markup {
 
 namespace {
 
-bool IsStep(const String& segment, const char* step, char separator) {
-    String expected(step);
-    expected += separator;
-    return segment == expected;
+std::string_view View(const String& text) {
+    return std::string_view(text.Text() != nullptr ? text.Text() : "", text.Length());
+}
+
+// Calls visit(segment) for each segment of the path in order, its trailing
+// separator kept. A trailing "." or ".." is a step like any other, so it
+// gets its separator too.
+template <class Visit>
+void ForEachSegment(std::string_view path, char separator, Visit visit) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != separator) continue;
+        visit(path.substr(start, i - start + 1));
+        start = i + 1;
+    }
+    if (start >= path.size()) return;
+    const std::string_view tail = path.substr(start);
+    if (tail == "." || tail == "..") {
+        const std::string step = std::string(tail) + separator;
+        visit(std::string_view(step));
+    } else {
+        visit(tail);
+    }
 }
 
 }  // namespace
 
 void SplitSegments(const String& path, char separator, Vector<String>& segments) {
-    String work(path);
-    // A trailing "." or ".." is a step like any other, so it gets its
-    // separator before the cut.
-    const std::int32_t last = work.ReverseFind(separator);
-    const String tail = work.Mid(last < 0 ? 0 : static_cast<std::uint32_t>(last) + 1);
-    if (tail == "." || tail == "..") work += separator;
-
-    const char* p = work.Text();
-    std::uint32_t start = 0;
-    for (std::uint32_t i = 0; i < work.Length(); ++i) {
-        if (p[i] == separator) {
-            segments.Add(work.Mid(start, i - start + 1));
-            start = i + 1;
-        }
-    }
-    if (start < work.Length()) segments.Add(work.Mid(start));
+    ForEachSegment(View(path), separator, [&segments](std::string_view segment) {
+        String text;
+        text.Append(segment.data(), static_cast<std::uint32_t>(segment.size()));
+        segments.Add(text);
+    });
 }
 
 bool JoinPath(const String& relative, String& base, char separator) {
-    Vector<String> steps;
-    Vector<String> kept;
-    SplitSegments(relative, separator, steps);
-    SplitSegments(base, separator, kept);
-    String lone;
-    lone += separator;
-    for (std::uint32_t i = 0; i < steps.Count(); ++i) {
-        const String* step = steps.At(i);
-        if (!step) continue;
-        if (IsStep(*step, "..", separator)) {
-            if (kept.Count() == 0) {
-                base.Empty();
-                return false;
-            }
-            kept.DeleteLast();
-        } else if (!IsStep(*step, ".", separator) && !(*step == lone)) {
-            kept.Add(*step);
+    // The joined path is built as text, with a stack of where each kept
+    // segment starts for ".." to cut back to: a segment costs its bytes and
+    // a number, where a list of its own String cost dozens of bytes.
+    std::string joined;
+    joined.reserve(std::size_t{base.Length()} + relative.Length() + 2);
+    std::vector<std::size_t> starts;
+    const auto keep = [&](std::string_view segment) {
+        starts.push_back(joined.size());
+        joined.append(segment);
+    };
+    ForEachSegment(View(base), separator, keep);
+    const std::string up = std::string("..") + separator;
+    const std::string here = std::string(".") + separator;
+    bool pastTheBase = false;
+    ForEachSegment(View(relative), separator, [&](std::string_view step) {
+        if (pastTheBase) return;
+        if (step == up) {
+            pastTheBase = starts.empty();
+            if (pastTheBase) return;
+            joined.resize(starts.back());
+            starts.pop_back();
+        } else if (step != here && !(step.size() == 1 && step[0] == separator)) {
+            keep(step);
         }
-    }
+    });
     base.Empty();
-    for (std::uint32_t i = 0; i < kept.Count(); ++i) {
-        if (const String* segment = kept.At(i)) base += *segment;
-    }
+    if (pastTheBase) return false;
+    ReserveRoom(base, joined.size());
+    base.Append(joined.data(), static_cast<std::uint32_t>(joined.size()));
     return true;
 }
 

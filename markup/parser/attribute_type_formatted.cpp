@@ -203,6 +203,7 @@ DictStatus AttributeTypeFormatted::FormatList(String& text, const NumberList& nu
         }
         if (word == kFormatIntegerList && !numbers.empty()) {
             String joined;
+            ReserveRoom(joined, 12 * std::uint64_t{numbers.size()});  // "," and 11 characters each at most
             for (std::size_t i = 0; i < numbers.size(); ++i) {
                 String one;
                 one.Format(i == 0 ? "%d" : ",%d", static_cast<int>(numbers[i]));

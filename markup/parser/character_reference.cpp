@@ -34,16 +34,6 @@ bool IsXmlCharacter(long code) {
     return code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
 }
 
-bool HoldsForbiddenReference(std::string_view text) {
-    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
-        const std::size_t semi = text.find(';', at);
-        if (semi == std::string_view::npos) return false;
-        const long code = CharacterCode(text.substr(at + 1, semi - at - 1));
-        if (code >= 0 && !IsXmlCharacter(code)) return true;
-    }
-    return false;
-}
-
 bool AppendCharacter(long code, bool xml, std::string& out) {
     if (code < 1) return false;
     if (xml && !IsXmlCharacter(code)) return false;

@@ -25,8 +25,4 @@ bool IsXmlCharacter(long code);
 // in XML text one XML does not allow; in HTML text past 255).
 bool AppendCharacter(long code, bool xml, std::string& out);
 
-// Whether a text as written holds a character reference to a character
-// XML does not allow.
-bool HoldsForbiddenReference(std::string_view text);
-
 }  // namespace markup::detail

@@ -202,16 +202,36 @@ std::uint32_t Dictionary::GroupSize(std::uint32_t groupClass) const {
 DictStatus Dictionary::FindAttributeForElement(const String& name, std::uint32_t elementId, std::uint32_t& id,
                                                std::uint32_t& firstNamesake) const {
     String lowered;
-    const HTMLAttributeDef* first = attributes_.FindByName(LookupName(name, lowered));
+    const String& key = LookupName(name, lowered);
+    const HTMLAttributeDef* first = attributes_.FindByName(key);
     if (!first) return kDict_NotFound;
     firstNamesake = first->Id();
     const ElementDef* element = FindElement(elementId);
-    if (element) {
-        for (const HTMLAttributeDef* a = first; a; a = attributes_.NextNamesake(*a)) {
-            if (element->TakesAttribute(a->Id())) {
-                id = a->Id();
-                return kDict_Ok;
-            }
+    if (!element) return kDict_NoMatch;
+    // The element's attributes are searched when they are fewer than the
+    // name's definitions (a DTD that gives many elements one attribute
+    // name): each look-up costs the shorter list. A name the element takes
+    // twice is found among the namesakes, in their order.
+    const IdList& taken = element->Attributes();
+    if (taken.Count() < attributes_.NamesakeCount(key)) {
+        const HTMLAttributeDef* found = nullptr;
+        bool twice = false;
+        for (std::uint32_t i = 0; i < taken.Count() && !twice; ++i) {
+            const HTMLAttributeDef* a = attributes_.FindById(taken[i]);
+            if (!a || !(a->Name() == key)) continue;
+            twice = found != nullptr && found != a;
+            found = a;
+        }
+        if (!twice) {
+            if (!found) return kDict_NoMatch;
+            id = found->Id();
+            return kDict_Ok;
+        }
+    }
+    for (const HTMLAttributeDef* a = first; a; a = attributes_.NextNamesake(*a)) {
+        if (element->TakesAttribute(a->Id())) {
+            id = a->Id();
+            return kDict_Ok;
         }
     }
     return kDict_NoMatch;

@@ -67,17 +67,21 @@ void PostHandler::Enter(Node* node, DocTree* tree) {
     if (!element || !tree) return;
     CSSBaseManager* manager = tree->StyleManager();
     if (!manager) return;
-    if (IsStyleElement(*element, *tree)) manager->SetContext(node, tree);
+    if (IsStyleElement(*element, *tree)) {
+        manager->SetContext(node, tree);
+        context_ = node;
+    }
     if (element->TypeId() == kKindDeclaration) LoadLinkedStyleSheet(node, tree);
 }
 
 void PostHandler::Leave(Node* node, DocTree* tree) {
-    auto* element = DocElement::Of(node);
-    if (!element || !tree || !tree->StyleManager()) return;
-    if (IsStyleElement(*element, *tree)) {
-        tree->StyleManager()->CollectStyleElements();
-        ++styleTexts_;
-    }
+    if (node == nullptr || node != context_ || !tree || !tree->StyleManager()) return;
+    // The context's text is collected once, at its own end: a style element
+    // around it (whose context it stays, as the one entered last) would add
+    // the same text again at each level, and walk it again.
+    context_ = nullptr;
+    tree->StyleManager()->CollectStyleElements();
+    ++styleTexts_;
 }
 
 namespace {

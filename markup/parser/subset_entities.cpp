@@ -56,6 +56,34 @@ std::size_t DeclarationEnd(std::string_view text, std::size_t at) {
     return text.size();
 }
 
+bool IsDigitOf(char c, bool hex) {
+    if (c >= '0' && c <= '9') return true;
+    return hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+// Where the name or number of a reference whose "&" stands before `at`
+// ends: "#" with decimal digits or "#x" with hexadecimal ones, else a
+// name. The reference is well formed when its ";" stands there; the scan
+// goes no further than a name or number can, so that a run of "&" or "&#"
+// costs each character once rather than a search to the end of the text
+// for every "&".
+std::size_t ReferenceNameEnd(std::string_view text, std::size_t at) {
+    if (at >= text.size() || text[at] != '#') return NameEnd(text, at);
+    std::size_t i = at + 1;
+    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    while (i < text.size() && IsDigitOf(text[i], hex)) ++i;
+    return i;
+}
+
+// The name between "&" at `amp` and its ";", or empty when no well-formed
+// reference begins there.
+std::string_view ReferenceName(std::string_view text, std::size_t amp) {
+    const std::size_t end = ReferenceNameEnd(text, amp + 1);
+    if (end == amp + 1 || end >= text.size() || text[end] != ';') return {};
+    return text.substr(amp + 1, end - amp - 1);
+}
+
 // An entity's replacement text: its literal with the character references
 // replaced (XML 1.0 4.5); entity references are kept, to be expanded where
 // the entity is used. "&#60;" so becomes markup, and "&#38;#60;" a
@@ -67,15 +95,15 @@ std::string ReplacementText(std::string_view literal) {
     while (at < literal.size()) {
         const std::size_t amp = literal.find("&#", at);
         if (amp == std::string_view::npos) break;
-        const std::size_t semi = literal.find(';', amp + 2);
         out.append(literal.substr(at, amp - at));
-        const long code = semi == std::string_view::npos ? -1 : CharacterCode(literal.substr(amp + 1, semi - amp - 1));
+        const std::string_view name = ReferenceName(literal, amp);
+        const long code = name.empty() ? -1 : CharacterCode(name);
         if (code < 0 || !AppendCharacter(code, true, out)) {
             out += '&';
             at = amp + 1;
             continue;
         }
-        at = semi + 1;
+        at = amp + name.size() + 2;
     }
     out.append(literal.substr(std::min(at, literal.size())));
     return out;
@@ -284,17 +312,15 @@ void ForEachPiece(std::string_view text, Take&& take) {
         const std::size_t plainEnd = amp == std::string_view::npos ? text.size() : amp;
         if (plainEnd > at) take(Piece{Piece::kPlain, text.substr(at, plainEnd - at), {}});
         if (amp == std::string_view::npos) break;
-        const std::size_t semi = text.find(';', amp + 1);
-        const std::string_view name =
-            semi == std::string_view::npos ? std::string_view() : text.substr(amp + 1, semi - amp - 1);
-        const bool wellFormed = !name.empty() && (name[0] == '#' || NameEnd(name, 0) == name.size());
-        if (!wellFormed) {
+        const std::string_view name = ReferenceName(text, amp);
+        if (name.empty()) {
             take(Piece{Piece::kAmpersand, text.substr(amp, 1), {}});
             at = amp + 1;
             continue;
         }
-        take(Piece{name[0] == '#' ? Piece::kCharacter : Piece::kName, text.substr(amp, semi - amp + 1), name});
-        at = semi + 1;
+        const Piece::Kind kind = name[0] == '#' ? Piece::kCharacter : Piece::kName;
+        take(Piece{kind, text.substr(amp, name.size() + 2), name});
+        at = amp + name.size() + 2;
     }
 }
 

@@ -389,7 +389,7 @@ void Tokenizer::DiagnoseMalformed(std::uint32_t code, const Attribute* attribute
     Diagnose(code, attribute, value);
 }
 
-void Tokenizer::DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line) {
+void Tokenizer::DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line, const Attribute* attribute) {
     if (malformedTold_ || foreignName_ || !HasRoom(code)) return;
     malformedTold_ = true;
     CommitText();
@@ -397,7 +397,11 @@ void Tokenizer::DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line) {
     at.line = line;
     at.endLine = line;
     at.text = token_->text;
-    Report(code, &at);
+    if (attribute) {
+        ReportOnAttribute(GetDictionary(), code, &at, attribute);
+    } else {
+        Report(code, &at);
+    }
     token_->reported = 1;
 }
 

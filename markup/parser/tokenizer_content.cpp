@@ -216,7 +216,14 @@ void Tokenizer::KeepReference() {
 void Tokenizer::ExpandAttributeReferences(std::string& value, KeptReferences* kept) {
     if (value.find('&') == std::string::npos) return;
     detail::SubsetEntities::KeptReference note;
-    if (kept != nullptr) note = [this, kept](std::string_view reference) { NoteKeptReference(reference, *kept); };
+    // The references are views of the value as written, which the expansion
+    // replaces only once it is done.
+    const char* const writtenStart = value.data();
+    if (kept != nullptr) {
+        note = [this, kept, writtenStart](std::string_view reference) {
+            NoteKeptReference(reference, static_cast<std::size_t>(reference.data() - writtenStart), *kept);
+        };
+    }
     if (entities_.ExpandText(value, note) == detail::SubsetEntities::Result::kOverLimit) DiagnoseEntityLimit();
 }
 

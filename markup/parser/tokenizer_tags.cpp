@@ -385,18 +385,19 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     std::string& value = attributeValue_;
     value.clear();
     const bool quoted = c == '"' || c == '\'';
-    // Whether the value holds "<" or "&": seen as it is read.
-    bool lessThan = false;
+    // Where the value's first "<" stands, and whether it holds "&": seen
+    // as it is read.
+    std::size_t lessThanAt = std::string::npos;
     bool references = false;
     if (quoted) {
         const unsigned char quote = c;
         text_ += static_cast<char>(c);
         const auto plain = [this, quote](unsigned char k) { return k != quote && k != '<' && k != '&' && !Ended(); };
         for (c = TakeWhile(ReadChar(), value, plain); c == '<' || c == '&'; c = TakeWhile(ReadChar(), value, plain)) {
-            if (c == '<') {
-                lessThan = true;
-            } else {
+            if (c == '&') {
                 references = true;
+            } else if (lessThanAt == std::string::npos) {
+                lessThanAt = value.size();
             }
             value += static_cast<char>(c);
         }
@@ -425,6 +426,10 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
     // XML writes a value in quotes, with no "<" and no reference to a
     // character it does not allow; the value is taken as written all the same.
     std::uint32_t fault = 0;
+    // Where in the value as written the fault stands; npos for the value
+    // as a whole.
+    std::size_t faultAt = std::string::npos;
+    const std::size_t written = value.size();
     if (xmlMode_) {
         SpacesForLineEnds(value);
         // The faulty references are those the expansion keeps as written.
@@ -434,33 +439,48 @@ void Tokenizer::ScanAttributeValue(unsigned char c) {
             // An instruction's pseudo-attributes are free text to XML.
         } else if (!quoted) {
             fault = kDiag_UnquotedValue;
-        } else if (lessThan) {
+        } else if (lessThanAt != std::string::npos) {
             fault = kDiag_LessThanInValue;
-        } else if (kept.forbidden) {
+            faultAt = lessThanAt;
+        } else if (kept.forbiddenAt != std::string::npos) {
             fault = kDiag_CharacterTooWide;
-        } else if (kept.unknown) {
+            faultAt = kept.forbiddenAt;
+        } else if (kept.unknownAt != std::string::npos) {
             fault = kDiag_UnknownEntity;
+            faultAt = kept.unknownAt;
         }
     }
     const Attribute* added = AddAttribute(ValueText(value), false, false);
-    if (fault != 0) DiagnoseMalformed(fault, added);
+    if (fault != 0) {
+        // The value as written ends the tag's text.
+        const std::size_t valueAt = text_.size() - std::min(written, text_.size());
+        const std::uint32_t line = faultAt == std::string::npos ? token_->line : LineInText(valueAt + faultAt);
+        DiagnoseMalformedAt(fault, line, added);
+    }
     PushBack(c);
     state_ = kStateAttributeList;
 }
 
-void Tokenizer::NoteKeptReference(std::string_view reference, KeptReferences& found) {
+void Tokenizer::NoteKeptReference(std::string_view reference, std::size_t at, KeptReferences& found) {
+    const auto unknown = [&found, at] {
+        if (found.unknownAt == std::string::npos) found.unknownAt = at;
+    };
     if (reference == "&") {  // begins no reference
-        found.unknown = true;
+        unknown();
         return;
     }
     const std::string_view name = reference.substr(1, reference.size() - 2);
     if (name[0] == '#') {
-        // "&#1&#0;" names no character and holds one XML does not allow.
-        found.forbidden = found.forbidden || detail::HoldsForbiddenReference(reference);
-        found.unknown = found.unknown || detail::CharacterCode(name) < 0;
+        // "&#0;" names a character XML does not allow, "&#x;" none.
+        const long code = detail::CharacterCode(name);
+        if (code < 0) {
+            unknown();
+        } else if (!detail::IsXmlCharacter(code) && found.forbiddenAt == std::string::npos) {
+            found.forbiddenAt = at;
+        }
         return;
     }
-    if (found.unknown) return;
+    if (found.unknownAt != std::string::npos) return;
     // A declared or predefined entity is kept only past the expansion
     // bounds, which are told of apart.
     const std::string entity(name);
@@ -469,7 +489,16 @@ void Tokenizer::NoteKeptReference(std::string_view reference, KeptReferences& fo
     String written;
     written.Append(reference.data(), static_cast<std::uint32_t>(reference.size()));
     String text;
-    found.unknown = dictionary == nullptr || !dictionary->FindEntityText(written, text);
+    if (dictionary == nullptr || !dictionary->FindEntityText(written, text)) unknown();
+}
+
+std::uint32_t Tokenizer::LineInText(std::size_t at) const {
+    // The tag's text holds what was read since `at`, but for a closing quote
+    // (no line end); an entity's replacement text adds no lines.
+    if (!inclusions_.empty() || at >= text_.size()) return line_;
+    const auto from = text_.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto later = static_cast<std::uint32_t>(std::count(from, text_.end(), '\n'));
+    return later > line_ - token_->line ? token_->line : line_ - later;
 }
 
 void Tokenizer::AppendToText(const std::string& value) {
@@ -598,12 +627,14 @@ const Attribute* Tokenizer::AddAttribute(String value, bool valueless, bool atTa
     const bool repeated = form && attributeNameAt_ != kNotWritten &&
                           !tagNames_.Add(id, attributeNameAt_, static_cast<std::uint32_t>(attributeName_.size()));
     if (unknown) Diagnose(kDiag_UnknownAttribute, added);
-    if (repeated) DiagnoseMalformed(kDiag_DuplicateAttribute, added);
+    // Told at the line of the attribute's name, which a tag of many lines
+    // may write far below its first.
+    if (repeated) DiagnoseMalformedAt(kDiag_DuplicateAttribute, LineInText(attributeNameAt_), added);
     if (form) NoteNamespaceName(valueless || emptyValue);
     if (atTagEnd && (form || !xmlMode_)) {
         DiagnoseMalformed(kDiag_ValuelessAtTagEnd);
     } else if (valueless && form && !Ended()) {
-        DiagnoseMalformed(kDiag_ValuelessAttribute, added);
+        DiagnoseMalformedAt(kDiag_ValuelessAttribute, LineInText(attributeNameAt_), added);
     }
     attributeName_.clear();
     return added;

@@ -103,6 +103,12 @@ void TreeBuilder::Begin(DocTree* tree, std::uint32_t xmlMode) {
     openedOn_.clear();
     rootPlaced_ = false;
     outsideToldOf_ = false;
+    openOfType_.clear();
+}
+
+void TreeBuilder::NoteClosed(const DocElement& element) {
+    const auto found = openOfType_.find(element.TypeId());
+    if (found != openOfType_.end() && found->second > 0) --found->second;
 }
 
 void TreeBuilder::EnterXmlMode() {
@@ -353,6 +359,7 @@ void TreeBuilder::AddNode(DocElement* node) {
     if (!closed) {
         lastClosed_ = 0;
         openElement_ = node;
+        NoteOpened(*node);
         if (xmlMode_ && type != kKindDocument) openedOn_.emplace_back(node, currentToken_ ? currentToken_->line : 0);
         Opened(node);
         return;
@@ -361,6 +368,7 @@ void TreeBuilder::AddNode(DocElement* node) {
     // An implied element holds the one node it was implied for.
     if (openElement_ && openElement_->HasFlag(kFlagImplied) && node->Parent() == openElement_) {
         cursor_ = openElement_;
+        NoteClosed(*openElement_);
         openElement_ = AsDocElement(openElement_->Parent());
         PopFrames();
     }
@@ -390,6 +398,7 @@ void TreeBuilder::ReopenCarried() {
         cursor_ = clone;
         lastClosed_ = 0;
         openElement_ = clone;
+        NoteOpened(*clone);
         if (dictionary && !xmlMode_) {
             const std::uint32_t before = state_.InclusionFrameCount();
             ElementContentValidator::EnterElement(*dictionary, state_, clone->TypeId());
@@ -411,6 +420,7 @@ void TreeBuilder::PopElement() {
         placeholder->InsertAfter(space);
     }
     cursor_ = element;
+    NoteClosed(*element);
     openElement_ = AsDocElement(element->Parent());
     lastClosed_ = 1;
     PopFrames();
@@ -444,7 +454,11 @@ void TreeBuilder::EndTag(Token* token) {
     const std::uint32_t id = token->typeId;
 
     DocElement* match = nullptr;
-    for (Node* node = openElement_; node; node = node->Parent()) {
+    // An end tag of a type no open element has matches none: the walk is
+    // skipped. One named otherwise (no id) is matched by its name.
+    const auto open = openOfType_.find(id);
+    const bool mayMatch = id == 0 || (open != openOfType_.end() && open->second > 0);
+    for (Node* node = mayMatch ? openElement_ : nullptr; node; node = node->Parent()) {
         DocElement* element = AsDocElement(node);
         if (!element) break;
         if (element->HasFlag(kFlagImplied) || element->TypeId() == kKindDocument) continue;

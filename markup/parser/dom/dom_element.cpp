@@ -2,6 +2,7 @@
 // operations on its own map, the search by tag name and normalize.
 #include "markup/parser/dom/dom_element.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "dom_detail.h"
@@ -110,13 +111,17 @@ void WDOMElement_WepImp::normalize() {
         // The whole run is joined at once; the nodes that gave their text
         // stay alive outside the tree, since facades may still wrap them.
         std::vector<DocElement*> joined;
-        String run = text->Text();
+        std::uint64_t length = text->Text().Length();
         for (auto* next = DocElement::Of(text->NextSibling()); next && next->TypeId() == kKindText;
              next = DocElement::Of(next->NextSibling())) {
-            run += next->Text();
+            length += next->Text().Length();
             joined.push_back(next);
         }
         if (joined.empty()) continue;
+        String run;
+        ReserveRoom(run, length);
+        run += text->Text();
+        for (const DocElement* next : joined) run += next->Text();
         text->SetText(tree->Dictionary(), run);
         for (DocElement* gone : joined) detail::TakeOut(*tree, gone);
     }

@@ -25,6 +25,9 @@ void TakeOut(DocTree& tree, Node* node) {
     if (parent || previous || next) {
         tree.KeepOutside(tree.Root());
         node->Unlink();
+        // The namespace index keeps the bindings each element inherits,
+        // which a node moved elsewhere no longer has.
+        tree.Namespaces().Clear();
         if (!parent) {
             tree.KeepOutside(previous);
             tree.KeepOutside(next);

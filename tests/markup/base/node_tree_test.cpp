@@ -331,6 +331,33 @@ TEST_F(TreeTest, SubtreeIteratorFollowsEditsOfTheTree) {
     EXPECT_EQ(seen, "r a a2 b a1 c1 c ");
 }
 
+// The leaves below a node end at the node, its siblings' leaves unread;
+// edited under a walk, a current leaf moved out of the bound ends it, one
+// moved within goes on from where it now lies.
+TEST_F(TreeTest, TerminalsIteratorStopsAtItsBoundAndFollowsEdits) {
+    TerminalsIterator belowA(Find("a"));
+    EXPECT_EQ(Walk(belowA), "a1 a2 ");
+
+    TerminalsIterator within(tree_.Root());
+    std::string seen;
+    for (Node* n = within.First(); n; n = within.Next()) {
+        seen += Label(n) + " ";
+        if (Label(n) == "a2") {
+            Node* c1 = Find("c1");
+            c1->Unlink();
+            n->Parent()->AppendChild(c1);
+        }
+    }
+    EXPECT_EQ(seen, "a1 a2 c1 b c ");
+
+    TerminalsIterator out(Find("a"));
+    Node* a1 = out.First();
+    ASSERT_EQ(Label(a1), "a1");
+    a1->Unlink();
+    Find("b")->AppendChild(a1);
+    EXPECT_EQ(out.Next(), nullptr);
+}
+
 // A walk costs a visit a node however deep the subtree nests (a step that
 // climbed to the subtree's root from each node made a document nested
 // 200,000 deep take minutes to walk).

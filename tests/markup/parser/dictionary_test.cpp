@@ -176,6 +176,58 @@ TEST(DictionaryTest, AttributeChecksAndValueCodes) {
     EXPECT_EQ(d->TypedAttributeValue(99, "1"), 0);
 }
 
+// An attribute name many elements define (as a DTD gives each its own
+// "class") is found on an element by the shorter of the two lists, the
+// name's definitions or the element's attributes, with one answer: the
+// first definition in name order that the element takes.
+TEST(DictionaryTest, AnAttributeOfManyNamesakesIsFoundOnItsElement) {
+    Dictionary d;
+    d.SetCaseSensitive(true);
+    constexpr std::uint32_t kNamesakes = 40;
+    const auto attribute = [&d](std::uint32_t id, const char* name) {
+        auto a = std::make_unique<HTMLAttributeDef>();
+        a->SetId(id);
+        a->SetName(name);
+        d.Attributes().Insert(std::move(a));
+    };
+    const auto element = [&d](std::uint32_t id, std::initializer_list<std::uint32_t> ids, std::uint32_t from = 0,
+                              std::uint32_t to = 0) {
+        auto e = std::make_unique<ElementDef>();
+        e->SetId(id);
+        e->SetName(("e" + std::to_string(id)).c_str());
+        for (std::uint32_t a : ids) e->AddAttribute(a);
+        for (std::uint32_t a = from; a < to; ++a) e->AddAttribute(a);
+        d.Elements().Insert(std::move(e));
+    };
+    for (std::uint32_t i = 0; i < kNamesakes; ++i) attribute(100 + i, "class");  // one a element
+    for (std::uint32_t i = 0; i < 100; ++i) attribute(200 + i, ("a" + std::to_string(i)).c_str());
+    element(1, {117});                      // fewer attributes than namesakes
+    element(2, {200, 201});                 // none of them a "class"
+    element(3, {}, 200, 300);               // more attributes than namesakes, none a "class"
+    element(4, {133}, 200, 300);            // more, one a "class"
+    element(5, {125, 108, 131});            // three of the namesakes: the first in name order
+    struct Case {
+        std::uint32_t element;
+        DictStatus status;
+        std::uint32_t id;
+    } const cases[] = {
+        {1, kDict_Ok, 117}, {2, kDict_NoMatch, 0}, {3, kDict_NoMatch, 0},
+        {4, kDict_Ok, 133}, {5, kDict_Ok, 108}, {9, kDict_NoMatch, 0},  // 9: no such element
+    };
+    for (const Case& c : cases) {
+        std::uint32_t id = 0;
+        std::uint32_t first = 0;
+        EXPECT_EQ(d.FindAttributeForElement("class", c.element, id, first), c.status) << c.element;
+        if (c.status == kDict_Ok) {
+            EXPECT_EQ(id, c.id) << c.element;
+        }
+        EXPECT_EQ(first, 100u) << c.element;
+    }
+    std::uint32_t id = 0;
+    std::uint32_t first = 0;
+    EXPECT_EQ(d.FindAttributeForElement("style", 1, id, first), kDict_NotFound);
+}
+
 TEST(DictionaryTest, NewIdsStartAboveTheHeaderAndSkipThoseInUse) {
     Dictionary d;
     DictionaryEditor& editor = d.CreateEditor();

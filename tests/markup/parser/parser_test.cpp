@@ -109,6 +109,19 @@ TEST(DocumentHandlers, StyleTextAndLinkedSheetsReachTheManagerInDocumentOrder) {
     EXPECT_EQ(manager.events, expected);
 }
 
+// A style element inside another is the manager's context when the outer
+// one ends too: its text goes to the manager once, at its own end.
+TEST(DocumentHandlers, ANestedStyleElementsTextReachesTheManagerOnce) {
+    FrontEnd front;
+    const std::string file =
+        front.registry.folder.Write("doc.svg", "<svg><style><style><style>a{}</style></style></style><style>b{}</style></svg>");
+    RecordingCSSManager manager;
+    ASSERT_FALSE(front.parser.Parse(file.c_str(), &manager).IsNull());
+    const std::vector<std::string> expected = {"context style", "context style", "context style", "text a{}",
+                                               "context style", "text b{}"};
+    EXPECT_EQ(manager.events, expected);
+}
+
 // A style element written with a prefix bound to the SVG namespace is one
 // too; one of another namespace, or whose prefix nothing binds, is not.
 TEST(DocumentHandlers, PrefixedStyleElementsCountInTheSvgNamespace) {

@@ -137,6 +137,28 @@ TEST(TokenizerTest, MarkupDeclarationsReadInAnyPiecesGiveTheSameTokens) {
     }
 }
 
+// XML reads CR LF as one line end also where the CR ends one read of the
+// stream and the LF begins the next: read in pieces of every size, the
+// tokens' lines and texts are those of the whole read.
+TEST(TokenizerTest, ACrLfPairSplitBetweenReadsIsOneLineEnd) {
+    const std::string document = "<svg>\r\n<text>a\r\nb&nope;</text>\r\n</svg>";
+    const auto tokens = [&](std::uint32_t piece) {
+        TokenizerRig rig(document, nullptr, true, piece);
+        std::vector<std::string> out;
+        while (Token* token = rig.Next())
+            out.push_back(std::to_string(token->line) + "-" + std::to_string(token->endLine) + "|" + Str(token->text));
+        for (std::uint32_t i = 0; i < rig.errors.Count(); ++i)
+            out.push_back("diagnostic " + std::to_string(rig.errors.At(i)->code) + " at " +
+                          std::to_string(rig.errors.At(i)->line));
+        return out;
+    };
+    const std::vector<std::string> whole = tokens(1u << 20);
+    const std::vector<std::string> expected = {"0-0|svg", "0-1|\n", "1-1|text", "1-2|a\nb",
+                                               "2-2|&nope;", "2-2|/text", "2-3|\n", "3-3|/svg", "diagnostic 25 at 2"};
+    EXPECT_EQ(whole, expected);
+    for (std::uint32_t piece = 1; piece < document.size(); ++piece) EXPECT_EQ(tokens(piece), whole) << piece;
+}
+
 TEST(TokenizerTest, TheDocumentNodeCarriesTheDocumentsAddress) {
     URLMapper::Instance().RemoveAllServers();
     struct Case {

@@ -42,6 +42,7 @@ TEST(Utf8Check, FindsEachFaultAnywhereInALongAsciiRun) {
         {"a continuation byte alone", "\x80", true, "byte 0x80, which begins no UTF-8 character"},
         {"a lead byte without its continuation", "\xC3(", true, "byte 0x28 where a character's continuation was due"},
         {"a control character", "\x01", false, "U+0001"},
+        {"the last control character", "\x1F", false, "U+001F"},
         {"U+FFFE", "\xEF\xBF\xBE", false, "U+FFFE"},
     };
     const std::string line = "<rect x=\"1\" y=\"2\" width=\"30\" height=\"40\"/>\n";

@@ -80,6 +80,9 @@ TEST(WellFormedness, EachFaultIsToldAtItsLineAndTheDocumentKept) {
     // More attributes than a tag searches through before it hashes them.
     std::string many;
     for (int i = 0; i < 40; ++i) many += " a" + std::to_string(i) + "=\"1\"";
+    // Attributes of a tag opened on line 2, one a line down to line 17.
+    std::string lines;
+    for (int i = 3; i <= 17; ++i) lines += "\na" + std::to_string(i) + "=\"1\"";
     const Fault faults[] = {
         {"an attribute given twice among many", kRoot + "<rect" + many + " a7=\"2\" width=\"5\"/>\n</svg>",
          markup::kDiag_DuplicateAttribute, 2, "name=\"rect\""},
@@ -103,6 +106,8 @@ TEST(WellFormedness, EachFaultIsToldAtItsLineAndTheDocumentKept) {
         {"text before the root", "junk\n" + kRoot + "</svg>\n", markup::kDiag_OutsideRoot, 1, "name=\"svg\""},
         {"a control character", kRoot + "<text>a\x01" "b</text>\n</svg>", markup::kDiag_ForbiddenCharacter, 2,
          "text=\"a\\x01b\""},
+        {"the last control character, in a value", kRoot + "<rect\nid=\"a\x1F" "b\"/>\n</svg>",
+         markup::kDiag_ForbiddenCharacter, 3, "value=\"a\\x1Fb\""},
         {"U+FFFF", kRoot + "<text>a\xEF\xBF\xBF" "b</text>\n</svg>", markup::kDiag_ForbiddenCharacter, 2,
          "name=\"text\""},
         {"an XML declaration after an element", kRoot + "<?xml version=\"1.0\"?>\n<rect/>\n</svg>",
@@ -119,10 +124,12 @@ TEST(WellFormedness, EachFaultIsToldAtItsLineAndTheDocumentKept) {
          "text=\"a&#xD800;b\""},
         {"\"&#1;\" in a value", kRoot + "<rect id=\"a&#1;\"/>\n</svg>", markup::kDiag_CharacterTooWide, 2,
          "value=\"a&#1;\""},
+        {"\"&#x1F;\" in a value", kRoot + "<rect id=\"a&#x1F;\"/>\n</svg>", markup::kDiag_CharacterTooWide, 2,
+         "value=\"a&#x1F;\""},
         {"an \"&\" that begins no reference in a value", kRoot + "<a href=\"http://example.com/?a=1&b=2\"/>\n</svg>",
          markup::kDiag_UnknownEntity, 2, "value=\"http://example.com/?a=1&b=2\""},
         {"an \"&\" before a declaration in a value", kRoot + "<rect\nstyle=\"fill:red;&stroke:blue\"/>\n</svg>",
-         markup::kDiag_UnknownEntity, 2, "value=\"fill:red;&stroke:blue\""},
+         markup::kDiag_UnknownEntity, 3, "value=\"fill:red;&stroke:blue\""},
         {"an undefined entity in a value", kRoot + "<rect title=\"a &nope; b\"/>\n</svg>",
          markup::kDiag_UnknownEntity, 2, "value=\"a &nope; b\""},
         {"a character reference to no character in a value", kRoot + "<rect title=\"&#xZZ;\"/>\n</svg>",
@@ -131,6 +138,18 @@ TEST(WellFormedness, EachFaultIsToldAtItsLineAndTheDocumentKept) {
          markup::kDiag_CharacterTooWide, 2, "value=\"&nope;&#0;\""},
         {"\"&#0;\" inside a reference to no character in a value", kRoot + "<rect title=\"&#1&#0;\"/>\n</svg>",
          markup::kDiag_CharacterTooWide, 2, "value=\"&#1&#0;\""},
+        {"a bare \"&\" many lines into a tag", kRoot + "<rect width=\"5\"" + lines + "\nclass=\"a & b\"/>\n</svg>",
+         markup::kDiag_UnknownEntity, 18, "value=\"a & b\""},
+        {"\"&#0;\" on a later line of a value", kRoot + "<rect\nid=\"a\nb\n&#0;\"/>\n</svg>",
+         markup::kDiag_CharacterTooWide, 5, "name=\"rect\""},
+        {"\"<\" many lines into a tag", kRoot + "<rect width=\"5\"" + lines + "\nid=\"a<b\"/>\n</svg>",
+         markup::kDiag_LessThanInValue, 18, "value=\"a<b\""},
+        {"an attribute given twice many lines into a tag",
+         kRoot + "<rect width=\"5\"" + lines + "\nwidth=\"6\"/>\n</svg>", markup::kDiag_DuplicateAttribute, 18,
+         "name=\"rect\""},
+        {"an attribute without a value many lines into a tag",
+         kRoot + "<rect width=\"5\"" + lines + "\nvisible height=\"5\"/>\n</svg>",
+         markup::kDiag_ValuelessAttribute, 18, "name=\"rect\""},
         {"an element left open, told where it opened", kRoot + "<g>\n<rect width=\"5\"/>\n</svg>",
          markup::kDiag_ClosedImplicitly, 2, "name=\"g\""},
         {"elements open at the end of the input", kRoot + "<g>\n<rect width=\"5\"/>\n",

@@ -108,8 +108,9 @@ class DocTree : public NodeTree, public Containable, public std::enable_shared_f
     void SetDictionary(DictionaryBase* dictionary) { dictionary_ = dictionary; }
 
     // The namespaces its elements declare, read as they are asked for;
-    // forgotten when the tree's edits delete or hand out nodes. A reader of
-    // the tree that frees nodes itself or changes attribute lists clears it.
+    // forgotten when the tree's edits delete or hand out nodes (and when the
+    // DOM takes a node out to move it). A reader of the tree that frees or
+    // moves nodes itself or changes attribute lists clears it.
     NamespaceIndex& Namespaces() const { return namespaces_; }
 
     // Zero until a pane finds the document's local file.

@@ -85,14 +85,19 @@ class ChildrenIterator : public NodeIterator {
     Node* Next() override;
 };
 
-// The leaves below a node (the node itself when it has no children).
+// The leaves below a node (the node itself when it has no children). A
+// walk of them all costs a visit a node below the bound, however deep the
+// bound stands, while no tree is edited.
 class TerminalsIterator : public NodeIterator {
   public:
     explicit TerminalsIterator(Node* node);
+    Node* First() override;
     Node* Next() override;
 
   private:
     Node* bound_;
+    // TreeEdits() when the current leaf was found below the bound.
+    std::uint64_t checkedAt_ = 0;
 };
 
 // From a start node up through its ancestors of one stored type id.

@@ -144,4 +144,10 @@ class String {
 // A document holds several per node and attribute.
 static_assert(sizeof(void*) != 8 || sizeof(String) == 24, "the String grew");
 
+// Room in `text` for `bytes` and its end. A String grows by a fixed step, so
+// a text built of many pieces (a path's segments, a character at a time) is
+// given its room first; past 4 GB the appends that follow raise the memory
+// fault.
+void ReserveRoom(String& text, std::uint64_t bytes);
+
 }  // namespace markup

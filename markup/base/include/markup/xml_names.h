@@ -5,11 +5,10 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "markup/dictionary_base.h"
 #include "markup/doc_element.h"
-#include "markup/name_table.h"
+#include "markup/namespace_index.h"
 #include "markup/node.h"
 
 namespace markup {
@@ -30,28 +29,7 @@ QualifiedName SplitName(std::string_view name);
 // The namespace `prefix` is bound to where `node` stands: the nearest
 // `xmlns:prefix` on it or an ancestor; empty when none binds it. Each
 // ancestor's attributes are read through: a reader that asks of many nodes
-// keeps a NamespaceIndex.
+// keeps a NamespaceIndex (markup/namespace_index.h).
 std::string_view NamespaceOf(std::string_view prefix, const Node* node, const DictionaryBase* dictionary);
-
-// NamespaceOf for many nodes of one tree: each element's declarations are
-// read once, so that a prefix costs one look-up an ancestor, however many
-// attributes the ancestors hold. The nodes asked of must stay in memory, and
-// their attributes as they are, while the index is kept.
-class NamespaceIndex {
-  public:
-    std::string_view Find(std::string_view prefix, const Node* node, const DictionaryBase* dictionary);
-    // Frees the table too, so that clearing an index little used since
-    // costs little.
-    void Clear() {
-        if (!declared_.empty()) declared_ = {};
-    }
-
-  private:
-    // The element's own declarations, by prefix; null when it has none.
-    const NameMap<std::string>* DeclarationsOf(const Node* node, const DictionaryBase* dictionary);
-
-    // Empty for an element that declares nothing.
-    std::unordered_map<const Node*, NameMap<std::string>> declared_;
-};
 
 }  // namespace markup

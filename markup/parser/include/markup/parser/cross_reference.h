@@ -83,6 +83,13 @@ class CrossReference {
         return found == byName_.end() ? nullptr : found->second.first;
     }
 
+    // How many definitions have exactly that name.
+    std::uint32_t NamesakeCount(const String& name) const {
+        if (namesStale_) IndexNames();
+        const auto found = byName_.find(View(name));
+        return found == byName_.end() ? 0 : found->second.count;
+    }
+
     // The definition of the same name that follows this one in name order;
     // null after the last. Names may be defined once per element.
     T* NextNamesake(const T& definition) const {
@@ -175,6 +182,7 @@ class CrossReference {
     struct Namesakes {
         T* first = nullptr;
         T* last = nullptr;
+        std::uint32_t count = 0;
     };
 
     static std::string_view View(const String& name) { return {name.Text(), name.Length()}; }
@@ -219,6 +227,7 @@ class CrossReference {
         if (namesakes.last) nextNamesake_[namesakes.last] = definition;
         if (!namesakes.first) namesakes.first = definition;
         namesakes.last = definition;
+        ++namesakes.count;
     }
 
     // The waiting definitions join the name order: sorted among themselves

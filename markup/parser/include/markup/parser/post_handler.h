@@ -32,7 +32,9 @@ class PostHandler {
     // Before the node's children: a "style" element becomes the manager's
     // context; a type-87 element's linked sheet is read and added.
     void Enter(Node* node, DocTree* tree);
-    // After them: the style element's text is collected.
+    // After them: the context's text is collected when the node is the
+    // context, once (a style element that holds another, the context after
+    // it, adds nothing more).
     void Leave(Node* node, DocTree* tree);
     // Reads the sheet the node's "href" names, resolved against the
     // document's address, and adds it as one style text. A node without an
@@ -54,6 +56,7 @@ class PostHandler {
         styleDictionary_ = nullptr;
         sheetsAdded_.clear();
         styleTexts_ = 0;
+        context_ = nullptr;
     }
 
   private:
@@ -73,6 +76,9 @@ class PostHandler {
     void TellSheetNotRead(std::uint32_t code, const String& sheet, const char* why);
 
     ParseErrorHandler* reporter_ = nullptr;
+    // The style element last made the manager's context, until its text is
+    // collected.
+    const Node* context_ = nullptr;
     const DictionaryBase* styleDictionary_ = nullptr;
     std::uint32_t styleId_ = 0;
     // Style texts handed to the manager so far, and the linked files added,

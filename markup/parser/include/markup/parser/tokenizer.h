@@ -178,8 +178,9 @@ class Tokenizer : public ParseErrorHandler {
     // A fault of an XML document's form: told even when the token was told
     // of for something else, once a token. In HTML, Diagnose.
     void DiagnoseMalformed(std::uint32_t code, const Attribute* attribute = nullptr, std::string_view value = {});
-    // The same, in XML, of a fault on a line of the token after its first.
-    void DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line);
+    // The same, in XML, of a fault on a line of the token after its first
+    // (in the value of `attribute`, when given).
+    void DiagnoseMalformedAt(std::uint32_t code, std::uint32_t line, const Attribute* attribute = nullptr);
     // A "<" not followed by an element name XML takes (a space, or a name
     // that begins with a digit, "." or "-"), in XML: the name's first
     // character (0 at the end of the input).
@@ -233,13 +234,18 @@ class Tokenizer : public ParseErrorHandler {
     // The replacement text read up: reading goes on where it was.
     void LeaveInclusion();
     // What the references an XML attribute value keeps as written tell of
-    // it: one to a character XML does not allow; a malformed or unknown one
-    // (that the subset, XML and the dictionary do not define).
+    // it, by where the first of each kind stands in the value (npos for
+    // none): one to a character XML does not allow; a malformed or unknown
+    // one (that the subset, XML and the dictionary do not define).
     struct KeptReferences {
-        bool forbidden = false;
-        bool unknown = false;
+        std::size_t forbiddenAt = std::string::npos;
+        std::size_t unknownAt = std::string::npos;
     };
-    void NoteKeptReference(std::string_view reference, KeptReferences& found);
+    // `at`: where the reference stands in the value as written.
+    void NoteKeptReference(std::string_view reference, std::size_t at, KeptReferences& found);
+    // The line of the character `at` of the current token's text (as the
+    // text has grown so far).
+    std::uint32_t LineInText(std::size_t at) const;
     // Entity and character references of an attribute value, in place;
     // those kept as written are noted in `kept` when given.
     void ExpandAttributeReferences(std::string& value, KeptReferences* kept = nullptr);

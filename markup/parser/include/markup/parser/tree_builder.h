@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,12 @@ class TreeBuilder : public ParseErrorHandler, public XmlModeListener {
     // XML: the root element was placed; content outside it was told of.
     bool rootPlaced_ = false;
     bool outsideToldOf_ = false;
+    // How many open elements have each type id (at least): an end tag of a
+    // type none has is stray without a walk up every open element, which a
+    // document of many such tags deep inside would pay for each.
+    std::unordered_map<std::uint32_t, std::uint32_t> openOfType_;
+    void NoteOpened(const DocElement& element) { ++openOfType_[element.TypeId()]; }
+    void NoteClosed(const DocElement& element);
 };
 
 }  // namespace markup

@@ -407,6 +407,10 @@ class AliasingFonts : public platform::FixedFontBackend {
 // A family of a weak alias is taken only where nothing of its list goes
 // before it: a later family with a face of its own or a strong alias, or a
 // generic family, does, as fontconfig lists weak aliases after the list.
+// What a list comes to is found once: every element it styles after that
+// takes the same family without a question to the back end, and lists
+// that differ in a generic family, a family's quotes or their order are
+// lists of their own.
 TEST_F(CascadeTest, AWeakAliasGivesWayToALaterFamilyOfItsList) {
     AliasingFonts aliasing;
     GraphicsImp aliasingGraphics{aliasing};
@@ -420,40 +424,15 @@ TEST_F(CascadeTest, AWeakAliasGivesWayToALaterFamilyOfItsList) {
         {"font-family:'Weak Twin', monospace", "DejaVu Sans Mono"},
         {"font-family:'Weak Twin', 'DejaVu Sans'", "'DejaVu Sans'"},
         {"font-family:'Weak Twin', 'Strong Twin'", "'Strong Twin'"},
-        {"font-family:'Strong Twin', serif", "'Strong Twin'"},
-        // Each declaration's list is its own.
-        {"font-family:'Weak Twin';font-family:Missing", "Missing"},
-        {"font-family:Missing;font-family:'Weak Twin'", "'Weak Twin'"},
-    };
-    for (const auto& c : cases) {
-        AttrElement* rect = E(kRect);
-        WithAttribute(rect, kStyleAttribute, c.style);
-        tree.AppendChild(rect);
-        EXPECT_EQ(Readout(*Styled(rect), kPropFontFamily), c.family) << c.style;
-    }
-}
-
-// What a font-family list comes to is found once, and every element it
-// styles after that takes the same family without a question to the back
-// end; lists that differ in a generic family, a family's quotes or the
-// order of their families are lists of their own.
-TEST_F(CascadeTest, AFamilyListIsResolvedOnceForEveryElementItStyles) {
-    AliasingFonts aliasing;
-    GraphicsImp aliasingGraphics{aliasing};
-    const struct {
-        const char* style;
-        const char* family;
-    } cases[] = {
-        {"font-family:Missing, 'Weak Twin', Other", "'Weak Twin'"},
-        {"font-family:'Weak Twin', serif", "DejaVu Serif"},
-        {"font-family:'Weak Twin', monospace", "DejaVu Sans Mono"},
-        {"font-family:'Weak Twin', 'Strong Twin'", "'Strong Twin'"},
         {"font-family:'Strong Twin', 'Weak Twin'", "'Strong Twin'"},
         {"font-family:\"Strong Twin\", 'Weak Twin'", "\"Strong Twin\""},
+        {"font-family:'Strong Twin', serif", "'Strong Twin'"},
         {"font-family:Missing, Other", "Missing"},
         {"font-family:Missing, serif", "DejaVu Serif"},
         {"font:bold 12px Missing, monospace", "DejaVu Sans Mono"},
+        // Each declaration's list is its own.
         {"font-family:'Weak Twin';font-family:Missing", "Missing"},
+        {"font-family:Missing;font-family:'Weak Twin'", "'Weak Twin'"},
     };
     for (int round = 0; round < 2; ++round) {
         const int asked = aliasing.asked;
@@ -461,7 +440,7 @@ TEST_F(CascadeTest, AFamilyListIsResolvedOnceForEveryElementItStyles) {
             AttrElement* rect = E(kRect);
             WithAttribute(rect, kStyleAttribute, c.style);
             tree.AppendChild(rect);
-            EXPECT_EQ(Readout(*Styled(rect), kPropFontFamily), c.family) << c.style << " round " << round;
+            EXPECT_EQ(Readout(*Styled(rect), kPropFontFamily), c.family) << c.style << ", round " << round;
         }
         if (round == 0) {
             EXPECT_GT(aliasing.asked, asked);

@@ -19,9 +19,14 @@ namespace svgf::detail {
 
 class RequestCachedFonts : public platform::FontBackend {
   public:
-    // The distinct requests kept at the most; further ones are made and
-    // destroyed as the caller asks.
+    // The fonts of distinct requests kept at the most; further ones are
+    // made and destroyed as the caller asks.
     static constexpr size_t kMaxKept = 1024;
+    // Requests the platform could not make (a family no face stands for)
+    // are kept apart, as many as family names are searched: they hold no
+    // font, and a document naming thousands of families would ask for each
+    // again on every element.
+    static constexpr size_t kMaxKeptMisses = FamilyFacesCache::kMostSearched;
 
     // `inner` must outlive this object, and this object every user of the
     // fonts it handed out.
@@ -68,6 +73,7 @@ class RequestCachedFonts : public platform::FontBackend {
     platform::FontBackend& inner_;
     std::map<std::string, platform::FontHandle> byRequest_;
     std::set<platform::FontHandle> kept_;
+    size_t misses_ = 0;
     FamilyFacesCache families_;
 };
 

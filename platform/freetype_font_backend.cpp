@@ -376,9 +376,10 @@ class FreeTypeFontBackend : public FontBackend {
     // Families are matched without case. A family fontconfig substitutes
     // another for (a generic one such as serif, or one not installed) is
     // kept too, as found nowhere, but only so many of them: a document
-    // naming a family for every text asks for each once, and a host that
-    // reads many documents keeps no more than these.
-    static constexpr size_t kMostKeptMisses = 1024;
+    // naming a family for every text asks for each once (a text's font asks
+    // again for the family its list chose), and a host that reads many
+    // documents keeps no more than these, some 3 MB.
+    static constexpr size_t kMostKeptMisses = 16384;
     Match MatchOf(const std::string& family, bool bold, bool italic) {
         std::string key = Lower(family);
         key += bold ? 'b' : 'r';

@@ -589,11 +589,11 @@ std::string OrdinaryFamiliesLookedUp(long long n) {
     return FamiliesLookedUp(OrdinaryNames(n), n);
 }
 
-// 1,000 texts in a family of an n-byte name (what the style engine asks
-// for is its first 31 bytes; the host takes it whole).
+// 1,000 texts in a family of an n-byte name no face has (the style engine
+// asks for its first 31 bytes; the host takes it whole).
 std::string LongFamilyName(long long n) {
     std::string s = std::string(kHead) + "<style>text{font-family:'" + std::string(static_cast<size_t>(n), 'f') +
-                    "',serif}</style>\n";
+                    "'}</style>\n";
     for (long long i = 0; i < 1000; ++i)
         s += "<text x=\"" + N(i % 990) + "\" y=\"" + N(10 + i / 990) + "\">Text " + N(i) + "</text>\n";
     return s + "</svg>\n";

@@ -654,6 +654,88 @@ std::string OrdinaryNamesFiled(long long n) {
     return NamesFiled(OrdinaryNames(n), n);
 }
 
+// A family name of letters only (a CSS identifier), five letters long:
+// the list's number and the name's place in it, so that no two lists share
+// a name.
+std::string LetterName(long long list, long long place) {
+    std::string name(5, 'a');
+    for (int i = 1; i >= 0; --i, list /= 26) name[static_cast<size_t>(i)] = static_cast<char>('a' + list % 26);
+    for (int i = 4; i >= 2; --i, place /= 26) name[static_cast<size_t>(i)] = static_cast<char>('a' + place % 26);
+    return name;
+}
+
+// A font-family list of 9,000 names no face has (some 53 KB), as a rule's
+// declaration.
+std::string NineThousandFamilies(long long list) {
+    std::string families = "font-family:";
+    for (long long i = 0; i < 9000; ++i) families += (i ? "," : "") + LetterName(list, i);
+    return families;
+}
+
+// n texts under one rule of such a list.
+std::string TextsUnderALongFamilyList(long long n) {
+    std::string s = std::string(kHead) + "<style>text{" + NineThousandFamilies(0) + "}</style>\n";
+    for (long long i = 0; i < n; ++i)
+        s += "<text x=\"" + N(i % 990) + "\" y=\"" + N(10 + i / 990 % 990) + "\">Text " + N(i) + "</text>\n";
+    return s + "</svg>\n";
+}
+
+// One text under such a list, shown through n `use`.
+std::string UsesUnderALongFamilyList(long long n) {
+    std::string s = std::string(kHead) + "<style>text{" + NineThousandFamilies(0) +
+                    "}</style>\n<defs><text id=\"t\" y=\"10\">Shown</text></defs>\n";
+    for (long long i = 0; i < n; ++i)
+        s += "<use xlink:href=\"#t\" x=\"" + N(i % 990) + "\" y=\"" + N(i / 990 % 990) + "\"/>\n";
+    return s + "</svg>\n";
+}
+
+// n bytes of rules of such lists, each of names of its own, over 500 texts
+// that take them in turn.
+std::string SheetOfLongFamilyLists(long long n) {
+    std::string css;
+    long long rules = 0;
+    for (long long bytes = 0; bytes < n; ++rules) {
+        const std::string rule = ".c" + N(rules) + "{" + NineThousandFamilies(rules) + "}\n";
+        bytes += static_cast<long long>(rule.size());
+        css += rule;
+    }
+    std::string s = std::string(kHead) + "<style>" + css + "</style>\n";
+    for (long long i = 0; i < 500; ++i)
+        s += "<text class=\"c" + N(i % rules) + "\" x=\"" + N(i % 990) + "\" y=\"" + N(10 + i) + "\">Text " + N(i) +
+             "</text>\n";
+    return s + "</svg>\n";
+}
+
+// n texts, the i-th naming the 50 families from the i-th of n names: each
+// name is looked up in 50 lists, each list its own.
+std::string FamiliesLookedUp(const std::vector<std::string>& names, long long n) {
+    std::string s = kHead;
+    for (long long i = 0; i < n; ++i) {
+        std::string families;
+        for (long long k = 0; k < 50; ++k) families += (k ? "," : "") + names[static_cast<size_t>((i + k) % n)];
+        s += "<text font-family=\"" + families + "\" x=\"" + N(i % 990) + "\" y=\"" + N(10 + i / 990 % 990) +
+             "\">t</text>\n";
+    }
+    return s + "</svg>\n";
+}
+
+std::string CollidingFamiliesLookedUp(long long n) {
+    return FamiliesLookedUp(CollidingNames(n), n);
+}
+std::string OrdinaryFamiliesLookedUp(long long n) {
+    return FamiliesLookedUp(OrdinaryNames(n), n);
+}
+
+// 1,000 texts in a family of an n-byte name no face has (the style engine
+// asks for its first 31 bytes; the host takes it whole).
+std::string LongFamilyName(long long n) {
+    std::string s = std::string(kHead) + "<style>text{font-family:'" + std::string(static_cast<size_t>(n), 'f') +
+                    "'}</style>\n";
+    for (long long i = 0; i < 1000; ++i)
+        s += "<text x=\"" + N(i % 990) + "\" y=\"" + N(10 + i / 990) + "\">Text " + N(i) + "</text>\n";
+    return s + "</svg>\n";
+}
+
 }  // namespace
 
 const std::vector<ScaleInput>& ScaleInputs() {
@@ -713,6 +795,12 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"stops in one gradient", "stops", GradientStops},
         {"shapes in one clip path", "shapes", ClipShapes},
         {"one picture shown through use", "instances", PictureUses},
+        {"texts under one list of 9,000 families", "texts", TextsUnderALongFamilyList},
+        {"one text under 9,000 families through use", "instances", UsesUnderALongFamilyList},
+        {"500 texts under lists of 9,000 families", "bytes of CSS", SheetOfLongFamilyLists},
+        {"family names colliding in a fixed hash, 50 a text", "names", CollidingFamiliesLookedUp},
+        {"ordinary family names, 50 a text", "names", OrdinaryFamiliesLookedUp},
+        {"one long family name over 1,000 texts", "bytes of its name", LongFamilyName},
     };
     return inputs;
 }

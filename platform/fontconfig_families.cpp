@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/installed_families.h"
+
 namespace platform {
 namespace {
 
@@ -99,6 +101,17 @@ bool FamilyStandIns::FaceStandsForFamily(FcPattern* request, FcPattern* match, b
     }
     if (onlyWeakly != nullptr) *onlyWeakly = weakly;
     return weakly;
+}
+
+bool FamilyStandIns::MayHaveStandIn(FcPattern* request, const InstalledFamilies& installed) const {
+    if (request == nullptr) return false;
+    std::vector<bool> strong;
+    const std::vector<std::string> listed = FamiliesOf(request, &strong);
+    const size_t generic = GenericStart(listed);
+    for (size_t at = 0; at < listed.size(); ++at) {
+        if ((strong[at] || at < generic) && installed.MayCarry(listed[at])) return true;
+    }
+    return false;
 }
 
 }  // namespace platform

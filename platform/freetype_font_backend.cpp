@@ -26,6 +26,7 @@
 #include "platform/font_backend.h"
 #include "platform/fontconfig_families.h"
 #include "platform/freetype_files.h"
+#include "platform/installed_families.h"
 #include "platform/seeded_hash.h"
 
 namespace platform {
@@ -76,13 +77,17 @@ class FreeTypeFontBackend : public FontBackend {
     FreeTypeFontBackend() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
         config_ = FcInitLoadConfigAndFonts();
-        if (config_) standIns_.emplace(config_);
+        if (config_) {
+            standIns_.emplace(config_);
+            installed_.emplace(config_);
+        }
     }
     ~FreeTypeFontBackend() override {
         // A face takes its sizes with it.
         for (auto& [file, face] : faces_) FT_Done_Face(face);
         if (library_) FT_Done_FreeType(library_);
         standIns_.reset();
+        installed_.reset();
         if (config_) FcConfigDestroy(config_);
     }
 
@@ -200,51 +205,11 @@ class FreeTypeFontBackend : public FontBackend {
     }
 
     void EnumerateFaces(const LogFont& filter, const std::function<bool(const FaceInfo&)>& report) override {
-        if (!config_) return;
-        char wanted[kFaceNameSize];
-        std::memcpy(wanted, filter.faceName, kFaceNameSize);
-        wanted[kFaceNameSize - 1] = 0;
-        FcPattern* pattern = FcPatternCreate();
-        if (wanted[0]) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted));
-        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_FONTFORMAT, nullptr);
-        FcFontSet* set = FcFontList(config_, pattern, objects);
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(pattern);
-        if (!set) return;
-        // By lower-cased name, so that the order is the same on every run.
-        std::map<std::string, FaceInfo> families;
-        for (int i = 0; i < set->nfont; ++i) {
-            FcChar8* name = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch) continue;
-            const std::string family = reinterpret_cast<const char*>(name);
-            int spacing = FC_PROPORTIONAL;
-            FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
-            FcChar8* format = nullptr;
-            const bool trueType = FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-                                  TrueTypeFormat(format);
-            FaceInfo& info = families[Lower(family)];
-            if (info.face.empty()) {
-                info.face = family;
-                info.pitchAndFamily = FamilyBits(family, spacing == FC_MONO);
-            }
-            info.trueType = info.trueType || trueType;
-        }
-        FcFontSetDestroy(set);
-        // A family no face carries is there in the face fontconfig binds in
-        // its place with the same metrics, where it has one.
-        if (families.empty() && wanted[0]) {
-            const Match found = MatchOf(wanted, false, false);
-            if (!found.family.empty()) {
-                FaceInfo& info = families[Lower(found.family)];
-                info.face = found.family;
-                info.pitchAndFamily = FamilyBits(found.family, found.spacing == FC_MONO);
-                info.trueType = found.trueType;
-                info.weakAlias = found.weakAlias;
-            }
-        }
-        for (const auto& [key, info] : families) {
-            if (!report(info)) return;
-        }
+        Enumerate(filter, true, report);
+    }
+
+    void EnumerateOwnFaces(const LogFont& filter, const std::function<bool(const FaceInfo&)>& report) override {
+        Enumerate(filter, false, report);
     }
 
     bool PreferredFace(std::uint8_t familyBits, std::string& face) override {
@@ -284,6 +249,64 @@ class FreeTypeFontBackend : public FontBackend {
     }
 
   private:
+    // The faces of the filter's family, and where it has none and
+    // `standIns` is set, the face fontconfig binds in its place.
+    void Enumerate(const LogFont& filter, bool standIns, const std::function<bool(const FaceInfo&)>& report) {
+        if (!config_) return;
+        char wanted[kFaceNameSize];
+        std::memcpy(wanted, filter.faceName, kFaceNameSize);
+        wanted[kFaceNameSize - 1] = 0;
+        // By lower-cased name, so that the order is the same on every run.
+        std::map<std::string, FaceInfo> families;
+        // A family no installed font carries lists nothing: fontconfig's
+        // walk of every font is left out.
+        if (!wanted[0] || installed_->MayCarry(wanted)) ListFaces(wanted, families);
+        // A family no face carries is there in the face fontconfig binds in
+        // its place with the same metrics, where it has one.
+        if (families.empty() && wanted[0] && standIns) {
+            const Match found = MatchOf(wanted, false, false);
+            if (!found.family.empty()) {
+                FaceInfo& info = families[Lower(found.family)];
+                info.face = found.family;
+                info.pitchAndFamily = FamilyBits(found.family, found.spacing == FC_MONO);
+                info.trueType = found.trueType;
+                info.weakAlias = found.weakAlias;
+            }
+        }
+        for (const auto& [key, info] : families) {
+            if (!report(info)) return;
+        }
+    }
+
+    // The installed faces of a family (every face for an empty name), each
+    // family once, by lower-cased name.
+    void ListFaces(const char* wanted, std::map<std::string, FaceInfo>& families) {
+        FcPattern* pattern = FcPatternCreate();
+        if (wanted[0]) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_FONTFORMAT, nullptr);
+        FcFontSet* set = FcFontList(config_, pattern, objects);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (!set) return;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch) continue;
+            const std::string family = reinterpret_cast<const char*>(name);
+            int spacing = FC_PROPORTIONAL;
+            FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
+            FcChar8* format = nullptr;
+            const bool trueType = FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+                                  TrueTypeFormat(format);
+            FaceInfo& info = families[Lower(family)];
+            if (info.face.empty()) {
+                info.face = family;
+                info.pitchAndFamily = FamilyBits(family, spacing == FC_MONO);
+            }
+            info.trueType = info.trueType || trueType;
+        }
+        FcFontSetDestroy(set);
+    }
+
     bool MatchPreferred(const char* generic, std::uint8_t kindBits, std::string& face) {
         FcPattern* match = BestMatch(generic, nullptr);
         if (!match) return false;
@@ -308,7 +331,8 @@ class FreeTypeFontBackend : public FontBackend {
     // to the request), or null; the caller destroys it. `standsFor`, where
     // given, tells whether the face is one of the family or of a family of
     // the same metrics listed in its place ahead of the generic fallback,
-    // and `onlyWeakly` whether it is such a family listed weakly.
+    // and `onlyWeakly` whether it is such a family listed weakly; no face
+    // is matched (null) where none could stand for the family.
     FcPattern* BestMatch(const char* family, const std::function<void(FcPattern*)>& refine,
                          bool* standsFor = nullptr, bool* onlyWeakly = nullptr) {
         g_matches.fetch_add(1, std::memory_order_relaxed);
@@ -318,6 +342,12 @@ class FreeTypeFontBackend : public FontBackend {
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcConfigSubstitute(config_, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
+        if (standsFor != nullptr && !(standIns_ && standIns_->MayHaveStandIn(pattern, *installed_))) {
+            *standsFor = false;
+            if (onlyWeakly != nullptr) *onlyWeakly = false;
+            FcPatternDestroy(pattern);
+            return nullptr;
+        }
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config_, pattern, &result);
         if (standsFor != nullptr)
@@ -346,9 +376,10 @@ class FreeTypeFontBackend : public FontBackend {
     // Families are matched without case. A family fontconfig substitutes
     // another for (a generic one such as serif, or one not installed) is
     // kept too, as found nowhere, but only so many of them: a document
-    // naming a family for every text asks for each once, and a host that
-    // reads many documents keeps no more than these.
-    static constexpr size_t kMostKeptMisses = 1024;
+    // naming a family for every text asks for each once (a text's font asks
+    // again for the family its list chose), and a host that reads many
+    // documents keeps no more than these, some 3 MB.
+    static constexpr size_t kMostKeptMisses = 16384;
     Match MatchOf(const std::string& family, bool bold, bool italic) {
         std::string key = Lower(family);
         key += bold ? 'b' : 'r';
@@ -364,7 +395,11 @@ class FreeTypeFontBackend : public FontBackend {
                 FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
             },
             &standsFor, &made.weakAlias);
-        if (!match) return made;
+        // No face could stand for it (or none is installed at all).
+        if (!match) {
+            KeepMiss(std::move(key), made);
+            return made;
+        }
 
         // A substitute of another family is not the face asked for, unless
         // the configuration binds it in the family's place with the same
@@ -388,11 +423,16 @@ class FreeTypeFontBackend : public FontBackend {
         FcPatternDestroy(match);
         if (!made.family.empty() && !made.file.empty()) {
             matches_.emplace(std::move(key), made);
-        } else if (misses_ < kMostKeptMisses) {
-            ++misses_;
-            matches_.emplace(std::move(key), made);
+        } else {
+            KeepMiss(std::move(key), made);
         }
         return made;
+    }
+
+    void KeepMiss(std::string key, const Match& made) {
+        if (misses_ >= kMostKeptMisses) return;
+        ++misses_;
+        matches_.emplace(std::move(key), made);
     }
 
     // The font, its size made the face's active one.
@@ -443,6 +483,8 @@ class FreeTypeFontBackend : public FontBackend {
     FcConfig* config_ = nullptr;
     // Which faces fontconfig gives stand for the family asked.
     std::optional<FamilyStandIns> standIns_;
+    // Which family names an installed font carries.
+    std::optional<InstalledFamilies> installed_;
     std::map<FontHandle, MadeFont> fonts_;
     // By face index and file; as few as the installed faces matched.
     std::unordered_map<std::string, FT_Face> faces_;

@@ -32,9 +32,12 @@ platform::FontHandle RequestCachedFonts::CreateFont(const platform::LogFont& req
     const platform::FontHandle font = inner_.CreateFont(request);
     // A request the platform cannot make is kept too (as 0): a face the
     // system lacks would otherwise be looked for on every element.
-    if (byRequest_.size() < kMaxKept) {
+    if (font != 0 && kept_.size() < kMaxKept) {
         byRequest_.emplace(std::move(key), font);
-        if (font != 0) kept_.insert(font);
+        kept_.insert(font);
+    } else if (font == 0 && misses_ < kMaxKeptMisses) {
+        byRequest_.emplace(std::move(key), font);
+        ++misses_;
     }
     return font;
 }

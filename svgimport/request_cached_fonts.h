@@ -3,7 +3,8 @@
 // style it computes and keeps the fonts under the description the platform
 // gives back, so a request the platform answers with another face (a
 // generic family, an empty face) would be matched by fontconfig and opened
-// by FreeType again for every element.
+// by FreeType again for every element. The installed faces of each family
+// name are asked for once too (family_faces_cache.h).
 #ifndef SVGFILTER_REQUEST_CACHED_FONTS_H
 #define SVGFILTER_REQUEST_CACHED_FONTS_H
 
@@ -11,15 +12,21 @@
 #include <set>
 #include <string>
 
+#include "family_faces_cache.h"
 #include "platform/font_backend.h"
 
 namespace svgf::detail {
 
 class RequestCachedFonts : public platform::FontBackend {
   public:
-    // The distinct requests kept at the most; further ones are made and
-    // destroyed as the caller asks.
+    // The fonts of distinct requests kept at the most; further ones are
+    // made and destroyed as the caller asks.
     static constexpr size_t kMaxKept = 1024;
+    // Requests the platform could not make (a family no face stands for)
+    // are kept apart, as many as family names are searched: they hold no
+    // font, and a document naming thousands of families would ask for each
+    // again on every element.
+    static constexpr size_t kMaxKeptMisses = FamilyFacesCache::kMostSearched;
 
     // `inner` must outlive this object, and this object every user of the
     // fonts it handed out.
@@ -47,17 +54,27 @@ class RequestCachedFonts : public platform::FontBackend {
     }
     void EnumerateFaces(const platform::LogFont& filter,
                         const std::function<bool(const platform::FaceInfo&)>& report) override {
-        inner_.EnumerateFaces(filter, report);
+        families_.Enumerate(inner_, filter, report);
+    }
+    void EnumerateOwnFaces(const platform::LogFont& filter,
+                           const std::function<bool(const platform::FaceInfo&)>& report) override {
+        inner_.EnumerateOwnFaces(filter, report);
     }
     bool PreferredFace(std::uint8_t familyBits, std::string& face) override {
         return inner_.PreferredFace(familyBits, face);
     }
     std::int32_t LogicalPixelsPerInch() const override { return inner_.LogicalPixelsPerInch(); }
 
+    // Whether family names past the cache's bound were asked for their own
+    // faces only.
+    bool FamilySearchesCut() const { return families_.SearchesCut(); }
+
   private:
     platform::FontBackend& inner_;
     std::map<std::string, platform::FontHandle> byRequest_;
     std::set<platform::FontHandle> kept_;
+    size_t misses_ = 0;
+    FamilyFacesCache families_;
 };
 
 }  // namespace svgf::detail

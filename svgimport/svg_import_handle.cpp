@@ -297,6 +297,12 @@ int32_t ImportDocument(FilterContext& context, SvgImportHandle* handle, const He
                           " bytes: a longer presentation attribute was left out, a longer style attribute cut "
                           "after its last declaration within them");
     }
+    if (fonts.FamilySearchesCut()) {
+        leftOut.push_back("font families were looked for by their own installed faces only past the first " +
+                          std::to_string(detail::FamilyFacesCache::kMostSearched) +
+                          " names: no face of the same metrics bound in the place of a family not installed was "
+                          "sought for the others");
+    }
     for (const std::string& line : leftOut) {
         platform::ShowMessage(platform::MessageKind::Warning, kImportCaption,
                               std::string(context.fileName) + ": " + line);

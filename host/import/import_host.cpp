@@ -373,7 +373,8 @@ int32_t ImportHost::FontValue(const std::string& family) {
     HostFonts* fonts = host_.Fonts();
     if (fonts == nullptr || family.empty()) return 0;
     const int32_t id = fonts->FontId(family);
-    families_[id] = family;
+    // One id is one family: each text's run names it again.
+    families_.try_emplace(id, family);
     return id;
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "font_resolver.h"
 #include "font_services_detail.h"
@@ -88,9 +89,20 @@ std::optional<FontStyle> StyleFromFlags(uint32_t styleFlags) {
 }
 
 struct FontLibrary::Impl {
+    // What an entry's family came to in one style, and its face (null
+    // where it does not open).
+    struct Styled {
+        FontStyle style;
+        std::optional<ResolvedFont> font;
+        FT_Face face = nullptr;
+    };
     struct TableEntry {
         std::string family;
         FontStyle style;
+        // Each style asked for, resolved and opened once: a run asks for
+        // every pair of its characters, and the family, a document's text,
+        // may be long. At most the 18 styles of the flags and the entry's.
+        std::vector<Styled> styled;
     };
     struct FontRecord {
         FT_Face face;
@@ -136,16 +148,30 @@ struct FontLibrary::Impl {
         return lastHandle;
     }
 
-    std::optional<ResolvedFont> Resolve(int32_t fontId, uint32_t styleFlags) {
+    // The font id's family in the style the flags select (else the
+    // entry's own), resolved and opened once; null for an unknown id.
+    const Styled* StyledFont(int32_t fontId, uint32_t styleFlags) {
         auto it = table.find(fontId);
-        if (it == table.end()) return std::nullopt;
-        const FontStyle style = StyleFromFlags(styleFlags).value_or(it->second.style);
-        return resolver.Resolve(it->second.family, style);
+        if (it == table.end()) return nullptr;
+        TableEntry& entry = it->second;
+        const FontStyle style = StyleFromFlags(styleFlags).value_or(entry.style);
+        for (const Styled& styled : entry.styled) {
+            if (styled.style == style) return &styled;
+        }
+        Styled made{style, resolver.Resolve(entry.family, style)};
+        if (made.font) made.face = OpenFile(*made.font);
+        entry.styled.push_back(std::move(made));
+        return &entry.styled.back();
+    }
+
+    std::optional<ResolvedFont> Resolve(int32_t fontId, uint32_t styleFlags) {
+        const Styled* styled = StyledFont(fontId, styleFlags);
+        return styled != nullptr ? styled->font : std::nullopt;
     }
 
     FT_Face OpenFace(int32_t fontId, uint32_t styleFlags) {
-        std::optional<ResolvedFont> resolved = Resolve(fontId, styleFlags);
-        return resolved ? OpenFile(*resolved) : nullptr;
+        const Styled* styled = StyledFont(fontId, styleFlags);
+        return styled != nullptr ? styled->face : nullptr;
     }
 
     FT_Face OpenFile(const ResolvedFont& resolved) {
@@ -296,7 +322,7 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::AddFont(int32_t fontId, std::string family, FontStyle style) {
-    impl_->table[fontId] = {std::move(family), style};
+    impl_->table[fontId] = {std::move(family), style, {}};
 }
 
 bool FontLibrary::HasFont(int32_t fontId) const {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/fontconfig_families.h"
+#include "platform/installed_families.h"
 
 namespace host::media::detail {
 namespace {
@@ -26,10 +27,12 @@ struct PatternFree {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 
-// The configuration, with the generic families' preferences under it.
+// The configuration, with the generic families' preferences and the
+// installed families under it.
 struct SharedFonts {
     FcConfig* config = nullptr;
     const platform::FamilyStandIns* standIns = nullptr;
+    const platform::InstalledFamilies* installed = nullptr;
 };
 
 // Loaded once a process and given back at its end: loading reads the
@@ -39,16 +42,32 @@ SharedFonts Shared() {
     struct Loaded {
         FcConfig* config = FcInitLoadConfigAndFonts();
         std::optional<platform::FamilyStandIns> standIns;
+        std::optional<platform::InstalledFamilies> installed;
         Loaded() {
-            if (config != nullptr) standIns.emplace(config);
+            if (config == nullptr) return;
+            standIns.emplace(config);
+            installed.emplace(config);
         }
         ~Loaded() {
             standIns.reset();
+            installed.reset();
             if (config != nullptr) FcConfigDestroy(config);
         }
     };
     static const Loaded loaded;
-    return {loaded.config, loaded.standIns ? &*loaded.standIns : nullptr};
+    return {loaded.config, loaded.standIns ? &*loaded.standIns : nullptr,
+            loaded.installed ? &*loaded.installed : nullptr};
+}
+
+// The cache's key: the family, then the style's bytes.
+std::string KeyOf(const std::string& family, FontStyle style) {
+    std::string key;
+    key.reserve(family.size() + 2 + sizeof style.weight);
+    key.append(family);
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(&style.weight), sizeof style.weight);
+    key.push_back(style.italic ? 'i' : 'r');
+    return key;
 }
 
 }  // namespace
@@ -58,6 +77,7 @@ FontResolver::FontResolver() {
     if (shared.config == nullptr) throw std::runtime_error("fontconfig: no configuration");
     config_ = shared.config;
     standIns_ = shared.standIns;
+    installed_ = shared.installed;
 }
 
 FontResolver::~FontResolver() = default;
@@ -83,11 +103,14 @@ FcPattern* FontResolver::Pattern(const std::string& family, FontStyle style) {
     return pattern.release();
 }
 
-std::optional<ResolvedFont> FontResolver::Match(const std::string& family, FontStyle style,
-                                                bool* familyFound) {
+std::optional<ResolvedFont> FontResolver::Match(const std::string& family, FontStyle style, bool* familyFound,
+                                                bool onlyStandIns) {
     *familyFound = false;
     PatternPtr pattern(Pattern(family, style));
     if (!pattern) return std::nullopt;
+    // Ranking every font is left out where the answer could stand for no
+    // family the request lists.
+    if (onlyStandIns && !standIns_->MayHaveStandIn(pattern.get(), *installed_)) return std::nullopt;
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(config_, pattern.get(), &result));
     if (!match || result != FcResultMatch) return std::nullopt;
@@ -111,20 +134,30 @@ std::optional<ResolvedFont> FontResolver::Match(const std::string& family, FontS
 }
 
 std::optional<ResolvedFont> FontResolver::Resolve(const std::string& family, FontStyle style) {
-    const auto key = std::make_tuple(family, style.weight, style.italic);
+    std::string key = KeyOf(family, style);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
     bool found = false;
-    std::optional<ResolvedFont> answer = Match(family, style, &found);
+    std::optional<ResolvedFont> answer = Match(family, style, &found, true);
     if (!found) {
-        bool fallbackFound = false;
-        std::optional<ResolvedFont> fallback = Match(FallbackFamily(family), style, &fallbackFound);
-        if (fallbackFound) answer = std::move(fallback);
+        const auto fallbackKey = std::make_tuple(FallbackFamily(family), style.weight, style.italic);
+        auto fallback = fallbacks_.find(fallbackKey);
+        if (fallback == fallbacks_.end()) {
+            FallbackMatch made;
+            made.font = Match(std::get<0>(fallbackKey), style, &made.found);
+            fallback = fallbacks_.emplace(fallbackKey, std::move(made)).first;
+        }
+        if (fallback->second.found) {
+            answer = fallback->second.font;
+        } else {
+            // Whatever fontconfig offers for the family itself.
+            answer = Match(family, style, &found);
+        }
     }
     // Documents name families freely: a host that reads many of them keeps
     // a bounded number of answers.
     if (cache_.size() >= kMaxCachedAnswers) cache_.clear();
-    cache_.emplace(key, answer);
+    cache_.emplace(std::move(key), answer);
     return answer;
 }
 

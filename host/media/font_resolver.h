@@ -8,14 +8,17 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "host/media/font_library.h"
+#include "platform/seeded_hash.h"
 
 struct _FcConfig;
 struct _FcPattern;
 
 namespace platform {
 class FamilyStandIns;
+class InstalledFamilies;
 }
 
 namespace host::media::detail {
@@ -47,13 +50,26 @@ class FontResolver {
     static constexpr std::size_t kMaxCachedAnswers = 4096;
 
   private:
-    std::optional<ResolvedFont> Match(const std::string& family, FontStyle style, bool* familyFound);
+    // fontconfig's best face for the family, and whether it stands for the
+    // family. With `onlyStandIns` no face is matched (none is answered)
+    // where none could stand for the family.
+    std::optional<ResolvedFont> Match(const std::string& family, FontStyle style, bool* familyFound,
+                                      bool onlyStandIns = false);
     // The pattern Match and Covering ask fontconfig with.
     _FcPattern* Pattern(const std::string& family, FontStyle style);
 
     _FcConfig* config_ = nullptr;
     const platform::FamilyStandIns* standIns_ = nullptr;
-    std::map<std::tuple<std::string, int, bool>, std::optional<ResolvedFont>> cache_;
+    const platform::InstalledFamilies* installed_ = nullptr;
+    // Keyed by the family (a document's text) and the style.
+    std::unordered_map<std::string, std::optional<ResolvedFont>, platform::SeededTextHash, std::equal_to<>> cache_;
+    // The DejaVu families' own matches, by family and style: the same few
+    // for every family not installed.
+    struct FallbackMatch {
+        std::optional<ResolvedFont> font;
+        bool found = false;
+    };
+    std::map<std::tuple<std::string, int, bool>, FallbackMatch> fallbacks_;
     std::map<std::tuple<std::string, int, bool, uint32_t>, std::optional<ResolvedFont>> covering_;
 };
 

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "markup/style/css_ids.h"
 #include "markup/style/css_manager.h"
+#include "markup/style/family_list_memo.h"
 #include "truncate_to_int32.h"
 
 namespace markup::style {
@@ -68,6 +71,7 @@ class Applier {
             const bool fresh = declaration.declaration != previous || index_ == 0;
             if (fresh) {
                 TakeWeakAlias();
+                EndFamilyList();
                 applied_ = false;
                 named_ = false;
                 paintURL_ = false;
@@ -78,6 +82,7 @@ class Applier {
             Take(value, fresh);
         }
         TakeWeakAlias();
+        EndFamilyList();
     }
 
     // The step each property id's values take.
@@ -125,6 +130,55 @@ class Applier {
         style_.TakeProperty(value.propertyId, *from);
     }
 
+    // The values from index_ to the end of its declaration which the family
+    // steps take, as the memo's key of their list.
+    std::string FamilyListKey() const {
+        std::string key;
+        const void* const declaration = list_[index_].declaration;
+        for (std::size_t at = index_; at < list_.size() && list_[at].declaration == declaration; ++at) {
+            const CSSAppliedValue& value = *list_[at].value;
+            if (value.type == CSSAppliedValue::kNoAttribute || value.type == kCSSWideKeywordValue ||
+                value.type == kCSSUnknownValue)
+                continue;
+            if (value.propertyId == kPropFontFamily) FamilyListMemo::AddFamily(key, value.Text());
+            if (value.propertyId == kPropGenericFamily && value.IsKeyword())
+                FamilyListMemo::AddGeneric(key, TruncateToInt32(KeywordNumber(value)));
+        }
+        return key;
+    }
+
+    // At a declaration's first family value: a list whose family is kept
+    // sets it at once, and its family values then take nothing; another's
+    // family is kept once its values are taken.
+    void StartFamilyList() {
+        if (listStarted_) return;
+        listStarted_ = true;
+        FamilyListMemo* const memo = style_.GetGraphics().FamilyLists();
+        if (memo == nullptr) return;
+        std::string key = FamilyListKey();
+        if (key.empty()) return;
+        if (const std::optional<String>* kept = memo->Find(key)) {
+            if (kept->has_value()) style_.SetFontFamily(**kept);
+            applied_ = true;
+            return;
+        }
+        familyKey_ = std::move(key);
+    }
+
+    void EndFamilyList() {
+        if (!familyKey_.empty()) style_.GetGraphics().FamilyLists()->Keep(std::move(familyKey_), familySet_);
+        familyKey_.clear();
+        familySet_.reset();
+        listStarted_ = false;
+    }
+
+    // The family steps set the family through here, so that what a list
+    // came to is known at its end.
+    void SetFamily(const String& family) {
+        style_.SetFontFamily(family);
+        if (!familyKey_.empty()) familySet_ = family;
+    }
+
     // --- The steps, one for each kind of property ---
 
     // Shorthands (their members carry the values), clip and the miter
@@ -142,16 +196,17 @@ class Applier {
     // only weakly, since fontconfig lists those after the families of the
     // list; while none is, the first named holds the place.
     void FontFamily(std::uint32_t, const CSSAppliedValue& value) {
+        StartFamilyList();
         if (applied_) return;
         const String family = value.TextString();
         bool weakly = false;
         if (!style_.GetGraphics().HasFace(Unquoted(family), &weakly)) {
             if (!named_) {
-                style_.SetFontFamily(family);
+                SetFamily(family);
                 named_ = true;
             }
         } else if (!weakly) {
-            style_.SetFontFamily(family);
+            SetFamily(family);
             applied_ = true;
         } else if (weakAlias_.IsEmpty()) {
             weakAlias_ = family;
@@ -162,20 +217,21 @@ class Applier {
     // alias, where nothing of the list went before it.
     void TakeWeakAlias() {
         if (!applied_ && !weakAlias_.IsEmpty()) {
-            style_.SetFontFamily(weakAlias_);
+            SetFamily(weakAlias_);
             applied_ = true;
         }
         weakAlias_.Empty();
     }
 
     void GenericFamily(std::uint32_t, const CSSAppliedValue& value) {
+        StartFamilyList();
         if (applied_ || !value.IsKeyword()) return;
         const std::int32_t family = TruncateToInt32(KeywordNumber(value));
         String face;
         // A family no installed face belongs to leaves the family as it
         // was rather than naming no face at all.
         if (style_.GetGraphics().FindFamilyFace(static_cast<std::uint8_t>(family), face)) {
-            style_.SetFontFamily(face);
+            SetFamily(face);
             applied_ = true;
         }
     }
@@ -590,6 +646,12 @@ class Applier {
     // weakly, while no family of the list went before it.
     String weakAlias_;
     bool paintURL_ = false;  // the paint declaration so far is a reference
+    // The declaration's family list was looked up; its key while what it
+    // comes to is not kept (empty otherwise), and the family its values set
+    // so far.
+    bool listStarted_ = false;
+    std::string familyKey_;
+    std::optional<String> familySet_;
 };
 
 // One row per property id, in id order (row 0 stands for no property).

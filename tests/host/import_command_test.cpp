@@ -580,6 +580,42 @@ TEST_F(ImportCommandLine, ATextLongerThanTheHostTakesGoesInPieces) {
     EXPECT_EQ(Tool("export " + Quote(root_ + "/t.json") + " " + Quote(root_ + "/t-again.svg"), &errors), 0) << errors;
 }
 
+// Past the family names an import searches fontconfig for with the faces
+// bound in their place (16,384), a name counts by its own installed faces
+// only, told once: a family bound in another's place then gives way to its
+// list's generic family, while an installed one is found as before.
+TEST_F(ImportCommandLine, FamiliesPastTheNamesSearchedCountByTheirOwnFacesOnly) {
+    if (host::MakeHostFonts() == nullptr) GTEST_SKIP() << "this build's host has no fonts to lay text out with";
+    std::string many;
+    for (int element = 0; element < 4; ++element) {
+        std::string names;
+        for (int i = 0; i < 5000; ++i) names += (i ? ",n" : "n") + std::to_string(element * 5000 + i);
+        many += "<text y=\"10\" font-family=\"" + names + "\">z</text>";
+    }
+    const std::string texts = R"svg(<text y="20" font-family="'Typewriter Metrics', serif">a</text>)svg"
+                              R"svg(<text y="40" font-family="Missing, 'DejaVu Sans Mono', serif">b</text></svg>)svg";
+    const std::string kSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="300">)svg";
+    for (const bool past : {false, true}) {
+        SCOPED_TRACE(past);
+        const std::string svg = Write("families.svg", kSvg + (past ? many : "") + texts);
+        std::string errors;
+        ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/f.json"), &errors), 0) << errors;
+        const std::string description = Read(root_ + "/f.json");
+        const std::string bound = past ? "DejaVu Serif" : "Typewriter Metrics";
+        EXPECT_NE(description.find(R"("text": "a", "font": {"family": ")" + bound + "\""), std::string::npos)
+            << description;
+        EXPECT_NE(description.find(R"("text": "b", "font": {"family": "DejaVu Sans Mono")"), std::string::npos)
+            << description;
+        const std::string told = "svgfilter: " + svg + ": font families were looked for by their own installed faces "
+                                 "only past the first 16384 names";
+        const size_t at = errors.find(told);
+        EXPECT_EQ(at != std::string::npos, past) << errors;
+        if (past) {
+            EXPECT_EQ(errors.find(told, at + 1), std::string::npos) << errors;
+        }
+    }
+}
+
 // Characters beyond U+FFFF (a pair of 16-bit codes on the host's way)
 // reach the description and the document exported from it whole.
 TEST_F(ImportCommandLine, CharactersBeyondSixteenBitsGoThereAndBack) {

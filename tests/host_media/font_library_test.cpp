@@ -140,6 +140,30 @@ TEST_F(FontLibraryTest, StyleFlagsPickTheFaceAndTheTableStyleFillsIn) {
     EXPECT_FALSE(fonts->Resolve(kUnknownId, 0));
 }
 
+// An id entered again stands for its new family, in every style, however
+// often the earlier one was asked for; a family of any length resolves as
+// a short one does.
+TEST_F(FontLibraryTest, AnIdEnteredAgainResolvesItsNewFamily) {
+    constexpr int32_t kId = 50;
+    fonts->AddFont(kId, "DejaVu Sans");
+    fonts->AddFont(kId + 1, "Another Missing Family");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(FileName(kId, 0), "DejaVuSans.ttf");
+        EXPECT_EQ(FileName(kId, 0x1000), "DejaVuSans-Bold.ttf");
+    }
+    fonts->AddFont(kId, "DejaVu Serif", {700, false});
+    EXPECT_EQ(FileName(kId, 0), "DejaVuSerif-Bold.ttf");
+    EXPECT_EQ(FileName(kId, 0x40), "DejaVuSerif.ttf");
+    fonts->AddFont(kId, std::string(1 << 20, 'm') + " serif");
+    EXPECT_EQ(FileName(kId, 0x80), "DejaVuSerif-Italic.ttf");
+    EXPECT_EQ(FileName(kId, 0x1000), "DejaVuSerif-Bold.ttf");
+    EXPECT_EQ(FileName(kId + 1, 0x40), "DejaVuSans.ttf");
+    const std::optional<int32_t> own = fonts->PairAdvance(FontRequest{kId, 0x40, 2540}, 'A', 'V');
+    const std::optional<int32_t> serif = fonts->PairAdvance(FontRequest{kSerif, 0x40, 2540}, 'A', 'V');
+    ASSERT_TRUE(own && serif);
+    EXPECT_EQ(*own, *serif);
+}
+
 // The previous character's width plus the pair's kerning, in font units.
 FT_Pos ReferenceAdvance(const ReferenceFace& ref, FT_ULong previous, FT_ULong character) {
     const FT_UInt l = FT_Get_Char_Index(ref.get(), previous), r = FT_Get_Char_Index(ref.get(), character);

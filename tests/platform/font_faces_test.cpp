@@ -23,12 +23,17 @@ LogFont Request(const char* family) {
     return request;
 }
 
-std::vector<FaceInfo> FacesOf(FontBackend& fonts, const char* family) {
+std::vector<FaceInfo> FacesOf(FontBackend& fonts, const char* family, bool ownOnly = false) {
     std::vector<FaceInfo> faces;
-    fonts.EnumerateFaces(Request(family), [&](const FaceInfo& info) {
+    const auto take = [&](const FaceInfo& info) {
         faces.push_back(info);
         return true;
-    });
+    };
+    if (ownOnly) {
+        fonts.EnumerateOwnFaces(Request(family), take);
+    } else {
+        fonts.EnumerateFaces(Request(family), take);
+    }
     return faces;
 }
 
@@ -74,6 +79,19 @@ TEST(FontFaces, AFamilyBoundToAFaceOfTheSameMetricsHasThatFace) {
     for (const char* family : {"Typewriter Metrics", "Bookish Metrics", "No Such Family Of Faces"})
         FacesOf(fonts, family);
     EXPECT_EQ(FontMatchesMade(), before);
+}
+
+// A family's own faces leave out those fontconfig binds in its place.
+TEST(FontFaces, AFamilysOwnFacesAreOnlyThoseThatCarryIt) {
+    if (!SystemFontBackendIsReal()) GTEST_SKIP() << "no font library in this build";
+    FontBackend& fonts = SystemFontBackend();
+    for (const char* bound : {"Typewriter Metrics", "Bookish Metrics", "No Such Family Of Faces"})
+        EXPECT_TRUE(FacesOf(fonts, bound, true).empty()) << bound;
+    const std::vector<FaceInfo> own = FacesOf(fonts, "dejavu  serif", true);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].face, "DejaVu Serif");
+    EXPECT_FALSE(own[0].weakAlias);
+    EXPECT_EQ(FacesOf(fonts, "", true).size(), FacesOf(fonts, "").size());
 }
 
 // The tests see the fonts of their own configuration and no others,

@@ -1,10 +1,12 @@
 // Which face fontconfig gives stands for the family asked, under small
 // configurations of the DejaVu faces made for each case: the family's own
 // face, its metric aliases' (strong or weak), and not the generic fallback,
-// even where the generic family prefers the same face first.
+// even where the generic family prefers the same face first. That no face
+// can stand for a family is told before any match wherever it holds.
 #if SVGFILTER_HAVE_FREETYPE
 
 #include "platform/fontconfig_families.h"
+#include "platform/installed_families.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -56,11 +58,12 @@ std::string GenericFamilies(const std::string& sansSerif) {
 }
 
 // fontconfig's face for `family`, whether it stands for the family and
-// whether only weakly.
+// whether only weakly, and whether the request alone said a face might.
 struct Answer {
     std::string face;
     bool standsFor = false;
     bool weakly = false;
+    bool mayHaveStandIn = false;
 };
 
 Answer Ask(FcConfig* config, const FamilyStandIns& standIns, const char* family) {
@@ -68,9 +71,10 @@ Answer Ask(FcConfig* config, const FamilyStandIns& standIns, const char* family)
     FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcConfigSubstitute(config, request.get(), FcMatchPattern);
     FcDefaultSubstitute(request.get());
+    Answer answer;
+    answer.mayHaveStandIn = standIns.MayHaveStandIn(request.get(), platform::InstalledFamilies(config));
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(config, request.get(), &result));
-    Answer answer;
     FcChar8* name = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch)
         answer.face = reinterpret_cast<const char*>(name);
@@ -94,6 +98,8 @@ void Check(const std::string& rules, std::initializer_list<Case> cases) {
         EXPECT_EQ(answer.face, c.face) << c.family;
         EXPECT_EQ(answer.standsFor, c.stands != kNot) << c.family;
         EXPECT_EQ(answer.weakly, c.stands == kWeakly) << c.family;
+        // The face of a family nothing is bound to is never matched.
+        EXPECT_EQ(answer.mayHaveStandIn, c.stands != kNot) << c.family;
     }
 }
 
@@ -144,7 +150,9 @@ TEST(FamilyStandIns, AFamilyWithoutGenericPreferencesKeepsItsAliases) {
     // What fontconfig picks from no list does not stand for the family.
     ConfigPtr config = Load("");
     const FamilyStandIns standIns(config.get());
-    EXPECT_FALSE(Ask(config.get(), standIns, "No Such Family").standsFor);
+    const Answer none = Ask(config.get(), standIns, "No Such Family");
+    EXPECT_FALSE(none.standsFor);
+    EXPECT_FALSE(none.mayHaveStandIn);
 }
 
 }  // namespace

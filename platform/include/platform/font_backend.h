@@ -114,6 +114,14 @@ class FontBackend {
     // Sans for Arial, and weakly for Helvetica). The report answers false
     // to stop.
     virtual void EnumerateFaces(const LogFont& filter, const std::function<bool(const FaceInfo&)>& report) = 0;
+    // As EnumerateFaces, but only the faces that carry the family
+    // themselves, never one the platform puts in its place: an answer that
+    // asks the platform no more than its list of installed faces, for a
+    // caller that has asked for more families than it will pay a search of
+    // the platform's configuration for.
+    virtual void EnumerateOwnFaces(const LogFont& filter, const std::function<bool(const FaceInfo&)>& report) {
+        EnumerateFaces(filter, report);
+    }
     // The installed face the platform itself prefers for a family (roman,
     // swiss or modern bits), when it has such a preference: a generic
     // `sans-serif` should be the system's sans face, not the first swiss

@@ -23,6 +23,8 @@ struct _FcPattern;
 
 namespace platform {
 
+class InstalledFamilies;
+
 class FamilyStandIns {
   public:
     // Lists each generic family's preferences under `config` once; the
@@ -36,6 +38,12 @@ class FamilyStandIns {
     // `onlyWeakly`, where given, tells a face that stands for the family
     // only as such a weak alias. Family names are compared without case.
     bool FaceStandsForFamily(_FcPattern* request, _FcPattern* match, bool* onlyWeakly = nullptr) const;
+
+    // Whether any face could stand for the family of `request` (as above):
+    // whether a family it lists strongly, or ahead of the generic
+    // preferences, may be carried by an installed font. Where none is, no
+    // face fontconfig gives stands for it, and no match need be made.
+    bool MayHaveStandIn(_FcPattern* request, const InstalledFamilies& installed) const;
 
   private:
     // Where the generic fallback begins among `listed`, a request's

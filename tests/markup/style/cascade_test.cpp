@@ -385,11 +385,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fixed faces, and two families the platform puts a face of the same
 // metrics in place of: "Strong Twin" bound to it, "Weak Twin" only weakly
-// (as Helvetica takes Liberation Sans through Arial).
+// (as Helvetica takes Liberation Sans through Arial); the families asked
+// for counted.
 class AliasingFonts : public platform::FixedFontBackend {
   public:
     void EnumerateFaces(const platform::LogFont& filter,
                         const std::function<bool(const platform::FaceInfo&)>& report) override {
+        ++asked;
         const std::string wanted = filter.faceName;
         if (wanted == "Strong Twin") {
             report(platform::FaceInfo{"DejaVu Sans Mono", platform::kFamilyModern, true, false});
@@ -399,11 +401,16 @@ class AliasingFonts : public platform::FixedFontBackend {
             FixedFontBackend::EnumerateFaces(filter, report);
         }
     }
+    int asked = 0;
 };
 
 // A family of a weak alias is taken only where nothing of its list goes
 // before it: a later family with a face of its own or a strong alias, or a
 // generic family, does, as fontconfig lists weak aliases after the list.
+// What a list comes to is found once: every element it styles after that
+// takes the same family without a question to the back end, and lists
+// that differ in a generic family, a family's quotes or their order are
+// lists of their own.
 TEST_F(CascadeTest, AWeakAliasGivesWayToALaterFamilyOfItsList) {
     AliasingFonts aliasing;
     GraphicsImp aliasingGraphics{aliasing};
@@ -417,16 +424,29 @@ TEST_F(CascadeTest, AWeakAliasGivesWayToALaterFamilyOfItsList) {
         {"font-family:'Weak Twin', monospace", "DejaVu Sans Mono"},
         {"font-family:'Weak Twin', 'DejaVu Sans'", "'DejaVu Sans'"},
         {"font-family:'Weak Twin', 'Strong Twin'", "'Strong Twin'"},
+        {"font-family:'Strong Twin', 'Weak Twin'", "'Strong Twin'"},
+        {"font-family:\"Strong Twin\", 'Weak Twin'", "\"Strong Twin\""},
         {"font-family:'Strong Twin', serif", "'Strong Twin'"},
+        {"font-family:Missing, Other", "Missing"},
+        {"font-family:Missing, serif", "DejaVu Serif"},
+        {"font:bold 12px Missing, monospace", "DejaVu Sans Mono"},
         // Each declaration's list is its own.
         {"font-family:'Weak Twin';font-family:Missing", "Missing"},
         {"font-family:Missing;font-family:'Weak Twin'", "'Weak Twin'"},
     };
-    for (const auto& c : cases) {
-        AttrElement* rect = E(kRect);
-        WithAttribute(rect, kStyleAttribute, c.style);
-        tree.AppendChild(rect);
-        EXPECT_EQ(Readout(*Styled(rect), kPropFontFamily), c.family) << c.style;
+    for (int round = 0; round < 2; ++round) {
+        const int asked = aliasing.asked;
+        for (const auto& c : cases) {
+            AttrElement* rect = E(kRect);
+            WithAttribute(rect, kStyleAttribute, c.style);
+            tree.AppendChild(rect);
+            EXPECT_EQ(Readout(*Styled(rect), kPropFontFamily), c.family) << c.style << ", round " << round;
+        }
+        if (round == 0) {
+            EXPECT_GT(aliasing.asked, asked);
+        } else {
+            EXPECT_EQ(aliasing.asked, asked);
+        }
     }
 }
 

@@ -1,11 +1,12 @@
 // The import's font requests: each distinct one made (or refused) once, kept fonts
 // destroyed only when the cache ends, and requests past the bound made and
-// destroyed as asked.
+// destroyed as asked; refused ones kept apart, to a bound of their own.
 #include "request_cached_fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -68,6 +69,14 @@ TEST(RequestCachedFonts, RequestsPastTheBoundAreMadeAndDestroyedAsAsked) {
     fonts.DestroyFont(extra);
     EXPECT_EQ(inner.live.count(extra), 0u);
     EXPECT_EQ(inner.live.size(), svgf::detail::RequestCachedFonts::kMaxKept);
+    // Requests the back end cannot make hold no font: they are kept apart,
+    // as many as family names are searched.
+    const int asked = inner.asked;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < svgf::detail::RequestCachedFonts::kMaxKeptMisses + 1; ++i)
+            EXPECT_EQ(fonts.CreateFont(Request(-20, ("No Such Face " + std::to_string(i)).c_str())), 0u);
+    }
+    EXPECT_EQ(inner.asked - asked, static_cast<int>(svgf::detail::RequestCachedFonts::kMaxKeptMisses) + 2);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 namespace markup::style {
 
+class FamilyListMemo;
+
 struct GraphicsPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -138,6 +140,9 @@ class Graphics {
     // given, tells one put there only weakly, which a later family of a
     // list that has a face of its own, or a generic family, goes before.
     virtual bool HasFace(const String& face, bool* weakly = nullptr) = 0;
+    // Where the families font-family lists came to are kept while the
+    // answers above hold; null where they are not.
+    virtual FamilyListMemo* FamilyLists() { return nullptr; }
     virtual Font* CreateFont(std::int32_t size, bool bold, bool italic, bool underline, bool strikeOut,
                              const String& face) = 0;
     // The cached font of the request; the default font when none can be

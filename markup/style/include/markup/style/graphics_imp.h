@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "markup/style/family_list_memo.h"
 #include "markup/style/graphics.h"
 #include "platform/font_backend.h"
 
@@ -26,6 +27,7 @@ class GraphicsImp : public Graphics {
 
     bool FindFamilyFace(std::uint8_t family, String& face) override;
     bool HasFace(const String& face, bool* weakly = nullptr) override;
+    FamilyListMemo* FamilyLists() override { return &familyLists_; }
     Font* CreateFont(std::int32_t size, bool bold, bool italic, bool underline, bool strikeOut,
                      const String& face) override;
     Font* CreateFontFromRequest(const FontRequest& request) override;
@@ -111,6 +113,8 @@ class GraphicsImp : public Graphics {
     static constexpr std::size_t kMostAliases = 256;
     std::vector<std::pair<platform::LogFont, Font*>> aliases_[kBuckets];
     std::size_t aliasCount_ = 0;
+    // The back end's answers for whole font-family lists.
+    FamilyListMemo familyLists_;
     Font* defaultFont_ = nullptr;
     Font* defaultFont2_ = nullptr;
     // Fonts made for the defaults when the cache could not take them.

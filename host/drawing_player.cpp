@@ -241,8 +241,9 @@ class Player {
         });
         bool drawn = true;
         size_t leftOut = 0;
-        const bool laid = fonts.Curves(id, flags, font.size, text, *origins, font.rotation, &leftOut,
-                                       [&](const TextPath& glyph) { return drawn = pieces.Add(glyph); });
+        const bool laid =
+            fonts.Curves(id, flags, font.size, text, *origins, font.rotation, &leftOut, nullptr,
+                         [&](const TextPath& glyph) { return drawn = pieces.Add(glyph); });
         if (!laid) return Fail(at, "the host cannot draw the text as curves in \"" + font.family + "\"");
         if (origins->size() < o.text.size() || leftOut > 0) result_.warnings.push_back(kTextCut);
         return drawn && pieces.Finish();

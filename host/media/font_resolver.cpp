@@ -158,4 +158,20 @@ std::optional<ResolvedFont> FontResolver::Covering(const std::string& family, Fo
     return answer;
 }
 
+int FontResolver::Rank(const std::string& family, FontStyle style, const ResolvedFont& font) {
+    PatternPtr pattern(Pattern(family, style));
+    FcResult result = FcResultNoMatch;
+    FcFontSet* ranked = pattern ? FcFontSort(config_, pattern.get(), FcTrue, nullptr, &result) : nullptr;
+    int rank = -1;
+    for (int i = 0; ranked != nullptr && i < ranked->nfont && rank < 0; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(ranked->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(ranked->fonts[i], FC_INDEX, 0, &index);
+        if (font.file == reinterpret_cast<const char*>(file) && font.faceIndex == index) rank = i;
+    }
+    if (ranked != nullptr) FcFontSetDestroy(ranked);
+    return rank;
+}
+
 }  // namespace host::media::detail

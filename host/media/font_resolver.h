@@ -41,6 +41,12 @@ class FontResolver {
     // installed font has it. Answers are cached.
     std::optional<ResolvedFont> Covering(const std::string& family, FontStyle style, uint32_t character);
 
+    // Where the font stands among those fontconfig ranks for the family (0
+    // first), or -1 where it is not among them: of two faces that draw a
+    // text's characters, a renderer prefers the one ranked first for the
+    // blanks between them.
+    int Rank(const std::string& family, FontStyle style, const ResolvedFont& font);
+
     // The DejaVu family that replaces a family that is not installed.
     static std::string FallbackFamily(const std::string& family);
 

@@ -1,6 +1,6 @@
 // Text drawn as curves against the same text exported as text, both
 // rendered by rsvg-convert: ligatures, joined and right-to-left scripts,
-// marks, characters from the face that has them.
+// marks, characters from the face that has them, and what no face draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +82,30 @@ TEST_F(CurvesRender, TextAsCurvesLooksAsTheTextDoes) {
         EXPECT_LT(DifferingShare(text.image, curves.image), 0.002) << text.document << "\n"
                                                                    << curves.document;
     }
+}
+
+// Characters no installed face has are left out of the curves and told
+// once for the export, naming them and the family, however many texts
+// hold them, in the drawing or in a pattern's tile (the tests' fonts have no
+// Chinese or Japanese).
+TEST_F(CurvesRender, WhatNoFaceDrawsIsToldOnce) {
+    const std::string text = R"({"kind": "text", "x": 0.2, "y": 0.35, "text": "\u4E2D\u6587 ok\u4E2D",
+                                 "font": {"family": "DejaVu Sans", "size": 0.3}})";
+    const std::string tiled = R"({"kind": "rectangle", "x": 4, "y": 0, "width": 1, "height": 1,
+        "fill": {"kind": "pattern", "width": 0.5, "height": 0.5, "objects": [{"kind": "text", "x": 0, "y": 0.1,
+        "text": "\u3042\u4E2D", "font": {"family": "DejaVu Sans", "size": 0.2}}]}})";
+    const host::DrawingResult drawing =
+        host::ReadDrawing(render_check::Drawing(tiled + ", " + text + ", " + text, 6, 1));
+    ASSERT_TRUE(drawing);
+    host::StandInHost stand(module_->Entry());
+    const host::ExportResult result = host::ExportDrawing(
+        stand, *drawing.drawing, folder_ / "d.svg", [](svgf::SVGExportOptions& o) { o.textAsText = 0; });
+    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings.at(0),
+              "no installed font draws U+4E2D, U+6587, U+3042 in \"DejaVu Sans\": the text's curves leave "
+              "them out");
+    EXPECT_EQ(result.warnings.Times(0), 1u);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <tuple>
 
 #include "host/media/font_library.h"
+#include "ranked_faces.h"
 
 struct _FcConfig;
+struct _FcFontSet;
 struct _FcPattern;
 
 namespace platform {
@@ -56,11 +58,14 @@ class FontResolver {
     std::optional<ResolvedFont> Match(const std::string& family, FontStyle style, bool* familyFound);
     // The pattern Match and Covering ask fontconfig with.
     _FcPattern* Pattern(const std::string& family, FontStyle style);
+    // The faces fontconfig ranks for the family and style, sorted once.
+    const _FcFontSet* Ranked(const std::string& family, FontStyle style);
 
     _FcConfig* config_ = nullptr;
     const platform::FamilyStandIns* standIns_ = nullptr;
     std::map<std::tuple<std::string, int, bool>, std::optional<ResolvedFont>> cache_;
     std::map<std::tuple<std::string, int, bool, uint32_t>, std::optional<ResolvedFont>> covering_;
+    RankedFaces ranked_;
 };
 
 }  // namespace host::media::detail

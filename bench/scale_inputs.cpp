@@ -503,6 +503,14 @@ std::string TextSpans(long long n) {
     return s + "</text></svg>\n";
 }
 
+// One text of n characters its font lacks (Chinese in DejaVu Sans), each
+// looked for among the installed faces: some 20,000 different ones in turn.
+std::string CharactersTheFontLacks(long long n) {
+    std::string s = std::string(kHead) + "<text x=\"1\" y=\"10\" font-family=\"DejaVu Sans\">";
+    for (long long i = 0; i < n; ++i) s += "&#" + N(0x4E00 + (i * 7919) % 20902) + ";";
+    return s + "</text></svg>\n";
+}
+
 std::string GradientStops(long long n) {
     std::string s = std::string(kHead) + "<linearGradient id=\"g\">";
     for (long long i = 0; i < n; ++i)
@@ -792,6 +800,7 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"class names colliding in a fixed hash, filed", "names", CollidingNamesFiled},
         {"ordinary class names, filed", "names", OrdinaryNamesFiled},
         {"spans in one text", "spans", TextSpans},
+        {"characters its font lacks in one text", "characters", CharactersTheFontLacks},
         {"stops in one gradient", "stops", GradientStops},
         {"shapes in one clip path", "shapes", ClipShapes},
         {"one picture shown through use", "instances", PictureUses},

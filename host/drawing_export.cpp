@@ -247,6 +247,7 @@ class ExportRun {
                 tiles_ != nullptr ? PlayReadTile(tile) : PlayTile(drawing, tile, *record_, Fonts(), Opener());
             if (!drawn.ok && tileFailure_.ok) tileFailure_ = drawn;
             tileWarnings_.Add(drawn.warnings);
+            tileUndrawn_.Add(drawn.undrawn);
             return int32_t{1};
         });
         return record_;
@@ -317,6 +318,8 @@ class ExportRun {
         ForgetWrittenImages();
         WarningList warnings = played.warnings;
         warnings.Add(tileWarnings_);
+        played.undrawn.Add(tileUndrawn_);
+        played.undrawn.TellIn(warnings);
         ExportResult result = Failed(refusal_, refusalFile_);
         result.ok = refusal_.empty();
         if (description) {
@@ -523,6 +526,7 @@ class ExportRun {
     std::string refusalFile_;
     PlayResult tileFailure_;
     WarningList tileWarnings_;
+    UndrawnCharacters tileUndrawn_;
     TileReader* tiles_ = nullptr;
 };
 

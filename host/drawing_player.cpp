@@ -241,10 +241,13 @@ class Player {
         });
         bool drawn = true;
         size_t leftOut = 0;
-        const bool laid = fonts.Curves(id, flags, font.size, text, *origins, font.rotation, &leftOut,
-                                       [&](const TextPath& glyph) { return drawn = pieces.Add(glyph); });
+        std::u32string undrawn;
+        const bool laid =
+            fonts.Curves(id, flags, font.size, text, *origins, font.rotation, &leftOut, &undrawn,
+                         [&](const TextPath& glyph) { return drawn = pieces.Add(glyph); });
         if (!laid) return Fail(at, "the host cannot draw the text as curves in \"" + font.family + "\"");
         if (origins->size() < o.text.size() || leftOut > 0) result_.warnings.push_back(kTextCut);
+        result_.undrawn.Add(font.family, undrawn);
         return drawn && pieces.Finish();
     }
 

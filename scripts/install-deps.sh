@@ -14,6 +14,7 @@ packages=(
   liblcms2-dev     # the colour-profile library under colour management
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libharfbuzz-dev  # shapes the stand-in host's text runs
+  libicu-dev  # their directions: the Unicode bidirectional algorithm
   libcairo2-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev
   # The locale definitions from which the tests compile a decimal-comma locale.

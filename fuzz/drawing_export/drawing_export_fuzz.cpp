@@ -1,10 +1,10 @@
-// A drawing description exported through FilterEntry as the tool does it:
-// a document that is written is well-formed XML whose ids are each on one
-// element (whatever the layers are named), and a failed export leaves
-// nothing behind (no document, no part file, no style sheet, no image
-// folder, no temporary file). The JSON cursor reading the same bytes from a
-// file through a small window agrees with the cursor reading them from
-// memory.
+// A drawing description exported through FilterEntry as the tool does it,
+// its text as text or as curves: a document that is written is well-formed
+// XML whose ids are each on one element (whatever the layers are named),
+// and a failed export leaves nothing behind (no document, no part file, no
+// style sheet, no image folder, no temporary file). The JSON cursor reading
+// the same bytes from a file through a small window agrees with the cursor
+// reading them from memory.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -247,14 +247,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (a != b) Fault("memory: " + a + "; file: " + b);
     }
 
-    // The export, in one of the three style placements.
+    // The export, in one of the three style placements, with text as text
+    // or as curves (the host's shaping of the document's text).
     const uint32_t placements[] = {svgf::kCssInternal, svgf::kCssStyleAttribute, svgf::kCssExternal};
     const uint32_t placement = placements[size % 3];
+    const uint32_t asText = (size / 3) % 2;
     const std::string output = s.out + "/drawing.svg";
     host::StandInHost standIn(s.module->Entry());
     standIn.Log().SetRecording(false);
-    const host::ExportResult result = host::ExportDrawingFile(
-        standIn, s.description, output, [&](svgf::SVGExportOptions& o) { o.cssPlacement = placement; });
+    const host::ExportResult result =
+        host::ExportDrawingFile(standIn, s.description, output, [&](svgf::SVGExportOptions& o) {
+            o.cssPlacement = placement;
+            o.textAsText = asText;
+        });
     if (result.ok) {
         const std::string document = ReadFile(output);
         if (!WellFormed(document)) Fault("the document is not well-formed XML");

@@ -9,13 +9,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "bidi_levels.h"
 #include "font_resolver.h"
 #include "font_services_detail.h"
 #include "host/media/outline_builder.h"
@@ -40,6 +43,11 @@ constexpr char16_t kWindows1252High[32] = {
 
 uint32_t ToUnicode(uint32_t code) {
     return code >= 0x80 && code <= 0x9F ? kWindows1252High[code - 0x80] : code;
+}
+
+// Unicode's control characters (general category Cc).
+bool IsControl(uint32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 // v font units at `size` host units per em, rounded half away from zero.
@@ -118,6 +126,7 @@ struct FontLibrary::Impl {
     FT_Library ft = nullptr;
     detail::FontResolver resolver;
     detail::Shaper shaper;
+    detail::BidiLevels levels;
     std::vector<uint16_t> unicode;
     std::vector<int32_t> shaped;
     std::unordered_map<FT_Face, std::vector<uint8_t>> coverage;
@@ -125,6 +134,7 @@ struct FontLibrary::Impl {
     std::vector<uint8_t>* covered = nullptr;
     std::map<int32_t, TableEntry> table;
     std::map<std::pair<std::string, int>, FT_Face> faces;
+    std::map<std::tuple<int32_t, uint32_t, FT_Face>, int> ranks;
     std::unordered_map<svgf::HostHandle, FontRecord> fonts;
     std::unordered_map<svgf::HostHandle, GlyphRecord> glyphs;
     svgf::HostHandle lastHandle = 0;
@@ -207,35 +217,56 @@ struct FontLibrary::Impl {
     // when none has it.
     FT_Face FaceFor(const FontRecord& record, uint32_t character) {
         if (Covers(record.face, character)) return record.face;
-        const auto table = this->table.find(record.fontId);
-        if (table == this->table.end()) return record.face;
-        const std::optional<ResolvedFont> own = Resolve(record.fontId, record.styleFlags);
-        const FontStyle style = StyleFromFlags(record.styleFlags).value_or(table->second.style);
+        const auto fallbacks = Fallbacks(record);
         const std::optional<ResolvedFont> other =
-            resolver.Covering(own ? own->family : table->second.family, style, character);
+            fallbacks ? resolver.Covering(fallbacks->first, fallbacks->second, character) : std::nullopt;
         FT_Face face = other ? OpenFile(*other) : nullptr;
         return face != nullptr ? face : record.face;
     }
 
-    // Splits the run as a renderer shapes a line: into items of one script
-    // and one face each (a character the record's face lacks in the face
-    // that draws it), handed in order to `item(face, script, start, end)`,
-    // which shapes each as a whole over `unicode`, the run's text as the
-    // characters it stands for. False as soon as an item fails.
+    // The family and style among whose faces fontconfig ranks those that
+    // draw what the record's face lacks.
+    std::optional<std::pair<std::string, FontStyle>> Fallbacks(const FontRecord& record) {
+        const auto entry = table.find(record.fontId);
+        if (entry == table.end()) return std::nullopt;
+        const std::optional<ResolvedFont> own = Resolve(record.fontId, record.styleFlags);
+        return std::make_pair(own ? own->family : entry->second.family,
+                              StyleFromFlags(record.styleFlags).value_or(entry->second.style));
+    }
+
+    // Where the face stands among those fontconfig ranks for the record's
+    // family (0 first); a face not among them comes last.
+    int Rank(const FontRecord& record, FT_Face face) {
+        const auto key = std::make_tuple(record.fontId, record.styleFlags, face);
+        if (const auto hit = ranks.find(key); hit != ranks.end()) return hit->second;
+        int rank = -1;
+        const auto fallbacks = Fallbacks(record);
+        for (const auto& [file, opened] : faces) {
+            if (opened == face && fallbacks)
+                rank = resolver.Rank(fallbacks->first, fallbacks->second,
+                                     ResolvedFont{{}, file.first, file.second});
+        }
+        if (rank < 0) rank = std::numeric_limits<int>::max();
+        ranks.emplace(key, rank);
+        return rank;
+    }
+
+    // Splits the run as a renderer shapes a line: into items of one
+    // script, one face (a character the record's face lacks in the face
+    // that draws it) and one bidirectional level each, handed in logical
+    // order to `item(face, script, level, start, end)`, which shapes each
+    // as a whole over `unicode`, the run's text as the characters it
+    // stands for (odd levels run right to left). False as soon as an item
+    // fails.
     template <typename Item>
     bool ForEachItem(const FontRecord& record, const uint16_t* text, size_t count, Item item) {
         // The Windows-1252 codes as the characters they stand for.
         unicode.assign(text, text + count);
         for (uint16_t& code : unicode) code = static_cast<uint16_t>(ToUnicode(code));
-        const auto characterAt = [&](size_t i, size_t* units) -> uint32_t {
-            const uint32_t c = unicode[i];
-            *units = 1;
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && unicode[i + 1] >= 0xDC00 && unicode[i + 1] <= 0xDFFF) {
-                *units = 2;
-                return 0x10000 + ((c - 0xD800) << 10) + (unicode[i + 1] - 0xDC00);
-            }
-            return c;
+        const auto characterAt = [&](size_t i, size_t* units) {
+            return detail::CharacterAt(unicode.data(), count, i, units);
         };
+        levels.Resolve(unicode.data(), count);
         // Characters of no script of their own (blanks, digits,
         // punctuation, marks) take the script before them; those at the
         // start the first one after them.
@@ -247,22 +278,45 @@ struct FontLibrary::Impl {
                 break;
             }
         }
-        size_t start = 0;
+        // Blanks, controls and format characters choose no face, as a
+        // renderer keeps its font for them: they stay in the face before
+        // them, at the start in the first one after them.
         FT_Face face = nullptr;
+        for (size_t i = 0, n = 0; i < count && face == nullptr; i += n) {
+            const uint32_t c = characterAt(i, &n);
+            if (!detail::ChoosesNoFace(c)) face = FaceFor(record, c);
+        }
+        if (face == nullptr) face = record.face;
+        size_t start = 0;
         uint32_t itemScript = script;
-        const auto shape = [&](size_t end) { return end <= start || item(face, itemScript, start, end); };
+        uint8_t itemLevel = 0;
+        const auto shape = [&](size_t end) {
+            return end <= start || item(face, itemScript, itemLevel, start, end);
+        };
         for (size_t i = 0, n = 0; i < count; i += n) {
             const uint32_t c = characterAt(i, &n);
             const uint32_t s = detail::ScriptOf(c);
             if (detail::RealScript(s)) script = s;
+            const uint8_t level = levels.At(i);
             // A mark stays in its letter's face where that face has it.
-            FT_Face f = face != nullptr && s == detail::kInheritedScript && Covers(face, c) ? face : FaceFor(record, c);
-            if (face != nullptr && (f != face || script != itemScript)) {
-                if (!shape(i)) return false;
-                start = i;
+            FT_Face f = face;
+            if (!detail::ChoosesNoFace(c) && !(s == detail::kInheritedScript && Covers(face, c)))
+                f = FaceFor(record, c);
+            if (i > 0 && (f != face || script != itemScript || level != itemLevel)) {
+                // Blanks that end an item go with the next one of the same
+                // script and level where its face ranks first, as a renderer
+                // draws them in the less remote of two fallbacks.
+                size_t end = i;
+                while (end > start && detail::IsBlank(unicode[end - 1])) --end;
+                if (end == start || script != itemScript || level != itemLevel ||
+                    Rank(record, f) >= Rank(record, face))
+                    end = i;
+                if (!shape(end)) return false;
+                start = end;
             }
             face = f;
             itemScript = script;
+            itemLevel = level;
         }
         return shape(count);
     }
@@ -272,15 +326,18 @@ struct FontLibrary::Impl {
     // joining as the font's own tables give them).
     bool Advances(const FontRecord& record, const uint16_t* text, size_t count, int32_t* out) {
         std::vector<int32_t>& units = shaped;
-        return ForEachItem(record, text, count, [&](FT_Face face, uint32_t script, size_t start, size_t end) {
-            units.resize(end - start);
-            if (!shaper.Advances(face, script, unicode.data(), count, start, end - start, units.data()))
-                return false;
-            for (size_t k = start; k < end; ++k) {
-                if (!ScaleToHost(units[k - start], record.size, face->units_per_EM, &out[k])) return false;
-            }
-            return true;
-        });
+        return ForEachItem(
+            record, text, count, [&](FT_Face face, uint32_t script, uint8_t level, size_t start, size_t end) {
+                units.resize(end - start);
+                if (!shaper.Advances(face, script, (level & 1) != 0, unicode.data(), count, start,
+                                     end - start, units.data()))
+                    return false;
+                for (size_t k = start; k < end; ++k) {
+                    if (!ScaleToHost(units[k - start], record.size, face->units_per_EM, &out[k]))
+                        return false;
+                }
+                return true;
+            });
     }
 
     bool Advance(const FontRecord& record, uint32_t previous, uint32_t character, int32_t* out) {
@@ -402,32 +459,54 @@ bool FontLibrary::GlyphOutline(svgf::HostHandle font, uint32_t character, svgf::
     return true;
 }
 
-bool FontLibrary::RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t count, const RunGlyphSink& glyph) {
+bool FontLibrary::RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t count,
+                            const RunGlyphSink& glyph, std::u32string* undrawn) {
     Impl::FontRecord* record = impl_->FindFont(font);
     if (record == nullptr || (text == nullptr && count != 0)) return false;
+    struct Item {
+        FT_Face face;
+        uint32_t script;
+        uint8_t level;
+        size_t start, end;
+    };
+    std::vector<Item> items;
+    impl_->ForEachItem(*record, text, count,
+                       [&](FT_Face face, uint32_t script, uint8_t level, size_t start, size_t end) {
+                           items.push_back({face, script, level, start, end});
+                           return true;
+                       });
+    std::vector<uint8_t> levels(items.size());
+    for (size_t i = 0; i < items.size(); ++i) levels[i] = items[i].level;
+    // The items side by side as the line shows them, the pen in exact host
+    // units: each glyph is rounded only where it is placed.
+    const std::vector<uint16_t>& unicode = impl_->unicode;
     std::vector<detail::ShapedGlyph> glyphs;
-    bool stopped = false;
-    const bool walked = impl_->ForEachItem(*record, text, count, [&](FT_Face face, uint32_t script, size_t start,
-                                                                      size_t end) {
-        // What the font lacks, drawn in another face as text, is left out.
-        if (face != record->face) return true;
+    double pen = 0;
+    for (const size_t visual : detail::VisualOrder(levels)) {
+        const Item& item = items[visual];
         glyphs.clear();
-        if (!impl_->shaper.Glyphs(face, script, impl_->unicode.data(), count, start, end - start, glyphs))
+        int64_t width = 0;
+        if (!impl_->shaper.Glyphs(item.face, item.script, (item.level & 1) != 0, unicode.data(), count,
+                                  item.start, item.end - item.start, glyphs, &width))
             return false;
+        const double scale = static_cast<double>(record->size) / item.face->units_per_EM;
         for (const detail::ShapedGlyph& shaped : glyphs) {
-            // Rounded as a host unit is, and left to the sink to bound.
-            const GlyphOffset offset{
-                std::round(static_cast<double>(shaped.x) * record->size / face->units_per_EM),
-                std::round(static_cast<double>(shaped.y) * record->size / face->units_per_EM)};
-            OutlinePtr outline = Impl::Outline(face, shaped.glyph, record->size);
-            if (outline && !glyph(shaped.character, offset, *outline)) {
-                stopped = true;
-                return false;
+            if (shaped.glyph == 0) {
+                // No installed face has the character; a control character
+                // is no drawing of its own.
+                size_t units = 1;
+                const uint32_t c = detail::CharacterAt(unicode.data(), count, shaped.character, &units);
+                if (undrawn != nullptr && !IsControl(c)) undrawn->push_back(c);
+                continue;
             }
+            OutlinePtr outline = Impl::Outline(item.face, shaped.glyph, record->size);
+            const GlyphOffset at{pen + static_cast<double>(shaped.pen + shaped.x) * scale,
+                                 static_cast<double>(shaped.y) * scale};
+            if (outline && !glyph(shaped.character, at, *outline)) return true;
         }
-        return true;
-    });
-    return walked || stopped;
+        pen += static_cast<double>(width) * scale;
+    }
+    return true;
 }
 
 bool FontLibrary::ReleaseGlyphOutline(svgf::HostHandle glyph) {

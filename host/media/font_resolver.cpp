@@ -166,9 +166,7 @@ std::optional<ResolvedFont> FontResolver::Covering(const std::string& family, Fo
     const auto key = std::make_tuple(family, style.weight, style.italic, character);
     if (auto it = covering_.find(key); it != covering_.end()) return it->second;
     std::optional<ResolvedFont> answer;
-    PatternPtr pattern(Pattern(family, style));
-    FcResult result = FcResultNoMatch;
-    FcFontSet* ranked = pattern ? FcFontSort(config_, pattern.get(), FcTrue, nullptr, &result) : nullptr;
+    const FcFontSet* ranked = Ranked(family, style);
     for (int i = 0; ranked != nullptr && i < ranked->nfont && !answer; ++i) {
         FcPattern* font = ranked->fonts[i];
         FcCharSet* characters = nullptr;
@@ -185,10 +183,29 @@ std::optional<ResolvedFont> FontResolver::Covering(const std::string& family, Fo
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
         answer = ResolvedFont{reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(file), index};
     }
-    if (ranked != nullptr) FcFontSetDestroy(ranked);
     if (covering_.size() >= kMaxCachedAnswers) covering_.clear();
     covering_.emplace(key, answer);
     return answer;
+}
+
+int FontResolver::Rank(const std::string& family, FontStyle style, const ResolvedFont& font) {
+    const FcFontSet* ranked = Ranked(family, style);
+    for (int i = 0; ranked != nullptr && i < ranked->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(ranked->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(ranked->fonts[i], FC_INDEX, 0, &index);
+        if (font.file == reinterpret_cast<const char*>(file) && font.faceIndex == index) return i;
+    }
+    return -1;
+}
+
+const FcFontSet* FontResolver::Ranked(const std::string& family, FontStyle style) {
+    return ranked_.For(family, style, [&]() -> FcFontSet* {
+        PatternPtr pattern(Pattern(family, style));
+        FcResult result = FcResultNoMatch;
+        return pattern ? FcFontSort(config_, pattern.get(), FcTrue, nullptr, &result) : nullptr;
+    });
 }
 
 }  // namespace host::media::detail

@@ -12,8 +12,10 @@
 
 #include "host/media/font_library.h"
 #include "platform/seeded_hash.h"
+#include "ranked_faces.h"
 
 struct _FcConfig;
+struct _FcFontSet;
 struct _FcPattern;
 
 namespace platform {
@@ -44,6 +46,12 @@ class FontResolver {
     // installed font has it. Answers are cached.
     std::optional<ResolvedFont> Covering(const std::string& family, FontStyle style, uint32_t character);
 
+    // Where the font stands among those fontconfig ranks for the family (0
+    // first), or -1 where it is not among them: of two faces that draw a
+    // text's characters, a renderer prefers the one ranked first for the
+    // blanks between them.
+    int Rank(const std::string& family, FontStyle style, const ResolvedFont& font);
+
     // The DejaVu family that replaces a family that is not installed.
     static std::string FallbackFamily(const std::string& family);
 
@@ -57,6 +65,8 @@ class FontResolver {
                                       bool onlyStandIns = false);
     // The pattern Match and Covering ask fontconfig with.
     _FcPattern* Pattern(const std::string& family, FontStyle style);
+    // The faces fontconfig ranks for the family and style, sorted once.
+    const _FcFontSet* Ranked(const std::string& family, FontStyle style);
 
     _FcConfig* config_ = nullptr;
     const platform::FamilyStandIns* standIns_ = nullptr;
@@ -71,6 +81,7 @@ class FontResolver {
     };
     std::map<std::tuple<std::string, int, bool>, FallbackMatch> fallbacks_;
     std::map<std::tuple<std::string, int, bool, uint32_t>, std::optional<ResolvedFont>> covering_;
+    RankedFaces ranked_;
 };
 
 }  // namespace host::media::detail

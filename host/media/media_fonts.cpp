@@ -43,8 +43,9 @@ std::optional<std::vector<svgf::HostPoint>> MediaFonts::Layout(int32_t fontId, u
 
 bool MediaFonts::Curves(int32_t fontId, uint32_t styleFlags, int32_t size, std::u16string_view text,
                         const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
-                        const GlyphSink& glyph) {
-    return GlyphCurves(library_, FontRequest{fontId, styleFlags, size}, text, origins, angle, leftOut, glyph);
+                        std::u32string* undrawn, const GlyphSink& glyph) {
+    return GlyphCurves(library_, FontRequest{fontId, styleFlags, size}, text, origins, angle, leftOut,
+                       undrawn, glyph);
 }
 
 void MediaFonts::Serve() {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "host/media/outline_builder.h"
+#include "text_shaper.h"
 
 namespace host::media {
 namespace {
@@ -77,11 +78,35 @@ class HeldFont {
     svgf::HostHandle handle_;
 };
 
+// Where the text export writes the run as text elements of their own, each
+// of which a renderer shapes alone from its first origin: at a character
+// whose origin is not the one before it plus their pair advance on one line
+// (as the module checks a run's origins), and at every character of turned
+// text, which stands at its own origin turned about it; never inside a
+// letter and its marks, which shaping places together. The first character
+// of each piece, and the run's end.
+std::vector<size_t> TextPieces(FontLibrary& fonts, const FontRequest& font, std::u16string_view text,
+                               const std::vector<svgf::HostPoint>& origins, int32_t angle) {
+    std::vector<size_t> starts;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && detail::ExtendsCluster(text, i)) continue;
+        bool apart = i == 0 || angle != 0 || origins[i].y != origins[start].y;
+        if (!apart) {
+            const std::optional<int32_t> advance = fonts.PairAdvance(font, text[i - 1], text[i]);
+            apart = !advance || int64_t{origins[i].x} - *advance - origins[i - 1].x != 0;
+        }
+        if (apart) starts.push_back(start = i);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
 }  // namespace
 
 bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_view text,
                  const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
-                 const GlyphSink& sink) {
+                 std::u32string* undrawn, const GlyphSink& sink) {
     if (leftOut != nullptr) *leftOut = 0;
     if (origins.size() != text.size()) return false;
     HeldFont held(fonts, font, angle);
@@ -89,15 +114,16 @@ bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_vie
     double c = 1.0, s = 0.0;
     Direction(angle, &c, &s);
     // One glyph at a time: its buffers are used again for the next. Each
-    // stands where shaping puts it from its character's origin, a mark on
-    // its letter.
+    // stands where shaping its piece puts it from the piece's first origin,
+    // turned with the baseline about it.
     TextPath placed;
-    const auto place = [&](size_t character, FontLibrary::GlyphOffset offset, svgf::HostOutline& outline) {
+    svgf::HostPoint at{};
+    bool stopped = false;
+    const auto place = [&](size_t, FontLibrary::GlyphOffset offset, svgf::HostOutline& outline) {
         placed.points.clear();
         placed.nodeTypes.clear();
         const svgf::HostPoint* points = svgf::OutlinePoints(&outline);
         const uint8_t* types = svgf::OutlineTypes(&outline);
-        const svgf::HostPoint at = origins[character];
         for (uint16_t n = 0; n < outline.nodeCount; ++n) {
             const double x = static_cast<double>(points[n].x) + offset.x;
             const double y = static_cast<double>(points[n].y) + offset.y;
@@ -109,9 +135,17 @@ bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_vie
             placed.points.push_back(p);
             placed.nodeTypes.push_back(types[n]);
         }
-        return placed.points.empty() || sink(placed);
+        stopped = !placed.points.empty() && !sink(placed);
+        return !stopped;
     };
-    return fonts.RunGlyphs(held.handle(), reinterpret_cast<const uint16_t*>(text.data()), text.size(), place);
+    const std::vector<size_t> pieces = TextPieces(fonts, font, text, origins, angle);
+    const auto* codes = reinterpret_cast<const uint16_t*>(text.data());
+    for (size_t k = 0; k + 1 < pieces.size() && !stopped; ++k) {
+        at = origins[pieces[k]];
+        if (!fonts.RunGlyphs(held.handle(), codes + pieces[k], pieces[k + 1] - pieces[k], place, undrawn))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace host::media

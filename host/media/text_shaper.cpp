@@ -56,6 +56,51 @@ bool RealScript(uint32_t script) {
            script != HB_SCRIPT_INVALID;
 }
 
+uint32_t CharacterAt(const uint16_t* text, size_t count, size_t i, size_t* units) {
+    const uint32_t c = text[i];
+    *units = 1;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        *units = 2;
+        return 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+    }
+    return c;
+}
+
+bool ChoosesNoFace(uint32_t character) {
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), character)) {
+        case HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR:
+        case HB_UNICODE_GENERAL_CATEGORY_CONTROL:
+        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+        case HB_UNICODE_GENERAL_CATEGORY_SURROGATE:
+        case HB_UNICODE_GENERAL_CATEGORY_UNASSIGNED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsBlank(uint32_t code) {
+    return (code >= 0x09 && code <= 0x0D) ||
+           hb_unicode_general_category(hb_unicode_funcs_get_default(), code) ==
+               HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR;
+}
+
+bool ExtendsCluster(std::u16string_view text, size_t i) {
+    if (i == 0 || i >= text.size()) return false;
+    if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) return true;
+    size_t units = 1;
+    const uint32_t c = CharacterAt(reinterpret_cast<const uint16_t*>(text.data()), text.size(), i, &units);
+    if (c == 0x200C || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF)) return true;
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+            return true;
+        default:
+            return false;
+    }
+}
+
 Shaper::Shaper() : buffer_(hb_buffer_create()) {}
 
 Shaper::~Shaper() {
@@ -113,18 +158,22 @@ bool Shaper::WordsApart(FT_Face face, uint32_t script) {
     return apart;
 }
 
-const std::u16string& Shaper::Key(FT_Face face, uint32_t script, const uint16_t* text, size_t count) {
-    // The face's address and the script, then the text.
-    char16_t head[(sizeof(FT_Face) + sizeof script) / sizeof(char16_t)];
-    std::memcpy(head, &face, sizeof face);
-    std::memcpy(reinterpret_cast<char*>(head) + sizeof face, &script, sizeof script);
+const std::u16string& Shaper::Key(FT_Face face, uint32_t script, bool rightToLeft, const uint16_t* text,
+                                  size_t count) {
+    // The face's address, the script and the direction, then the text.
+    const uint32_t direction = rightToLeft ? 1 : 0;
+    char16_t head[(sizeof(FT_Face) + sizeof script + sizeof direction) / sizeof(char16_t)];
+    char* at = reinterpret_cast<char*>(head);
+    std::memcpy(at, &face, sizeof face);
+    std::memcpy(at + sizeof face, &script, sizeof script);
+    std::memcpy(at + sizeof face + sizeof script, &direction, sizeof direction);
     key_.assign(head, std::size(head));
     key_.append(reinterpret_cast<const char16_t*>(text), count);
     return key_;
 }
 
-void Shaper::ShapeIntoBuffer(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from,
-                             size_t count) {
+void Shaper::ShapeIntoBuffer(FT_Face face, uint32_t script, bool rightToLeft, const uint16_t* text,
+                             size_t length, size_t from, size_t count, bool optionalLigatures) {
     hb_buffer_clear_contents(buffer_);
     hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     // Room for the run at once, rather than by steps that copy it.
@@ -132,19 +181,25 @@ void Shaper::ShapeIntoBuffer(FT_Face face, uint32_t script, const uint16_t* text
     // The text around the item is its context (joining, normalisation).
     hb_buffer_add_utf16(buffer_, text, static_cast<int>(length), static_cast<unsigned int>(from),
                         static_cast<int>(count));
-    if (RealScript(script)) {
-        const auto s = static_cast<hb_script_t>(script);
-        hb_buffer_set_script(buffer_, s);
-        const hb_direction_t direction = hb_script_get_horizontal_direction(s);
-        hb_buffer_set_direction(buffer_, direction != HB_DIRECTION_INVALID ? direction : HB_DIRECTION_LTR);
-    }
+    if (RealScript(script)) hb_buffer_set_script(buffer_, static_cast<hb_script_t>(script));
+    // The direction the line's bidirectional levels give the item.
+    hb_buffer_set_direction(buffer_, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer_);
-    hb_shape(FontOf(face), buffer_, nullptr, 0);
+    static const hb_feature_t kNoOptionalLigatures[] = {
+        {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        {HB_TAG('d', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    };
+    if (optionalLigatures) {
+        hb_shape(FontOf(face), buffer_, nullptr, 0);
+    } else {
+        hb_shape(FontOf(face), buffer_, kNoOptionalLigatures, std::size(kNoOptionalLigatures));
+    }
 }
 
-bool Shaper::Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
-                   int32_t* out) {
-    ShapeIntoBuffer(face, script, text, length, from, count);
+bool Shaper::Shape(FT_Face face, uint32_t script, bool rightToLeft, const uint16_t* text, size_t length,
+                   size_t from, size_t count, int32_t* out) {
+    ShapeIntoBuffer(face, script, rightToLeft, text, length, from, count, true);
     unsigned int glyphs = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &glyphs);
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &glyphs);
@@ -156,8 +211,8 @@ bool Shaper::Shape(FT_Face face, uint32_t script, const uint16_t* text, size_t l
     return true;
 }
 
-bool Shaper::Advances(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from,
-                      size_t count, int32_t* out) {
+bool Shaper::Advances(FT_Face face, uint32_t script, bool rightToLeft, const uint16_t* text, size_t length,
+                      size_t from, size_t count, int32_t* out) {
     if (buffer_ == nullptr || face == nullptr || (text == nullptr && length != 0) || length > (1u << 30) ||
         from > length || count > length - from)
         return false;
@@ -166,11 +221,11 @@ bool Shaper::Advances(FT_Face face, uint32_t script, const uint16_t* text, size_
     const auto keep = [&](const uint16_t* piece, size_t n, const int32_t* advances) {
         if (n > kMaxKeptLength) return;
         if (kept_.size() >= kMaxKeptRuns) kept_.clear();
-        kept_.emplace(Key(face, script, piece, n), std::vector<int32_t>(advances, advances + n));
+        kept_.emplace(Key(face, script, rightToLeft, piece, n), std::vector<int32_t>(advances, advances + n));
     };
     const auto kept = [&](const uint16_t* piece, size_t n, int32_t* advances) {
         if (n > kMaxKeptLength) return false;
-        const auto hit = kept_.find(Key(face, script, piece, n));
+        const auto hit = kept_.find(Key(face, script, rightToLeft, piece, n));
         if (hit == kept_.end()) return false;
         std::copy(hit->second.begin(), hit->second.end(), advances);
         return true;
@@ -178,7 +233,7 @@ bool Shaper::Advances(FT_Face face, uint32_t script, const uint16_t* text, size_
     const uint16_t* const run = text + from;
     if (kept(run, count, out)) return true;
     if (!WordsApart(face, script)) {
-        if (!Shape(face, script, text, length, from, count, out)) return false;
+        if (!Shape(face, script, rightToLeft, text, length, from, count, out)) return false;
         keep(run, count, out);
         return true;
     }
@@ -194,7 +249,9 @@ bool Shaper::Advances(FT_Face face, uint32_t script, const uint16_t* text, size_
         }
         if (at == count || kept(run + at, end - at, out + at)) {
             if (pending < at) {
-                if (!Shape(face, script, text, length, from + pending, at - pending, out + pending)) return false;
+                if (!Shape(face, script, rightToLeft, text, length, from + pending, at - pending,
+                           out + pending))
+                    return false;
                 for (size_t w = pending; w < at;) {
                     size_t e = w;
                     const bool blank = run[w] == kBlank;
@@ -211,35 +268,37 @@ bool Shaper::Advances(FT_Face face, uint32_t script, const uint16_t* text, size_
     return true;
 }
 
-bool Shaper::Glyphs(FT_Face face, uint32_t script, const uint16_t* text, size_t length, size_t from, size_t count,
-                    std::vector<ShapedGlyph>& out) {
+bool Shaper::Glyphs(FT_Face face, uint32_t script, bool rightToLeft, const uint16_t* text, size_t length,
+                    size_t from, size_t count, std::vector<ShapedGlyph>& out, int64_t* width) {
+    *width = 0;
     if (buffer_ == nullptr || face == nullptr || (text == nullptr && length != 0) || length > (1u << 30) ||
         from > length || count > length - from)
         return false;
     if (count == 0) return true;
-    ShapeIntoBuffer(face, script, text, length, from, count);
+    ShapeIntoBuffer(face, script, rightToLeft, text, length, from, count, false);
     unsigned int glyphs = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &glyphs);
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &glyphs);
-    const size_t first = out.size();
-    // The pen within a cluster: a cluster's glyphs lie side by side in the
-    // buffer, in the order they are drawn.
+    // The buffer holds the glyphs in the order they are shown, a
+    // cluster's side by side; the pen runs along them.
     size_t cluster = SIZE_MAX;
-    int32_t penX = 0, penY = 0;
+    int64_t pen = 0;
+    int32_t inClusterX = 0, inClusterY = 0;
+    int64_t clusterPen = 0;
     for (unsigned int g = 0; g < glyphs; ++g) {
         if (info[g].cluster != cluster) {
             cluster = info[g].cluster;
-            penX = penY = 0;
+            clusterPen = pen;
+            inClusterX = inClusterY = 0;
         }
         if (cluster >= from && cluster - from < count)
-            out.push_back({cluster, info[g].codepoint, penX + position[g].x_offset, penY + position[g].y_offset});
-        penX += position[g].x_advance;
-        penY += position[g].y_advance;
+            out.push_back({cluster, info[g].codepoint, clusterPen, inClusterX + position[g].x_offset,
+                           inClusterY + position[g].y_offset});
+        inClusterX += position[g].x_advance;
+        inClusterY += position[g].y_advance;
+        pen += position[g].x_advance;
     }
-    // A right-to-left item comes out in visual order: its clusters go back
-    // into the text's order, each keeping its glyphs' order.
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                     [](const ShapedGlyph& a, const ShapedGlyph& b) { return a.character < b.character; });
+    *width = pen;
     return true;
 }
 

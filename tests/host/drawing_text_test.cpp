@@ -92,8 +92,9 @@ class EvenFonts : public HostFonts {
     }
     // Each character a 4-unit square at its origin; blanks have no glyph,
     // and a square that would reach past the coordinates is left out.
-    bool Curves(int32_t, uint32_t, int32_t, std::u16string_view text, const std::vector<svgf::HostPoint>& origins,
-                int32_t, size_t* leftOut, const GlyphSink& glyph) override {
+    bool Curves(int32_t, uint32_t, int32_t, std::u16string_view text,
+                const std::vector<svgf::HostPoint>& origins, int32_t, size_t* leftOut, std::u32string*,
+                const GlyphSink& glyph) override {
         *leftOut = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == u' ') continue;

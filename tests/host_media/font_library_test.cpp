@@ -334,6 +334,36 @@ TEST_F(FontLibraryTest, WindowsQuoteCodesMeasureAsTheirCurlyQuotes) {
     EXPECT_EQ(fonts->PairAdvance(FontRequest{kSans, 0, kExactSize}, 0x93, ' '), curly * 100);
 }
 
+// A run's glyphs come in the order a left-to-right line shows them, by the
+// Unicode bidirectional algorithm: a Hebrew word between Latin ones right to
+// left in its place, its trailing blank at the line's level; numbers in an
+// Arabic run left to right (by script alone they would run backwards).
+TEST_F(FontLibraryTest, RunGlyphsComeInTheOrderTheLineShowsThem) {
+    const svgf::HostHandle font = fonts->CreateFont(kSans, 0, kExactSize, 0);
+    ASSERT_NE(font, 0u);
+    const struct {
+        std::u16string text;
+        std::vector<size_t> characters;  // of each glyph, left to right
+    } cases[] = {
+        {u"ab \u05E9\u05DC\u05D5\u05DD cd", {0, 1, 2, 6, 5, 4, 3, 7, 8, 9}},
+        {u"\u0627\u0628 12", {3, 4, 2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        std::vector<size_t> characters;
+        double pen = -1;
+        ASSERT_TRUE(fonts->RunGlyphs(font, reinterpret_cast<const uint16_t*>(c.text.data()), c.text.size(),
+                                     [&](size_t character, FontLibrary::GlyphOffset at, svgf::HostOutline&) {
+                                         characters.push_back(character);
+                                         EXPECT_GE(at.x, pen) << character;
+                                         pen = at.x;
+                                         return true;
+                                     }));
+        EXPECT_EQ(characters, c.characters);
+    }
+    fonts->ReleaseFont(font);
+}
+
 // What the outline of a TrueType contour must come to, counted from the
 // raw point tags: every segment end is a node, a quadratic one brings two
 // controls, and the segment back to the start is the move itself, written

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "font_reference.h"
 
@@ -96,7 +98,7 @@ TEST_F(TextLayoutTest, WhatLiesPastTheCoordinatesIsLeftOut) {
     const std::vector<svgf::HostPoint> at{{0, 0}, {INT32_MAX - w / 2, 0}};
     size_t leftOut = 99;
     std::vector<TextPath> glyphs;
-    ASSERT_TRUE(GlyphCurves(*fonts, sans, u"WW", at, 0, &leftOut, [&glyphs](const TextPath& glyph) {
+    ASSERT_TRUE(GlyphCurves(*fonts, sans, u"WW", at, 0, &leftOut, nullptr, [&glyphs](const TextPath& glyph) {
         glyphs.push_back(glyph);
         return true;
     }));
@@ -130,60 +132,198 @@ FT_Vector FirstPoint(const ReferenceFace& ref, hb_codepoint_t glyph) {
     return first;
 }
 
-// Text as curves draws the glyphs HarfBuzz shapes the run to, each at its
-// character's origin moved as shaping moves it: a mark on its letter (by
-// its offset; stacked on another mark), a letter composed with its mark, a
-// ligature on its first character, turned with the baseline.
-TEST_F(TextLayoutTest, GlyphsStandWhereShapingPutsThem) {
-    const FontRequest exact{kSans, 0, kExactSize};
-    ReferenceFace ref(fonts->Resolve(kSans, 0).value());
+// A run shaped whole by HarfBuzz over the face as a renderer of the text
+// export shapes it (the optional ligatures off): each glyph in the order
+// shown and where it stands from the run's start, in font units.
+struct ReferenceGlyph {
+    hb_codepoint_t glyph;
+    int32_t x, y;
+};
+std::vector<ReferenceGlyph> ShapedAsShown(const ReferenceFace& ref, std::u16string_view text) {
     hb_face_t* face = hb_ft_face_create_referenced(ref.get());
     hb_font_t* font = hb_font_create(face);
     hb_font_set_scale(font, ref->units_per_EM, ref->units_per_EM);
-    for (const std::u16string text : {u"ax\u0301", u"o\u0308\u0302", u"fi"}) {
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+                        0, static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    const hb_feature_t noLigatures[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u},
+                                        {HB_TAG('c', 'l', 'i', 'g'), 0, 0, ~0u},
+                                        {HB_TAG('d', 'l', 'i', 'g'), 0, 0, ~0u}};
+    hb_shape(font, buffer, noLigatures, 3);
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+    std::vector<ReferenceGlyph> out;
+    int32_t pen = 0;
+    for (unsigned int g = 0; g < count; ++g) {
+        out.push_back({info[g].codepoint, pen + position[g].x_offset, position[g].y_offset});
+        pen += position[g].x_advance;
+    }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    return out;
+}
+
+// The first point of each glyph text as curves draws, in order, as (x, y).
+using Point = std::pair<int32_t, int32_t>;
+std::vector<Point> FirstPoints(FontLibrary& fonts, const FontRequest& font, std::u16string_view text,
+                               const std::vector<svgf::HostPoint>& origins, int32_t angle,
+                               std::u32string* undrawn = nullptr) {
+    std::vector<Point> firsts;
+    size_t leftOut = 0;
+    EXPECT_TRUE(GlyphCurves(fonts, font, text, origins, angle, &leftOut, undrawn, [&](const TextPath& glyph) {
+        firsts.emplace_back(glyph.points.front().x, glyph.points.front().y);
+        return true;
+    }));
+    EXPECT_EQ(leftOut, 0u);
+    return firsts;
+}
+
+// Text as curves draws the glyphs HarfBuzz shapes the run to as a whole,
+// without the optional ligatures (fi stays two letters), each where the
+// run's pen puts it from the first origin plus its offsets: a kerned pair
+// closer, a mark on its letter or stacked on another mark, Arabic letters
+// in their joined forms right to left. On a turned baseline the text export
+// places each letter (with its marks) at its own origin, and so do the
+// curves, turned with the baseline about it.
+TEST_F(TextLayoutTest, GlyphsStandWhereShapingPutsThem) {
+    const FontRequest exact{kSans, 0, kExactSize};
+    ReferenceFace ref(fonts->Resolve(kSans, 0).value());
+    for (const std::u16string text :
+         {u"ax\u0301", u"o\u0308\u0302", u"office fi", u"AVAT", u"\u0645\u0631\u062D\u0628\u0627"}) {
         for (const int32_t degrees : {0, 90}) {
             SCOPED_TRACE(::testing::Message() << "run of " << text.size() << " codes at " << degrees);
             const int32_t angle = degrees * svgf::svc::kFontRotationUnitsPerDegree;
             const auto origins = LayoutRun(*fonts, exact, text, {1000, 2000}, angle);
             ASSERT_TRUE(origins);
-            std::vector<svgf::HostPoint> firsts;
-            size_t leftOut = 0;
-            ASSERT_TRUE(GlyphCurves(*fonts, exact, text, *origins, angle, &leftOut, [&](const TextPath& glyph) {
-                firsts.push_back(glyph.points.front());
-                return true;
-            }));
-            // The run shaped whole: each glyph at its cluster's origin, plus
-            // its offset and the advances of the glyphs before it there.
-            hb_buffer_t* buffer = hb_buffer_create();
-            hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
-                                0, static_cast<int>(text.size()));
-            hb_buffer_guess_segment_properties(buffer);
-            hb_shape(font, buffer, nullptr, 0);
-            unsigned int count = 0;
-            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-            const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
-            ASSERT_EQ(firsts.size(), count);
-            int32_t pen = 0;
-            for (unsigned int g = 0; g < count; ++g) {
-                if (g > 0 && info[g].cluster != info[g - 1].cluster) pen = 0;
-                const FT_Vector p = FirstPoint(ref, info[g].codepoint);
-                const int64_t along = 100 * (pen + position[g].x_offset + p.x);
-                const int64_t across = 100 * (position[g].y_offset + p.y);
-                const svgf::HostPoint at = (*origins)[info[g].cluster];
-                const svgf::HostPoint expected =
-                    degrees == 0 ? svgf::HostPoint{static_cast<int32_t>(at.x + along), static_cast<int32_t>(at.y + across)}
-                                 : svgf::HostPoint{static_cast<int32_t>(at.x - across), static_cast<int32_t>(at.y + along)};
-                EXPECT_EQ(firsts[g].x, expected.x) << "glyph " << g;
-                EXPECT_EQ(firsts[g].y, expected.y) << "glyph " << g;
-                pen += position[g].x_advance;
+            const std::vector<Point> firsts = FirstPoints(*fonts, exact, text, *origins, angle);
+            // The pieces shaped alone, each from its first character's
+            // origin: the run, or each letter with its marks.
+            std::vector<Point> expected;
+            for (size_t start = 0; start < text.size();) {
+                size_t end = start + 1;
+                while (degrees == 0 ? end < text.size()
+                                    : end < text.size() && text[end] >= 0x300 && text[end] < 0x370)
+                    ++end;
+                const svgf::HostPoint at = (*origins)[start];
+                for (const ReferenceGlyph& g :
+                     ShapedAsShown(ref, std::u16string_view(text).substr(start, end - start))) {
+                    // A blank has no outline to draw.
+                    if (FT_Load_Glyph(ref.get(), g.glyph, FT_LOAD_NO_SCALE) != 0 ||
+                        ref->glyph->outline.n_points == 0)
+                        continue;
+                    const FT_Vector p = FirstPoint(ref, g.glyph);
+                    const int64_t along = 100 * (g.x + p.x), across = 100 * (g.y + p.y);
+                    expected.push_back(degrees == 0 ? Point(at.x + along, at.y + across)
+                                                    : Point(at.x - across, at.y + along));
+                }
+                start = end;
             }
-            hb_buffer_destroy(buffer);
+            EXPECT_EQ(firsts, expected);
         }
     }
-    hb_font_destroy(font);
-    hb_face_destroy(face);
     EXPECT_EQ(fonts->Counts().LiveFonts(), 0u);
+}
+
+// Origins that do not follow the font's advances break the run where the
+// text export writes a text element of its own: the curves then draw each
+// piece shaped alone from its first origin, as the pieces drawn one by one
+// are. Turned characters stand each at its own origin, turned about it. A
+// mark is never split from its letter, wherever its origin is.
+TEST_F(TextLayoutTest, GivenOriginsBreakTheRunWhereTheTextExportDoes) {
+    const FontRequest exact{kSans, 0, kExactSize};
+    const auto curves = [&](std::u16string_view text, const std::vector<svgf::HostPoint>& origins,
+                            int32_t angle = 0) { return FirstPoints(*fonts, exact, text, origins, angle); };
+    const auto laid = [&](std::u16string_view text, svgf::HostPoint start) {
+        return LayoutRun(*fonts, exact, text, start, 0).value();
+    };
+    const auto joined = [](auto a, const auto& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // "AV" kerned as laid out, "fi" further along the line, "ok" lower but
+    // where the line would have it.
+    const std::vector<svgf::HostPoint> av = laid(u"AV", {0, 0});
+    const std::vector<svgf::HostPoint> fi = laid(u"fi", {900000, 0});
+    const std::vector<svgf::HostPoint> ok =
+        laid(u"ok", {fi[1].x + *fonts->PairAdvance(exact, 'i', 'o'), -50000});
+    EXPECT_EQ(curves(u"AVfiok", joined(joined(av, fi), ok)),
+              joined(joined(curves(u"AV", av), curves(u"fi", fi)), curves(u"ok", ok)));
+    // Characters turned on a line that is not: each alone.
+    const int32_t turned = 30 * svgf::svc::kFontRotationUnitsPerDegree;
+    EXPECT_EQ(curves(u"AV", av, turned),
+              joined(curves(u"A", {av[0]}, turned), curves(u"V", {av[1]}, turned)));
+    // A mark given an origin of its own stays on its letter.
+    const std::vector<svgf::HostPoint> marked = laid(u"a\u0301b", {0, 0});
+    EXPECT_EQ(curves(u"a\u0301b", {marked[0], {700000, 0}, marked[2]}), curves(u"a\u0301b", marked));
+}
+
+// Characters the font lacks are drawn from the installed face that has them
+// (DejaVu Serif has no Hebrew nor the combining bridge U+0346, DejaVu Sans
+// has), each glyph that face's own; characters no face has draw nothing
+// and are told. A blank stays in the face before it, but one that ends a
+// fallback's stretch goes with the font's own face after it, as a renderer
+// draws them (DejaVu Sans Mono lacks Hebrew and the arrow U+27F0; its blank
+// is wider than DejaVu Sans's).
+TEST_F(TextLayoutTest, WhatTheFontLacksComesFromTheFaceThatHasIt) {
+    constexpr int32_t kMono = 20;
+    fonts->AddFont(kMono, "DejaVu Sans Mono");
+    const ReferenceFace sans(fonts->Resolve(kSans, 0).value());
+    const ReferenceFace serif(fonts->Resolve(kSerif, 0).value());
+    const ReferenceFace mono(fonts->Resolve(kMono, 0).value());
+    // The glyphs of characters in the order shown, each face's own, side by
+    // side by their advances: the first point of each that has an outline.
+    using Shown = std::vector<std::pair<const ReferenceFace*, char32_t>>;
+    const auto sideBySide = [](const Shown& shown) {
+        std::vector<Point> firsts;
+        int64_t pen = 0;
+        for (const auto& [ref, c] : shown) {
+            const FT_UInt glyph = FT_Get_Char_Index(ref->get(), c);
+            EXPECT_EQ(FT_Load_Glyph(ref->get(), glyph, FT_LOAD_NO_SCALE), 0);
+            const FT_Pos advance = (*ref)->glyph->advance.x;
+            if ((*ref)->glyph->outline.n_points > 0) {
+                const FT_Vector p = FirstPoint(*ref, glyph);
+                firsts.emplace_back(100 * (pen + p.x), 100 * p.y);
+            }
+            pen += advance;
+        }
+        return firsts;
+    };
+    const struct {
+        int32_t font;
+        std::u16string text;
+        Shown shown;
+        std::u32string undrawn;
+    } cases[] = {
+        {kSerif, u"x\u05E9", {{&serif, 'x'}, {&sans, 0x5E9}}, U""},
+        {kSerif, u"x\u0346", {{&serif, 'x'}, {&sans, 0x346}}, U""},
+        {kSans, u"x\u4E2Dy\u4E2D\u3042", {{&sans, 'x'}}, U"\u4E2D\u4E2D\u3042"},
+        {kMono, u"\u27F0 1", {{&sans, 0x27F0}, {&mono, ' '}, {&mono, '1'}}, U""},
+        {kMono,
+         u"\u05E9\u05DC\u05D5\u05DD 12",
+         {{&mono, '1'},
+          {&mono, '2'},
+          {&sans, ' '},  // the blank ends the Hebrew, right to left
+          {&sans, 0x5DD},
+          {&sans, 0x5D5},
+          {&sans, 0x5DC},
+          {&sans, 0x5E9}},
+         U""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "font " << c.font << ", " << c.text.size() << " codes");
+        const FontRequest font{c.font, 0, kExactSize};
+        std::u32string undrawn;
+        std::vector<Point> firsts = FirstPoints(
+            *fonts, font, c.text, LayoutRun(*fonts, font, c.text, {0, 0}, 0).value(), 0, &undrawn);
+        const std::vector<Point> expected = sideBySide(c.shown);
+        // What follows a character no face has is not looked into here.
+        if (!c.undrawn.empty()) firsts.resize(std::min(firsts.size(), expected.size()));
+        EXPECT_EQ(firsts, expected);
+        EXPECT_EQ(undrawn, c.undrawn);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "host/drawing.h"
 #include "host/drawing_reader.h"
 #include "host/host_fonts.h"
+#include "host/undrawn_characters.h"
 #include "host/warning_list.h"
 #include "svgfilter/filter_abi.h"
 
@@ -22,6 +23,9 @@ struct PlayResult {
     std::string message;
     // What the host had to leave out of objects it still reported.
     WarningList warnings;
+    // Characters of texts drawn as curves that no installed font draws,
+    // told once for the whole export.
+    UndrawnCharacters undrawn;
 };
 
 // The host's bitmaps as the walk hands them to the module. `open` gives the

@@ -46,17 +46,20 @@ class HostFonts {
     virtual std::optional<std::vector<svgf::HostPoint>> Layout(int32_t fontId, uint32_t styleFlags,
                                                                int32_t size, std::u16string_view text,
                                                                svgf::HostPoint start, int32_t angle) = 0;
-    // The outlines of each character's glyphs, placed at its origin where
-    // shaping puts them from there (a mark on its letter) and turned by
-    // `angle` about it, for text drawn as curves: handed to `glyph` one
-    // glyph at a time, in the characters' order, as the outlines are made
-    // (a glyph is never split; `glyph` answers false to stop). Characters
-    // without a glyph hand nothing; a glyph that reaches past the host's
-    // coordinates is left out and counted in `leftOut`. False when the font
-    // cannot be used.
+    // The outlines of the glyphs the run shapes to, for text drawn as
+    // curves, placed as the text export draws them from the origins
+    // (pieces whose origins follow the font's advances shaped whole from
+    // their first one: ligatures, joined forms, right-to-left stretches, a
+    // mark on its letter) and turned by `angle` about them: handed to
+    // `glyph` one glyph at a time as the outlines are made (a glyph is
+    // never split; `glyph` answers false to stop). A character the font
+    // lacks is drawn by the installed font that has it; one that none has
+    // hands nothing and is appended to `undrawn`. A glyph that reaches past
+    // the host's coordinates is left out and counted in `leftOut`. False
+    // when the font cannot be used.
     virtual bool Curves(int32_t fontId, uint32_t styleFlags, int32_t size, std::u16string_view text,
                         const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
-                        const GlyphSink& glyph) = 0;
+                        std::u32string* undrawn, const GlyphSink& glyph) = 0;
     // Makes these fonts the ones the font services answer from.
     virtual void Serve() = 0;
 };

@@ -104,21 +104,28 @@ class FontLibrary {
     // false; a blank glyph answers true with an outline of no nodes.
     bool GlyphOutline(svgf::HostHandle font, uint32_t character, svgf::HostHandle* glyph,
                       svgf::HostOutline** outline);
-    // A run's glyphs as shaping gives them, for drawing it as curves: for
-    // each character in turn, the outlines of its cluster's glyphs (a
-    // ligature, or a letter composed with its marks, on the cluster's first
-    // character and none on the others; none for a character the font
-    // lacks), each handed to `glyph` with the character's index and where
-    // the glyph stands from the character's origin, in whole host units
-    // (not bounded to 32 bits: the sink counts what it cannot place), y up
-    // (a mark's place on its letter). `glyph` answers false to stop. False
-    // when the font is unknown or the run cannot be shaped.
+    // A run's glyphs as shaping shows them, for drawing it as curves: the
+    // run shaped as RunAdvances measures it (in items of one script, face
+    // and bidirectional level, a character the font lacks in the installed
+    // face that has it), the items in the order a left-to-right line shows
+    // them and each item's glyphs in the order shaping gives them. Each
+    // glyph's outline, from the face it was shaped in, goes to `glyph` with
+    // the index of the character its cluster starts at (a ligature, or a
+    // letter composed with its marks, on the cluster's first character) and
+    // where it stands from the run's origin in host units, y up: the
+    // advances of the glyphs shown before it plus its shaping offsets, not
+    // rounded (nor bounded to 32 bits: the sink counts what it cannot
+    // place). Characters no installed face draws get no glyph and are
+    // appended to `undrawn`, as met (control characters, which draw
+    // nothing, aside). `glyph` answers false to stop. False when the font
+    // is unknown.
     struct GlyphOffset {
         double x = 0;
         double y = 0;
     };
-    using RunGlyphSink = std::function<bool(size_t character, GlyphOffset offset, svgf::HostOutline& outline)>;
-    bool RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t count, const RunGlyphSink& glyph);
+    using RunGlyphSink = std::function<bool(size_t character, GlyphOffset at, svgf::HostOutline& outline)>;
+    bool RunGlyphs(svgf::HostHandle font, const uint16_t* text, size_t count, const RunGlyphSink& glyph,
+                   std::u32string* undrawn = nullptr);
     // The two release steps of a glyph, in this order: the first frees the
     // outline, the second the handle. The second alone also frees
     // everything, but leaves the counts unbalanced so the slip shows.

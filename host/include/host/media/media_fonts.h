@@ -22,7 +22,7 @@ class MediaFonts final : public HostFonts {
                                                        int32_t angle) override;
     bool Curves(int32_t fontId, uint32_t styleFlags, int32_t size, std::u16string_view text,
                 const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
-                const GlyphSink& glyph) override;
+                std::u32string* undrawn, const GlyphSink& glyph) override;
     void Serve() override;
 
     FontLibrary& Library() { return library_; }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,17 +29,22 @@ std::optional<std::vector<svgf::HostPoint>> LayoutRun(FontLibrary& fonts, const 
                                                       std::u16string_view text, svgf::HostPoint start,
                                                       int32_t baselineAngle);
 
-// The glyphs the run shapes to, each at its character's origin (as
-// LayoutRun gives them) moved by where shaping puts it from there (a mark
-// on its letter; a ligature or a letter composed with its marks on the
-// first character of its cluster), turned by `angle` (as for LayoutRun)
-// about the origin: text drawn as curves, handed to `sink` one glyph at a
-// time (HostFonts::Curves). A glyph that reaches past the 32-bit range is
-// left out, and counted in `leftOut`. False when the font is unknown or
-// `origins` does not match the text.
+// The glyphs the run shapes to, as the text export draws them (text drawn
+// as curves, HostFonts::Curves): the run in the pieces the text export
+// writes as text elements of their own (it breaks at a character whose
+// origin does not follow the one before it by their pair advance, and on
+// a turned baseline at every character, but never inside a letter and its
+// marks), each piece shaped whole as FontLibrary::RunGlyphs shapes a run
+// (ligatures, joined forms, right-to-left stretches, marks on their
+// letters, the fallback face of what the font lacks) from its first
+// character's origin, and turned by `angle` (as for LayoutRun) about it,
+// handed to `sink` one glyph at a time. A glyph that reaches past the
+// 32-bit range is left out, and counted in `leftOut`; characters no
+// installed face draws are appended to `undrawn`. False when the font is
+// unknown or `origins` does not match the text.
 bool GlyphCurves(FontLibrary& fonts, const FontRequest& font, std::u16string_view text,
                  const std::vector<svgf::HostPoint>& origins, int32_t angle, size_t* leftOut,
-                 const GlyphSink& sink);
+                 std::u32string* undrawn, const GlyphSink& sink);
 
 }  // namespace host::media
 

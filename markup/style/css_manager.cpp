@@ -6,16 +6,17 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "markup/attr_element.h"
 #include "markup/faults.h"
-#include "markup/node_iterators.h"
 #include "markup/parser/dictionary.h"
 #include "markup/xml_names.h"
 #include "markup/style/css_attribute_lookup.h"
 #include "css_media.h"
 #include "style_heap.h"
+#include "subtree_walk.h"
 
 namespace markup::style {
 
@@ -44,6 +45,7 @@ void CSSManager::SetContext(Node* styleElement, DocTree* document) {
     styleElement_ = styleElement;
     document_ = document;
     ForgetAttributeIds();
+    if (styleElement) openStyles_.push_back(BegunStyle{stylesBegun_++, styleElement});
 }
 
 void CSSManager::ForgetAttributeIds() {
@@ -134,10 +136,29 @@ bool NamesCss(std::string_view type) {
 }  // namespace
 
 void CSSManager::CollectStyleElements() {
-    if (!styleElement_) return;
+    // The style element that ends is the one begun last: a style element
+    // inside another ends first. Each is a sheet of its own, its texts
+    // those outside the style elements inside it; they are added when the
+    // outermost ends, in the order the elements begin, as the document
+    // orders its sheets.
+    if (openStyles_.empty()) return;
+    endedStyles_.push_back(openStyles_.back());
+    openStyles_.pop_back();
+    if (!openStyles_.empty()) return;
+    std::vector<BegunStyle> ended;
+    ended.swap(endedStyles_);
+    std::sort(ended.begin(), ended.end(), [](const BegunStyle& a, const BegunStyle& b) { return a.order < b.order; });
+    std::unordered_set<const Node*> inner;
+    if (ended.size() > 1) {
+        for (const BegunStyle& style : ended) inner.insert(style.element);
+    }
+    for (const BegunStyle& style : ended) AddStyleElementText(style.element, inner);
+}
+
+void CSSManager::AddStyleElementText(Node* styleElement, const std::unordered_set<const Node*>& inner) {
     // A style element for other media (media="print") has no rules for
     // the screen, nor one in another style language than CSS.
-    if (const AttrElement* element = AsAttrElement(styleElement_)) {
+    if (const AttrElement* element = AsAttrElement(styleElement)) {
         const DictionaryBase* dictionary = document_ ? document_->Dictionary() : nullptr;
         const Attribute* media = FindAttributeByName(dictionary, *element, "media");
         if (media && media->value.Length() &&
@@ -149,19 +170,28 @@ void CSSManager::CollectStyleElements() {
     }
     // The element's text pieces are one sheet: an entity reference
     // ("&gt;" for a child combinator) splits the text into nodes, and
-    // scanned apart they would make rules of their fragments.
+    // scanned apart they would make rules of their fragments. They are
+    // the leaves below it, in document order, but for those of the style
+    // elements inside it; a style element without children is its own
+    // leaf, whose text field holds its name, not style text.
     std::vector<const DocElement*> pieces;
     std::uint64_t length = 1;
-    TerminalsIterator terminals(styleElement_);
-    for (Node* node = terminals.First(); node; node = terminals.Next()) {
-        // A style element without children is its own terminal; its text
-        // field holds its name, not style text.
-        if (node == styleElement_) continue;
+    for (Node* node = styleElement->FirstChild(); node;) {
+        if (inner.count(node)) {
+            node = detail::NextPastSubtree(node, styleElement);
+            continue;
+        }
+        if (node->FirstChild()) {
+            node = node->FirstChild();
+            continue;
+        }
         const auto* element = dynamic_cast<const DocElement*>(node);
         if (!element) throw InvalidArgumentFault();
-        if (element->TypeId() == kKindMarkupDeclaration) continue;
-        pieces.push_back(element);
-        length += element->Text().Length();
+        if (element->TypeId() != kKindMarkupDeclaration) {
+            pieces.push_back(element);
+            length += element->Text().Length();
+        }
+        node = detail::NextPastSubtree(node, styleElement);
     }
     if (pieces.empty()) return;
     // A single piece, the usual case, is read where it is rather than

@@ -217,6 +217,41 @@ TEST_F(ManagerTest, StyleElementsAndLinkedSheetsArriveInDocumentOrder) {
     EXPECT_EQ(AppliedValues(manager, rect), "#000001 #000002 #000003 #000004 ");
 }
 
+// A style element inside another is a sheet of its own: each element's
+// text is its own terminals but those of the style elements inside it,
+// added once, the sheets in the order their elements begin (the outer's
+// text after an inner one included); a deep nest reads each text once.
+TEST(CSSManager, StyleElementsInsideEachOtherAreSheetsOfTheirOwn) {
+    RecordingManager manager;
+    Owned<AttrElement> outer(E(kStyle, {T(160, "a{}"), E(kStyle, {T(160, "b{}"), E(kStyle, {T(160, "c{}")})}),
+                                        E(200, {T(160, "d{}")}), T(160, "e{}"), E(kStyle, {T(160, "f{}")})}));
+    std::function<void(Node*)> walk = [&](Node* node) {
+        const auto* element = dynamic_cast<const markup::DocElement*>(node);
+        const bool style = element && element->TypeId() == kStyle;
+        if (style) manager.SetContext(node, nullptr);
+        for (Node* child = node->FirstChild(); child; child = child->NextSibling()) walk(child);
+        if (style) manager.CollectStyleElements();
+    };
+    walk(outer.get());
+    EXPECT_EQ(manager.texts, (std::vector<std::string>{"a{}d{}e{}@0", "b{}@0", "c{}@0", "f{}@0"}));
+
+    RecordingManager deep;
+    constexpr int kDepth = 20000;
+    Owned<AttrElement> top(E(kStyle, {T(160, "x{fill:red}")}));
+    Node* at = top.get();
+    for (int i = 1; i < kDepth; ++i) {
+        AttrElement* inner = E(kStyle, {T(160, "x{fill:red}")});
+        at->AppendChild(inner);
+        at = inner;
+    }
+    for (Node* node = top.get(); node; node = node->LastChild()) {
+        if (node->FirstChild()) deep.SetContext(node, nullptr);
+    }
+    for (int i = 0; i < kDepth; ++i) deep.CollectStyleElements();
+    EXPECT_EQ(deep.texts.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(deep.StyleSheet().Rules().Count(), static_cast<std::uint32_t>(kDepth));
+}
+
 // Places a well-formed document's tokens under a document node as the tree
 // builder does: each node below the innermost open element, an element open
 // until its end tag.

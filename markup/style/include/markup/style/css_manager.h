@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "markup/attr_element.h"
@@ -61,10 +62,13 @@ class CSSManager : public CSSBaseManager {
 
     void SetDocument(DocTree* document) override;
     void SetContext(Node* styleElement, DocTree* document) override;
-    // Adds the text of every terminal below the current style element, one
-    // style text each, in document order; comments and declarations
-    // (type 165) are passed over, and an element with no children adds
-    // nothing. InvalidArgumentFault for a terminal that is not a DocElement.
+    // Ends the style element begun last (SetContext) and adds its text as
+    // one style text: every terminal below it in document order but those
+    // below a style element inside it, which is a sheet of its own;
+    // comments and declarations (type 165) are passed over, and an element
+    // with no children adds nothing. The sheets of style elements inside
+    // another are added when the outermost ends, in the order they begin.
+    // InvalidArgumentFault for a terminal that is not a DocElement.
     void CollectStyleElements() override;
     // Appends the text to the sheet after the texts already there. The
     // document's style texts, its style elements' and its linked sheets',
@@ -178,10 +182,21 @@ class CSSManager : public CSSBaseManager {
     // (none without one) and, appended to `out`, from its presentation
     // attributes, each read once for every distinct text.
     const detail::DeclarationMemo::Values* StyleAttributeValues(Node* node);
+    // One style element's text, leaving out the subtrees of `inner`.
+    void AddStyleElementText(Node* styleElement, const std::unordered_set<const Node*>& inner);
     void PresentationValues(Node* node, std::vector<CSSAppliedDeclaration>& out);
 
     const CSSDictionary& css_;
     Node* styleElement_ = nullptr;
+    // The style elements begun and not yet ended, and those ended inside
+    // another, each with its place in the order they began.
+    struct BegunStyle {
+        std::uint64_t order = 0;
+        Node* element = nullptr;
+    };
+    std::vector<BegunStyle> openStyles_;
+    std::vector<BegunStyle> endedStyles_;
+    std::uint64_t stylesBegun_ = 0;
     DocTree* document_ = nullptr;
     std::unique_ptr<CSSStyleSheet> styleSheet_;
     std::unique_ptr<Vector<CSSToken>> attributeTokens_;

@@ -130,6 +130,8 @@ TEST_F(PaneTest, BaseHrefNeedsASpecifiedValue) {
     EXPECT_FALSE(pane_.FindBaseHref(href));
 }
 
+// The base is found once for the tree as it stands and again after the
+// tree or the URL changed.
 TEST_F(PaneTest, BaseURLIsTheDocumentsFolderOrItsBaseTargetsFolder) {
     const URLSpec url = Url("http://www.example.com/dir/doc.htm");
     pane_.SetURL(&url);
@@ -137,6 +139,16 @@ TEST_F(PaneTest, BaseURLIsTheDocumentsFolderOrItsBaseTargetsFolder) {
     EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://www.example.com/dir/");
     BuildWithBase("sub/page.htm");
     EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://www.example.com/dir/sub/");
+    const URLSpec moved = Url("http://other.example.org/a/b/doc.htm");
+    pane_.SetURL(&moved);
+    EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://other.example.org/a/b/sub/");
+    // An earlier base element added later wins.
+    Node* head = tree_.Root()->FirstChild()->FirstChild();
+    head->FirstChild()->InsertBefore(WithAttribute(E(16), kBaseTarget, "/top/"));
+    EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://other.example.org/top/");
+    String href;
+    EXPECT_TRUE(pane_.FindBaseHref(href));
+    EXPECT_EQ(Str(href), "/top/");
 }
 
 TEST_F(PaneTest, LinksResolveAgainstTheBaseTargetsFolder) {

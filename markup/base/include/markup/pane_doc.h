@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "markup/doc_tree.h"
@@ -45,10 +46,12 @@ class BasePaneDoc : public Node {
     // URL maps to none.
     bool LocalPath(String& out) const;
     // The target of the document's first base element (type 16, attribute
-    // 80 with a value); false when there is none or it is empty.
+    // 80 with a value); false when there is none or it is empty. Looked for
+    // once for the tree as it stands: every link of every element asks.
     bool FindBaseHref(String& out) const;
     // The folder URL links resolve against: the document's own, or that of
-    // its base element's target.
+    // its base element's target; made again only when the URL or the tree
+    // changed.
     URLSpec GetBaseURL() const;
     // The local folder of the base URL, ending in its separator.
     bool GetLocalFolder(String& out) const;
@@ -64,6 +67,15 @@ class BasePaneDoc : public Node {
 
   private:
     void UpdateFileTime();
+    // The base URL for the tree as TreeEdits() counted it when it was made.
+    struct KnownBase {
+        const DocTree* tree = nullptr;
+        std::uint64_t edits = 0;
+        bool found = false;  // whether a base element gave a target
+        String href;
+        URLSpec url;
+    };
+    const KnownBase& Base() const;
 
     DocTree* tree_ = nullptr;
     std::unique_ptr<URLSpec> url_;
@@ -71,6 +83,7 @@ class BasePaneDoc : public Node {
     Node* framesetNode_ = nullptr;
     std::map<std::string, std::string> localFiles_;
     std::map<std::string, std::shared_ptr<DocTree>> loadedDocuments_;
+    mutable std::optional<KnownBase> base_;
 };
 
 }  // namespace markup

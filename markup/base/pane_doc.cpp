@@ -138,6 +138,10 @@ DocTree* BasePaneDoc::LoadedDocument(const String& url) const {
     return hit == loadedDocuments_.end() ? nullptr : hit->second.get();
 }
 
+bool BasePaneDoc::AskedForDocument(const String& url) const {
+    return loadedDocuments_.count(std::string(url.Text(), url.Length())) != 0;
+}
+
 DocTree* BasePaneDoc::KeepLoadedDocument(const String& url, std::shared_ptr<DocTree> tree) {
     DocTree* kept = tree.get();
     loadedDocuments_[std::string(url.Text(), url.Length())] = std::move(tree);

@@ -156,19 +156,19 @@ DocTree* StyleProperties::LoadURLResource(const String& url) {
     URLSpec base;
     if (pane_) base = pane_->GetBaseURL();
     if (!MakeAbsolute(absolute, base)) absolute = url;
-    if (pane_) {
-        if (DocTree* cached = pane_->LoadedDocument(absolute)) return cached;
-    }
+    // A URL asked for before answers as it did, loaded or not: many
+    // elements name one cursor or paint file.
+    if (pane_ && pane_->AskedForDocument(absolute)) return pane_->LoadedDocument(absolute);
+    std::shared_ptr<DocTree> tree;
     URLSpec spec;
     spec.Parse(absolute);
     String local;
-    if (!URLMapper::Instance().Resolve(absolute, spec.HostRef(), String(), local, true) || local.IsEmpty()) {
-        return nullptr;
+    if (URLMapper::Instance().Resolve(absolute, spec.HostRef(), String(), local, true) && !local.IsEmpty() &&
+        FetchIfMissing(absolute, local, kWebSessionStyle)) {
+        tree = InstalledParser()(local);
     }
-    if (!FetchIfMissing(absolute, local, kWebSessionStyle)) return nullptr;
-    std::shared_ptr<DocTree> tree = InstalledParser()(local);
-    if (!tree) return nullptr;
     if (pane_) return pane_->KeepLoadedDocument(absolute, std::move(tree));
+    if (!tree) return nullptr;
     values_->ownLoaded.push_back(tree);
     return tree.get();
 }

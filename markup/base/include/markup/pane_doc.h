@@ -61,9 +61,13 @@ class BasePaneDoc : public Node {
 
     // Documents that the document's style loads by URL (paint servers,
     // clip paths in other files), kept by absolute URL and destroyed with
-    // the pane. Null when that URL has not been loaded.
+    // the pane. Null when that URL has not been loaded, or did not load.
     DocTree* LoadedDocument(const String& url) const;
+    // Keeps the document loaded from the URL; a null tree keeps that it did
+    // not load, so that each element naming it does not ask again.
     DocTree* KeepLoadedDocument(const String& url, std::shared_ptr<DocTree> tree);
+    // Whether the URL was kept, loaded or not.
+    bool AskedForDocument(const String& url) const;
 
   private:
     void UpdateFileTime();

@@ -138,6 +138,10 @@ DocTree* BasePaneDoc::LoadedDocument(const String& url) const {
     return hit == loadedDocuments_.end() ? nullptr : hit->second.get();
 }
 
+Node* BasePaneDoc::FindElementByAttribute(std::uint32_t attributeId, const String& value) {
+    return attributeIndex_.Find(tree_, attributeId, value);
+}
+
 bool BasePaneDoc::AskedForDocument(const String& url) const {
     return loadedDocuments_.count(std::string(url.Text(), url.Length())) != 0;
 }

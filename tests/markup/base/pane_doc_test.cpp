@@ -184,5 +184,34 @@ TEST_F(PaneTest, EachURLIsMappedOnce) {
     EXPECT_EQ(Str(other), root_ + "wwwexamplecom/Query2.htm");
 }
 
+// The pane's index of its tree's ids: the first element of each value in
+// document order, the tree's later edits seen, and panes over two trees
+// asked in turn each answering from its own tree.
+TEST_F(PaneTest, ElementsByAttributeAreFoundInThePanesOwnTree) {
+    constexpr std::uint32_t kId = 7;
+    AttrElement* first = WithAttribute(E(20), kId, "a");
+    AttrElement* second = WithAttribute(E(21), kId, "a");
+    tree_.AppendChild(E(173, {E(1, {first, WithAttribute(E(22), kId, "b", 0), second})}));
+    pane_.SetTree(&tree_);
+    DocTree other(nullptr, nullptr);
+    AttrElement* elsewhere = WithAttribute(E(23), kId, "a");
+    other.AppendChild(E(173, {elsewhere}));
+    BasePaneDoc otherPane;
+    otherPane.SetTree(&other);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(pane_.FindElementByAttribute(kId, "a"), first);
+        EXPECT_EQ(otherPane.FindElementByAttribute(kId, "a"), elsewhere);
+    }
+    EXPECT_NE(pane_.FindElementByAttribute(kId, "b"), nullptr);
+    EXPECT_EQ(pane_.FindElementByAttribute(kId, "A"), nullptr);  // case counts
+    EXPECT_EQ(pane_.FindElementByAttribute(kId + 1, "a"), nullptr);
+    AttrElement* added = WithAttribute(E(24), kId, "c");
+    tree_.Root()->FirstChild()->AppendChild(added);
+    EXPECT_EQ(pane_.FindElementByAttribute(kId, "c"), added);
+    first->Unlink();
+    EXPECT_EQ(pane_.FindElementByAttribute(kId, "a"), second);
+    delete first;
+}
+
 }  // namespace
 }  // namespace markup

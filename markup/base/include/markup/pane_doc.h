@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "markup/attribute_index.h"
 #include "markup/doc_tree.h"
 #include "markup/node.h"
 #include "markup/string.h"
@@ -69,6 +70,10 @@ class BasePaneDoc : public Node {
     // Whether the URL was kept, loaded or not.
     bool AskedForDocument(const String& url) const;
 
+    // The first element of the tree whose attribute `attributeId` has the
+    // value (AttributeIndex): the pane keeps its own tree's index.
+    Node* FindElementByAttribute(std::uint32_t attributeId, const String& value);
+
   private:
     void UpdateFileTime();
     // The base URL for the tree as TreeEdits() counted it when it was made.
@@ -88,6 +93,7 @@ class BasePaneDoc : public Node {
     std::map<std::string, std::string> localFiles_;
     std::map<std::string, std::shared_ptr<DocTree>> loadedDocuments_;
     mutable std::optional<KnownBase> base_;
+    AttributeIndex attributeIndex_;
 };
 
 }  // namespace markup

@@ -14,6 +14,7 @@
 #include "markup/parser/dictionary.h"
 #include "markup/xml_names.h"
 #include "markup/style/css_attribute_lookup.h"
+#include "css_kept_matches.h"
 #include "css_media.h"
 #include "style_heap.h"
 #include "subtree_walk.h"
@@ -26,7 +27,8 @@ CSSManager::CSSManager(const CSSDictionary& css)
       attributeTokens_(detail::Make<Vector<CSSToken>>()),
       tokenizer_(detail::Make<CSSTokenizer>()),
       attributeProperties_(detail::Make<Vector<CSSProperty>>()),
-      memo_(detail::Make<detail::DeclarationMemo>()) {}
+      memo_(detail::Make<detail::DeclarationMemo>()),
+      keptMatches_(detail::Make<detail::KeptMatches>()) {}
 
 CSSManager::~CSSManager() {
     styleSheet_.reset();
@@ -34,6 +36,7 @@ CSSManager::~CSSManager() {
     tokenizer_.reset();
     attributeProperties_.reset();
     memo_.reset();
+    keptMatches_.reset();
 }
 
 void CSSManager::SetDocument(DocTree* document) {

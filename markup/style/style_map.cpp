@@ -202,7 +202,14 @@ void StyleMapImp::ComputeStyleWith(DocElement* node, StyleProperties& style, con
     detail::ApplyPresentation(c);
 
     if (c.mode != 1 && c.mode != 2 && settings->StyleSheetsAllowed() && tree_ && tree_->StyleManager()) {
-        tree_->StyleManager()->ApplyCascade(node, &style);
+        // A node styled under a parent not its own is drawn again: its
+        // sheet matches are kept for the next time.
+        auto* css = dynamic_cast<CSSManager*>(tree_->StyleManager());
+        if (css && parentGiven) {
+            css->ApplyCascadeAgain(node, &style);
+        } else {
+            tree_->StyleManager()->ApplyCascade(node, &style);
+        }
     }
     style.ForgetParent();
 

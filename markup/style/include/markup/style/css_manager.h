@@ -39,6 +39,10 @@
 
 namespace markup::style {
 
+namespace detail {
+class KeptMatches;
+}
+
 // The names of presentation attributes in their order, with the places of
 // each name, which a document's attribute names are looked up in.
 struct PresentationNames {
@@ -86,6 +90,12 @@ class CSSManager : public CSSBaseManager {
     // "style" attribute's "!important" ones.
     void ApplyCascade(Node* node, ExtraObject* style) override;
     void ApplyCascade(Node* node, StyleProperties* style);
+    // The same for the node drawn again, or under another parent, as an
+    // SVG `use` instance draws the element it refers to: selectors match
+    // the node where it stands in its tree, so its sheet matches are those
+    // of the first time, kept (detail::KeptMatches) until a tree or the
+    // sheet changes; what it inherits is the record's.
+    void ApplyCascadeAgain(Node* node, StyleProperties* style);
 
     // The sheet's declarations whose selectors match the node in the
     // document tree, in the cascade's order (normal, then "!important",
@@ -182,6 +192,8 @@ class CSSManager : public CSSBaseManager {
     // (none without one) and, appended to `out`, from its presentation
     // attributes, each read once for every distinct text.
     const detail::DeclarationMemo::Values* StyleAttributeValues(Node* node);
+    // The cascade of the node with the sheet's values that match it.
+    void Cascade(Node* node, StyleProperties* style, const std::vector<CSSAppliedDeclaration>& sheet);
     // One style element's text, leaving out the subtrees of `inner`.
     void AddStyleElementText(Node* styleElement, const std::unordered_set<const Node*>& inner);
     void PresentationValues(Node* node, std::vector<CSSAppliedDeclaration>& out);
@@ -210,6 +222,7 @@ class CSSManager : public CSSBaseManager {
     // cascades run inside one another (the memo settles at the outermost).
     std::unique_ptr<detail::DeclarationMemo> memo_;
     int cascadeDepth_ = 0;
+    std::unique_ptr<detail::KeptMatches> keptMatches_;
     mutable std::unordered_map<std::uint32_t, TypeAttributeIds> attributeIds_;
     // The entries last found, by type id modulo their number.
     mutable std::array<std::pair<std::uint32_t, const TypeAttributeIds*>, 16> recentAttributeIds_{};

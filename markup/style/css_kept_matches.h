@@ -1,0 +1,54 @@
+// KeptMatches: the sheet's values that match nodes styled again (SVG `use`
+// and marker instances, pattern tiles, clip-path and mask content for each
+// of its users), so that a node drawn for many copies is matched once.
+// Selectors match a node where it stands in its tree, so its values are
+// the same every time, until a tree or the sheet changes. The most
+// recently used are kept, up to kMostUnits: each value is a unit, and each
+// node's entry kEntryUnits more (a value is 16 bytes), so
+// that a large drawing drawn again holds a bounded part of its matches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "markup/node.h"
+#include "markup/style/css_applied_value.h"
+
+namespace markup::style::detail {
+
+class KeptMatches {
+  public:
+    using Values = std::vector<CSSAppliedDeclaration>;
+    static constexpr std::size_t kMostUnits = std::size_t{1} << 18;
+    static constexpr std::size_t kEntryUnits = 8;
+
+    // Lets every entry go unless the trees' edits and the sheet's texts
+    // are those the entries were kept under.
+    void Check(std::uint64_t treeEdits, std::uint64_t sheetTexts);
+    // The node's values, now the most recently used; null when none are kept.
+    std::shared_ptr<const Values> Find(const Node* node);
+    // Keeps the node's values, the least recently used going to make room;
+    // values that would not fit in the whole room are not kept.
+    void Keep(const Node* node, std::shared_ptr<const Values> values);
+    std::size_t Units() const { return units_; }
+    std::size_t Count() const { return byNode_.size(); }
+
+  private:
+    struct Entry {
+        const Node* node;
+        std::shared_ptr<const Values> values;
+    };
+    static std::size_t UnitsOf(const Values& values) { return values.size() + kEntryUnits; }
+
+    std::uint64_t treeEdits_ = 0;
+    std::uint64_t sheetTexts_ = 0;
+    std::list<Entry> order_;  // the most recently used first
+    std::unordered_map<const Node*, std::list<Entry>::iterator> byNode_;
+    std::size_t units_ = 0;
+};
+
+}  // namespace markup::style::detail

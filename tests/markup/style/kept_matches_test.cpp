@@ -1,0 +1,58 @@
+// The matches kept for nodes styled again: found until a tree or the sheet
+// changes, the least recently used let go for room, the room bounded.
+#include "css_kept_matches.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using markup::style::detail::KeptMatches;
+
+// Values of a length that makes a quarter of the room, with its entry.
+std::shared_ptr<const KeptMatches::Values> Quarter() {
+    return std::make_shared<KeptMatches::Values>(KeptMatches::kMostUnits / 4 - KeptMatches::kEntryUnits);
+}
+
+const markup::Node* At(int i) {
+    static markup::Node nodes[8];
+    return &nodes[i];
+}
+
+TEST(KeptMatches, TheLeastRecentlyUsedGoForRoom) {
+    KeptMatches kept;
+    kept.Check(1, 1);
+    for (int i = 0; i < 4; ++i) kept.Keep(At(i), Quarter());
+    EXPECT_EQ(kept.Units(), KeptMatches::kMostUnits);
+    ASSERT_NE(kept.Find(At(0)), nullptr);  // now the most recent
+    kept.Keep(At(4), Quarter());
+    EXPECT_EQ(kept.Count(), 4u);
+    EXPECT_NE(kept.Find(At(0)), nullptr);
+    EXPECT_EQ(kept.Find(At(1)), nullptr);
+    EXPECT_NE(kept.Find(At(4)), nullptr);
+    // Values larger than the whole room are not kept, nor do they empty it.
+    kept.Keep(At(5), std::make_shared<KeptMatches::Values>(KeptMatches::kMostUnits));
+    EXPECT_EQ(kept.Find(At(5)), nullptr);
+    EXPECT_EQ(kept.Count(), 4u);
+    // A node kept with no values at all is kept, for its entry's units.
+    kept.Keep(At(6), std::make_shared<KeptMatches::Values>());
+    EXPECT_NE(kept.Find(At(6)), nullptr);
+    EXPECT_LE(kept.Units(), KeptMatches::kMostUnits);
+}
+
+TEST(KeptMatches, AnotherEditOrSheetTextLetsAllGo) {
+    KeptMatches kept;
+    kept.Check(5, 7);
+    kept.Keep(At(0), std::make_shared<KeptMatches::Values>(3));
+    kept.Check(5, 7);
+    EXPECT_NE(kept.Find(At(0)), nullptr);
+    kept.Check(6, 7);
+    EXPECT_EQ(kept.Find(At(0)), nullptr);
+    kept.Keep(At(0), std::make_shared<KeptMatches::Values>(3));
+    kept.Check(6, 8);
+    EXPECT_EQ(kept.Find(At(0)), nullptr);
+    EXPECT_EQ(kept.Units(), 0u);
+}
+
+}  // namespace

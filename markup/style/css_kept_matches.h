@@ -3,9 +3,9 @@
 // of its users), so that a node drawn for many copies is matched once.
 // Selectors match a node where it stands in its tree, so its values are
 // the same every time, until a tree or the sheet changes. The most
-// recently used are kept, up to kMostUnits: each value is a unit, and each
-// node's entry kEntryUnits more (a value is 16 bytes), so
-// that a large drawing drawn again holds a bounded part of its matches.
+// recently used are kept, up to kMostUnits: each value (16 bytes) is a
+// unit, and each node's entry kEntryUnits more, so that a large drawing
+// drawn again holds a bounded part of its matches (some 4 MB).
 #pragma once
 
 #include <cstddef>

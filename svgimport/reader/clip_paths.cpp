@@ -323,8 +323,11 @@ std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, con
         } else {
             path->matrix = Current();
             const long before = DrawnAgain();
-            for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-                if (child.GetNodeType() == markup::kDOMElementNode) AddClipChild(child, *path, 0);
+            {
+                const detail::DrawingAgain again(styles_, false);
+                for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+                    if (child.GetNodeType() == markup::kDOMElementNode) AddClipChild(child, *path, 0);
+                }
             }
             // Content cut short by the budget is never taken again.
             if (uses_ == 0 && !budgetSpent_) {

@@ -170,7 +170,10 @@ bool WParser::DrawMarker(const MarkerPlacement& marker, const WPathVertex& verte
         opacity_ = marker.opacity;
         SetFontSize(marker.fontSize);
         ++uses_;
-        InViewport(marker.element, marker.region, [&] { WalkChildren(marker.element); });
+        {
+            const detail::DrawingAgain again(styles_, true);
+            InViewport(marker.element, marker.region, [&] { WalkChildren(marker.element); });
+        }
         --uses_;
     }
     SetFontSize(fontSize);

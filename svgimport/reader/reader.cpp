@@ -592,7 +592,10 @@ int32_t WParser::DrawPatternTile(const WPatternTile& tile) {
         // clipped to its part, a phase's copy) even when its content is
         // small.
         ++tiles_;
-        if (visit.Entered() && SpendDrawnAgain(1)) WalkChildren(*node);
+        if (visit.Entered() && SpendDrawnAgain(1)) {
+            const detail::DrawingAgain again(styles_, true);
+            WalkChildren(*node);
+        }
         --tiles_;
     }
     LetRecordGo(*node);

@@ -476,9 +476,10 @@ int32_t WParser::DrawByKind(const WDOMHandle& element) {
 }
 
 double WParser::FontSizeOf(const WDOMHandle& element) {
-    WComputedStyle style;
-    if (styles_ == nullptr || !styles_->GetStyle(element, &style) || !style.font || !style.font->size)
-        return FontSize();
+    // Through the kept answer: the walk asks for the rest of the
+    // element's style next.
+    const WComputedStyle& style = StyleOf(element);
+    if (!style.font || !style.font->size) return FontSize();
     const WStyleNumber size = *style.font->size;
     if (!(size.value > 0) || !std::isfinite(size.value)) return FontSize();
     switch (size.unit) {

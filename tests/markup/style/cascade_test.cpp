@@ -319,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{kPropBaselineShift, "baseline-shift:super", "150/2"},
         // Angles keep their unit (deg 1, grad 2, rad 3); a number is degrees.
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:90deg", "90/1"},
+        // Kept as written: the reader takes it to the nearest quarter turn.
+        Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:179deg", "179/1"},
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:200grad", "200/2"},
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:1.5rad", "1.5/3"},
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:180", "180/1"},

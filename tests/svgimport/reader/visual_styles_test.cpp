@@ -311,6 +311,8 @@ TEST_F(Styled, GlyphOrientationFromEveryKindOfDeclaration) {
     EXPECT_EQ(text("", R"svg(style="glyph-orientation-vertical: 180")svg", ""), turned);
     EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: /* half a turn */ 200grad")svg"), turned);
     EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: 3.1416rad")svg"), turned);
+    // Taken to the nearest quarter turn, not the one below.
+    EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: 179deg")svg"), turned);
     EXPECT_EQ(text(rule, "", R"svg(class="t" style="glyph-orientation-vertical: auto")svg"), unturned);
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "markup/attr_element.h"
@@ -17,7 +16,6 @@
 #include "css_kept_matches.h"
 #include "css_media.h"
 #include "style_heap.h"
-#include "subtree_walk.h"
 
 namespace markup::style {
 
@@ -48,7 +46,7 @@ void CSSManager::SetContext(Node* styleElement, DocTree* document) {
     styleElement_ = styleElement;
     document_ = document;
     ForgetAttributeIds();
-    if (styleElement) openStyles_.push_back(BegunStyle{stylesBegun_++, styleElement});
+    if (styleElement) begunStyles_.push_back(styleElement);
 }
 
 void CSSManager::ForgetAttributeIds() {
@@ -136,29 +134,25 @@ bool NamesCss(std::string_view type) {
     return type.empty() || SameName(type, "text/css");
 }
 
+// The nodes of a style element's own text.
+bool IsStyleText(std::uint32_t type) {
+    return type == kKindText || type == kKindWhitespace || type == kKindSignificantText || type == kKindCData ||
+           type == kKindEntityReference;
+}
+
 }  // namespace
 
 void CSSManager::CollectStyleElements() {
-    // The style element that ends is the one begun last: a style element
-    // inside another ends first. Each is a sheet of its own, its texts
-    // those outside the style elements inside it; they are added when the
-    // outermost ends, in the order the elements begin, as the document
-    // orders its sheets.
-    if (openStyles_.empty()) return;
-    endedStyles_.push_back(openStyles_.back());
-    openStyles_.pop_back();
-    if (!openStyles_.empty()) return;
-    std::vector<BegunStyle> ended;
-    ended.swap(endedStyles_);
-    std::sort(ended.begin(), ended.end(), [](const BegunStyle& a, const BegunStyle& b) { return a.order < b.order; });
-    std::unordered_set<const Node*> inner;
-    if (ended.size() > 1) {
-        for (const BegunStyle& style : ended) inner.insert(style.element);
-    }
-    for (const BegunStyle& style : ended) AddStyleElementText(style.element, inner);
+    // Each style element begun since the last call is a sheet of its own,
+    // added in the order they began, as the document orders its sheets:
+    // one inside another ends first, and whether the outer one's end is
+    // told too or not, each text is read once.
+    std::vector<Node*> begun;
+    begun.swap(begunStyles_);
+    for (Node* element : begun) AddStyleElementText(element);
 }
 
-void CSSManager::AddStyleElementText(Node* styleElement, const std::unordered_set<const Node*>& inner) {
+void CSSManager::AddStyleElementText(Node* styleElement) {
     // A style element for other media (media="print") has no rules for
     // the screen, nor one in another style language than CSS.
     if (const AttrElement* element = AsAttrElement(styleElement)) {
@@ -171,30 +165,20 @@ void CSSManager::AddStyleElementText(Node* styleElement, const std::unordered_se
         const Attribute* type = FindAttributeByName(dictionary, *element, "type");
         if (type && !NamesCss(std::string_view(type->value.Text(), type->value.Length()))) return;
     }
-    // The element's text pieces are one sheet: an entity reference
-    // ("&gt;" for a child combinator) splits the text into nodes, and
-    // scanned apart they would make rules of their fragments. They are
-    // the leaves below it, in document order, but for those of the style
-    // elements inside it; a style element without children is its own
-    // leaf, whose text field holds its name, not style text.
+    // The sheet is the element's own text, its text, CDATA and entity
+    // children: an element inside it (another style element, a sheet of
+    // its own) is no part of it, nor is a comment or an instruction. Its
+    // pieces are one sheet: an entity reference ("&gt;" for a child
+    // combinator) splits the text into nodes, and scanned apart they would
+    // make rules of their fragments.
     std::vector<const DocElement*> pieces;
     std::uint64_t length = 1;
-    for (Node* node = styleElement->FirstChild(); node;) {
-        if (inner.count(node)) {
-            node = detail::NextPastSubtree(node, styleElement);
-            continue;
-        }
-        if (node->FirstChild()) {
-            node = node->FirstChild();
-            continue;
-        }
+    for (Node* node = styleElement->FirstChild(); node; node = node->NextSibling()) {
         const auto* element = dynamic_cast<const DocElement*>(node);
         if (!element) throw InvalidArgumentFault();
-        if (element->TypeId() != kKindMarkupDeclaration) {
-            pieces.push_back(element);
-            length += element->Text().Length();
-        }
-        node = detail::NextPastSubtree(node, styleElement);
+        if (!IsStyleText(element->TypeId())) continue;
+        pieces.push_back(element);
+        length += element->Text().Length();
     }
     if (pieces.empty()) return;
     // A single piece, the usual case, is read where it is rather than

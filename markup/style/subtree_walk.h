@@ -6,18 +6,12 @@
 
 namespace markup::style::detail {
 
-// The node after `at`'s own subtree in document order that still lies
-// below `top` (`at` itself being `top` or below it); null past the
-// subtree's end.
-inline Node* NextPastSubtree(const Node* at, const Node* top) {
-    while (at != top && !at->NextSibling()) at = at->Parent();
-    return at == top ? nullptr : at->NextSibling();
-}
-
-// The node after `at` in document order that still lies below `top`.
+// The node after `at` in document order that still lies below `top`
+// (`at` itself being `top` or below it); null past the subtree's end.
 inline Node* NextInSubtree(const Node* at, const Node* top) {
     if (Node* child = at->FirstChild()) return child;
-    return NextPastSubtree(at, top);
+    while (at != top && !at->NextSibling()) at = at->Parent();
+    return at == top ? nullptr : at->NextSibling();
 }
 
 }  // namespace markup::style::detail

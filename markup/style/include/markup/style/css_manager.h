@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "markup/attr_element.h"
@@ -66,13 +65,12 @@ class CSSManager : public CSSBaseManager {
 
     void SetDocument(DocTree* document) override;
     void SetContext(Node* styleElement, DocTree* document) override;
-    // Ends the style element begun last (SetContext) and adds its text as
-    // one style text: every terminal below it in document order but those
-    // below a style element inside it, which is a sheet of its own;
-    // comments and declarations (type 165) are passed over, and an element
-    // with no children adds nothing. The sheets of style elements inside
-    // another are added when the outermost ends, in the order they begin.
-    // InvalidArgumentFault for a terminal that is not a DocElement.
+    // Adds the text of each style element begun (SetContext) since the
+    // last call, in the order they began, one style text each: the text,
+    // CDATA and entity nodes among its children, joined; an element inside
+    // it (a style element inside is a sheet of its own), a comment or an
+    // instruction is no part of it. InvalidArgumentFault for a child that
+    // is not a DocElement.
     void CollectStyleElements() override;
     // Appends the text to the sheet after the texts already there. The
     // document's style texts, its style elements' and its linked sheets',
@@ -194,21 +192,14 @@ class CSSManager : public CSSBaseManager {
     const detail::DeclarationMemo::Values* StyleAttributeValues(Node* node);
     // The cascade of the node with the sheet's values that match it.
     void Cascade(Node* node, StyleProperties* style, const std::vector<CSSAppliedDeclaration>& sheet);
-    // One style element's text, leaving out the subtrees of `inner`.
-    void AddStyleElementText(Node* styleElement, const std::unordered_set<const Node*>& inner);
+    // One style element's text.
+    void AddStyleElementText(Node* styleElement);
     void PresentationValues(Node* node, std::vector<CSSAppliedDeclaration>& out);
 
     const CSSDictionary& css_;
     Node* styleElement_ = nullptr;
-    // The style elements begun and not yet ended, and those ended inside
-    // another, each with its place in the order they began.
-    struct BegunStyle {
-        std::uint64_t order = 0;
-        Node* element = nullptr;
-    };
-    std::vector<BegunStyle> openStyles_;
-    std::vector<BegunStyle> endedStyles_;
-    std::uint64_t stylesBegun_ = 0;
+    // The style elements begun since their texts were last collected.
+    std::vector<Node*> begunStyles_;
     DocTree* document_ = nullptr;
     std::unique_ptr<CSSStyleSheet> styleSheet_;
     std::unique_ptr<Vector<CSSToken>> attributeTokens_;

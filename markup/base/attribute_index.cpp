@@ -14,6 +14,7 @@ Node* AttributeIndex::Find(DocTree* document, std::uint32_t attributeId, const S
         attributeId_ = attributeId;
         edits_ = TreeEdits();
         made_ = true;
+        ++reads_;
         SubtreeIterator walk(document, document->Root());
         for (Node* node = walk.First(); node; node = walk.Next()) {
             const AttrElement* element = AsAttrElement(node);

@@ -21,12 +21,15 @@ class AttributeIndex {
     // read once for the attribute, and again only after a tree was edited
     // (TreeEdits) or another tree or attribute is asked for.
     Node* Find(DocTree* document, std::uint32_t attributeId, const String& value);
+    // How often the tree was read.
+    std::uint64_t Reads() const { return reads_; }
 
   private:
     const DocTree* document_ = nullptr;
     std::uint32_t attributeId_ = 0;
     std::uint64_t edits_ = 0;
     bool made_ = false;
+    std::uint64_t reads_ = 0;
     // Keyed by the document's values, under the process's seed.
     std::unordered_map<std::string, Node*, platform::SeededTextHash> first_;
 };

@@ -1,5 +1,5 @@
-// KeptMatches: a map of nodes to their values over a list in the order of
-// use, so that each look-up and each eviction costs a constant.
+// KeptMatches: a map of nodes to their entries in two lists, so that each
+// look-up and each entry let go costs a constant.
 #include "css_kept_matches.h"
 
 #include <utility>
@@ -9,7 +9,8 @@ namespace markup::style::detail {
 void KeptMatches::Check(std::uint64_t treeEdits, std::uint64_t sheetTexts) {
     if (treeEdits == treeEdits_ && sheetTexts == sheetTexts_) return;
     byNode_.clear();
-    order_.clear();
+    once_.clear();
+    again_.clear();
     units_ = 0;
     treeEdits_ = treeEdits;
     sheetTexts_ = sheetTexts;
@@ -18,8 +19,16 @@ void KeptMatches::Check(std::uint64_t treeEdits, std::uint64_t sheetTexts) {
 std::shared_ptr<const KeptMatches::Values> KeptMatches::Find(const Node* node) {
     const auto hit = byNode_.find(node);
     if (hit == byNode_.end()) return nullptr;
-    order_.splice(order_.begin(), order_, hit->second);
-    return hit->second->values;
+    Place& place = hit->second;
+    again_.splice(again_.begin(), *place.list, place.at);
+    place = Place{&again_, again_.begin()};
+    return place.at->values;
+}
+
+void KeptMatches::LetGo(Entries& list, Entries::iterator at) {
+    units_ -= UnitsOf(*at->values);
+    byNode_.erase(at->node);
+    list.erase(at);
 }
 
 void KeptMatches::Keep(const Node* node, std::shared_ptr<const Values> values) {
@@ -27,12 +36,14 @@ void KeptMatches::Keep(const Node* node, std::shared_ptr<const Values> values) {
     const std::size_t units = UnitsOf(*values);
     if (units > kMostUnits) return;
     while (units_ + units > kMostUnits) {
-        units_ -= UnitsOf(*order_.back().values);
-        byNode_.erase(order_.back().node);
-        order_.pop_back();
+        if (!once_.empty()) {
+            LetGo(once_, once_.begin());
+        } else {
+            LetGo(again_, std::prev(again_.end()));
+        }
     }
-    order_.push_front(Entry{node, std::move(values)});
-    byNode_.emplace(node, order_.begin());
+    once_.push_front(Entry{node, std::move(values)});
+    byNode_.emplace(node, Place{&once_, once_.begin()});
     units_ += units;
 }
 

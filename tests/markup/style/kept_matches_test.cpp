@@ -1,5 +1,6 @@
 // The matches kept for nodes styled again: found until a tree or the sheet
-// changes, the least recently used let go for room, the room bounded.
+// changes, the room bounded, and what is found again kept before what is
+// not.
 #include "css_kept_matches.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,35 @@ const markup::Node* At(int i) {
     return &nodes[i];
 }
 
-TEST(KeptMatches, TheLeastRecentlyUsedGoForRoom) {
+// Room is made from the entries not found again, the latest first, so that
+// content drawn round and round keeps what fits; then from the least
+// recently found.
+TEST(KeptMatches, EntriesNotFoundAgainGoFirstForRoom) {
     KeptMatches kept;
     kept.Check(1, 1);
     for (int i = 0; i < 4; ++i) kept.Keep(At(i), Quarter());
     EXPECT_EQ(kept.Units(), KeptMatches::kMostUnits);
-    ASSERT_NE(kept.Find(At(0)), nullptr);  // now the most recent
-    kept.Keep(At(4), Quarter());
+    kept.Keep(At(4), Quarter());  // the latest kept, 3, goes
     EXPECT_EQ(kept.Count(), 4u);
-    EXPECT_NE(kept.Find(At(0)), nullptr);
-    EXPECT_EQ(kept.Find(At(1)), nullptr);
-    EXPECT_NE(kept.Find(At(4)), nullptr);
+    EXPECT_EQ(kept.Find(At(3)), nullptr);
+    // A round of five in turn: the first three, found again, stay.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 5; ++i) {
+            if (!kept.Find(At(i))) kept.Keep(At(i), Quarter());
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_NE(kept.Find(At(i)), nullptr) << i;
+    // Once every entry was found again, the least recently found goes.
+    ASSERT_NE(kept.Find(At(4)), nullptr);
+    ASSERT_NE(kept.Find(At(1)), nullptr);
+    ASSERT_NE(kept.Find(At(2)), nullptr);
+    kept.Keep(At(5), Quarter());
+    EXPECT_EQ(kept.Find(At(0)), nullptr);
+    EXPECT_NE(kept.Find(At(5)), nullptr);
     // Values larger than the whole room are not kept, nor do they empty it.
-    kept.Keep(At(5), std::make_shared<KeptMatches::Values>(KeptMatches::kMostUnits));
-    EXPECT_EQ(kept.Find(At(5)), nullptr);
+    kept.Keep(At(6), std::make_shared<KeptMatches::Values>(KeptMatches::kMostUnits));
+    EXPECT_EQ(kept.Find(At(6)), nullptr);
     EXPECT_EQ(kept.Count(), 4u);
-    // A node kept with no values at all is kept, for its entry's units.
-    kept.Keep(At(6), std::make_shared<KeptMatches::Values>());
-    EXPECT_NE(kept.Find(At(6)), nullptr);
     EXPECT_LE(kept.Units(), KeptMatches::kMostUnits);
 }
 

@@ -517,6 +517,86 @@ std::string OrdinaryNamesFiled(long long n) {
     return NamesFiled(OrdinaryNames(n), n);
 }
 
+// n rectangles that one rule gives an image-like url() (a cursor, as SVG
+// allows; the file is not there): each element's value is resolved against
+// the document's base, which is looked for once.
+std::string CursorUrls(long long n) {
+    std::string s = std::string(kHead) + "<style>rect{cursor:url(c.png),auto}</style>\n";
+    for (long long i = 0; i < n; ++i)
+        s += "<rect x=\"" + N(i % 990) + "\" y=\"" + N((i / 990) % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    return s + "</svg>\n";
+}
+
+// n shapes under a sheet shared with web pages, whose icon rules give
+// background images.
+std::string BackgroundImageUrls(long long n) {
+    std::string s = std::string(kHead) + "<style>";
+    for (int k = 0; k < 50; ++k)
+        s += ".icon-" + N(k) + "{background-image:url(icons/i" + N(k) + ".png);background-repeat:no-repeat}\n";
+    s += "</style>\n";
+    for (long long i = 0; i < n; ++i) {
+        s += "<rect class=\"icon-" + N(i % 50) + "\" x=\"" + N(i % 990) + "\" y=\"" + N((i / 990) % 990) +
+             "\" width=\"5\" height=\"5\"/>\n";
+    }
+    return s + "</svg>\n";
+}
+
+// 3,000 rules that rectangles are offered (each an attribute test).
+std::string RectRules() {
+    std::string s = "<style>";
+    for (int i = 0; i < 3000; ++i) s += "rect[k=\"" + N(i) + "\"]{fill:#" + N(100000 + i * 97 % 800000) + "}\n";
+    return s + "</style>\n";
+}
+
+// One rectangle, which a sheet of 3,000 rules styles, drawn through levels
+// of four `use` copies (n instances, a power of 4), and n empty groups,
+// which raise the drawn-again budget to let them all be drawn: matched
+// once, styled once.
+std::string UsesUnderRules(long long n) {
+    std::string s = std::string(kHead) + RectRules() + "<defs><rect id=\"l0\" k=\"2999\" width=\"1\" height=\"1\"/>\n";
+    int levels = 0;
+    for (long long k = 1; k < n; k *= 4) ++levels;
+    for (int level = 1; level <= levels; ++level) {
+        s += "<g id=\"l" + N(level) + "\">";
+        for (int i = 0; i < 4; ++i) s += "<use xlink:href=\"#l" + N(level - 1) + "\" x=\"" + N(i) + "\"/>";
+        s += "</g>\n";
+    }
+    s += "</defs><use xlink:href=\"#l" + N(levels) + "\"/>\n";
+    for (long long i = 0; i < n; ++i) s += "<g/>";
+    return s + "</svg>\n";
+}
+
+// A marker of two shapes that the sheet styles, at each of n vertices.
+std::string MarkersUnderRules(long long n) {
+    std::string s = std::string(kHead) + RectRules() +
+                    "<marker id=\"m\" markerWidth=\"4\" markerHeight=\"4\"><rect k=\"2999\" width=\"2\" "
+                    "height=\"2\"/><rect k=\"1\" width=\"1\" height=\"1\"/></marker>"
+                    "<polyline fill=\"none\" stroke=\"black\" marker-mid=\"url(#m)\" points=\"";
+    for (long long i = 0; i < n; ++i) s += N(i % 990) + "," + N(i / 990 % 990) + " ";
+    return s + "\"/></svg>\n";
+}
+
+// A clip path of two shapes that the sheet styles, used by n circles, each
+// in a space of its own, for which its content is built again.
+std::string ClipPathsUnderRules(long long n) {
+    std::string s = std::string(kHead) + RectRules() +
+                    "<clipPath id=\"c\"><rect k=\"2999\" width=\"3\" height=\"3\"/><rect k=\"1\" x=\"4\" "
+                    "width=\"1\" height=\"1\"/></clipPath>\n";
+    for (long long i = 0; i < n; ++i)
+        s += "<circle r=\"4\" clip-path=\"url(#c)\" transform=\"translate(" + N(i % 990) + " " + N(i / 990 % 990) +
+             ")\"/>\n";
+    return s + "</svg>\n";
+}
+
+// Style elements nested n deep, each with a rule of its own: each text is
+// read once, a sheet of its own.
+std::string NestedStylesEachWithText(long long n) {
+    std::string s = std::string(kHead);
+    for (long long i = 0; i < n; ++i) s += "<style>.c" + N(i % 1000) + "{fill:red}";
+    for (long long i = 0; i < n; ++i) s += "</style>";
+    return s + "<rect class=\"c1\" width=\"5\" height=\"5\"/></svg>\n";
+}
+
 }  // namespace
 
 const std::vector<ScaleInput>& ScaleInputs() {
@@ -560,6 +640,12 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"stops in one gradient", "stops", GradientStops},
         {"shapes in one clip path", "shapes", ClipShapes},
         {"one picture shown through use", "instances", PictureUses},
+        {"cursor url() of every rect", "rects", CursorUrls},
+        {"background-image url() of icon rules", "shapes", BackgroundImageUrls},
+        {"a rect under 3,000 rules drawn through use", "instances", UsesUnderRules},
+        {"marker content under 3,000 rules", "vertices", MarkersUnderRules},
+        {"clip-path content under 3,000 rules", "users", ClipPathsUnderRules},
+        {"style elements nested, each with its text", "style elements", NestedStylesEachWithText},
     };
     return inputs;
 }

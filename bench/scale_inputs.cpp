@@ -140,17 +140,24 @@ std::string PatternTiles(long long n) {
            "\" fill=\"red\"/></pattern><rect width=\"1000\" height=\"1000\" fill=\"url(#p)\"/></svg>\n";
 }
 
-// Levels of ten `use` copies of the level below: n rectangles drawn.
-std::string NestedUses(long long n) {
-    std::string s = std::string(kHead) + "<defs><rect id=\"l0\" width=\"1\" height=\"1\"/>\n";
+// Definitions of `rect` (with its attributes) as level l0 and levels of
+// `copies` `use` copies of the level below, and a `use` of the top one: at
+// least n rectangles drawn.
+std::string UseLevels(const std::string& rect, int copies, long long n) {
+    std::string s = "<defs><rect id=\"l0\" " + rect + "/>\n";
     int levels = 0;
-    for (long long k = 1; k < n; k *= 10) ++levels;
+    for (long long k = 1; k < n; k *= copies) ++levels;
     for (int level = 1; level <= levels; ++level) {
         s += "<g id=\"l" + N(level) + "\">";
-        for (int i = 0; i < 10; ++i) s += "<use xlink:href=\"#l" + N(level - 1) + "\" x=\"" + N(i) + "\"/>";
+        for (int i = 0; i < copies; ++i) s += "<use xlink:href=\"#l" + N(level - 1) + "\" x=\"" + N(i) + "\"/>";
         s += "</g>\n";
     }
-    return s + "</defs><use xlink:href=\"#l" + N(levels) + "\"/></svg>\n";
+    return s + "</defs><use xlink:href=\"#l" + N(levels) + "\"/>";
+}
+
+// Levels of ten `use` copies of the level below: n rectangles drawn.
+std::string NestedUses(long long n) {
+    return std::string(kHead) + UseLevels("width=\"1\" height=\"1\"", 10, n) + "</svg>\n";
 }
 
 // n references to one internal-subset entity of 100 bytes.
@@ -553,15 +560,7 @@ std::string RectRules() {
 // which raise the drawn-again budget to let them all be drawn: matched
 // once, styled once.
 std::string UsesUnderRules(long long n) {
-    std::string s = std::string(kHead) + RectRules() + "<defs><rect id=\"l0\" k=\"2999\" width=\"1\" height=\"1\"/>\n";
-    int levels = 0;
-    for (long long k = 1; k < n; k *= 4) ++levels;
-    for (int level = 1; level <= levels; ++level) {
-        s += "<g id=\"l" + N(level) + "\">";
-        for (int i = 0; i < 4; ++i) s += "<use xlink:href=\"#l" + N(level - 1) + "\" x=\"" + N(i) + "\"/>";
-        s += "</g>\n";
-    }
-    s += "</defs><use xlink:href=\"#l" + N(levels) + "\"/>\n";
+    std::string s = std::string(kHead) + RectRules() + UseLevels("k=\"2999\" width=\"1\" height=\"1\"", 4, n) + "\n";
     for (long long i = 0; i < n; ++i) s += "<g/>";
     return s + "</svg>\n";
 }

@@ -153,8 +153,8 @@ void StyleMapImp::ClearCache(Node* node) {
 void StyleMapImp::ReleaseStyle(Node* node) {
     auto* element = dynamic_cast<DocElement*>(node);
     if (!CachedStyle(element) || keptRecords_.count(element)) return;
-    // Drawn again, the node is drawn again as it is now: its record stays
-    // for the next copy while there is room.
+    // Content drawn for a copy is drawn the same for the next one: its
+    // record stays while there is room.
     if (keepingRecords_ > 0 && keptRecords_.size() < kMostKeptRecords) {
         keptRecords_.insert(element);
         return;

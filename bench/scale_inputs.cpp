@@ -565,14 +565,18 @@ std::string UsesUnderRules(long long n) {
     return s + "</svg>\n";
 }
 
-// A marker of two shapes that the sheet styles, at each of n vertices.
+// A marker of two shapes that the sheet styles, at each of n vertices, and
+// n empty groups, which raise the drawn-again budget to let them all be
+// drawn.
 std::string MarkersUnderRules(long long n) {
     std::string s = std::string(kHead) + RectRules() +
                     "<marker id=\"m\" markerWidth=\"4\" markerHeight=\"4\"><rect k=\"2999\" width=\"2\" "
                     "height=\"2\"/><rect k=\"1\" width=\"1\" height=\"1\"/></marker>"
                     "<polyline fill=\"none\" stroke=\"black\" marker-mid=\"url(#m)\" points=\"";
     for (long long i = 0; i < n; ++i) s += N(i % 990) + "," + N(i / 990 % 990) + " ";
-    return s + "\"/></svg>\n";
+    s += "\"/>\n";
+    for (long long i = 0; i < n; ++i) s += "<g/>";
+    return s + "</svg>\n";
 }
 
 // A clip path of two shapes that the sheet styles, used by n circles, each

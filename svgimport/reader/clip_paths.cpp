@@ -295,6 +295,8 @@ std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, con
         if (building.TooDeep()) limitsMet_.clipDepth = true;
         return nullptr;
     }
+    // The clip path and its content are read again for each of its users.
+    const detail::DrawingAgain again(styles_, false);
     auto clip = std::make_unique<WClippath>();
     // Past the drawn-again budget no content is taken, so the clip hides
     // everything: its own clip path (a chain of them) is not built.
@@ -323,11 +325,8 @@ std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, con
         } else {
             path->matrix = Current();
             const long before = DrawnAgain();
-            {
-                const detail::DrawingAgain again(styles_, false);
-                for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-                    if (child.GetNodeType() == markup::kDOMElementNode) AddClipChild(child, *path, 0);
-                }
+            for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+                if (child.GetNodeType() == markup::kDOMElementNode) AddClipChild(child, *path, 0);
             }
             // Content cut short by the budget is never taken again.
             if (uses_ == 0 && !budgetSpent_) {

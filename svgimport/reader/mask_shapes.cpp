@@ -308,11 +308,8 @@ std::unique_ptr<WClippath> WParser::BuildMaskClip(const WDOMHandle& element, con
             }
         } else {
             const long before = DrawnAgain();
-            {
-                const detail::DrawingAgain again(styles_, false);
-                for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling())
-                    AddMaskChild(child, pieces, 1, 0);
-            }
+            for (WDOMHandle child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling())
+                AddMaskChild(child, pieces, 1, 0);
             // Content cut short by the budget is never taken again.
             if (uses_ == 0 && !budgetSpent_) {
                 detail::ReusedContent made;

@@ -559,6 +559,8 @@ WDOMHandle WParser::Resolve(const WStyleReference& reference) const {
 
 const WDefsObject* WParser::ResolveReference(const WDOMHandle& element, const WBox* box, double reach) {
     if (element.IsNull()) return nullptr;
+    // A definition is read again for each element that names it.
+    const detail::DrawingAgain again(styles_, false);
     switch (KindOf(element)) {
         case element::kLinearGradient:
         case element::kRadialGradient:

@@ -502,13 +502,17 @@ TEST_F(Styled, DrawnElementsLetTheirStylesGoAndReferencesComputeThemAgain) {
 }
 
 // Content drawn again (a `use` target, as defined or under a use that
-// changes what it inherits, a marker's content at each vertex, a clip
-// path's content for users in spaces of their own) is matched to the
-// sheet once, however many copies are drawn: a thousand copies cost the
-// matching of ten, and each copy takes the rule.
+// changes what it inherits, a marker and its content at each vertex, a
+// clip path, a mask, a pattern and their content for users in spaces of
+// their own) is matched to the sheet once, however many copies are drawn:
+// a thousand copies cost the matching of ten, and each copy takes the rule.
 TEST_F(Styled, ContentDrawnAgainIsMatchedOnce) {
     std::string sheet = "<style>";
-    for (int i = 0; i < 2000; ++i) sheet += "rect[k='" + std::to_string(i) + "']{stroke-width:" + std::to_string(i % 7 + 1) + "}\n";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string k = "[k='" + std::to_string(i) + "']";
+        sheet += "rect" + k + ",marker" + k + ",clipPath" + k + ",mask" + k + ",pattern" + k +
+                 "{stroke-width:" + std::to_string(i % 7 + 1) + "}\n";
+    }
     sheet += "rect[k='1999'] { fill: #00FF00 }</style>";
     const auto repeated = [](int n, const std::string& text) {
         std::string out;
@@ -524,7 +528,7 @@ TEST_F(Styled, ContentDrawnAgainIsMatchedOnce) {
     struct Case {
         const char* name;
         std::function<std::string(int)> content;
-        const char* each;  // what each copy draws
+        const char* each;  // what each copy draws (null: not told apart)
     };
     const Case cases[] = {
         // The users are no rects, matched cheaply.
@@ -537,14 +541,23 @@ TEST_F(Styled, ContentDrawnAgainIsMatchedOnce) {
                              repeated(n, "<use xlink:href='#r' x='#N' fill='#0000FF' stroke='red'/>"); },
          "1000x1000 fill=#0000ff stroke=#ff0000/4000\n"},
         {"marker content",
-         [&](int n) { return "<marker id='m' overflow='visible'><rect k='1999' width='1' height='1'/></marker>"
+         [&](int n) { return "<marker id='m' k='1999' overflow='visible'><rect k='1999' width='1' height='1'/></marker>"
                              "<polyline fill='none' marker-mid='url(#m)' points='0,0 " +
                              repeated(n, "#N,1 ") + "0,2'/>"; },
          "1000x1000 fill=#00ff00\n"},
         {"clip path content",
-         [&](int n) { return "<clipPath id='c'><rect k='1999' width='1' height='1'/></clipPath>" +
+         [&](int n) { return "<clipPath id='c' k='1999'><rect k='1999' width='1' height='1'/></clipPath>" +
                              repeated(n, "<circle clip-path='url(#c)' transform='translate(#N)' r='2' fill='#00FF00'/>"); },
          "fill=#00ff00 clip=[path 04:"},
+        {"mask content",
+         [&](int n) { return "<mask id='m' k='1999'><rect k='1999' width='1' height='1' fill='white'/></mask>" +
+                             repeated(n, "<circle mask='url(#m)' transform='translate(#N)' r='2'/>"); },
+         nullptr},
+        {"pattern content",
+         [&](int n) { return "<pattern id='p' k='1999' width='1' height='1' patternUnits='userSpaceOnUse'>"
+                             "<rect k='1999' width='1' height='1'/></pattern>" +
+                             repeated(n, "<circle fill='url(#p)' transform='translate(#N)' r='2'/>"); },
+         nullptr},
     };
     const auto count = [](const std::string& text, const std::string& part) {
         size_t n = 0;
@@ -555,8 +568,10 @@ TEST_F(Styled, ContentDrawnAgainIsMatchedOnce) {
         std::uint64_t few = 0, many = 0;
         const std::string fewDrawn = DrawAlone(Document(sheet + c.content(10)), few);
         const std::string manyDrawn = DrawAlone(Document(sheet + c.content(1000)), many);
-        EXPECT_EQ(count(fewDrawn, c.each), 10u) << c.name << "\n" << fewDrawn.substr(0, 400);
-        EXPECT_EQ(count(manyDrawn, c.each), 1000u) << c.name;
+        if (c.each != nullptr) {
+            EXPECT_EQ(count(fewDrawn, c.each), 10u) << c.name << "\n" << fewDrawn.substr(0, 400);
+            EXPECT_EQ(count(manyDrawn, c.each), 1000u) << c.name;
+        }
         EXPECT_GT(few, 2000u) << c.name;  // the rect's candidates were tried
         EXPECT_LT(many, 2 * few) << c.name;
     }

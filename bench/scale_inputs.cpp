@@ -182,17 +182,24 @@ std::string PatternTiles(long long n) {
            "\" fill=\"red\"/></pattern><rect width=\"1000\" height=\"1000\" fill=\"url(#p)\"/></svg>\n";
 }
 
-// Levels of ten `use` copies of the level below: n rectangles drawn.
-std::string NestedUses(long long n) {
-    std::string s = std::string(kHead) + "<defs><rect id=\"l0\" width=\"1\" height=\"1\"/>\n";
+// Definitions of `rect` (with its attributes) as level l0 and levels of
+// `copies` `use` copies of the level below, and a `use` of the top one: at
+// least n rectangles drawn.
+std::string UseLevels(const std::string& rect, int copies, long long n) {
+    std::string s = "<defs><rect id=\"l0\" " + rect + "/>\n";
     int levels = 0;
-    for (long long k = 1; k < n; k *= 10) ++levels;
+    for (long long k = 1; k < n; k *= copies) ++levels;
     for (int level = 1; level <= levels; ++level) {
         s += "<g id=\"l" + N(level) + "\">";
-        for (int i = 0; i < 10; ++i) s += "<use xlink:href=\"#l" + N(level - 1) + "\" x=\"" + N(i) + "\"/>";
+        for (int i = 0; i < copies; ++i) s += "<use xlink:href=\"#l" + N(level - 1) + "\" x=\"" + N(i) + "\"/>";
         s += "</g>\n";
     }
-    return s + "</defs><use xlink:href=\"#l" + N(levels) + "\"/></svg>\n";
+    return s + "</defs><use xlink:href=\"#l" + N(levels) + "\"/>";
+}
+
+// Levels of ten `use` copies of the level below: n rectangles drawn.
+std::string NestedUses(long long n) {
+    return std::string(kHead) + UseLevels("width=\"1\" height=\"1\"", 10, n) + "</svg>\n";
 }
 
 // n references to one internal-subset entity of 100 bytes.
@@ -723,6 +730,26 @@ std::string FamiliesLookedUp(const std::vector<std::string>& names, long long n)
         for (long long k = 0; k < 50; ++k) families += (k ? "," : "") + names[static_cast<size_t>((i + k) % n)];
         s += "<text font-family=\"" + families + "\" x=\"" + N(i % 990) + "\" y=\"" + N(10 + i / 990 % 990) +
              "\">t</text>\n";
+// n rectangles that one rule gives an image-like url() (a cursor, as SVG
+// allows; the file is not there): each element's value is resolved against
+// the document's base, which is looked for once.
+std::string CursorUrls(long long n) {
+    std::string s = std::string(kHead) + "<style>rect{cursor:url(c.png),auto}</style>\n";
+    for (long long i = 0; i < n; ++i)
+        s += "<rect x=\"" + N(i % 990) + "\" y=\"" + N((i / 990) % 990) + "\" width=\"5\" height=\"5\"/>\n";
+    return s + "</svg>\n";
+}
+
+// n shapes under a sheet shared with web pages, whose icon rules give
+// background images.
+std::string BackgroundImageUrls(long long n) {
+    std::string s = std::string(kHead) + "<style>";
+    for (int k = 0; k < 50; ++k)
+        s += ".icon-" + N(k) + "{background-image:url(icons/i" + N(k) + ".png);background-repeat:no-repeat}\n";
+    s += "</style>\n";
+    for (long long i = 0; i < n; ++i) {
+        s += "<rect class=\"icon-" + N(i % 50) + "\" x=\"" + N(i % 990) + "\" y=\"" + N((i / 990) % 990) +
+             "\" width=\"5\" height=\"5\"/>\n";
     }
     return s + "</svg>\n";
 }
@@ -742,6 +769,58 @@ std::string LongFamilyName(long long n) {
     for (long long i = 0; i < 1000; ++i)
         s += "<text x=\"" + N(i % 990) + "\" y=\"" + N(10 + i / 990) + "\">Text " + N(i) + "</text>\n";
     return s + "</svg>\n";
+}
+
+// 3,000 rules that rectangles are offered (each an attribute test).
+std::string RectRules() {
+    std::string s = "<style>";
+    for (int i = 0; i < 3000; ++i) s += "rect[k=\"" + N(i) + "\"]{fill:#" + N(100000 + i * 97 % 800000) + "}\n";
+    return s + "</style>\n";
+}
+
+// One rectangle, which a sheet of 3,000 rules styles, drawn through levels
+// of four `use` copies (n instances, a power of 4), and n empty groups,
+// which raise the drawn-again budget to let them all be drawn: matched
+// once, styled once.
+std::string UsesUnderRules(long long n) {
+    std::string s = std::string(kHead) + RectRules() + UseLevels("k=\"2999\" width=\"1\" height=\"1\"", 4, n) + "\n";
+    for (long long i = 0; i < n; ++i) s += "<g/>";
+    return s + "</svg>\n";
+}
+
+// A marker of two shapes that the sheet styles, at each of n vertices, and
+// n empty groups, which raise the drawn-again budget to let them all be
+// drawn.
+std::string MarkersUnderRules(long long n) {
+    std::string s = std::string(kHead) + RectRules() +
+                    "<marker id=\"m\" markerWidth=\"4\" markerHeight=\"4\"><rect k=\"2999\" width=\"2\" "
+                    "height=\"2\"/><rect k=\"1\" width=\"1\" height=\"1\"/></marker>"
+                    "<polyline fill=\"none\" stroke=\"black\" marker-mid=\"url(#m)\" points=\"";
+    for (long long i = 0; i < n; ++i) s += N(i % 990) + "," + N(i / 990 % 990) + " ";
+    s += "\"/>\n";
+    for (long long i = 0; i < n; ++i) s += "<g/>";
+    return s + "</svg>\n";
+}
+
+// A clip path of two shapes that the sheet styles, used by n circles, each
+// in a space of its own, for which its content is built again.
+std::string ClipPathsUnderRules(long long n) {
+    std::string s = std::string(kHead) + RectRules() +
+                    "<clipPath id=\"c\"><rect k=\"2999\" width=\"3\" height=\"3\"/><rect k=\"1\" x=\"4\" "
+                    "width=\"1\" height=\"1\"/></clipPath>\n";
+    for (long long i = 0; i < n; ++i)
+        s += "<circle r=\"4\" clip-path=\"url(#c)\" transform=\"translate(" + N(i % 990) + " " + N(i / 990 % 990) +
+             ")\"/>\n";
+    return s + "</svg>\n";
+}
+
+// Style elements nested n deep, each with a rule of its own: each text is
+// read once, a sheet of its own.
+std::string NestedStylesEachWithText(long long n) {
+    std::string s = std::string(kHead);
+    for (long long i = 0; i < n; ++i) s += "<style>.c" + N(i % 1000) + "{fill:red}";
+    for (long long i = 0; i < n; ++i) s += "</style>";
+    return s + "<rect class=\"c1\" width=\"5\" height=\"5\"/></svg>\n";
 }
 
 }  // namespace
@@ -810,6 +889,12 @@ const std::vector<ScaleInput>& ScaleInputs() {
         {"family names colliding in a fixed hash, 50 a text", "names", CollidingFamiliesLookedUp},
         {"ordinary family names, 50 a text", "names", OrdinaryFamiliesLookedUp},
         {"one long family name over 1,000 texts", "bytes of its name", LongFamilyName},
+        {"cursor url() of every rect", "rects", CursorUrls},
+        {"background-image url() of icon rules", "shapes", BackgroundImageUrls},
+        {"a rect under 3,000 rules drawn through use", "instances", UsesUnderRules},
+        {"marker content under 3,000 rules", "vertices", MarkersUnderRules},
+        {"clip-path content under 3,000 rules", "users", ClipPathsUnderRules},
+        {"style elements nested, each with its text", "style elements", NestedStylesEachWithText},
     };
     return inputs;
 }

@@ -161,6 +161,7 @@ LinkedDocuments::Document* LinkedDocuments::Read(const std::string& path) {
     if (document->root.IsNull()) return nullptr;
     document->visual = std::make_unique<markup::style::WDOMVisualDoc_WerImp>(document->document, DocumentURL(path));
     document->styles = std::make_unique<SVG::WVisualStyleSource>(*document->visual);
+    for (const bool elementByElement : drawingAgain_) document->styles->BeginDrawingAgain(elementByElement);
     byTop_[TopOf(document->root)] = document.get();
     held = std::move(document);
     return held.get();
@@ -198,6 +199,23 @@ void LinkedDocuments::EndInstance() {
     if (instances_.empty()) return;
     instances_.back()->EndInstance();
     instances_.pop_back();
+}
+
+void LinkedDocuments::BeginDrawingAgain(bool elementByElement) {
+    drawingAgain_.push_back(elementByElement);
+    mainStyles_.BeginDrawingAgain(elementByElement);
+    for (const auto& [path, document] : byPath_) {
+        if (document && document->styles) document->styles->BeginDrawingAgain(elementByElement);
+    }
+}
+
+void LinkedDocuments::EndDrawingAgain(bool elementByElement) {
+    if (drawingAgain_.empty()) return;
+    drawingAgain_.pop_back();
+    mainStyles_.EndDrawingAgain(elementByElement);
+    for (const auto& [path, document] : byPath_) {
+        if (document && document->styles) document->styles->EndDrawingAgain(elementByElement);
+    }
 }
 
 bool LinkedDocuments::AnyStyles(const std::function<bool(const markup::style::CSSManager&)>& test) const {

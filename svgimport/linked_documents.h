@@ -40,6 +40,9 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     void Release(const markup::WDOMHandle& element) override;
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override;
     void EndInstance() override;
+    // Told to every document's source, one read meanwhile too.
+    void BeginDrawingAgain(bool elementByElement) override;
+    void EndDrawingAgain(bool elementByElement) override;
 
     // Whether the CSS manager of a document read here answers `test`
     // (its sheets ran out of their matching budget, its attributes' texts
@@ -85,6 +88,8 @@ class LinkedDocuments final : public SVG::WLinkedDocuments, public SVG::WStyleSo
     std::set<std::string> warnedAddresses_;
     // Each open instance's source.
     std::vector<SVG::WVisualStyleSource*> instances_;
+    // The drawing-again scopes open, whether each is element by element.
+    std::vector<bool> drawingAgain_;
 };
 
 }  // namespace svgf::detail

@@ -47,11 +47,13 @@ BasePaneDoc* BasePaneDoc::Clone() const {
 
 void BasePaneDoc::SetTree(DocTree* tree) {
     tree_ = tree;
+    base_.reset();
     UpdateFileTime();
 }
 
 void BasePaneDoc::SetURL(const URLSpec* url) {
     url_.reset();
+    base_.reset();
     if (url) url_ = std::make_unique<URLSpec>(*url);
     UpdateFileTime();
 }
@@ -78,28 +80,35 @@ bool BasePaneDoc::LocalPath(String& out) const {
            !out.IsEmpty();
 }
 
+const BasePaneDoc::KnownBase& BasePaneDoc::Base() const {
+    if (base_ && base_->tree == tree_ && base_->edits == TreeEdits()) return *base_;
+    KnownBase known;
+    known.tree = tree_;
+    known.edits = TreeEdits();
+    if (tree_ && tree_->Root()) {
+        SubtreeIterator walk(tree_, tree_->Root());
+        const AttrElementEvaluator isBase(kBaseElement, 0, String());
+        NodeFinder finder(walk, isBase);
+        if (const AttrElement* base = AsAttrElement(finder.First())) {
+            if (const Attribute* target = base->FindAttribute(kBaseTarget, true)) known.href = target->value;
+        }
+    }
+    known.found = !known.href.IsEmpty();
+    known.url.Parse(url_ ? UpToLastSlash(url_->FullText()) : String());
+    String href = known.href;
+    if (known.found && MakeAbsolute(href, known.url)) known.url.Parse(UpToLastSlash(href));
+    base_ = std::move(known);
+    return *base_;
+}
+
 bool BasePaneDoc::FindBaseHref(String& out) const {
-    out.Empty();
-    if (!tree_ || !tree_->Root()) return false;
-    SubtreeIterator walk(tree_, tree_->Root());
-    const AttrElementEvaluator isBase(kBaseElement, 0, String());
-    NodeFinder finder(walk, isBase);
-    const AttrElement* base = AsAttrElement(finder.First());
-    if (!base) return false;
-    if (const Attribute* target = base->FindAttribute(kBaseTarget, true)) out = target->value;
-    return !out.IsEmpty();
+    const KnownBase& base = Base();
+    out = base.href;
+    return base.found;
 }
 
 URLSpec BasePaneDoc::GetBaseURL() const {
-    URLSpec base;
-    base.Parse(url_ ? UpToLastSlash(url_->FullText()) : String());
-    String href;
-    if (FindBaseHref(href) && MakeAbsolute(href, base)) {
-        URLSpec target;
-        target.Parse(UpToLastSlash(href));
-        return target;
-    }
-    return base;
+    return Base().url;
 }
 
 bool BasePaneDoc::GetLocalFolder(String& out) const {
@@ -127,6 +136,14 @@ bool BasePaneDoc::MapURLToLocalFile(const String& url, String& out) {
 DocTree* BasePaneDoc::LoadedDocument(const String& url) const {
     auto hit = loadedDocuments_.find(std::string(url.Text(), url.Length()));
     return hit == loadedDocuments_.end() ? nullptr : hit->second.get();
+}
+
+Node* BasePaneDoc::FindElementByAttribute(std::uint32_t attributeId, const String& value) {
+    return attributeIndex_.Find(tree_, attributeId, value);
+}
+
+bool BasePaneDoc::AskedForDocument(const String& url) const {
+    return loadedDocuments_.count(std::string(url.Text(), url.Length())) != 0;
 }
 
 DocTree* BasePaneDoc::KeepLoadedDocument(const String& url, std::shared_ptr<DocTree> tree) {

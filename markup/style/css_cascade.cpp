@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "markup/attr_element.h"
@@ -11,6 +12,7 @@
 #include "markup/style/css_declarations.h"
 #include "markup/style/css_manager.h"
 #include "markup/style/css_token_source.h"
+#include "css_kept_matches.h"
 #include "style_heap.h"
 #include "truncate_to_int32.h"
 
@@ -199,6 +201,27 @@ void CSSManager::ApplyCascade(Node* node, ExtraObject* style) {
 
 void CSSManager::ApplyCascade(Node* node, StyleProperties* style) {
     if (!node || !style) return;
+    std::vector<CSSAppliedDeclaration> sheet;
+    CollectMatchingValues(node, sheet);
+    Cascade(node, style, sheet);
+}
+
+void CSSManager::ApplyCascadeAgain(Node* node, StyleProperties* style) {
+    if (!node || !style) return;
+    keptMatches_->Check(TreeEdits(), SheetChanges());
+    // Held here: a cascade may load another document, an edit after which
+    // the kept matches are let go.
+    std::shared_ptr<const std::vector<CSSAppliedDeclaration>> sheet = keptMatches_->Find(node);
+    if (!sheet) {
+        auto matched = std::make_shared<std::vector<CSSAppliedDeclaration>>();
+        CollectMatchingValues(node, *matched);
+        sheet = matched;
+        keptMatches_->Keep(node, sheet);
+    }
+    Cascade(node, style, *sheet);
+}
+
+void CSSManager::Cascade(Node* node, StyleProperties* style, const std::vector<CSSAppliedDeclaration>& sheet) {
     // The values handed out for the last node are no longer in use, unless
     // this node's cascade runs inside another's.
     if (cascadeDepth_ == 0) memo_->Settle();
@@ -207,8 +230,6 @@ void CSSManager::ApplyCascade(Node* node, StyleProperties* style) {
         explicit Nested(int& d) : depth(++d) {}
         ~Nested() { --depth; }
     } nested(cascadeDepth_);
-    std::vector<CSSAppliedDeclaration> sheet;
-    CollectMatchingValues(node, sheet);
     const detail::DeclarationMemo::Values* inline_ = StyleAttributeValues(node);
     std::vector<CSSAppliedDeclaration> all;
     if (presentationNames_ && !presentationNames_->names.empty()) PresentationValues(node, all);

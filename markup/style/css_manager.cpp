@@ -10,10 +10,10 @@
 
 #include "markup/attr_element.h"
 #include "markup/faults.h"
-#include "markup/node_iterators.h"
 #include "markup/parser/dictionary.h"
 #include "markup/xml_names.h"
 #include "markup/style/css_attribute_lookup.h"
+#include "css_kept_matches.h"
 #include "css_media.h"
 #include "style_heap.h"
 
@@ -25,7 +25,8 @@ CSSManager::CSSManager(const CSSDictionary& css)
       attributeTokens_(detail::Make<Vector<CSSToken>>()),
       tokenizer_(detail::Make<CSSTokenizer>()),
       attributeProperties_(detail::Make<Vector<CSSProperty>>()),
-      memo_(detail::Make<detail::DeclarationMemo>()) {
+      memo_(detail::Make<detail::DeclarationMemo>()),
+      keptMatches_(detail::Make<detail::KeptMatches>()) {
     sheets_.push_back(detail::Make<CSSStyleSheet>(css));
 }
 
@@ -35,6 +36,7 @@ CSSManager::~CSSManager() {
     tokenizer_.reset();
     attributeProperties_.reset();
     memo_.reset();
+    keptMatches_.reset();
 }
 
 void CSSManager::SetDocument(DocTree* document) {
@@ -46,6 +48,7 @@ void CSSManager::SetContext(Node* styleElement, DocTree* document) {
     styleElement_ = styleElement;
     document_ = document;
     ForgetAttributeIds();
+    if (styleElement) begunStyles_.push_back(styleElement);
 }
 
 void CSSManager::ForgetAttributeIds() {
@@ -133,13 +136,28 @@ bool NamesCss(std::string_view type) {
     return type.empty() || SameName(type, "text/css");
 }
 
+// The nodes of a style element's own text.
+bool IsStyleText(std::uint32_t type) {
+    return type == kKindText || type == kKindWhitespace || type == kKindSignificantText || type == kKindCData ||
+           type == kKindEntityReference;
+}
+
 }  // namespace
 
 void CSSManager::CollectStyleElements() {
-    if (!styleElement_) return;
+    // Each style element begun since the last call is a sheet of its own,
+    // added in the order they began, as the document orders its sheets:
+    // one inside another ends first, and whether the outer one's end is
+    // told too or not, each text is read once.
+    std::vector<Node*> begun;
+    begun.swap(begunStyles_);
+    for (Node* element : begun) AddStyleElementText(element);
+}
+
+void CSSManager::AddStyleElementText(Node* styleElement) {
     // A style element for other media (media="print") has no rules for
     // the screen, nor one in another style language than CSS.
-    if (const AttrElement* element = AsAttrElement(styleElement_)) {
+    if (const AttrElement* element = AsAttrElement(styleElement)) {
         const DictionaryBase* dictionary = document_ ? document_->Dictionary() : nullptr;
         const Attribute* media = FindAttributeByName(dictionary, *element, "media");
         if (media && media->value.Length() &&
@@ -149,19 +167,18 @@ void CSSManager::CollectStyleElements() {
         const Attribute* type = FindAttributeByName(dictionary, *element, "type");
         if (type && !NamesCss(std::string_view(type->value.Text(), type->value.Length()))) return;
     }
-    // The element's text pieces are one sheet: an entity reference
-    // ("&gt;" for a child combinator) splits the text into nodes, and
-    // scanned apart they would make rules of their fragments.
+    // The sheet is the element's own text, its text, CDATA and entity
+    // children: an element inside it (another style element, a sheet of
+    // its own) is no part of it, nor is a comment or an instruction. Its
+    // pieces are one sheet: an entity reference ("&gt;" for a child
+    // combinator) splits the text into nodes, and scanned apart they would
+    // make rules of their fragments.
     std::vector<const DocElement*> pieces;
     std::uint64_t length = 1;
-    TerminalsIterator terminals(styleElement_);
-    for (Node* node = terminals.First(); node; node = terminals.Next()) {
-        // A style element without children is its own terminal; its text
-        // field holds its name, not style text.
-        if (node == styleElement_) continue;
+    for (Node* node = styleElement->FirstChild(); node; node = node->NextSibling()) {
         const auto* element = dynamic_cast<const DocElement*>(node);
         if (!element) throw InvalidArgumentFault();
-        if (element->TypeId() == kKindMarkupDeclaration) continue;
+        if (!IsStyleText(element->TypeId())) continue;
         pieces.push_back(element);
         length += element->Text().Length();
     }
@@ -215,6 +232,12 @@ void CSSManager::AddSheetText(const platform::FileIdentity& file, const String& 
 
 void CSSManager::ShareStyleTexts(std::shared_ptr<SharedStyleTexts> shared) {
     if (shared) shared_ = std::move(shared);
+}
+
+std::uint64_t CSSManager::SheetChanges() const {
+    std::uint64_t changes = sheets_.size();
+    for (const auto& sheet : sheets_) changes += sheet->TextsAdded();
+    return changes;
 }
 
 bool CSSManager::MatchesCut() const {

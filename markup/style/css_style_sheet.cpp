@@ -65,6 +65,7 @@ bool CSSStyleSheet::WithoutLongParts(const String& text, String& shorter) {
 }
 
 void CSSStyleSheet::AddText(const String& whole, std::uint8_t origin, std::int32_t position) {
+    ++textsAdded_;
     // The text is read where it is unless parts of rules are cut out of it.
     String shorter;
     const String& text = WithoutLongParts(whole, shorter) ? shorter : whole;

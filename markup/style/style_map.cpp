@@ -144,13 +144,36 @@ bool StyleMapImp::GetStyle(Node* node, StyleProperties*& out) {
 void StyleMapImp::ClearCache(Node* node) {
     for (Node* at = node; at; at = detail::NextInSubtree(at, node)) {
         auto* element = dynamic_cast<DocElement*>(at);
-        if (CachedStyle(element)) element->SetExtra(nullptr);
+        if (!CachedStyle(element)) continue;
+        element->SetExtra(nullptr);
+        keptRecords_.erase(element);
     }
 }
 
 void StyleMapImp::ReleaseStyle(Node* node) {
     auto* element = dynamic_cast<DocElement*>(node);
-    if (CachedStyle(element)) element->SetExtra(nullptr);
+    if (!CachedStyle(element) || keptRecords_.count(element)) return;
+    // Content drawn for a copy is drawn the same for the next one: its
+    // record stays while there is room.
+    if (keepingRecords_ > 0 && keptRecords_.size() < kMostKeptRecords) {
+        keptRecords_.insert(element);
+        return;
+    }
+    element->SetExtra(nullptr);
+}
+
+void StyleMapImp::BeginDrawingAgain(bool keepRecords) {
+    ++drawingAgain_;
+    if (keepRecords) ++keepingRecords_;
+}
+
+void StyleMapImp::EndDrawingAgain(bool keepRecords) {
+    if (drawingAgain_ == 0) return;
+    --drawingAgain_;
+    if (keepRecords && keepingRecords_ > 0) --keepingRecords_;
+    if (drawingAgain_ > 0) return;
+    for (DocElement* element : keptRecords_) element->SetExtra(nullptr);
+    keptRecords_.clear();
 }
 
 std::unique_ptr<StyleProperties> StyleMapImp::ComputeStyleUnder(Node* node, const StyleProperties* parent) {
@@ -202,7 +225,14 @@ void StyleMapImp::ComputeStyleWith(DocElement* node, StyleProperties& style, con
     detail::ApplyPresentation(c);
 
     if (c.mode != 1 && c.mode != 2 && settings->StyleSheetsAllowed() && tree_ && tree_->StyleManager()) {
-        tree_->StyleManager()->ApplyCascade(node, &style);
+        // A node drawn again, or under a parent not its own, has its sheet
+        // matches kept for the next time.
+        auto* css = dynamic_cast<CSSManager*>(tree_->StyleManager());
+        if (css && (parentGiven || drawingAgain_ > 0)) {
+            css->ApplyCascadeAgain(node, &style);
+        } else {
+            tree_->StyleManager()->ApplyCascade(node, &style);
+        }
     }
     style.ForgetParent();
 

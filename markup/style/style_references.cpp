@@ -3,9 +3,9 @@
 // the pane document.
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "markup/attr_element.h"
+#include "markup/attribute_index.h"
 #include "markup/node_iterators.h"
 #include "markup/parser/dictionary.h"
 #include "markup/parser/dictionary_registry.h"
@@ -18,8 +18,6 @@
 #include "markup/url_mapper.h"
 #include "markup/web_fetch.h"
 #include "platform/latin1_text.h"
-#include "platform/seeded_hash.h"
-#include "attribute_index.h"
 #include "style_values.h"
 
 namespace markup::style {
@@ -72,45 +70,15 @@ StyleDocumentParser& InstalledParser() {
 
 }  // namespace
 
-namespace {
-
-// An attribute value as the index keys it: its bytes, case and all (an
-// XML id is case-sensitive).
-std::string IndexKey(const String& value) {
-    return std::string(value.Text(), value.Length());
-}
-
-using detail::AttributeIndex;
-
-const AttributeIndex& IndexOf(DocTree* document, std::uint32_t attributeId) {
-    // Not thread_local: the engine serves one thread at a time, and a
-    // thread-local object with a destructor in this loaded module made the
-    // leak checker's walk of dynamic TLS fail at exit.
-    static AttributeIndex index;
-    if (index.document == document && index.attributeId == attributeId && index.edits == TreeEdits()) return index;
-    index.first.clear();
-    index.document = document;
-    index.attributeId = attributeId;
-    index.edits = TreeEdits();
-    SubtreeIterator walk(document, document->Root());
-    for (Node* node = walk.First(); node; node = walk.Next()) {
-        const AttrElement* element = AsAttrElement(node);
-        if (!element) continue;
-        const Attribute* attribute = element->FindAttribute(attributeId, false);
-        if (attribute) index.first.emplace(IndexKey(attribute->value), node);
-    }
-    return index;
-}
-
-}  // namespace
-
 Node* FindElementByAttribute(DocTree* document, std::uint32_t typeId, std::uint32_t attributeId,
                              const String& value) {
     if (!document || !document->Root()) return nullptr;
     if (typeId == 0) {
-        const AttributeIndex& index = IndexOf(document, attributeId);
-        const auto hit = index.first.find(IndexKey(value));
-        return hit == index.first.end() ? nullptr : hit->second;
+        // Not thread_local: the engine serves one thread at a time, and a
+        // thread-local object with a destructor in this loaded module made
+        // the leak checker's walk of dynamic TLS fail at exit.
+        static AttributeIndex index;
+        return index.Find(document, attributeId, value);
     }
     SubtreeIterator walk(document, document->Root());
     for (Node* node = walk.First(); node; node = walk.Next()) {
@@ -132,9 +100,9 @@ StyleReference StyleProperties::ResolveReference(const String* text) {
         DocTree* document = pane_ ? pane_->Tree() : nullptr;
         StyleReference reference{document, nullptr};
         std::uint32_t id = 0;
-        if (document && IdAttribute(document, id)) {
-            reference.element = FindElementByAttribute(document, 0, id, text->Mid(1));
-        }
+        // The pane keeps its document's index: references into documents
+        // drawn in turn do not make each other's again.
+        if (document && IdAttribute(document, id)) reference.element = pane_->FindElementByAttribute(id, text->Mid(1));
         return reference;
     }
     DocTree* loaded = LoadURLResource(*text);
@@ -148,19 +116,19 @@ DocTree* StyleProperties::LoadURLResource(const String& url) {
     URLSpec base;
     if (pane_) base = pane_->GetBaseURL();
     if (!MakeAbsolute(absolute, base)) absolute = url;
-    if (pane_) {
-        if (DocTree* cached = pane_->LoadedDocument(absolute)) return cached;
-    }
+    // A URL asked for before answers as it did, loaded or not: many
+    // elements name one cursor or paint file.
+    if (pane_ && pane_->AskedForDocument(absolute)) return pane_->LoadedDocument(absolute);
+    std::shared_ptr<DocTree> tree;
     URLSpec spec;
     spec.Parse(absolute);
     String local;
-    if (!URLMapper::Instance().Resolve(absolute, spec.HostRef(), String(), local, true) || local.IsEmpty()) {
-        return nullptr;
+    if (URLMapper::Instance().Resolve(absolute, spec.HostRef(), String(), local, true) && !local.IsEmpty() &&
+        FetchIfMissing(absolute, local, kWebSessionStyle)) {
+        tree = InstalledParser()(local);
     }
-    if (!FetchIfMissing(absolute, local, kWebSessionStyle)) return nullptr;
-    std::shared_ptr<DocTree> tree = InstalledParser()(local);
-    if (!tree) return nullptr;
     if (pane_) return pane_->KeepLoadedDocument(absolute, std::move(tree));
+    if (!tree) return nullptr;
     values_->ownLoaded.push_back(tree);
     return tree.get();
 }

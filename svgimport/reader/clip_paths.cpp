@@ -295,6 +295,8 @@ std::unique_ptr<WClippath> WParser::BuildClipPath(const WDOMHandle& element, con
         if (building.TooDeep()) limitsMet_.clipDepth = true;
         return nullptr;
     }
+    // The clip path and its content are read again for each of its users.
+    const detail::DrawingAgain again(styles_, false);
     auto clip = std::make_unique<WClippath>();
     // Past the drawn-again budget no content is taken, so the clip hides
     // everything: its own clip path (a chain of them) is not built.

@@ -95,6 +95,9 @@ WParser::MarkerPlacement WParser::PlaceMarker(const WStyleReference& reference) 
 void WParser::DrawMarkers(const WDOMHandle& element, const WPathVertices& path,
                           std::unique_ptr<WClippath> clip) {
     if (path.Count() == 0 || canvas_ == nullptr) return;
+    // The markers are read again for each element they mark, their content
+    // for each vertex.
+    const detail::DrawingAgain again(styles_, false);
     // What the element's style gives is copied: other styles are asked for
     // while the markers are drawn.
     const WComputedStyle& style = StyleOf(element);
@@ -170,7 +173,10 @@ bool WParser::DrawMarker(const MarkerPlacement& marker, const WPathVertex& verte
         opacity_ = marker.opacity;
         SetFontSize(marker.fontSize);
         ++uses_;
-        InViewport(marker.element, marker.region, [&] { WalkChildren(marker.element); });
+        {
+            const detail::DrawingAgain again(styles_, true);
+            InViewport(marker.element, marker.region, [&] { WalkChildren(marker.element); });
+        }
         --uses_;
     }
     SetFontSize(fontSize);

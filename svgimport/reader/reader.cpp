@@ -475,9 +475,10 @@ int32_t WParser::DrawByKind(const WDOMHandle& element) {
 }
 
 double WParser::FontSizeOf(const WDOMHandle& element) {
-    WComputedStyle style;
-    if (styles_ == nullptr || !styles_->GetStyle(element, &style) || !style.font || !style.font->size)
-        return FontSize();
+    // Through the kept answer: the walk asks for the rest of the
+    // element's style next.
+    const WComputedStyle& style = StyleOf(element);
+    if (!style.font || !style.font->size) return FontSize();
     const WStyleNumber size = *style.font->size;
     if (!(size.value > 0) || !std::isfinite(size.value)) return FontSize();
     switch (size.unit) {
@@ -557,6 +558,8 @@ WDOMHandle WParser::Resolve(const WStyleReference& reference) const {
 
 const WDefsObject* WParser::ResolveReference(const WDOMHandle& element, const WBox* box, double reach) {
     if (element.IsNull()) return nullptr;
+    // A definition is read again for each element that names it.
+    const detail::DrawingAgain again(styles_, false);
     switch (KindOf(element)) {
         case element::kLinearGradient:
         case element::kRadialGradient:
@@ -591,7 +594,10 @@ int32_t WParser::DrawPatternTile(const WPatternTile& tile) {
         // clipped to its part, a phase's copy) even when its content is
         // small.
         ++tiles_;
-        if (visit.Entered() && SpendDrawnAgain(1)) WalkChildren(*node);
+        if (visit.Entered() && SpendDrawnAgain(1)) {
+            const detail::DrawingAgain again(styles_, true);
+            WalkChildren(*node);
+        }
         --tiles_;
     }
     LetRecordGo(*node);

@@ -422,6 +422,8 @@ std::unique_ptr<WMask> WParser::BuildMask(const WDOMHandle& element, const WBox*
         if (building.TooDeep()) limitsMet_.clipDepth = true;
         return nullptr;
     }
+    // The mask and its content are read again for each of its users.
+    const detail::DrawingAgain again(styles_, false);
     const detail::Attributes attributes(element);
     // SVG's mask region: ten per cent around the box by default. A group's
     // box is not known here: its mask goes without a region, which seldom

@@ -246,6 +246,25 @@ class StyleRelease {
     const markup::WDOMHandle& element_;
 };
 
+// The span in which what the reader draws is drawn again through a
+// reference (WStyleSource::BeginDrawingAgain).
+class DrawingAgain {
+  public:
+    DrawingAgain(WStyleSource* styles, bool elementByElement)
+        : styles_(styles), elementByElement_(elementByElement) {
+        if (styles_ != nullptr) styles_->BeginDrawingAgain(elementByElement_);
+    }
+    ~DrawingAgain() {
+        if (styles_ != nullptr) styles_->EndDrawingAgain(elementByElement_);
+    }
+    DrawingAgain(const DrawingAgain&) = delete;
+    DrawingAgain& operator=(const DrawingAgain&) = delete;
+
+  private:
+    WStyleSource* styles_;
+    bool elementByElement_;
+};
+
 // The span in which a style source draws a `use` instance: until it goes,
 // the target's subtree inherits from the `use`.
 class InstanceScope {

@@ -88,6 +88,7 @@ int32_t WParser::DoUse(const WDOMHandle& element) {
                    detail::UserLength(*this, attributes.Length(attribute::kY), kVertical));
     int32_t drawn = 0;
     ++uses_;
+    const detail::DrawingAgain again(styles_, true);
     const WLength width = attributes.Length(attribute::kWidth);
     const WLength height = attributes.Length(attribute::kHeight);
     const int32_t opened = InGroup(element, local, [&] {

@@ -16,6 +16,7 @@
 #include "markup/parser/dom/dom_interfaces.h"
 #include "markup/style/css_manager.h"
 #include "markup/style/graphics.h"
+#include "markup/style/style_map.h"
 #include "markup/style/style_properties.h"
 #include "svgimport/names.h"
 #include "svgimport/objects.h"
@@ -221,6 +222,14 @@ void WVisualStyleSource::EndInstance() {
     const auto hit = targets_.find(instances_.back()->target);
     if (hit != targets_.end() && hit->second + 1 == instances_.size()) targets_.erase(hit);
     instances_.pop_back();
+}
+
+void WVisualStyleSource::BeginDrawingAgain(bool elementByElement) {
+    if (markup::style::StyleMapImp* mapper = visual_.Mapper()) mapper->BeginDrawingAgain(elementByElement);
+}
+
+void WVisualStyleSource::EndDrawingAgain(bool elementByElement) {
+    if (markup::style::StyleMapImp* mapper = visual_.Mapper()) mapper->EndDrawingAgain(elementByElement);
 }
 
 StyleProperties* WVisualStyleSource::InstanceRecord(Instance& instance, const markup::WDOMHandle& element,

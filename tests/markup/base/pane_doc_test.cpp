@@ -130,6 +130,8 @@ TEST_F(PaneTest, BaseHrefNeedsASpecifiedValue) {
     EXPECT_FALSE(pane_.FindBaseHref(href));
 }
 
+// The base is found once for the tree as it stands and again after the
+// tree or the URL changed.
 TEST_F(PaneTest, BaseURLIsTheDocumentsFolderOrItsBaseTargetsFolder) {
     const URLSpec url = Url("http://www.example.com/dir/doc.htm");
     pane_.SetURL(&url);
@@ -137,6 +139,16 @@ TEST_F(PaneTest, BaseURLIsTheDocumentsFolderOrItsBaseTargetsFolder) {
     EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://www.example.com/dir/");
     BuildWithBase("sub/page.htm");
     EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://www.example.com/dir/sub/");
+    const URLSpec moved = Url("http://other.example.org/a/b/doc.htm");
+    pane_.SetURL(&moved);
+    EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://other.example.org/a/b/sub/");
+    // An earlier base element added later wins.
+    Node* head = tree_.Root()->FirstChild()->FirstChild();
+    head->FirstChild()->InsertBefore(WithAttribute(E(16), kBaseTarget, "/top/"));
+    EXPECT_EQ(Str(pane_.GetBaseURL().FullText()), "http://other.example.org/top/");
+    String href;
+    EXPECT_TRUE(pane_.FindBaseHref(href));
+    EXPECT_EQ(Str(href), "/top/");
 }
 
 TEST_F(PaneTest, LinksResolveAgainstTheBaseTargetsFolder) {
@@ -170,6 +182,35 @@ TEST_F(PaneTest, EachURLIsMappedOnce) {
     String other;
     ASSERT_TRUE(pane_.MapURLToLocalFile("http://www.example.com/find?q=2", other));
     EXPECT_EQ(Str(other), root_ + "wwwexamplecom/Query2.htm");
+}
+
+// The pane's index of its tree's ids: the first element of each value in
+// document order, the tree's later edits seen, and panes over two trees
+// asked in turn each answering from its own tree.
+TEST_F(PaneTest, ElementsByAttributeAreFoundInThePanesOwnTree) {
+    constexpr std::uint32_t kId = 7;
+    AttrElement* first = WithAttribute(E(20), kId, "a");
+    AttrElement* second = WithAttribute(E(21), kId, "a");
+    tree_.AppendChild(E(173, {E(1, {first, WithAttribute(E(22), kId, "b", 0), second})}));
+    pane_.SetTree(&tree_);
+    DocTree other(nullptr, nullptr);
+    AttrElement* elsewhere = WithAttribute(E(23), kId, "a");
+    other.AppendChild(E(173, {elsewhere}));
+    BasePaneDoc otherPane;
+    otherPane.SetTree(&other);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(pane_.FindElementByAttribute(kId, "a"), first);
+        EXPECT_EQ(otherPane.FindElementByAttribute(kId, "a"), elsewhere);
+    }
+    EXPECT_NE(pane_.FindElementByAttribute(kId, "b"), nullptr);
+    EXPECT_EQ(pane_.FindElementByAttribute(kId, "A"), nullptr);  // case counts
+    EXPECT_EQ(pane_.FindElementByAttribute(kId + 1, "a"), nullptr);
+    AttrElement* added = WithAttribute(E(24), kId, "c");
+    tree_.Root()->FirstChild()->AppendChild(added);
+    EXPECT_EQ(pane_.FindElementByAttribute(kId, "c"), added);
+    first->Unlink();
+    EXPECT_EQ(pane_.FindElementByAttribute(kId, "a"), second);
+    delete first;
 }
 
 }  // namespace

@@ -319,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{kPropBaselineShift, "baseline-shift:super", "150/2"},
         // Angles keep their unit (deg 1, grad 2, rad 3); a number is degrees.
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:90deg", "90/1"},
+        // Kept as written: the reader takes it to the nearest quarter turn.
+        Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:179deg", "179/1"},
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:200grad", "200/2"},
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:1.5rad", "1.5/3"},
         Row{kPropGlyphOrientationVertical, "glyph-orientation-vertical:180", "180/1"},
@@ -589,6 +591,38 @@ INSTANTIATE_TEST_SUITE_P(
                       WideCase{"baseline-shift:4px", "", 68, "0/1"},
                       WideCase{"baseline-shift:super", "", 68, "0/1"},
                       WideCase{"baseline-shift:super", "baseline-shift:inherit", 68, "150/2"}));
+
+// A node cascaded again (drawn again through references) takes the values
+// its first cascade matched, with no further matching work, and inherits
+// from the record given; a sheet text added or an edit of any tree has it
+// matched anew.
+TEST_F(CascadeTest, ANodeCascadedAgainIsMatchedOnce) {
+    manager.AddStyleText("svg rect { stroke: #000001 } .c { fill: #000002 } rect { fill: #000003 }", 0);
+    AttrElement* parent = WithAttribute(E(kSvg), kStyleAttribute, "stroke-width: 3");
+    AttrElement* rect = WithAttribute(E(kRect), kClass, "c");
+    tree.AppendChild(parent);
+    parent->AppendChild(rect);
+    auto parentStyle = Styled(parent);
+    const auto again = [&] {
+        StyleProperties style;
+        style.SetPaneDocument(&pane);
+        style.InheritFrom(*parentStyle);
+        manager.ApplyCascadeAgain(rect, &style);
+        return Readout(style, kPropFill) + " " + Readout(style, kPropStroke) + " " + Readout(style, kPropStrokeWidth);
+    };
+    EXPECT_EQ(again(), "colour 020000 colour 010000 3/3");
+    const std::uint64_t spent = manager.StyleSheet().MatchesSpent();
+    for (int k = 0; k < 100; ++k) ASSERT_EQ(again(), "colour 020000 colour 010000 3/3");
+    EXPECT_EQ(manager.StyleSheet().MatchesSpent(), spent);
+    manager.AddStyleText("rect.c { fill: #000004 }", 0);
+    EXPECT_EQ(again(), "colour 040000 colour 010000 3/3");
+    EXPECT_GT(manager.StyleSheet().MatchesSpent(), spent);
+    rect->Unlink();
+    tree.Root()->InsertAfter(rect);  // no longer inside the svg
+    EXPECT_EQ(again(), "colour 040000 331 3/3");  // no stroke
+    rect->Unlink();
+    delete rect;
+}
 
 // A presentation attribute may say "inherit" too.
 TEST_F(CascadeTest, PresentationAttributesInherit) {

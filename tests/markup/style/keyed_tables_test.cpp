@@ -7,8 +7,8 @@
 // keyed hash of its own, which its own test holds.)
 #include <gtest/gtest.h>
 
-#include "attribute_index.h"
 #include "keyed_tables.h"
+#include "markup/attribute_index.h"
 #include "markup/name_table.h"
 #include "markup/parser/dictionary.h"
 #include "markup/style/css_declaration_memo.h"
@@ -17,6 +17,7 @@
 KEYED_TABLE_MEMBER(ElementNames, &markup::CrossReference<markup::ElementDef>::byName_);
 KEYED_TABLE_MEMBER(AttributeNames, &markup::CrossReference<markup::HTMLAttributeDef>::byName_);
 KEYED_TABLE_MEMBER(DeclarationTexts, &markup::style::detail::DeclarationMemo::kept_);
+KEYED_TABLE_MEMBER(IdIndex, &markup::AttributeIndex::first_);
 
 namespace {
 
@@ -28,7 +29,7 @@ static_assert(HashesKeyed<markup::NameMap<int>, markup::NameHash>);
 static_assert(HashesKeyed<markup::NameSet, markup::NameHash>);
 static_assert(HashesKeyed<std::remove_extent_t<MemberType<DeclarationTexts>>>);
 static_assert(HashesKeyed<decltype(markup::style::PresentationNames::places)>);
-static_assert(HashesKeyed<decltype(markup::style::detail::AttributeIndex::first)>);
+static_assert(HashesKeyed<MemberType<IdIndex>>);
 
 // The name tables' hash is the process's keyed one, or the seed given.
 TEST(KeyedTables, TheNameHashIsTheProcessKeyedHash) {

@@ -129,14 +129,17 @@ class RecordingManager : public CSSManager {
 };
 
 // The runs are one sheet: a rule may span them (an entity reference
-// splits a style element's text into runs).
+// splits a style element's text into runs). A comment, an instruction and
+// an element inside are no part of it: an empty one's name, which its
+// text field holds, would have broken the rule after it.
 TEST(CSSManager, TheTextRunsAreAddedAsOneText) {
     RecordingManager manager;
-    Owned<AttrElement> style(
-        E(kStyle, {T(160, "a { fill: #f00 }"), T(165, "<!-- b { fill: #f00 } -->"), E(200, {T(160, "c { fill: #f00 }")})}));
+    Owned<AttrElement> style(E(kStyle, {T(160, "a { fill: #f00 }"), T(165, "<!-- b { fill: #f00 } -->"),
+                                        E(200, {T(160, "c { fill: #f00 }")}), T(160, "d {"), markup_test::Named(200, "g"),
+                                        T(markup::kKindDeclaration, "pi"), T(166, " fill: #f00 "), T(167, "}")}));
     manager.SetContext(style.get(), nullptr);
     manager.CollectStyleElements();
-    EXPECT_EQ(manager.texts, (std::vector<std::string>{"a { fill: #f00 }c { fill: #f00 }@0"}));
+    EXPECT_EQ(manager.texts, (std::vector<std::string>{"a { fill: #f00 }d { fill: #f00 }@0"}));
     EXPECT_EQ(manager.StyleSheet().Rules().Count(), 2u);
 }
 
@@ -258,6 +261,48 @@ TEST_F(ManagerTest, StyleElementsAndLinkedSheetsArriveInDocumentOrder) {
     // The type rule matches the rect too, below the class rules; both class
     // words match.
     EXPECT_EQ(AppliedValues(manager, rect), "#000001 #000002 #000003 #000004 ");
+}
+
+// A style element's sheet is its own text: an element inside it is no part
+// of it, and a style element inside is a sheet of its own. The sheets come
+// in the order their elements begin, each read once, whether the end of a
+// style element holding another is told or only the innermost's; a deep
+// nest reads each text once.
+TEST(CSSManager, StyleElementsInsideEachOtherAreSheetsOfTheirOwn) {
+    Owned<AttrElement> outer(E(kStyle, {T(160, "a{}"), E(kStyle, {T(160, "b{}"), E(kStyle, {T(160, "c{}")})}),
+                                        E(200, {T(160, "d{}")}), T(160, "e{}"), E(kStyle, {T(160, "f{}")})}));
+    for (const bool everyEnd : {true, false}) {
+        RecordingManager manager;
+        Node* context = nullptr;
+        std::function<void(Node*)> walk = [&](Node* node) {
+            const auto* element = dynamic_cast<const markup::DocElement*>(node);
+            const bool style = element && element->TypeId() == kStyle;
+            if (style) manager.SetContext(context = node, nullptr);
+            for (Node* child = node->FirstChild(); child; child = child->NextSibling()) walk(child);
+            if (style && (everyEnd || node == context)) {
+                context = nullptr;
+                manager.CollectStyleElements();
+            }
+        };
+        walk(outer.get());
+        EXPECT_EQ(manager.texts, (std::vector<std::string>{"a{}e{}@0", "b{}@0", "c{}@0", "f{}@0"})) << everyEnd;
+    }
+
+    RecordingManager deep;
+    constexpr int kDepth = 20000;
+    Owned<AttrElement> top(E(kStyle, {T(160, "x{fill:red}")}));
+    Node* at = top.get();
+    for (int i = 1; i < kDepth; ++i) {
+        AttrElement* inner = E(kStyle, {T(160, "x{fill:red}")});
+        at->AppendChild(inner);
+        at = inner;
+    }
+    for (Node* node = top.get(); node; node = node->LastChild()) {
+        if (node->FirstChild()) deep.SetContext(node, nullptr);
+    }
+    for (int i = 0; i < kDepth; ++i) deep.CollectStyleElements();
+    EXPECT_EQ(deep.texts.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(deep.StyleSheet().Rules().Count(), static_cast<std::uint32_t>(kDepth));
 }
 
 // Places a well-formed document's tokens under a document node as the tree

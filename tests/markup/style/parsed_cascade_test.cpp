@@ -71,6 +71,7 @@ class ParsedDocument {
     ~ParsedDocument() { platform::SetMessageSink(nullptr); }
 
     DocTree* Tree() const { return tree_; }
+    const CSSManager& Manager() const { return manager_; }
 
     std::string Name(const Node* node) const {
         markup::String name;
@@ -148,6 +149,42 @@ TEST(ParsedCascade, ClassIdRulesAndAGradientReference) {
               "#FF0000 none 1/0\n"
               "url(linearGradient) #00FF00 3/3\n"
               "#FF0000 #0000FF 1/0\n");
+}
+
+// An ordinary chart: points under a theme of rules that each match every
+// point, a dozen declarations each, as frameworks and chart libraries
+// layer them. Each point does more matching than its own grant pays for,
+// together some 6 million units from the allowance (2^26): every point is
+// styled completely, by the last rule, and matching is never cut.
+TEST(ParsedCascade, AnOrdinaryDocumentNeedingMuchOfTheAllowanceIsStyledCompletely) {
+    markup_test::TempDir dir;
+    const std::string file = dir.File("chart.svg");
+    const char* const shapes[] = {".chart .point", ".series .point", ".point.visible", "[data-kind] .point"};
+    std::string text = "<?xml version=\"1.0\"?>\n<svg><style>";
+    constexpr int kRules = 48, kPoints = 4000;
+    for (int v = 0; v < kRules; ++v) {
+        char blue[8];
+        std::snprintf(blue, sizeof blue, "%02X", v * 5);
+        text += std::string(shapes[v % 4]) + " { fill: #0000" + blue +
+                "; fill-opacity: .9; stroke: #333; stroke-width: " + std::to_string(v % 3 + 1) +
+                "; stroke-opacity: .8; stroke-linecap: round; stroke-linejoin: bevel; opacity: .95;"
+                " stroke-miterlimit: 4; visibility: visible; display: inline; font-size: 11px }\n";
+    }
+    text += "</style><g class=\"chart\" data-kind=\"bar\"><g class=\"series\">";
+    for (int i = 0; i < kPoints; ++i) text += "<rect class=\"point visible\" x=\"" + std::to_string(i) + "\"/>";
+    text += "</g></g></svg>";
+    std::ofstream(file) << text;
+    ParsedDocument document(file);
+    ASSERT_TRUE(document.Tree());
+    int styled = 0;
+    document.Cascade(document.Tree()->Root(), nullptr, [&](Node* node, StyleProperties& style) {
+        if (document.Name(node) != "rect") return;
+        std::int32_t unit = 0;
+        const double width = style.GetStrokeWidth(unit);
+        if (Paint(style, true, document) == "#0000EB" && width == (kRules - 1) % 3 + 1) ++styled;
+    });
+    EXPECT_EQ(styled, kPoints);
+    EXPECT_FALSE(document.Manager().StyleSheet().MatchesCut());
 }
 
 // References by id among many: the first element in document order with the

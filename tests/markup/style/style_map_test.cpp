@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "markup/doc_tree.h"
 #include "markup/style/graphics_imp.h"
@@ -136,6 +137,51 @@ TEST_F(StyleMapTest, DeepTreesAreStyledWithoutDeepRecursion) {
     }
     EXPECT_NE(Style(last), nullptr);
     EXPECT_NE(static_cast<AttrElement*>(body_->FirstChild())->Extra(), nullptr);
+}
+
+// While content is drawn again element by element, a record let go stays
+// for the next copy, up to kMostKeptRecords of them, until the outermost
+// such span ends; outside one, or in one of content read into a geometry,
+// it goes at once.
+TEST_F(StyleMapTest, RecordsLetGoWhileDrawnAgainStayUntilTheOutermostEnds) {
+    constexpr std::size_t kMost = StyleMapImp::kMostKeptRecords;
+    std::vector<AttrElement*> shapes;
+    for (std::size_t i = 0; i < kMost + 10; ++i) {
+        shapes.push_back(E(80));
+        body_->AppendChild(shapes.back());
+    }
+    const auto held = [&] {
+        std::size_t count = 0;
+        for (AttrElement* shape : shapes) count += shape->Extra() != nullptr;
+        return count;
+    };
+    const auto drawAll = [&] {
+        for (AttrElement* shape : shapes) {
+            StyleProperties* style = Style(shape);
+            ASSERT_NE(style, nullptr);
+            Mapper().ReleaseStyle(shape);
+        }
+    };
+    drawAll();
+    EXPECT_EQ(held(), 0u);
+    Mapper().BeginDrawingAgain(false);
+    drawAll();
+    EXPECT_EQ(held(), 0u);
+    Mapper().BeginDrawingAgain(true);
+    drawAll();
+    EXPECT_EQ(held(), kMost);
+    StyleProperties* kept = static_cast<StyleProperties*>(shapes[0]->Extra());
+    drawAll();
+    EXPECT_EQ(shapes[0]->Extra(), kept) << "the same record, not made anew";
+    Mapper().EndDrawingAgain(true);
+    EXPECT_EQ(held(), kMost) << "an outer span is still open";
+    Mapper().ClearCache(shapes[1]);
+    EXPECT_EQ(held(), kMost - 1);
+    Mapper().EndDrawingAgain(false);
+    EXPECT_EQ(held(), 0u);
+    Mapper().EndDrawingAgain(true);  // one too many does nothing
+    drawAll();
+    EXPECT_EQ(held(), 0u);
 }
 
 TEST_F(StyleMapTest, InheritanceFollowsTheParentsRecord) {

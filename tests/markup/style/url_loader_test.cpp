@@ -71,6 +71,34 @@ TEST_F(UrlLoaderTest, ALocalCopyIsParsedWithoutFetching) {
     EXPECT_EQ(element, first->Root());
 }
 
+// A URL whose document does not load answers nothing, and is not looked
+// for again by the next record that names it (a rule gives every element
+// the same cursor or paint).
+TEST_F(UrlLoaderTest, AURLThatDoesNotLoadIsAskedForOnce) {
+    SetStyleDocumentParser([this](const String&) -> std::shared_ptr<markup::DocTree> {
+        ++parses_;
+        return nullptr;
+    });
+    const std::string file = dir_.Path() + "/c.png";
+    std::ofstream(file) << "\x89PNG";
+    const String url = ("file://" + file).c_str();
+    for (int i = 0; i < 3; ++i) {
+        StyleProperties style;
+        style.SetPaneDocument(&pane_);
+        EXPECT_EQ(style.LoadURLResource(url), nullptr);
+        style.SetReference(kPropCursor, &url);
+    }
+    EXPECT_EQ(parses_, 1);
+    EXPECT_TRUE(pane_.AskedForDocument(url));
+    // Another URL is asked for.
+    const String other = ("file://" + dir_.Path() + "/other.png").c_str();
+    std::ofstream(dir_.Path() + "/other.png") << "x";
+    StyleProperties style;
+    style.SetPaneDocument(&pane_);
+    EXPECT_EQ(style.LoadURLResource(other), nullptr);
+    EXPECT_EQ(parses_, 2);
+}
+
 TEST_F(UrlLoaderTest, FetchesAnswering404GiveNothingAnd200ADocument) {
     if (!platform::WebAccessLibrary::Get().Available()) GTEST_SKIP() << "no web-access library in this build";
     markup_test::HttpTestServer server({{"/grad.svg", {200, "<svg/>"}}}, 4, std::chrono::seconds(20));
@@ -79,6 +107,7 @@ TEST_F(UrlLoaderTest, FetchesAnswering404GiveNothingAnd200ADocument) {
     StyleProperties style;
     style.SetPaneDocument(&pane_);
     EXPECT_EQ(style.LoadURLResource((root + "/missing.svg").c_str()), nullptr);
+    EXPECT_EQ(style.LoadURLResource((root + "/missing.svg").c_str()), nullptr);  // not fetched again
     EXPECT_EQ(parses_, 0);
     markup::DocTree* loaded = style.LoadURLResource((root + "/grad.svg").c_str());
     ASSERT_NE(loaded, nullptr);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -41,6 +42,8 @@ class HeldCount : public WStyleSource {
         inner_.BeginInstance(use, target);
     }
     void EndInstance() override { inner_.EndInstance(); }
+    void BeginDrawingAgain(bool elementByElement) override { inner_.BeginDrawingAgain(elementByElement); }
+    void EndDrawingAgain(bool elementByElement) override { inner_.EndDrawingAgain(elementByElement); }
 
     size_t most = 0;
 
@@ -90,6 +93,28 @@ class Styled : public ::testing::Test {
         if (held != nullptr) ListHeld(document, *held);
         if (mostHeld != nullptr) *mostHeld = counted.most;
         return canvas.Text();
+    }
+
+    // What was drawn under a CSS manager of the document's own, and the
+    // work its matching did.
+    std::string DrawAlone(const std::string& text, std::uint64_t& matched) {
+        markup::style::CSSManager css(style_test::Css());
+        AddPresentationAttributes(css);
+        const std::string path = dir_.File("alone.svg");
+        std::ofstream(path) << text;
+        const markup::WDOMHandle document = parser_.Parse(path.c_str(), &css);
+        EXPECT_FALSE(document.IsNull()) << parser_.FailureCause();
+        std::string drawn;
+        {
+            markup::style::WDOMVisualDoc_WerImp visual(document, path.c_str());
+            WVisualStyleSource styles(visual);
+            WParser reader(document, &styles);
+            reader_test::RecordingCanvas canvas(&reader);
+            EXPECT_EQ(reader.Parse(&canvas), 1) << DescribeReadStatus(reader.Status());
+            drawn = canvas.Text();
+        }
+        matched = css.StyleSheet().MatchesSpent();
+        return drawn;
     }
 
     static void ListHeld(const markup::WDOMHandle& node, std::string& out) {
@@ -286,6 +311,8 @@ TEST_F(Styled, GlyphOrientationFromEveryKindOfDeclaration) {
     EXPECT_EQ(text("", R"svg(style="glyph-orientation-vertical: 180")svg", ""), turned);
     EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: /* half a turn */ 200grad")svg"), turned);
     EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: 3.1416rad")svg"), turned);
+    // Taken to the nearest quarter turn, not the one below.
+    EXPECT_EQ(text("", "", R"svg(style="glyph-orientation-vertical: 179deg")svg"), turned);
     EXPECT_EQ(text(rule, "", R"svg(class="t" style="glyph-orientation-vertical: auto")svg"), unturned);
 }
 
@@ -472,6 +499,82 @@ TEST_F(Styled, DrawnElementsLetTheirStylesGoAndReferencesComputeThemAgain) {
     // instance's own records go with it, and a definition's and its
     // stops' once read.
     EXPECT_EQ(held, "svg g defs ");
+}
+
+// Content drawn again (a `use` target, as defined or under a use that
+// changes what it inherits, a marker and its content at each vertex, a
+// clip path, a mask, a pattern and their content for users in spaces of
+// their own) is matched to the sheet once, however many copies are drawn:
+// a thousand copies cost the matching of ten, and each copy takes the rule.
+TEST_F(Styled, ContentDrawnAgainIsMatchedOnce) {
+    std::string sheet = "<style>";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string k = "[k='" + std::to_string(i) + "']";
+        sheet += "rect" + k + ",marker" + k + ",clipPath" + k + ",mask" + k + ",pattern" + k +
+                 "{stroke-width:" + std::to_string(i % 7 + 1) + "}\n";
+    }
+    sheet += "rect[k='1999'] { fill: #00FF00 }</style>";
+    const auto repeated = [](int n, const std::string& text) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            std::string copy = text;
+            for (size_t at = copy.find('#'); at != std::string::npos; at = copy.find('#', at + 1)) {
+                if (copy.compare(at, 2, "#N") == 0) copy.replace(at, 2, std::to_string(i));
+            }
+            out += copy;
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> content;
+        const char* each;  // what each copy draws (null: not told apart)
+    };
+    const Case cases[] = {
+        // The users are no rects, matched cheaply.
+        {"use as defined",
+         [&](int n) { return "<defs><rect id='r' k='1999' width='1' height='1'/></defs>" +
+                             repeated(n, "<use xlink:href='#r' x='#N'/>"); },
+         "1000x1000 fill=#00ff00\n"},
+        {"use that inherits otherwise",
+         [&](int n) { return "<defs><rect id='r' k='1998' width='1' height='1'/></defs>" +
+                             repeated(n, "<use xlink:href='#r' x='#N' fill='#0000FF' stroke='red'/>"); },
+         "1000x1000 fill=#0000ff stroke=#ff0000/4000\n"},
+        {"marker content",
+         [&](int n) { return "<marker id='m' k='1999' overflow='visible'><rect k='1999' width='1' height='1'/></marker>"
+                             "<polyline fill='none' marker-mid='url(#m)' points='0,0 " +
+                             repeated(n, "#N,1 ") + "0,2'/>"; },
+         "1000x1000 fill=#00ff00\n"},
+        {"clip path content",
+         [&](int n) { return "<clipPath id='c' k='1999'><rect k='1999' width='1' height='1'/></clipPath>" +
+                             repeated(n, "<circle clip-path='url(#c)' transform='translate(#N)' r='2' fill='#00FF00'/>"); },
+         "fill=#00ff00 clip=[path 04:"},
+        {"mask content",
+         [&](int n) { return "<mask id='m' k='1999'><rect k='1999' width='1' height='1' fill='white'/></mask>" +
+                             repeated(n, "<circle mask='url(#m)' transform='translate(#N)' r='2'/>"); },
+         nullptr},
+        {"pattern content",
+         [&](int n) { return "<pattern id='p' k='1999' width='1' height='1' patternUnits='userSpaceOnUse'>"
+                             "<rect k='1999' width='1' height='1'/></pattern>" +
+                             repeated(n, "<circle fill='url(#p)' transform='translate(#N)' r='2'/>"); },
+         nullptr},
+    };
+    const auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    for (const Case& c : cases) {
+        std::uint64_t few = 0, many = 0;
+        const std::string fewDrawn = DrawAlone(Document(sheet + c.content(10)), few);
+        const std::string manyDrawn = DrawAlone(Document(sheet + c.content(1000)), many);
+        if (c.each != nullptr) {
+            EXPECT_EQ(count(fewDrawn, c.each), 10u) << c.name << "\n" << fewDrawn.substr(0, 400);
+            EXPECT_EQ(count(manyDrawn, c.each), 1000u) << c.name;
+        }
+        EXPECT_GT(few, 2000u) << c.name;  // the rect's candidates were tried
+        EXPECT_LT(many, 2 * few) << c.name;
+    }
 }
 
 // What is read of many children at once (a text's spans, a gradient's

@@ -8,8 +8,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "markup/attribute_index.h"
 #include "markup/doc_tree.h"
 #include "markup/node.h"
 #include "markup/string.h"
@@ -45,10 +47,12 @@ class BasePaneDoc : public Node {
     // URL maps to none.
     bool LocalPath(String& out) const;
     // The target of the document's first base element (type 16, attribute
-    // 80 with a value); false when there is none or it is empty.
+    // 80 with a value); false when there is none or it is empty. Looked for
+    // once for the tree as it stands: every link of every element asks.
     bool FindBaseHref(String& out) const;
     // The folder URL links resolve against: the document's own, or that of
-    // its base element's target.
+    // its base element's target; made again only when the URL or the tree
+    // changed.
     URLSpec GetBaseURL() const;
     // The local folder of the base URL, ending in its separator.
     bool GetLocalFolder(String& out) const;
@@ -58,12 +62,29 @@ class BasePaneDoc : public Node {
 
     // Documents that the document's style loads by URL (paint servers,
     // clip paths in other files), kept by absolute URL and destroyed with
-    // the pane. Null when that URL has not been loaded.
+    // the pane. Null when that URL has not been loaded, or did not load.
     DocTree* LoadedDocument(const String& url) const;
+    // Keeps the document loaded from the URL; a null tree keeps that it did
+    // not load, so that each element naming it does not ask again.
     DocTree* KeepLoadedDocument(const String& url, std::shared_ptr<DocTree> tree);
+    // Whether the URL was kept, loaded or not.
+    bool AskedForDocument(const String& url) const;
+
+    // The first element of the tree whose attribute `attributeId` has the
+    // value (AttributeIndex): the pane keeps its own tree's index.
+    Node* FindElementByAttribute(std::uint32_t attributeId, const String& value);
 
   private:
     void UpdateFileTime();
+    // The base URL for the tree as TreeEdits() counted it when it was made.
+    struct KnownBase {
+        const DocTree* tree = nullptr;
+        std::uint64_t edits = 0;
+        bool found = false;  // whether a base element gave a target
+        String href;
+        URLSpec url;
+    };
+    const KnownBase& Base() const;
 
     DocTree* tree_ = nullptr;
     std::unique_ptr<URLSpec> url_;
@@ -71,6 +92,8 @@ class BasePaneDoc : public Node {
     Node* framesetNode_ = nullptr;
     std::map<std::string, std::string> localFiles_;
     std::map<std::string, std::shared_ptr<DocTree>> loadedDocuments_;
+    mutable std::optional<KnownBase> base_;
+    AttributeIndex attributeIndex_;
 };
 
 }  // namespace markup

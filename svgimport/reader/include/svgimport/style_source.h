@@ -117,6 +117,15 @@ class WStyleSource {
         (void)target;
     }
     virtual void EndInstance() {}
+    // Until the matching EndDrawingAgain, what the reader draws is drawn
+    // again through a reference (a `use` or marker instance, a pattern
+    // tile, a clip path's or mask's content for one of its users): a
+    // source may keep what it computes for it, for the next copy: with
+    // `elementByElement` (instances and tiles, not content read into one
+    // geometry) the styles it is done with too, until the outermost such
+    // scope ends. They nest.
+    virtual void BeginDrawingAgain(bool elementByElement) { (void)elementByElement; }
+    virtual void EndDrawingAgain(bool elementByElement) { (void)elementByElement; }
 };
 
 }  // namespace SVG

@@ -29,6 +29,8 @@ class WVisualStyleSource : public WStyleSource {
     void Release(const markup::WDOMHandle& element) override;
     void BeginInstance(const markup::WDOMHandle& use, const markup::WDOMHandle& target) override;
     void EndInstance() override;
+    void BeginDrawingAgain(bool elementByElement) override;
+    void EndDrawingAgain(bool elementByElement) override;
     // An instance whose `use` lies in another document: `use` is its record
     // there, as that document's source gives it (EndInstance ends it).
     void BeginInstanceUnder(markup::style::StyleProperties* use, const markup::WDOMHandle& target);

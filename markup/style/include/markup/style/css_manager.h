@@ -39,6 +39,10 @@
 
 namespace markup::style {
 
+namespace detail {
+class KeptMatches;
+}
+
 // The names of presentation attributes in their order, with the places of
 // each name, which a document's attribute names are looked up in.
 struct PresentationNames {
@@ -62,10 +66,12 @@ class CSSManager : public CSSBaseManager {
 
     void SetDocument(DocTree* document) override;
     void SetContext(Node* styleElement, DocTree* document) override;
-    // Adds the text of every terminal below the current style element, one
-    // style text each, in document order; comments and declarations
-    // (type 165) are passed over, and an element with no children adds
-    // nothing. InvalidArgumentFault for a terminal that is not a DocElement.
+    // Adds the text of each style element begun (SetContext) since the
+    // last call, in the order they began, one style text each: the text,
+    // CDATA and entity nodes among its children, joined; an element inside
+    // it (a style element inside is a sheet of its own), a comment or an
+    // instruction is no part of it. InvalidArgumentFault for a child that
+    // is not a DocElement.
     void CollectStyleElements() override;
     // Appends the text to the sheet after the texts already there. The
     // style texts, style elements' and linked sheets', of the documents that
@@ -93,6 +99,12 @@ class CSSManager : public CSSBaseManager {
     // "style" attribute's "!important" ones.
     void ApplyCascade(Node* node, ExtraObject* style) override;
     void ApplyCascade(Node* node, StyleProperties* style);
+    // The same for the node drawn again, or under another parent, as an
+    // SVG `use` instance draws the element it refers to: selectors match
+    // the node where it stands in its tree, so its sheet matches are those
+    // of the first time, kept (detail::KeptMatches) until a tree or the
+    // sheet changes; what it inherits is the record's.
+    void ApplyCascadeAgain(Node* node, StyleProperties* style);
 
     // The sheet's declarations whose selectors match the node in the
     // document tree, in the cascade's order (normal, then "!important",
@@ -195,10 +207,19 @@ class CSSManager : public CSSBaseManager {
     // (none without one) and, appended to `out`, from its presentation
     // attributes, each read once for every distinct text.
     const detail::DeclarationMemo::Values* StyleAttributeValues(Node* node);
+    // Grows with each text added to the document's sheets and each sheet
+    // added: what matches a node may change with it.
+    std::uint64_t SheetChanges() const;
+    // The cascade of the node with the sheet's values that match it.
+    void Cascade(Node* node, StyleProperties* style, const std::vector<CSSAppliedDeclaration>& sheet);
+    // One style element's text.
+    void AddStyleElementText(Node* styleElement);
     void PresentationValues(Node* node, std::vector<CSSAppliedDeclaration>& out);
 
     const CSSDictionary& css_;
     Node* styleElement_ = nullptr;
+    // The style elements begun since their texts were last collected.
+    std::vector<Node*> begunStyles_;
     DocTree* document_ = nullptr;
     // The document's sheets in its order: its own style texts, and the
     // shared sheet of each linked file where it was linked; the last one
@@ -217,6 +238,7 @@ class CSSManager : public CSSBaseManager {
     // cascades run inside one another (the memo settles at the outermost).
     std::unique_ptr<detail::DeclarationMemo> memo_;
     int cascadeDepth_ = 0;
+    std::unique_ptr<detail::KeptMatches> keptMatches_;
     mutable std::unordered_map<std::uint32_t, TypeAttributeIds> attributeIds_;
     // The entries last found, by type id modulo their number.
     mutable std::array<std::pair<std::uint32_t, const TypeAttributeIds*>, 16> recentAttributeIds_{};

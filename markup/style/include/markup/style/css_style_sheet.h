@@ -93,6 +93,8 @@ class CSSStyleSheet {
     // marker or a skipped at-rule (before the end token when there is
     // none), or, with a position, at that index (at most the end token's).
     void AddText(const String& text, std::uint8_t origin, std::int32_t position = -1);
+    // How many texts were added: what matches an element may change with it.
+    std::uint64_t TextsAdded() const { return textsAdded_; }
 
     // One rule at the cursor; null when it has no selector or no
     // declaration. Its objects refer to the sheet's tokens.
@@ -236,6 +238,7 @@ class CSSStyleSheet {
     std::uint32_t openMediaBlocks_ = 0;
     bool declarationsCut_ = false;
     bool selectorsCut_ = false;
+    std::uint64_t textsAdded_ = 0;
     // A declaration an element matches.
     struct Match {
         CSSContextualSelector* selector;

@@ -7,8 +7,10 @@
 // cache is cleared.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "markup/doc_tree.h"
 #include "markup/node.h"
@@ -46,8 +48,22 @@ class StyleMapImp : public StyleMap {
 
     bool GetStyle(Node* node, StyleProperties*& out) override;
     void ClearCache(Node* node) override;
-    // Deletes the record cached on the node itself (not on its subtree).
+    // Deletes the record cached on the node itself (not on its subtree);
+    // while content is drawn again element by element, keeps it instead
+    // (BeginDrawingAgain).
     void ReleaseStyle(Node* node);
+    // Between these (they nest), content is drawn again through references
+    // (SVG's `use` and marker instances, pattern tiles, clip-path and mask
+    // content for each user): a record computed there takes the sheet's
+    // matches kept for its node (CSSManager::ApplyCascadeAgain). Where
+    // `keepRecords` (content drawn element by element, not read into one
+    // geometry), a record let go stays until the outermost scope ends, up
+    // to kMostKeptRecords of them (some 4 KB each), so that the content
+    // of many copies is styled once. The nodes of kept records must not be
+    // freed meanwhile.
+    void BeginDrawingAgain(bool keepRecords);
+    void EndDrawingAgain(bool keepRecords);
+    static constexpr std::size_t kMostKeptRecords = 64;
     void SetDeviceContext(DeviceContext* dc) override;
     VisualSettings* GetSettings() const override;
     std::uint32_t GetDocumentKind() const override;
@@ -82,6 +98,11 @@ class StyleMapImp : public StyleMap {
     void ComputeStyleWith(DocElement* node, StyleProperties& style, const StyleProperties* given,
                           bool parentGiven);
 
+    // The drawing-again scopes open, and the nodes whose records
+    // ReleaseStyle kept in them.
+    int drawingAgain_ = 0;
+    int keepingRecords_ = 0;
+    std::unordered_set<DocElement*> keptRecords_;
     DeviceContext* deviceContext_ = nullptr;
     DeviceContext memoryContext_;
     DocTree* tree_;

@@ -594,8 +594,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A node cascaded again (drawn again through references) takes the values
 // its first cascade matched, with no further matching work, and inherits
-// from the record given; a sheet text added or an edit of any tree has it
-// matched anew.
+// from the record given; a sheet text or sheet added or an edit of any tree
+// has it matched anew.
 TEST_F(CascadeTest, ANodeCascadedAgainIsMatchedOnce) {
     manager.AddStyleText("svg rect { stroke: #000001 } .c { fill: #000002 } rect { fill: #000003 }", 0);
     AttrElement* parent = WithAttribute(E(kSvg), kStyleAttribute, "stroke-width: 3");
@@ -617,9 +617,20 @@ TEST_F(CascadeTest, ANodeCascadedAgainIsMatchedOnce) {
     manager.AddStyleText("rect.c { fill: #000004 }", 0);
     EXPECT_EQ(again(), "colour 040000 colour 010000 3/3");
     EXPECT_GT(manager.StyleSheet().MatchesSpent(), spent);
+    // So does a linked file's sheet, read or known already, which adds no
+    // text to the sheets before it.
+    const platform::FileIdentity file{7, 11};
+    manager.AddSheetText(file, "rect.c { fill: #000005 }");
+    EXPECT_EQ(again(), "colour 050000 colour 010000 3/3");
+    manager.AddStyleText("rect.c { fill: #000006 }", 0);
+    EXPECT_EQ(again(), "colour 060000 colour 010000 3/3");
+    manager.AddStyleText("rect.c { fill: #000007 }", 0);  // to the sheet after the file's
+    EXPECT_EQ(again(), "colour 070000 colour 010000 3/3");
+    ASSERT_TRUE(manager.AddKnownSheet(file));
+    EXPECT_EQ(again(), "colour 050000 colour 010000 3/3");
     rect->Unlink();
     tree.Root()->InsertAfter(rect);  // no longer inside the svg
-    EXPECT_EQ(again(), "colour 040000 331 3/3");  // no stroke
+    EXPECT_EQ(again(), "colour 050000 331 3/3");  // no stroke
     rect->Unlink();
     delete rect;
 }

@@ -730,6 +730,10 @@ std::string FamiliesLookedUp(const std::vector<std::string>& names, long long n)
         for (long long k = 0; k < 50; ++k) families += (k ? "," : "") + names[static_cast<size_t>((i + k) % n)];
         s += "<text font-family=\"" + families + "\" x=\"" + N(i % 990) + "\" y=\"" + N(10 + i / 990 % 990) +
              "\">t</text>\n";
+    }
+    return s + "</svg>\n";
+}
+
 // n rectangles that one rule gives an image-like url() (a cursor, as SVG
 // allows; the file is not there): each element's value is resolved against
 // the document's base, which is looked for once.

@@ -6,7 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-normal}
 targets=()
 case "$flavour" in
-  normal) extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  # The normal lane compiles the benchmarks too (it does not run them), so
+  # that none is left broken.
+  normal) extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSVGFILTER_BENCH=ON) ;;
   asan)   extra=(-DCMAKE_BUILD_TYPE=Debug -DSVGFILTER_SANITIZE=ON) ;;
   i386)   extra=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake") ;;
   bench)  extra=(-DCMAKE_BUILD_TYPE=Release -DSVGFILTER_BENCH=ON) ;;

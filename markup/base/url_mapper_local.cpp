@@ -1,5 +1,6 @@
 // URLMapper: entries for local folders, and the way from a local file back
 // to a URL.
+#include <filesystem>
 #include <string>
 
 #include "markup/server_dialogs.h"
@@ -61,10 +62,30 @@ bool LocalEntryName(const String& folder, String& name) {
     return true;
 }
 
-String EscapedPath(const String& path) {
-    String out(path);
-    URLSpec::Escape(out);
+// The path as URL text. "\" separates the Windows forms' segments, but in a
+// POSIX path it is a byte of a file name: there it is escaped too.
+String EscapedPath(const String& path, bool posix) {
+    String out;
+    const char* p = path.Text();
+    std::uint32_t start = 0;
+    for (std::uint32_t i = 0; i <= path.Length(); ++i) {
+        if (i < path.Length() && (!posix || p[i] != '\\')) continue;
+        String piece = path.Mid(start, i - start);
+        URLSpec::Escape(piece);
+        out += piece;
+        if (i < path.Length()) out += "%5C";
+        start = i + 1;
+    }
     return out;
+}
+
+// A URL has no working directory: a relative path names the file of that
+// name in the process's working directory, and maps as that whole path.
+String FromWorkingDirectory(const String& path) {
+    if (path.IsEmpty() || IsLocalPath(path)) return path;
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path.Text(), error);
+    return error ? path : String(whole.string().c_str());
 }
 
 }  // namespace
@@ -123,22 +144,23 @@ void URLMapper::LocalPathToURL(String& out, const String& pathText, const String
     out.Empty();
     isHttp = false;
     // The URL names the file the path names: "site/../x" is x, not in site.
-    const String localPath = detail::NormalizedPath(pathText);
+    const String localPath = detail::NormalizedPath(FromWorkingDirectory(pathText));
+    const bool posix = detail::IsPosixPath(localPath);
     String base;
     if (!baseFolder.IsEmpty()) {
         base = detail::Folded(detail::NormalizedPath(baseFolder));
         if (!IsPathSeparator(*base.CharPtrAt(base.Length() - 1))) base += detail::SeparatorOf(base);
         if (detail::HasPrefix(detail::Folded(localPath), base)) {
-            out = EscapedPath(localPath.Mid(base.Length()));
+            out = EscapedPath(localPath.Mid(base.Length()), posix);
             return;
         }
     }
     UMServer* server = ServerForLocalPath(localPath, create, true);
     if (!server) {
         // "file:///d|/dir/f" for a drive path, "file:///dir/f" for a POSIX one.
-        String path = EscapedPath(localPath);
+        String path = EscapedPath(localPath, posix);
         if (*path.CharPtrAt(1) == ':') path.SetAt(1, '|');
-        out = detail::IsPosixPath(localPath) ? "file://" : "file:///";
+        out = posix ? "file://" : "file:///";
         out += path;
         return;
     }
@@ -146,17 +168,17 @@ void URLMapper::LocalPathToURL(String& out, const String& pathText, const String
     if (!base.IsEmpty() && detail::HasPrefix(base, server->folder)) {
         String relative;
         if (RelativePath(localPath, base, relative, '/')) {
-            out = EscapedPath(relative);
+            out = EscapedPath(relative, posix);
         } else {
             out = "/";
-            out += EscapedPath(below);
+            out += EscapedPath(below, posix);
         }
         return;
     }
     out = "http://";
     out += server->name;
     out += '/';
-    out += EscapedPath(below);
+    out += EscapedPath(below, posix);
     isHttp = true;
 }
 

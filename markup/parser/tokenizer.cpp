@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <new>
 
 #include "markup/attr_element.h"
@@ -278,16 +277,9 @@ Token* Tokenizer::MakeInitialToken() {
     const String& fileName = stream_ ? stream_->NameRef() : documentName_;
     if (!fileName.IsEmpty()) {
         try {
-            String path = fileName;
-            // A name relative to the working directory maps only once it is
-            // a whole path; the address is the base of the document's links.
-            if (!IsLocalPath(path)) {
-                std::error_code error;
-                const std::filesystem::path whole = std::filesystem::absolute(fileName.Text(), error);
-                if (!error) path = whole.string().c_str();
-            }
+            // The address is the base of the document's links.
             bool isHttp = false;
-            URLMapper::Instance().LocalPathToURL(address, path, String(), false, isHttp);
+            URLMapper::Instance().LocalPathToURL(address, fileName, String(), false, isHttp);
         } catch (const Fault&) {
             address.Empty();
             Diagnose(kDiag_NoAddress);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "markup/faults.h"
+#include "markup/pane_doc.h"
 #include "platform/mapping_dialogs.h"
 #include "temp_dir.h"
 
@@ -395,6 +396,54 @@ TEST_F(URLMapperTest, LocalPathsMapBackToURLs) {
     mapper_.LocalPathToURL(out, "/srv/web/a.svg", "", true, isHttp);  // makes the entry
     EXPECT_EQ(Str(out), "http://local.web/a.svg");
     EXPECT_EQ(dialogs_.openCount, 0);  // quietly
+}
+
+// A document named by any path gets the absolute file: URL of the file it
+// names: a relative name is taken from the working directory, and every
+// byte of the name comes back from the URL. A reference relative to that
+// URL then names a file of the document's own folder.
+TEST_F(URLMapperTest, DocumentNamesMapToWholeFileURLs) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(dir_.File("work/sub"));
+    std::filesystem::current_path(dir_.File("work"));
+    const std::string work = std::filesystem::current_path().string();
+    const std::string parent = std::filesystem::path(work).parent_path().string();
+    ASSERT_EQ(work.find_first_of(" #%\\"), std::string::npos) << work;
+    const struct {
+        const char* name;
+        std::string url;
+        std::string file;  // the path the URL maps back to
+    } cases[] = {
+        {"doc.svg", "file://" + work + "/doc.svg", work + "/doc.svg"},
+        {"./doc.svg", "file://" + work + "/doc.svg", work + "/doc.svg"},
+        {"sub/../doc.svg", "file://" + work + "/doc.svg", work + "/doc.svg"},
+        {"../doc.svg", "file://" + parent + "/doc.svg", parent + "/doc.svg"},
+        {"sub/a b.svg", "file://" + work + "/sub/a%20b.svg", work + "/sub/a b.svg"},
+        {"sub/100%.svg", "file://" + work + "/sub/100%25.svg", work + "/sub/100%.svg"},
+        {"sub/a#b.svg", "file://" + work + "/sub/a%23b.svg", work + "/sub/a#b.svg"},
+        {"a\\b.svg", "file://" + work + "/a%5Cb.svg", work + "/a\\b.svg"},
+        {"/abs/x y#%.svg", "file:///abs/x%20y%23%25.svg", "/abs/x y#%.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        String url;
+        bool isHttp = true;
+        mapper_.LocalPathToURL(url, c.name, "", false, isHttp);
+        EXPECT_EQ(Str(url), c.url);
+        EXPECT_FALSE(isHttp);
+        EXPECT_EQ(Map(Str(url).c_str(), false), c.file);
+        // As the style engine resolves a document's references.
+        URLSpec spec;
+        ASSERT_TRUE(spec.Parse(url));
+        BasePaneDoc pane;
+        pane.SetURL(&spec);
+        String reference("c.png");
+        ASSERT_TRUE(MakeAbsolute(reference, pane.GetBaseURL()));
+        String local;
+        EXPECT_TRUE(mapper_.Resolve(reference, spec.HostRef(), "", local, true));
+        EXPECT_EQ(Str(local), std::filesystem::path(c.file).parent_path().string() + "/c.png");
+    }
+    std::filesystem::current_path(before);
 }
 
 TEST(URLMapperPathsTest, Helpers) {

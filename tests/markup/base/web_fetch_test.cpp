@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "http_test_server.h"
 #include "markup/url_mapper.h"
@@ -91,15 +92,34 @@ TEST_F(WebFetchTest, RefusedConnectionIsAFailedFetch) {
     EXPECT_EQ(Leftovers(dir_.Path() + "/cache/127001"), 0);
 }
 
-TEST_F(WebFetchTest, FileURLsAreFetchedToo) {
-    if (!platform::WebAccessLibrary::Get().Available()) GTEST_SKIP() << "no web-access library in this build";
+// A local file is read in place or not at all: no file: URL, local path or
+// URL whose file lies outside the root folder is fetched, and nothing is
+// written (no temporary file, no folder) where its file would stand.
+TEST_F(WebFetchTest, LocalFilesAreNeverFetched) {
+    HttpTestServer server({{"/page.svg", {200, "<svg/>"}}}, 4, std::chrono::seconds(20));
+    ASSERT_NE(server.Port(), 0);
     const std::string source = dir_.Write("source.css", "svg { fill: red }");
-    const std::string target = dir_.File("copies/deep/copy.css");
-    EXPECT_TRUE(FetchIfMissing(("file://" + source).c_str(), target.c_str(), kWebSessionStyle));
-    EXPECT_EQ(markup_test::ReadAll(target), "svg { fill: red }");
-    EXPECT_FALSE(FetchIfMissing(("file://" + dir_.File("absent.css")).c_str(),
-                                dir_.File("copies/x.css").c_str(), kWebSessionStyle));
-    EXPECT_FALSE(FileExists(dir_.File("copies/x.css").c_str()));
+    const std::string remote = "http://127.0.0.1:" + std::to_string(server.Port()) + "/page.svg";
+    const struct {
+        std::string url;
+        std::string local;
+    } cases[] = {
+        {"file://" + source, dir_.File("copies/deep/copy.css")},
+        {"file://" + source, dir_.File("cache/127001/copy.css")},
+        {source, dir_.File("copies/copy.css")},
+        {"source.css", dir_.File("copies/copy.css")},
+        {remote, dir_.File("site/page.svg")},
+        {remote, dir_.File("cache/../site/page.svg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + " -> " + c.local);
+        EXPECT_FALSE(FetchIfMissing(c.url.c_str(), c.local.c_str(), kWebSessionStyle));
+    }
+    EXPECT_EQ(server.Requests(), 0);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path()))
+        entries.push_back(entry.path().string());
+    EXPECT_EQ(entries, std::vector<std::string>{source});
 }
 
 TEST_F(WebFetchTest, WithoutTheLibraryEveryFetchFails) {

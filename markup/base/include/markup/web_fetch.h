@@ -14,8 +14,11 @@ enum WebSessionKind : std::int32_t {
 };
 
 // True when the local file is there to be opened: it existed already, or the
-// URL was fetched into it. A failed fetch (the web-access library answers
-// below 0 or above 399, or is missing) leaves no file behind.
+// URL was fetched into it. Only an http:, https: or ftp: URL with a host is
+// fetched, and only into a file below the mapper's root folder: a file: URL
+// or a local path is read in place or not at all, and nothing is written
+// beside it. A failed fetch (the web-access library answers below 0 or
+// above 399, or is missing) leaves no file behind.
 bool FetchIfMissing(const String& url, const String& localPath, std::int32_t sessionKind);
 
 }  // namespace markup

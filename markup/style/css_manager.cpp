@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "markup/attr_element.h"
+#include "markup/css_type.h"
 #include "markup/faults.h"
 #include "markup/parser/dictionary.h"
 #include "markup/xml_names.h"
@@ -126,16 +127,6 @@ const Attribute* CSSManager::FindTypeAttribute(const AttrElement& element, std::
 
 namespace {
 
-// Whether a style element's type names CSS: "text/css", in any case, with
-// or without parameters ("; charset=utf-8"); an empty one stands for it.
-bool NamesCss(std::string_view type) {
-    type = type.substr(0, type.find(';'));
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    while (!type.empty() && blank(type.front())) type.remove_prefix(1);
-    while (!type.empty() && blank(type.back())) type.remove_suffix(1);
-    return type.empty() || SameName(type, "text/css");
-}
-
 // The nodes of a style element's own text.
 bool IsStyleText(std::uint32_t type) {
     return type == kKindText || type == kKindWhitespace || type == kKindSignificantText || type == kKindCData ||
@@ -213,6 +204,7 @@ void CSSManager::AddStyleText(const String& text, std::uint8_t origin) {
 }
 
 bool CSSManager::AddKnownSheet(const platform::FileIdentity& file) {
+    if (!SharesMoreSheets()) return false;
     std::shared_ptr<CSSStyleSheet> sheet = shared_->Sheet(file);
     if (!sheet) return false;
     sheets_.push_back(std::move(sheet));
@@ -221,6 +213,10 @@ bool CSSManager::AddKnownSheet(const platform::FileIdentity& file) {
 }
 
 void CSSManager::AddSheetText(const platform::FileIdentity& file, const String& text) {
+    if (!SharesMoreSheets()) {
+        AddStyleText(text, 0);
+        return;
+    }
     if (!shared_->Takes(text.Length())) return;
     shared_->Count(text.Length());
     std::shared_ptr<CSSStyleSheet> sheet = detail::Make<CSSStyleSheet>(css_);

@@ -201,6 +201,36 @@ TEST_F(ManagerTest, ASharedSheetCascadesInItsPlaceAmongTheDocumentsTexts) {
     EXPECT_EQ(declarations(manager), declarations(whole));
 }
 
+// Links to one file repeated between style texts: the document keeps at
+// most kMostSheets sheets, and cascades as one sheet of all the texts.
+TEST_F(ManagerTest, LinksRepeatedBetweenStyleTextsKeepTheSheetsFew) {
+    tree.AppendChild(E(kSvg, {WithAttribute(E(kRect), kClass, "c")}));
+    Node* rect = tree.Root()->FirstChild();
+    const platform::FileIdentity file{7, 11};
+    const markup::String linked = Text("rect{fill:#000001} .c{stroke:#000002}");
+    CSSManager whole(Css());
+    whole.SetDocument(&tree);
+    for (int i = 0; i < 500; ++i) {
+        const markup::String own = Text(("rect{stroke-width:" + std::to_string(i) + "} .c{fill:#0000" +
+                                 (i % 2 ? std::string("03") : std::string("04")) + "}")
+                                    .c_str());
+        if (!manager.AddKnownSheet(file)) manager.AddSheetText(file, linked);
+        whole.AddStyleText(linked, 0);
+        manager.AddStyleText(own, 0);
+        whole.AddStyleText(own, 0);
+    }
+    // Two sheets a round would be 1,001.
+    EXPECT_LE(manager.SheetCount(), std::size_t{64});
+    std::vector<CSSAppliedDeclaration> got, expected;
+    manager.CollectMatchingValues(rect, got);
+    whole.CollectMatchingValues(rect, expected);
+    std::string gotText, expectedText;
+    for (const CSSAppliedDeclaration& d : got) gotText += std::string(d.value->Text()) + " ";
+    for (const CSSAppliedDeclaration& d : expected) expectedText += std::string(d.value->Text()) + " ";
+    EXPECT_EQ(gotText, expectedText);
+    EXPECT_NE(gotText.find("499"), std::string::npos) << gotText;
+}
+
 TEST(CSSManager, AStyleElementWithoutChildrenAddsNothing) {
     RecordingManager manager;
     manager.CollectStyleElements();  // no style element yet

@@ -86,8 +86,15 @@ class CSSManager : public CSSBaseManager {
     // A linked file's sheet is parsed once for all the documents that share
     // style texts, and each of them that links it matches its rules in its
     // place among the document's own.
+    // Each element is matched against every sheet of its document, so a
+    // document has at most kMostSheets: past them a linked file's text joins
+    // the document's own last sheet, read as its style texts are (and
+    // counted as they are), so that links repeated between style elements
+    // cost no more than one sheet does.
     bool AddKnownSheet(const platform::FileIdentity& file) override;
     void AddSheetText(const platform::FileIdentity& file, const String& text) override;
+    static constexpr std::size_t kMostSheets = 64;
+    std::size_t SheetCount() const { return sheets_.size(); }
     // Has the manager's document share its style texts with the others
     // given the same; before any text is added.
     void ShareStyleTexts(std::shared_ptr<SharedStyleTexts> shared);
@@ -214,6 +221,9 @@ class CSSManager : public CSSBaseManager {
     void Cascade(Node* node, StyleProperties* style, const std::vector<CSSAppliedDeclaration>& sheet);
     // One style element's text.
     void AddStyleElementText(Node* styleElement);
+    // Whether a shared sheet may be added: room is kept for an own sheet
+    // after it.
+    bool SharesMoreSheets() const { return sheets_.size() + 1 < kMostSheets; }
     void PresentationValues(Node* node, std::vector<CSSAppliedDeclaration>& out);
 
     const CSSDictionary& css_;

@@ -91,6 +91,12 @@ LinkTarget ClassifyLink(std::string_view link) {
     return {LinkKind::kRemote, {}};
 }
 
+std::string LinkedLocalPath(std::string_view link) {
+    LinkTarget target = ClassifyLink(link);
+    if (target.kind == LinkKind::kPath) return std::string(TrimLink(link));
+    return std::move(target.path);  // empty unless a local file
+}
+
 const char* UnreadLinkCause(LinkKind kind) {
     switch (kind) {
         case LinkKind::kRemote:
@@ -107,7 +113,10 @@ const char* UnreadLinkCause(LinkKind kind) {
 std::string ShownLink(std::string_view link) {
     constexpr std::size_t kMostShown = 64;
     if (link.size() <= kMostShown) return std::string(link);
-    return std::string(link.substr(0, kMostShown)) + "...";
+    // Cut before a character, not inside one: the message stays UTF-8.
+    std::size_t cut = kMostShown;
+    while (cut > 0 && (static_cast<unsigned char>(link[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(link.substr(0, cut)) + "...";
 }
 
 }  // namespace platform

@@ -108,20 +108,24 @@ markup::WDOMHandle LinkedDocuments::Root(const markup::WDOMHandle& from, std::st
     }
     // A reference is relative to the document that holds it.
     std::filesystem::path path(target.kind == markup::LinkKind::kLocalFile ? std::move(target.path)
-                                                                           : std::string{file});
+                                                                           : std::string{markup::TrimLink(file)});
     if (path.is_relative()) path = std::filesystem::path(PathOf(from)).parent_path() / path;
     const std::string whole = WholePath(path);
     if (whole == main_.path) return main_.root;
+    // A name asked for before is answered as it was, without a look at the disk.
+    if (const auto asked = byPath_.find(whole); asked != byPath_.end())
+        return asked->second != nullptr ? asked->second->root : markup::WDOMHandle();
     // One file under another name (a hard link) is the document read
     // under the first.
     platform::FileIdentity identity;
-    if (platform::IdentityOf(whole, identity)) {
+    const bool identified = platform::IdentityOf(whole, identity);
+    if (identified) {
         if (identity == mainIdentity_) return main_.root;
         const auto known = byIdentity_.find(identity);
         if (known != byIdentity_.end()) return known->second->root;
     }
     const Document* document = Read(whole);
-    if (document != nullptr && platform::IdentityOf(whole, identity)) byIdentity_.emplace(identity, document);
+    if (document != nullptr && identified) byIdentity_.emplace(identity, document);
     return document != nullptr ? document->root : markup::WDOMHandle();
 }
 

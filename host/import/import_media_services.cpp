@@ -149,17 +149,6 @@ bool FileIsOfFormat(const char* path, uint32_t formatCode, int& readError) {
     }
 }
 
-// The file a request names, by the rules the module reads linked files by:
-// a path as it is, a local file: URL's path (no host or "localhost", its
-// escapes undone); no file for another URL, a file: URL of a relative path
-// or one whose path holds a NUL (its C string would name another file).
-std::string LocalFile(const char* name) {
-    const std::string_view text = name != nullptr ? name : "";
-    platform::LinkTarget target = platform::ClassifyLink(text);
-    if (target.kind == platform::LinkKind::kPath) return std::string(text);
-    return std::move(target.path);  // empty unless a local file
-}
-
 bool RequestUsable(const svgf::FilterContext* sub) {
     media::ImageFormat format;
     return sub != nullptr && sub->size == svgf::kContextSize && sub->fileName != nullptr &&
@@ -190,7 +179,7 @@ int32_t SVGF_CALL RunImageImport(svgf::FilterContext* sub) {
     const Logged log([&] { return std::string("RunImageImport sub=" + LogSubContext(sub)); });
     svgf::HostImageCallbackBlock* block =
         log.import != nullptr && sub != nullptr ? log.import->ImageBlock(sub->hostHandle) : nullptr;
-    const std::string file = sub != nullptr ? LocalFile(sub->fileName) : std::string();
+    const std::string file = sub != nullptr ? platform::LinkedLocalPath(sub->fileName != nullptr ? sub->fileName : "") : std::string();
     int readError = 0;
     if (block == nullptr || block->callback == nullptr || !RequestUsable(sub) ||
         !FileIsOfFormat(file.c_str(), sub->formatCode, readError)) {

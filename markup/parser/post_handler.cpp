@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "markup/attr_element.h"
+#include "markup/css_type.h"
 #include "markup/doc_element.h"
 #include "markup/faults.h"
 #include "markup/link_target.h"
@@ -76,9 +77,9 @@ void PostHandler::Enter(Node* node, DocTree* tree) {
 
 void PostHandler::Leave(Node* node, DocTree* tree) {
     if (node == nullptr || node != context_ || !tree || !tree->StyleManager()) return;
-    // The context's text is collected once, at its own end: a style element
-    // around it (whose context it stays, as the one entered last) would add
-    // the same text again at each level, and walk it again.
+    // Collected at the end of the element entered last: a style element
+    // around it ends with no context of its own, so that each style text is
+    // counted once and a manager is asked once for the texts begun.
     context_ = nullptr;
     tree->StyleManager()->CollectStyleElements();
     ++styleTexts_;
@@ -97,10 +98,6 @@ const Attribute* NamedAttribute(const AttrElement& element, const DocTree& tree,
     return nullptr;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 // Whether a linked sheet is the document's CSS, by the pseudo-attributes of
 // "Associating Style Sheets with XML documents": one whose type is absent
 // or names CSS ("text/css", in any case, with or without parameters), and
@@ -108,11 +105,7 @@ bool IsBlank(char c) {
 // the user picks it).
 bool AppliesAsCss(const AttrElement& element, const DocTree& tree) {
     if (const Attribute* type = NamedAttribute(element, tree, "type")) {
-        std::string_view text(type->value.Text(), type->value.Length());
-        text = text.substr(0, text.find(';'));
-        while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-        while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-        if (!text.empty() && platform::lstrcmpiA(std::string(text).c_str(), "text/css") != 0) return false;
+        if (!NamesCss(std::string_view(type->value.Text(), type->value.Length()))) return false;
     }
     const Attribute* alternate = NamedAttribute(element, tree, "alternate");
     return !alternate || platform::lstrcmpA(alternate->value.Text(), "yes") != 0;
@@ -153,7 +146,8 @@ String PostHandler::LinkedFile(const AttrElement& element, const DocTree& tree, 
     documentFolder = StripFileName(documentFile);
     if (target.kind == LinkKind::kLocalFile) return String(target.path.c_str());
     String local;
-    if (!mapper.Resolve(link->value, base.HostRef(), documentFolder, local, false)) return String();
+    const String trimmed(std::string(TrimLink(written)).c_str());
+    if (!mapper.Resolve(trimmed, base.HostRef(), documentFolder, local, false)) return String();
     return local;
 }
 
@@ -269,7 +263,7 @@ void PostHandler::LoadLinkedStyleSheet(Node* node, DocTree* tree) {
             return;
         }
         text.Append(chunk.get(), count);
-        // A short read is the end.
+        // A read that gives nothing, or tells the end, is the end.
         if (read == kErr_None && count > 0) continue;
         if (read == kErr_None || read == kErr_StreamRead || read == kErr_StreamEOF) break;
         if (read == kErr_OutOfMemory) throw MemoryAllocationFault();

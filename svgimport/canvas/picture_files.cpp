@@ -152,15 +152,6 @@ std::string WCanvas_UDI::EmbeddedPictureFile(std::string_view uri, uint32_t& for
 
 namespace {
 
-// The local file a name stands for when the module reads it, by the rules
-// style sheets and other documents are linked by: a local file: URL's path,
-// a path as it is; none for another URL or a file: URL that names no file.
-std::string LocalFileOf(std::string_view name) {
-    platform::LinkTarget target = platform::ClassifyLink(name);
-    if (target.kind == platform::LinkKind::kPath) return std::string(name);
-    return std::move(target.path);  // empty unless a local file
-}
-
 // The format and size a regular file's first bytes show (a device or pipe
 // is refused as it is opened, without blocking). Most headers lie in the
 // first kilobytes; only a JPEG with large metadata needs more, up to
@@ -209,7 +200,8 @@ std::vector<WCanvas_UDI::PictureFile> WCanvas_UDI::PictureFiles(std::string_view
 const WCanvas_UDI::PictureFacts* WCanvas_UDI::FactsOf(const std::string& file) {
     // Each file is read once per import, however many images show it by
     // whatever names: one entry for each file's identity.
-    const std::string local = LocalFileOf(file);
+    // By the rules style sheets and other documents are linked by.
+    const std::string local = platform::LinkedLocalPath(file);
     platform::FileIdentity identity;
     if (!platform::IdentityOf(local, identity)) return nullptr;
     const auto known = pictureFacts_.find(identity);

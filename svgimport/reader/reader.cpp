@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "content_reuse.h"
+#include "markup/link_target.h"
 #include "reader_detail.h"
 #include "svgimport/stroke_outline.h"
 #include "svgimport/path_data.h"
@@ -514,6 +515,8 @@ WDOMHandle WParser::ResolveHref(std::string_view text) const {
 
 WDOMHandle WParser::ResolveUse(const WDOMHandle& use, std::string_view href, const IdIndex*& index) {
     index = activeIds_;
+    // Blanks and control characters around a link are no part of it.
+    href = markup::TrimLink(href);
     const size_t hash = href.find('#');
     // A reference without a fragment names a whole document, which `use`
     // cannot draw.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "markup/link_target.h"
 #include "reader_detail.h"
 #include "svgimport/path_data.h"
 #include "svgimport/path_vertices.h"
@@ -211,7 +212,8 @@ int32_t WParser::DoImage(const WDOMHandle& element) {
     const detail::Attributes attributes(element);
     const std::string_view* href = attributes.Href();
     if (href == nullptr) return 0;
-    const std::string_view link(*href);
+    // Blanks and control characters around a link are no part of it.
+    const std::string_view link = markup::TrimLink(*href);
     if (link.starts_with("#") || link.starts_with("url") || link.starts_with("URL")) {
         // A reference to a definition draws no picture.
         return ResolveHref(link).IsNull() ? 0 : 1;

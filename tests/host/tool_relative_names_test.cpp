@@ -1,6 +1,7 @@
 // A document named by a relative path from another working folder: the
 // files its style names by URL are looked for in the document's own folder,
-// and nothing is written on its behalf there or in the working folder.
+// and nothing is written on its behalf there or in the working folder. The
+// links a document writes name their files without the blanks around them.
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,28 @@ TEST_F(RelativeNames, StyleURLsResolveInTheDocumentsFolderAndNothingIsWrittenBes
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"c.png", "doc.svg"}));
     EXPECT_TRUE(Entries(work).empty());
     EXPECT_NE(Read(root_ + "/out/o.json").find("\"kind\": \"rectangle\""), std::string::npos);
+}
+
+// Blanks and control characters around a link are no part of it (the URL
+// standard strips them): a relative sheet, `use`d document and picture
+// padded with them are read as for the link without them.
+TEST_F(RelativeNames, LinksPaddedWithBlanksNameTheFilesWithout) {
+    Write("s.css", "rect{fill:#00ff00}");
+    Write("parts.svg", "<svg xmlns='http://www.w3.org/2000/svg'><circle id='w' r='4' cx='5' cy='5'/></svg>");
+    Write("pic.png", Read(SVGFILTER_SOURCE_DIR "/examples/sample-landscape.png"));
+    const std::string svg = Write("doc.svg",
+                                  "<?xml-stylesheet href=' s.css\t' type='text/css'?>\n"
+                                  "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                                  "width='10' height='10'><rect width='5' height='5'/>"
+                                  "<use xlink:href='  parts.svg#w '/>"
+                                  "<image xlink:href=' pic.png\n' width='4' height='4'/></svg>");
+    std::string errors;
+    ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string description = Read(root_ + "/o.json");
+    EXPECT_NE(description.find("#00FF00"), std::string::npos) << description;
+    EXPECT_NE(description.find("\"kind\": \"ellipse\""), std::string::npos) << description;
+    EXPECT_NE(description.find("\"image\": "), std::string::npos) << description;
 }
 
 }  // namespace

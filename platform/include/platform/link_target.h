@@ -36,6 +36,11 @@ LinkTarget ClassifyLink(std::string_view link);
 // The link without the blanks and control characters around it.
 std::string_view TrimLink(std::string_view link);
 
+// The local file a link names for a reader of linked files: a path as
+// written (without the blanks around it), or a local file: URL's path;
+// empty for a link of any other kind.
+std::string LinkedLocalPath(std::string_view link);
+
 // The causes a link not read is told with ("X was not read: CAUSE").
 inline constexpr const char kRemoteLinkCause[] = "it is a remote document, and the import reads local files only";
 inline constexpr const char kNoFileLinkCause[] = "it names no file the import may read";

@@ -339,6 +339,23 @@ TEST(LinkTargetTest, SchemesHostsAndPaths) {
     }
 }
 
+// The file a reader of linked files opens: the path as written without the
+// blanks around it, a local file: URL's path, nothing for any other link.
+TEST(LinkTargetTest, LinkedLocalPaths) {
+    EXPECT_EQ(platform::LinkedLocalPath(" \t../d/a b.css\n"), "../d/a b.css");
+    EXPECT_EQ(platform::LinkedLocalPath(" file:///d/a%20b.css "), "/d/a b.css");
+    EXPECT_EQ(platform::LinkedLocalPath("http://h/a.css"), "");
+    EXPECT_EQ(platform::LinkedLocalPath(" g%00.css"), "");
+}
+
+// A long link is shown cut, and never inside a character: the message
+// stays UTF-8.
+TEST(LinkTargetTest, ShownLinksAreCutBetweenCharacters) {
+    const std::string link = "http://h/" + std::string(54, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9";
+    EXPECT_EQ(platform::ShownLink(link), "http://h/" + std::string(54, 'a') + "...");
+    EXPECT_EQ(platform::ShownLink("http://h/a.css"), "http://h/a.css");
+}
+
 TEST(DecimalTest, HeldToThe32BitRange) {
     EXPECT_EQ(ParseDecimal32("8080"), 8080);
     EXPECT_EQ(ParseDecimal32("  -42xyz"), -42);

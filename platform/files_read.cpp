@@ -15,8 +15,6 @@
 
 // The name under which a program offers its list to the modules it loads.
 #define SVGFILTER_FILES_READ_LIST svgfilter_files_read_v1
-#define SVGFILTER_NAME_OF(name) SVGFILTER_NAME_TEXT(name)
-#define SVGFILTER_NAME_TEXT(name) #name
 
 extern "C" __attribute__((visibility("default"))) void* SVGFILTER_FILES_READ_LIST();
 
@@ -34,10 +32,7 @@ struct Notes {
 Notes g_own;
 
 Notes& TheNotes() {
-    static Notes* const notes = [] {
-        auto* offered = static_cast<Notes*>(ProgramOffer(SVGFILTER_NAME_OF(SVGFILTER_FILES_READ_LIST)));
-        return offered != nullptr && offered->layout == g_own.layout ? offered : &g_own;
-    }();
+    static Notes* const notes = OfferedOrOwn(PLATFORM_OFFER_NAME(SVGFILTER_FILES_READ_LIST), g_own);
     return *notes;
 }
 

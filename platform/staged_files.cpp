@@ -25,8 +25,6 @@
 
 // The name under which a program offers its table to the modules it loads.
 #define SVGFILTER_STAGED_FILES_TABLE svgfilter_staged_files_table_v1
-#define SVGFILTER_NAME_OF(name) SVGFILTER_NAME_TEXT(name)
-#define SVGFILTER_NAME_TEXT(name) #name
 
 extern "C" __attribute__((visibility("default"))) void* SVGFILTER_STAGED_FILES_TABLE();
 
@@ -74,9 +72,7 @@ std::atomic<Table*> g_table{nullptr};
 
 Table& TheTable() {
     if (Table* table = g_table.load()) return *table;
-    Table* table = &g_own;
-    auto* offered = static_cast<Table*>(ProgramOffer(SVGFILTER_NAME_OF(SVGFILTER_STAGED_FILES_TABLE)));
-    if (offered != nullptr && offered->layout == g_own.layout) table = offered;
+    Table* table = OfferedOrOwn(PLATFORM_OFFER_NAME(SVGFILTER_STAGED_FILES_TABLE), g_own);
     Table* expected = nullptr;
     g_table.compare_exchange_strong(expected, table);
     return *g_table.load();

@@ -149,8 +149,9 @@ std::optional<ResolvedFont> FontResolver::Resolve(const std::string& family, Fon
         }
         if (fallback->second.found) {
             answer = fallback->second.font;
-        } else {
-            // Whatever fontconfig offers for the family itself.
+        } else if (!answer) {
+            // Whatever fontconfig offers for the family itself, where the
+            // first look left the match out.
             answer = Match(family, style, &found);
         }
     }

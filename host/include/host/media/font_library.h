@@ -118,7 +118,7 @@ class FontLibrary {
     // place). Characters no installed face draws get no glyph and are
     // appended to `undrawn`, as met (control characters, which draw
     // nothing, aside). `glyph` answers false to stop. False when the font
-    // is unknown.
+    // is unknown or an item cannot be shaped.
     struct GlyphOffset {
         double x = 0;
         double y = 0;

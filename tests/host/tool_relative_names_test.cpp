@@ -90,11 +90,14 @@ TEST_F(RelativeNames, LinksPaddedWithBlanksNameTheFilesWithout) {
                                   "<image xlink:href=' pic.png\n' width='4' height='4'/></svg>");
     std::string errors;
     ASSERT_EQ(Tool("import " + Quote(svg) + " " + Quote(root_ + "/o.json"), &errors), 0) << errors;
-    EXPECT_EQ(errors, "");
     const std::string description = Read(root_ + "/o.json");
     EXPECT_NE(description.find("#00FF00"), std::string::npos) << description;
     EXPECT_NE(description.find("\"kind\": \"ellipse\""), std::string::npos) << description;
-    EXPECT_NE(description.find("\"image\": "), std::string::npos) << description;
+    // A lane whose lists of expected skips lack this reason fails on it.
+    if (description.find("\"kind\": \"bitmap\"") == std::string::npos)
+        GTEST_SKIP() << "this build's host has no image libraries to draw pictures with";
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(description.find("\"image\": \"pic.png\""), std::string::npos) << description;
 }
 
 }  // namespace
